@@ -1,0 +1,258 @@
+// Font faces per family, label rasterising (fill, outline pass, shadow offset) and the label cache.
+#include "platform/sdl/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sdl {
+
+namespace {
+
+// Decodes one UTF-8 code point at s[i], advancing i; malformed bytes yield U+FFFD.
+char32_t NextCodePoint(const std::string& s, std::size_t& i) {
+  auto b = static_cast<unsigned char>(s[i++]);
+  if (b < 0x80) return b;
+  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t cp = b & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size()) return 0xFFFD;
+    auto c = static_cast<unsigned char>(s[i]);
+    if ((c & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (c & 0x3F);
+    ++i;
+  }
+  return cp;
+}
+
+// The largest label we rasterise; beyond it textures outgrow what renderers accept.
+constexpr int kMaxPx = 512;
+
+}  // namespace
+
+const char* GuessScript(const std::string& utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c = NextCodePoint(utf8, i);
+    if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F))
+      return "Hang";
+    if (c >= 0x3040 && c <= 0x309F) return "Hira";
+    if ((c >= 0x30A0 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF)) return "Kana";
+    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF))
+      return "Hani";
+    if (c >= 0x0400 && c <= 0x052F) return "Cyrl";
+  }
+  return "Latn";
+}
+
+int OutlinePxFor(int px) { return std::max(1, static_cast<int>(std::lround(px / 12.0))); }
+int ShadowPxFor(int px) { return std::max(1, static_cast<int>(std::lround(px / 16.0))); }
+
+int FamilyFaceIndex(const std::string& family) {
+  if (family == "JP") return 0;
+  if (family == "CookieRun") return 1;
+  if (family == "SC") return 2;
+  if (family == "TC") return 3;
+  return -1;
+}
+
+TextImage::~TextImage() {
+  if (fill) SDL_DestroyTexture(fill);
+  if (outline) SDL_DestroyTexture(outline);
+}
+
+int TextImage::Width() const {
+  if (outline) return outlineW;
+  return fillW + shadowPx;
+}
+
+int TextImage::Height() const {
+  if (outline) return outlineH;
+  return fillH + shadowPx;
+}
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> roots,
+                           ErrorSink onError)
+    : renderer_(renderer), roots_(std::move(roots)), onError_(std::move(onError)) {
+  if (TTF_WasInit() || TTF_Init() == 0)
+    ttfInit_ = true;
+  else if (onError_)
+    onError_(std::string("Text cannot be drawn: ") + TTF_GetError());
+}
+
+TextRenderer::~TextRenderer() {
+  Clear();
+  for (auto& [name, face] : faces_) {
+    if (face.fill) TTF_CloseFont(face.fill);
+    if (face.outline) TTF_CloseFont(face.outline);
+  }
+  faces_.clear();
+  if (ttfInit_) TTF_Quit();
+}
+
+void TextRenderer::Clear() {
+  owners_.clear();
+  images_.clear();
+}
+
+TextRenderer::Face* TextRenderer::FaceFor(const std::string& familyIn) {
+  std::string family = familyIn;
+  if (FamilyFaceIndex(family) < 0) {
+    if (warnedFamilies_.insert(family).second && onError_)
+      onError_("Unknown font family \"" + family + "\": drawn in " + kDefaultFamily);
+    family = kDefaultFamily;
+  }
+  Face& face = faces_[family];
+  if (face.tried) return face.fill ? &face : nullptr;
+  face.tried = true;
+  if (!ttfInit_) return nullptr;
+
+  // The asset build's subset font of the family comes first, then the system collection.
+  struct Candidate {
+    std::string path;
+    int index;
+  };
+  std::vector<Candidate> candidates;
+  for (const auto& root : roots_)
+    for (const char* ext : {".ttf", ".otf"}) {
+      std::error_code ec;
+      auto p = root / "fonts" / (family + ext);
+      if (std::filesystem::is_regular_file(p, ec)) candidates.push_back({p.string(), 0});
+    }
+  candidates.push_back({kSystemFont, FamilyFaceIndex(family)});
+  candidates.push_back(
+      {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", FamilyFaceIndex(family)});
+
+  std::string lastError;
+  for (const auto& c : candidates) {
+    TTF_Font* fill = TTF_OpenFontIndex(c.path.c_str(), 32, c.index);
+    TTF_Font* outline = fill ? TTF_OpenFontIndex(c.path.c_str(), 32, c.index) : nullptr;
+    if (fill && outline) {
+      face.fill = fill;
+      face.outline = outline;
+      face.source = c.path + "#" + std::to_string(c.index);
+      return &face;
+    }
+    lastError = TTF_GetError();
+    if (fill) TTF_CloseFont(fill);
+  }
+  if (onError_) onError_("No font for family \"" + family + "\": " + lastError);
+  return nullptr;
+}
+
+std::string TextRenderer::FontSourceFor(const std::string& family) {
+  Face* f = FaceFor(family);
+  return f ? f->source : std::string();
+}
+
+std::string TextRenderer::KeyOf(const TextRequest& r) {
+  std::string key = r.family;
+  key += '\x1f';
+  key += std::to_string(static_cast<int>(r.style)) + ':' + std::to_string(r.px) + ':' +
+         std::to_string(static_cast<int>(r.align)) + ':' + std::to_string(r.wrapPx);
+  key += '\x1f';
+  key += r.text;
+  return key;
+}
+
+static bool SameRequest(const TextRequest& a, const TextRequest& b) {
+  return a.px == b.px && a.style == b.style && a.align == b.align && a.wrapPx == b.wrapPx &&
+         a.family == b.family && a.text == b.text;
+}
+
+std::shared_ptr<const TextImage> TextRenderer::Get(const void* owner, std::uint64_t version,
+                                                   const TextRequest& reqIn) {
+  TextRequest req = reqIn;
+  req.px = std::clamp(req.px, 0, kMaxPx);
+  if (req.text.empty() || req.px <= 0) return nullptr;
+
+  Owner& o = owners_[owner];
+  // The version settles the common case; the content check keeps a new label that happens to
+  // reuse a freed label's address from showing the old label's text.
+  if (o.image && o.version == version && SameRequest(o.req, req)) {
+    o.lastFrame = frame_;
+    o.image->lastFrame = frame_;
+    return o.image;
+  }
+  std::string key = KeyOf(req);
+  auto it = images_.find(key);
+  if (it == images_.end()) {
+    auto image = Rasterise(req);
+    if (!image) {
+      owners_.erase(owner);
+      return nullptr;
+    }
+    it = images_.emplace(key, std::move(image)).first;
+  }
+  it->second->lastFrame = frame_;
+  o.version = version;
+  o.req = std::move(req);
+  o.image = it->second;
+  o.lastFrame = frame_;
+  return o.image;
+}
+
+std::shared_ptr<TextImage> TextRenderer::Rasterise(const TextRequest& req) {
+  Face* face = FaceFor(req.family);
+  if (!face) return nullptr;
+  const char* script = GuessScript(req.text);
+  int align = req.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+              : req.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                              : TTF_WRAPPED_ALIGN_CENTER;
+  auto prepare = [&](TTF_Font* f) {
+    TTF_SetFontSize(f, req.px);
+    TTF_SetFontScriptName(f, script);
+    TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+    TTF_SetFontWrappedAlign(f, align);
+  };
+  const SDL_Color white{255, 255, 255, 255};
+  auto toTexture = [&](SDL_Surface* s, int* w, int* h) -> SDL_Texture* {
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    *w = s->w;
+    *h = s->h;
+    SDL_FreeSurface(s);
+    if (t) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+  };
+
+  auto image = std::make_shared<TextImage>();
+  prepare(face->fill);
+  TTF_SetFontOutline(face->fill, 0);
+  image->fill = toTexture(
+      TTF_RenderUTF8_Blended_Wrapped(face->fill, req.text.c_str(), white,
+                                     static_cast<Uint32>(std::max(req.wrapPx, 0))),
+      &image->fillW, &image->fillH);
+  if (!image->fill) {
+    // Text of only spaces or glyphs the face lacks has no pixels: nothing to draw, no error.
+    return nullptr;
+  }
+  if (req.style == TextStyle::Outline) {
+    image->outlinePx = OutlinePxFor(req.px);
+    prepare(face->outline);
+    TTF_SetFontOutline(face->outline, image->outlinePx);
+    int wrap = req.wrapPx > 0 ? req.wrapPx + 2 * image->outlinePx : 0;
+    image->outline = toTexture(TTF_RenderUTF8_Blended_Wrapped(face->outline, req.text.c_str(),
+                                                              white, static_cast<Uint32>(wrap)),
+                               &image->outlineW, &image->outlineH);
+  } else if (req.style == TextStyle::Shadow) {
+    image->shadowPx = ShadowPxFor(req.px);
+  }
+  ++rasterCount_;
+  return image;
+}
+
+void TextRenderer::EndFrame() {
+  const std::uint64_t now = frame_++;
+  for (auto it = owners_.begin(); it != owners_.end();)
+    it = now - it->second.lastFrame > kKeepFrames ? owners_.erase(it) : std::next(it);
+  for (auto it = images_.begin(); it != images_.end();)
+    it = now - it->second->lastFrame > kKeepFrames ? images_.erase(it) : std::next(it);
+}
+
+}  // namespace sdl

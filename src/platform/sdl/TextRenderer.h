@@ -1,0 +1,119 @@
+// Label text: the four font families, rasterising with SDL_ttf/HarfBuzz, and the texture cache.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace sdl {
+
+enum class TextStyle { Plain, Outline, Shadow };
+enum class TextAlign { Left, Center, Right };
+
+// What decides a label's pixels. Colours are not part of it: they are applied by colour mod.
+struct TextRequest {
+  std::string text;
+  std::string family;
+  TextStyle style = TextStyle::Plain;
+  int px = 0;      // font size in screen pixels
+  TextAlign align = TextAlign::Center;
+  int wrapPx = 0;  // wrap width in pixels; 0 = break at newlines only
+};
+
+// The rasterised label: white glyphs (and a white outline pass behind them for the outline
+// preset), tinted at draw time.
+struct TextImage {
+  ~TextImage();
+  SDL_Texture* fill = nullptr;
+  SDL_Texture* outline = nullptr;  // Outline preset only, outlinePx larger on every side
+  int fillW = 0, fillH = 0;
+  int outlineW = 0, outlineH = 0;
+  int outlinePx = 0;
+  int shadowPx = 0;  // Shadow preset: offset of the dark copy, right and down
+  std::uint64_t lastFrame = 0;  // the last frame a label drew it, for eviction
+  // Full extent including outline or shadow, what the label's alignment places.
+  int Width() const;
+  int Height() const;
+};
+
+// The HarfBuzz script tag (ISO 15924) for a text: that of its first Hangul, kana, Han or
+// Cyrillic letter, else Latin. Korean, Japanese and Chinese shape with their own script.
+const char* GuessScript(const std::string& utf8);
+
+// Outline thickness and shadow offset in pixels for a font pixel size (at least 1).
+int OutlinePxFor(int px);
+int ShadowPxFor(int px);
+
+// Face index inside NotoSansCJK-Bold.ttc for a family; -1 for an unknown family.
+int FamilyFaceIndex(const std::string& family);
+
+class TextRenderer {
+ public:
+  using ErrorSink = std::function<void(const std::string&)>;
+  static constexpr const char* kDefaultFamily = "CookieRun";
+  static constexpr const char* kSystemFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+  // A label's texture is kept this many frames after it was last drawn, so a panel that is
+  // closed and opened again does not rasterise its labels anew.
+  static constexpr std::uint64_t kKeepFrames = 600;
+
+  TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> roots, ErrorSink onError);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // The image for a label, rasterised only when its text, family, style, pixel size, alignment
+  // or wrap width differ from what the label showed before (`version` is the label's change
+  // counter, the quick test). Identical requests from different labels share one image.
+  // nullptr for empty text or when no font could be opened.
+  std::shared_ptr<const TextImage> Get(const void* owner, std::uint64_t version,
+                                       const TextRequest& req);
+
+  // Called once per rendered frame: frees images no label has used for kKeepFrames frames.
+  void EndFrame();
+  void Clear();
+
+  std::uint64_t RasterCount() const { return rasterCount_; }
+  std::size_t CachedImages() const { return images_.size(); }
+  // Which file and face index serves a family (after fallbacks), for the start-up log and tests.
+  std::string FontSourceFor(const std::string& family);
+
+ private:
+  struct Face {
+    TTF_Font* fill = nullptr;
+    TTF_Font* outline = nullptr;
+    std::string source;
+    bool tried = false;
+  };
+  struct Owner {
+    std::uint64_t version = 0;
+    TextRequest req;
+    std::shared_ptr<TextImage> image;
+    std::uint64_t lastFrame = 0;
+  };
+
+  Face* FaceFor(const std::string& family);
+  std::shared_ptr<TextImage> Rasterise(const TextRequest& req);
+  static std::string KeyOf(const TextRequest& req);
+
+  SDL_Renderer* renderer_;
+  std::vector<std::filesystem::path> roots_;
+  ErrorSink onError_;
+  bool ttfInit_ = false;
+  std::unordered_map<std::string, Face> faces_;
+  std::unordered_set<std::string> warnedFamilies_;
+  std::unordered_map<std::string, std::shared_ptr<TextImage>> images_;
+  std::unordered_map<const void*, Owner> owners_;
+  std::uint64_t frame_ = 1;
+  std::uint64_t rasterCount_ = 0;
+};
+
+}  // namespace sdl
