@@ -1,0 +1,154 @@
+// Scene objects: hierarchy, transform, active state, lifecycle hooks, components and routines.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace eng {
+
+class Scene;
+class Object;
+
+// Base of the parts an object owns (visuals, colliders). Owned by the object, destroyed with it.
+class Component {
+ public:
+  virtual ~Component() = default;
+  Object* owner = nullptr;  // set by Object::Add
+};
+
+// A scene object. Game classes derive from it and override the lifecycle hooks. Create objects with
+// Scene::Create<T>(...) and destroy them with Scene::Destroy(obj); the scene owns them.
+//
+// Lifecycle: Awake() right after creation; OnEnable() whenever the object becomes active in the
+// hierarchy (also at creation when it is); Start() once, before its first Update while active;
+// Update()/LateUpdate() every frame while active in the hierarchy; OnDisable() when it stops being
+// active in the hierarchy (deactivated directly or through a parent, or destroyed while active);
+// OnDestroy() when the deferred destruction happens at the end of the frame.
+class Object {
+ public:
+  Object() = default;
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  // ---- identity and classification
+  std::string name;
+  std::string tag;              // free text, e.g. "Cat"; compared by the game's queries
+  int layer = 0;                // 0..31, for layer masks
+  std::string poolKey;          // the pool this object came from ("" when not pooled)
+
+  // ---- transform, relative to the parent (world units under the world root, canvas units under the
+  //      canvas root). Pivots are the centre of an object's rectangle.
+  Vec3 localPosition{};
+  Vec3 localScale{1, 1, 1};
+  float localRotation = 0;      // degrees about z, counter-clockwise
+  // UI only: the point of the canvas (0..1 each way, 0,0 bottom left) that localPosition is measured
+  // from, so interface pieces keep to the screen edges at any aspect. Applies to direct children of
+  // the canvas root; deeper UI objects are placed relative to their parent.
+  Vec2 uiAnchor{0.5f, 0.5f};
+
+  uint64_t GetId() const { return id_; }       // creation order, unique within the scene
+  Scene& GetScene() const { return *scene_; }
+  bool IsUI() const;                           // under the canvas root
+  bool IsDestroyed() const { return destroyed_; }
+
+  // ---- lifecycle hooks
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnTriggerEnter2D(Object& /*other*/) {}
+
+  // ---- active state
+  bool activeSelf() const { return activeSelf_; }
+  // Active itself and every ancestor active (and not destroyed).
+  bool IsActiveInHierarchy() const;
+  // Shows or hides this object and its subtree; raises OnEnable/OnDisable on every object whose
+  // active-in-hierarchy state changes, and stops the routines of those that become inactive.
+  void SetActive(bool active);
+  bool HasStarted() const { return started_; }
+
+  // ---- hierarchy
+  Object* GetParent() const { return parent_; }
+  // Moves under `parent` (nullptr = the root of this object's space) as its last child. With
+  // keepWorld the world (or canvas) position, rotation and scale stay; otherwise the local ones do.
+  void SetParent(Object* parent, bool keepWorld = true);
+  const std::vector<Object*>& GetChildren() const { return children_; }
+  int GetChildCount() const { return static_cast<int>(children_.size()); }
+  Object* GetChild(int i) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);  // clamped to the valid range
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  // A direct child by name, or a path of names "a/b/c"; nullptr when none.
+  Object* Find(const std::string& path) const;
+  bool IsChildOf(const Object* ancestor) const;  // true for itself too
+
+  // ---- transform in world (or canvas) space
+  Affine2 LocalMatrix() const;    // includes the UI anchor offset for children of the canvas root
+  Affine2 WorldMatrix() const;    // local → world (or canvas)
+  Vec3 GetPosition() const;       // world (canvas for UI) position; z is the sum of local z values
+  void SetPosition(Vec3 position);
+  float GetRotation() const;      // world rotation in degrees
+  void SetRotation(float degrees);
+  Vec2 GetLossyScale() const;     // product of the scales up the chain
+  Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
+  Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
+
+  // ---- components (owned by the object)
+  template <class T, class... Args>
+  T* Add(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    raw->owner = this;
+    components_.push_back(std::move(c));
+    OnComponentAdded(raw);
+    return raw;
+  }
+  // The first component of type T (or derived), or nullptr.
+  template <class T>
+  T* Get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // ---- routines
+  // Starts a routine owned by this object; it runs at once up to its first wait. An object that is
+  // not active in the hierarchy cannot start routines: the routine is dropped, an error is logged and
+  // an empty handle comes back.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+ private:
+  friend class Scene;
+  void OnComponentAdded(Component* c);
+  void PropagateActive(bool wasActive);
+  void CollectHierarchyChange(std::vector<Object*>& out, bool wasActive);
+  void DetachFromParent();
+
+  Scene* scene_ = nullptr;
+  uint64_t id_ = 0;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool started_ = false;
+  bool destroyed_ = false;
+  bool awakeDone_ = false;
+};
+
+}  // namespace eng

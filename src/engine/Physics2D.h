@@ -1,0 +1,96 @@
+// 2D collider queries: circle and box colliders, overlap and ray queries, layer masks, trigger-enter.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace eng {
+
+class Scene;
+
+// A set of layers (bit i = layer i).
+struct LayerMask {
+  uint32_t value = 0xFFFFFFFFu;
+  static constexpr LayerMask Bit(int layer) {
+    return {layer >= 0 && layer < 32 ? (1u << layer) : 0u};
+  }
+  static constexpr LayerMask Everything() { return {0xFFFFFFFFu}; }
+  static constexpr LayerMask Nothing() { return {0u}; }
+  constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((value >> layer) & 1u); }
+  constexpr LayerMask operator|(LayerMask o) const { return {value | o.value}; }
+  constexpr bool operator==(const LayerMask&) const = default;
+};
+
+// Names of layers. "Default" is 0, "UI" is 5; the game defines its own at start-up.
+class Layers {
+ public:
+  static void Define(int layer, const std::string& name);
+  // The layer of `name`, or −1 when no layer has that name.
+  static int NameToLayer(const std::string& name);
+  static std::string LayerToName(int layer);
+  // A mask of the named layers (unknown names add nothing).
+  static LayerMask GetMask(std::initializer_list<std::string> names);
+};
+
+// A circle of `radius` world units (scaled by the larger of the object's world scales) at the
+// object's position + offset.
+class CircleCollider : public Component {
+ public:
+  float radius = 0.5f;
+  Vec2 offset{};
+  bool isTrigger = false;
+  bool enabled = true;
+};
+
+// An axis-aligned box of `size` (scaled by the object's world scale; rotation is ignored).
+class BoxCollider : public Component {
+ public:
+  Vec2 size{1, 1};
+  Vec2 offset{};
+  bool isTrigger = false;
+  bool enabled = true;
+};
+
+struct RaycastHit2D {
+  Object* object = nullptr;
+  Vec2 point{};
+  float distance = 0;
+  explicit operator bool() const { return object != nullptr; }
+};
+
+// Queries over every enabled collider of the scene's objects that are active in the hierarchy and not
+// destroyed. Results are ordered by object creation id (oldest first); an object with several
+// colliders appears once.
+class Physics2D {
+ public:
+  explicit Physics2D(Scene& scene) : scene_(scene) {}
+
+  std::vector<Object*> OverlapCircleAll(Vec2 center, float radius, LayerMask mask = LayerMask::Everything()) const;
+  // The first object (by creation id) whose collider contains `point`, or nullptr.
+  Object* OverlapPoint(Vec2 point, LayerMask mask = LayerMask::Everything()) const;
+  std::vector<Object*> OverlapPointAll(Vec2 point, LayerMask mask = LayerMask::Everything()) const;
+  // The nearest collider along the ray within `distance`. Distance 0 is the zero-length ray used for
+  // picking: the first collider (by creation id) containing `origin`. A ray starting inside a collider
+  // hits it at distance 0.
+  RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask = LayerMask::Everything()) const;
+
+  // Raises OnTriggerEnter2D on both objects of every pair of overlapping colliders (at least one a
+  // trigger) that did not overlap at the previous check; the older object is called first. Pairs are
+  // handled in order of (older id, newer id). The scene calls this once per frame.
+  void CheckTriggers();
+  // Forgets the pairs of an object (when it is destroyed).
+  void Forget(const Object* obj);
+
+ private:
+  Scene& scene_;
+  std::set<std::pair<uint64_t, uint64_t>> touching_;
+};
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+// Object pools by key, filled from templates the game registers.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Object;
+class Scene;
+
+// Each key has a template: a factory that makes one fresh object. The factory must create the object
+// under `holder` (an inactive object that keeps idle pooled objects), so the object is born inactive
+// in the hierarchy: Awake runs at creation, OnEnable only when it is spawned.
+//
+// Spawn hands out an idle object (the oldest returned first), moves it under the given parent, gives
+// it the pool's key and activates it; when none is idle the pool grows by its grow amount. Despawn
+// deactivates the object (stopping its routines) and takes it back. A pooled object that is destroyed
+// leaves its pool.
+class PoolManager {
+ public:
+  using Factory = std::function<Object*(Scene& scene, Object* holder)>;
+
+  explicit PoolManager(Scene& scene);
+  ~PoolManager();
+  PoolManager(const PoolManager&) = delete;
+  PoolManager& operator=(const PoolManager&) = delete;
+
+  // Sets (or replaces) the template of `key`. Replacing keeps the objects already made.
+  void RegisterTemplate(const std::string& key, Factory factory);
+  bool HasTemplate(const std::string& key) const;
+  // Makes sure `key` has at least `minSize` objects and grows by `growAmount` (at least 1) when dry.
+  // Returns false when `key` has no template.
+  bool InitializeSpawn(const std::string& key, int minSize, int growAmount = 1);
+
+  // A live object from the pool `key` under `parent` (nullptr = the world root), or nullptr when
+  // `key` has no template (or its factory made nothing).
+  Object* Spawn(const std::string& key, Object* parent = nullptr);
+  // Returns `obj` to its pool at once. Returns false (and does nothing) for nullptr, for an object
+  // not made by a pool, or for one already returned.
+  bool Despawn(Object* obj);
+  // Returns `obj` to its pool after `seconds` of game time, unless it was returned (and perhaps
+  // spawned again) in the meantime.
+  void Despawn(Object* obj, float seconds);
+
+  int GetActiveCount(const std::string& key) const;
+  int GetAvailableCount(const std::string& key) const;
+  // Returns every live object of `key` (or of every pool) to its pool.
+  void DespawnPool(const std::string& key);
+  void DespawnAll();
+  // Destroys every object of `key` (live or idle) and forgets its template.
+  bool RemovePool(const std::string& key);
+  void RemoveAll();
+
+  // Called by the scene when a pooled object is destroyed.
+  void Forget(Object* obj);
+
+ private:
+  struct Pool {
+    Factory factory;
+    int growAmount = 1;
+    std::vector<Object*> available;  // idle, oldest returned first
+    std::vector<Object*> live;       // spawned, in spawn order
+  };
+  bool Grow(Pool& pool, const std::string& key, int count);
+  Object* Holder();
+
+  Scene& scene_;
+  std::map<std::string, Pool> pools_;
+  std::map<const Object*, uint64_t> spawnSerial_;  // changes on every spawn, for delayed despawns
+  uint64_t nextSerial_ = 1;
+  Object* holder_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+// The int preference store, kept in a small file in the data folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace eng {
+
+// Int values by string key. Changes stay in memory until Save(), which writes the whole store at once
+// (to a temporary file that then replaces the old one, so a crash never leaves half a file).
+class Prefs {
+ public:
+  Prefs() = default;
+  // Binds the store to `file` and loads it. A missing file is an empty store; an unreadable one is
+  // logged as an error and also starts empty. Returns whether the file was read.
+  bool Open(const std::filesystem::path& file);
+
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  void SetInt(const std::string& key, int value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  // Writes the store when it changed since the last load or save; returns false when writing failed
+  // (logged) or when no file is bound.
+  bool Save();
+
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+  std::map<std::string, int> values_;
+  bool dirty_ = false;
+};
+
+}  // namespace eng

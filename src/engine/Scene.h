@@ -1,0 +1,155 @@
+// The scene: owns its objects and runs one frame of them in a fixed order.
+//
+// Frame order (Scene::Frame, after the app has advanced the clock and polled input):
+//   1. input      Input::BeginFrame (done by the app loop, or by Step() in tests)
+//   2. UI routing touches that begin on an interactable button, slider, scroll view or raycast-target
+//                 image go to the interface; a button clicks when its touch ends over it
+//   3. Update     every object active in the hierarchy, in hierarchy order (world tree, then canvas
+//                 tree, parents before children); objects not yet started get Start() first (all
+//                 Starts of the frame, then all Updates). Objects made during this phase wait for
+//                 the next frame.
+//   4. routines   game and real waits, next-frame waits and conditions, in start order
+//   5. LateUpdate same order as Update
+//   6. tweens     tweens, delayed calls and the camera shake
+//   7. triggers   OnTriggerEnter2D for colliders that began to overlap
+//   8. end of frame routines waiting for the end of the frame
+//   9. destroys   objects passed to Destroy() during the frame: OnDisable (if active), OnDestroy,
+//                 then freed, children with them
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Context.h"
+#include "engine/Object.h"
+#include "engine/Physics2D.h"
+#include "engine/PoolManager.h"
+#include "engine/Routine.h"
+#include "engine/Tweens.h"
+
+namespace eng {
+
+class Button;
+class Slider;
+class ScrollView;
+
+class Scene {
+ public:
+  // `context` is the app's shared services; nullptr gives the scene its own (for unit tests).
+  explicit Scene(Context* context = nullptr, std::string name = "Scene");
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  std::string name;
+
+  // ---- services
+  Context& ctx() { return *ctx_; }
+  Clock& clock() { return ctx_->clock; }
+  const Clock& clock() const { return ctx_->clock; }
+  Input& input() { return ctx_->input; }
+  Random& random() { return ctx_->random; }
+  Prefs& prefs() { return ctx_->prefs; }
+  Resources& resources() { return ctx_->resources; }
+  Camera& camera() { return camera_; }
+  const Camera& camera() const { return camera_; }
+  Tweens& tweens() { return tweens_; }
+  PoolManager& pools() { return pools_; }
+  Physics2D& physics() { return physics_; }
+  RoutineRunner& routines() { return routines_; }
+
+  // ---- objects
+  Object* WorldRoot() const { return worldRoot_; }
+  Object* CanvasRoot() const { return canvasRoot_; }
+
+  // Makes a T (constructed from args) named `name` as the last child of `parent` (nullptr = the
+  // world root), active, then calls Awake() and, if it is active in the hierarchy, OnEnable().
+  template <class T, class... Args>
+  T* Create(std::string objName, Object* parent = nullptr, Args&&... args) {
+    auto obj = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = obj.get();
+    Adopt(std::move(obj), std::move(objName), parent);
+    return raw;
+  }
+  // Schedules `obj` and its subtree for destruction at the end of the frame. From now on they get no
+  // Update, their routines stop and their tweens die. Safe during any iteration; repeat calls and
+  // nullptr are ignored; the two roots cannot be destroyed.
+  void Destroy(Object* obj);
+  // Destroys `obj` and its subtree now (not from inside that object's own hooks).
+  void DestroyImmediate(Object* obj);
+  // Objects alive (not yet freed), roots excluded.
+  int ObjectCount() const { return static_cast<int>(objects_.size()) - 2; }
+  // The first object (in hierarchy order) named `name`, or nullptr.
+  Object* FindObject(const std::string& objName) const;
+  // Every object in hierarchy order (world tree, then canvas tree), roots excluded.
+  std::vector<Object*> AllObjects(bool activeOnly = false) const;
+
+  // ---- canvas: a scaler like a phone's interface canvas. The canvas size is the screen size divided
+  // by 2^lerp(log2(w / refW), log2(h / refH), match); match 1 keeps the canvas `refH` (1080) high.
+  Vec2 referenceResolution{1920, 1080};
+  float canvasMatch = 1;
+  Vec2 CanvasSize() const;
+  // Brings the camera's screen and canvas sizes up to date (the app calls it every frame).
+  void SetScreenSize(int width, int height);
+
+  // ---- frame
+  // Runs phases 2..9 of the frame order above.
+  void Frame();
+  // For tests without an app: advances the clock by `realDelta`, begins the input frame and runs
+  // Frame().
+  void Step(double realDelta = 1.0 / 60.0);
+
+  // ---- interface input
+  // Whether a touch at `screenPos` lands on a raycast-target image or label of the interface.
+  bool IsPointerOverUI(Vec2 screenPos) const;
+  // Whether the touch with this id is currently held by the interface (began on it).
+  bool IsTouchOnUI(int touchId) const;
+  // The topmost raycast-target object under `screenPos`, or nullptr.
+  Object* RaycastUI(Vec2 screenPos) const;
+
+  // ---- app events, delivered to every object active in the hierarchy, in hierarchy order
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  void SendApplicationQuit();
+
+  // Destroys every object (OnDisable/OnDestroy run); the scene is empty afterwards.
+  void Shutdown();
+
+ private:
+  friend class Object;
+  void Adopt(std::unique_ptr<Object> obj, std::string objName, Object* parent);
+  void RouteUI();
+  void FlushDestroys();
+  void FreeSubtree(Object* obj);
+  void CollectActive(Object* root, std::vector<Object*>& out) const;
+  void Collect(Object* root, std::vector<Object*>& out, bool activeOnly) const;
+  void OnObjectDeactivated(Object* obj);
+
+  struct UIPointer {
+    int touchId = -1;
+    Object* target = nullptr;   // button / slider / scroll view object, or a plain blocker
+    Object* scroll = nullptr;   // enclosing scroll view, which takes over when the touch drags
+    Vec2 startPos{};
+    bool dragging = false;
+  };
+
+  std::unique_ptr<Context> ownContext_;
+  Context* ctx_;
+  Camera camera_;
+  RoutineRunner routines_;
+  Tweens tweens_;
+  PoolManager pools_;
+  Physics2D physics_;
+  std::vector<std::unique_ptr<Object>> objects_;  // in creation order
+  Object* worldRoot_ = nullptr;
+  Object* canvasRoot_ = nullptr;
+  std::vector<Object*> pendingDestroy_;
+  std::vector<UIPointer> pointers_;
+  uint64_t nextId_ = 1;
+  bool shutDown_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,152 @@
+// Tweens: timed changes of positions, scales, rotations, colours, fills and plain values, with eases,
+// loops, completion callbacks, sequences and delayed calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace eng {
+
+class Object;
+class Clock;
+class Sprite;
+class Image;
+class Label;
+class CanvasGroup;
+class ScrollView;
+
+enum class Ease {
+  Linear,
+  InSine, OutSine, InOutSine,
+  InQuad, OutQuad, InOutQuad,
+  InCubic, OutCubic, InOutCubic,
+  InExpo, OutExpo, InOutExpo,
+  InBack, OutBack, InOutBack,
+  InBounce, OutBounce, InOutBounce,
+  InElastic, OutElastic,
+};
+// The eased progress for t in 0..1 (every ease gives 0 at 0 and 1 at 1).
+float EaseValue(Ease ease, float t);
+
+// Restart: each loop replays from the start. Yoyo: every second loop plays backwards.
+// Incremental: each loop continues from where the last ended, by the same change.
+enum class LoopType { Restart, Yoyo, Incremental };
+
+class Tweens;
+
+// Names a tween (or a delayed call, or a sequence). Setters chain and apply to a tween that has not
+// finished; settings given in the frame the tween was made take effect before it first moves. A
+// handle of a finished or killed tween does nothing.
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  TweenHandle(Tweens* tweens, uint64_t id) : tweens_(tweens), id_(id) {}
+
+  TweenHandle& Ease(eng::Ease ease);
+  // `count` plays in all (1 = once); −1 = forever (then OnComplete never runs).
+  TweenHandle& Loops(int count, LoopType type = LoopType::Restart);
+  // The end value is an offset from the value when the tween starts.
+  TweenHandle& Relative(bool relative = true);
+  // Waits `seconds` (on the tween's own time) before starting; the start value is read after it.
+  TweenHandle& Delay(float seconds);
+  // Counts real time instead of game time.
+  TweenHandle& RealTime(bool realTime = true);
+  TweenHandle& OnComplete(std::function<void()> fn);
+  TweenHandle& OnUpdate(std::function<void()> fn);
+  // Ties the tween to an object: destroying the object kills it, KillTweens(object) kills it.
+  TweenHandle& Link(Object* target);
+
+  // Sequence building (only on a handle from Tweens::Sequence()): steps run one after another.
+  TweenHandle& Append(TweenHandle tween);
+  // Runs with the step appended last (starting when it starts).
+  TweenHandle& Join(TweenHandle tween);
+  TweenHandle& AppendInterval(float seconds);
+  TweenHandle& AppendCallback(std::function<void()> fn);
+
+  // Stops the tween where it is; with complete, jumps to its end value and runs OnComplete first.
+  void Kill(bool complete = false);
+  // Jumps to the end and runs OnComplete (endless loops end at the end of the current loop).
+  void Complete() { Kill(true); }
+  bool IsActive() const;
+  uint64_t Id() const { return id_; }
+
+ private:
+  Tweens* tweens_ = nullptr;
+  uint64_t id_ = 0;
+};
+
+// All tweens of a scene. The scene calls Update() once per frame, after LateUpdate.
+//
+// A tween reads its start value when it starts (after its delay) and first moves in the frame it
+// was made with zero elapsed time; so a tween of d seconds made at game time T reaches its end in the
+// first frame whose game time is >= T + d. Callbacks run inside Update in the order tweens were made.
+// Tweens keep running on inactive objects; destroying an object kills the tweens linked to it.
+class Tweens {
+ public:
+  explicit Tweens(const Clock& clock);
+  ~Tweens();
+  Tweens(const Tweens&) = delete;
+  Tweens& operator=(const Tweens&) = delete;
+
+  // World (or canvas) position, local position, single axes.
+  TweenHandle Move(Object* obj, Vec3 to, float duration);
+  TweenHandle MoveY(Object* obj, float to, float duration);
+  TweenHandle MoveLocal(Object* obj, Vec3 to, float duration);
+  TweenHandle MoveLocalX(Object* obj, float to, float duration);
+  TweenHandle MoveLocalY(Object* obj, float to, float duration);
+  TweenHandle Scale(Object* obj, Vec3 to, float duration);
+  TweenHandle Scale(Object* obj, float to, float duration);  // x and y
+  TweenHandle ScaleX(Object* obj, float to, float duration);
+  TweenHandle ScaleY(Object* obj, float to, float duration);
+  // Local rotation in degrees (no wrapping: 0 → 360 turns once).
+  TweenHandle Rotate(Object* obj, float toDegrees, float duration);
+  // Alpha of a colour.
+  TweenHandle Fade(Sprite* sprite, float to, float duration);
+  TweenHandle Fade(Image* image, float to, float duration);
+  TweenHandle Fade(Label* label, float to, float duration);
+  TweenHandle Fade(CanvasGroup* group, float to, float duration);
+  TweenHandle Fill(Image* image, float to, float duration);
+  TweenHandle Color(Sprite* sprite, eng::Color to, float duration);
+  TweenHandle Color(Image* image, eng::Color to, float duration);
+  TweenHandle Color(Label* label, eng::Color to, float duration);
+  TweenHandle ScrollTo(ScrollView* view, Vec2 toNormalized, float duration);
+  // A plain value from `from` to `to`, handed to `setter` every frame.
+  TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter);
+  // Calls `fn` after `seconds` of game time (or real time).
+  TweenHandle DelayedCall(float seconds, std::function<void()> fn, bool realTime = false);
+  // An empty sequence; fill it with Append/Join/AppendInterval/AppendCallback. Loops of a sequence
+  // replay it from the start (Restart) whatever LoopType is given.
+  TweenHandle Sequence();
+
+  // Kills every tween linked to `target` (tweens of an object's transform or of its components are
+  // linked to it); returns how many.
+  int KillTweens(const Object* target, bool complete = false);
+  void KillAll();
+  // Tweens alive (not finished or killed).
+  int Count() const;
+  bool IsActive(uint64_t id) const;
+
+  void Update();
+
+ private:
+  friend class TweenHandle;
+  struct Tween;
+  Tween* Find(uint64_t id) const;
+  TweenHandle Make(std::unique_ptr<Tween> t);
+  void Advance(Tween& t, double dt);
+  void Finish(Tween& t, bool complete);
+  void Sweep();
+
+  const Clock& clock_;
+  std::vector<std::unique_ptr<Tween>> tweens_;
+  std::unordered_map<uint64_t, Tween*> byId_;
+  uint64_t nextId_ = 1;
+  int depth_ = 0;
+};
+
+}  // namespace eng
