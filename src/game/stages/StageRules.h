@@ -35,16 +35,16 @@ int StarReward(int stage);
 // Reward gauge after clearing a stage with s = cleared stage mod 5: the fill it tweens to and the
 // stage icon whose label names where the next reward falls.
 struct GaugeStep {
-  float fill;
-  int labelIcon;
+    float fill;
+    int labelIcon;
 };
 GaugeStep GaugeAfterClear(int clearedStageMod5);
 
 // Reward gauge at start-up, by the current stage mod 5.
 struct GaugeAtStart {
-  float fill;
-  int labelIcon;
-  bool boxGauge;  // the boss/chapter box pictures instead of the star ones
+    float fill;
+    int labelIcon;
+    bool boxGauge;  // the boss/chapter box pictures instead of the star ones
 };
 GaugeAtStart GaugeOnStart(int stageMod5);
 
@@ -59,10 +59,10 @@ std::optional<int> FirstRunBossExplanation(int stage);
 
 // What a failed wave leads to.
 struct FailOutcome {
-  bool setFailStage = false;  // isFailStage becomes 1
-  int giftPanelId = 0;        // 0 none, 3 consolation gift, 4 boss retry offer
-  bool loseBoss = false;      // bossFail = 1, back one stage, boss-fight button shown
-  bool needsRoll = false;     // the outcome used a 0..9 draw
+    bool setFailStage = false;  // isFailStage becomes 1
+    int giftPanelId = 0;        // 0 none, 3 consolation gift, 4 boss retry offer
+    bool loseBoss = false;      // bossFail = 1, back one stage, boss-fight button shown
+    bool needsRoll = false;     // the outcome used a 0..9 draw
 };
 // `roll` is called (once, for a 0..9 draw) only when a repeated failure needs it.
 FailOutcome DecideFailure(int stage, bool isBossStage, int isFailStage, const std::function<int()>& roll);
@@ -75,9 +75,9 @@ float ChapterScrollPosition(int id);
 
 // A chapter entry's progress: count of n stages done and the fill 0..1.
 struct ChapterProgress {
-  int count;
-  int total;
-  float fill;
+    int count;
+    int total;
+    float fill;
 };
 ChapterProgress ChapterEntryProgress(int stage, int startStage, int endStage);
 
