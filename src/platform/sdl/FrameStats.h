@@ -1,6 +1,7 @@
-// Ring of recent frame durations with percentile queries, for the frame-time report.
+// Frame pacing (a cap at the target rate) and a ring of recent frame durations with percentiles.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -24,6 +25,31 @@ class FrameStats {
   std::vector<double> ring_;
   std::size_t next_ = 0;
   std::size_t count_ = 0;
+};
+
+// Measures each frame against the previous one and, when the frame came early, sleeps the rest of
+// the target interval. Vsync that really blocks has already used the interval up; the offscreen
+// driver and Xvfb claim vsync and return at once, so the cap is what holds them to the rate.
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit FramePacer(int targetFps = 60) { SetTargetFps(targetFps); }
+  // 0 or less: no cap.
+  void SetTargetFps(int fps) { targetFps_ = fps; }
+  int TargetFps() const { return targetFps_; }
+
+  // Waits if the frame is early and returns the real seconds since the previous call (one target
+  // interval for the first frame, so the first frame is not a zero step).
+  double Tick();
+  const FrameStats& Stats() const { return stats_; }
+
+ private:
+  int targetFps_ = 60;
+  bool started_ = false;
+  Clock::time_point last_{};
+  Clock::time_point due_{};
+  FrameStats stats_;
 };
 
 }  // namespace sdl

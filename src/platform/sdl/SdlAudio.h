@@ -7,12 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Platform.h"
+
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace sdl {
 
-class SdlAudio {
+class SdlAudio : public eng::AudioOut {
  public:
   using ErrorSink = std::function<void(const std::string&)>;
 
@@ -20,19 +22,19 @@ class SdlAudio {
   // root wins for a key), opens the sound device and loads every effect. A device that cannot be
   // opened costs one line on `onError` and leaves the game silent; it never fails the start.
   SdlAudio(const std::vector<std::filesystem::path>& roots, ErrorSink onError);
-  ~SdlAudio();
+  ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   // Whether an effect file exists for the key, also when running silent.
-  bool HasClip(const std::string& name) const;
+  bool HasClip(const std::string& name) const override;
   // Plays the effect once on a free channel (the oldest one when all are busy) at volume 0..1.
   // An unknown key, volume 0 or a silent device plays nothing.
-  void PlayClip(const std::string& name, float volume);
+  void PlayClip(const std::string& name, float volume) override;
   // Starts the named music (already playing: left alone), looping forever when `loop` is set.
-  void PlayMusic(const std::string& name, bool loop);
-  void SetMusicVolume(float volume);
-  void StopMusic();
+  void PlayMusic(const std::string& name, bool loop) override;
+  void SetMusicVolume(float volume) override;
+  void StopMusic() override;
 
   bool DeviceOpen() const { return open_; }
   float MusicVolume() const { return musicVolume_; }

@@ -1,0 +1,214 @@
+// Draw list → triangles → batched SDL_RenderGeometry calls.
+#include "platform/sdl/SceneDrawer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Scene.h"
+#include "platform/sdl/Atlas.h"
+#include "platform/sdl/ShapeTextures.h"
+#include "platform/sdl/TextRenderer.h"
+
+namespace sdl {
+
+namespace {
+
+// The colour behind everything, where no background picture covers the screen.
+constexpr SDL_Color kClearColor{30, 33, 41, 255};
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+std::vector<GeoPoint> RectPolygon(const eng::Rect& r) {
+  return {{r.min.x, r.min.y}, {r.max.x, r.min.y}, {r.max.x, r.max.y}, {r.min.x, r.max.y}};
+}
+
+// On-screen length of the item's local x and y axes per local unit.
+float ScreenExtent(const eng::Affine2& m, float w, float h) {
+  return std::max(m.ApplyVector({w, 0}).Length(), m.ApplyVector({0, h}).Length());
+}
+
+TextStyle ToStyle(eng::TextStyle s) {
+  switch (s) {
+    case eng::TextStyle::Outline: return TextStyle::Outline;
+    case eng::TextStyle::Shadow: return TextStyle::Shadow;
+    default: return TextStyle::Plain;
+  }
+}
+
+TextAlign ToAlign(eng::TextAlign a) {
+  switch (a) {
+    case eng::TextAlign::Left: return TextAlign::Left;
+    case eng::TextAlign::Right: return TextAlign::Right;
+    default: return TextAlign::Center;
+  }
+}
+
+}  // namespace
+
+struct SceneDrawer::Batch {
+  SDL_Texture* texture = nullptr;
+  bool clipped = false;
+  eng::Rect clip{};
+  std::vector<SDL_Vertex> vertices;  // three per triangle
+};
+
+float CornerRadiusOf(const eng::DrawItem& item) {
+  float shorter = std::min(std::fabs(item.size.x), std::fabs(item.size.y));
+  return std::clamp(item.cornerRadius, 0.0f, 0.5f) * shorter;
+}
+
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const Atlas& atlas, ShapeTextures& shapes,
+                         TextRenderer& text)
+    : renderer_(renderer), atlas_(atlas), shapes_(shapes), text_(text), batch_(std::make_unique<Batch>()) {}
+
+SceneDrawer::~SceneDrawer() = default;
+
+ItemGeometry SceneDrawer::GeometryOf(const eng::DrawItem& item) const {
+  ItemGeometry g;
+  const float w = item.size.x, h = item.size.y;
+  const AtlasRegion* region = atlas_.Find(item.picture);
+  if (region) {
+    UvRect uv{static_cast<float>(region->x) / region->pageW, static_cast<float>(region->y) / region->pageH,
+              static_cast<float>(region->x + region->w) / region->pageW,
+              static_cast<float>(region->y + region->h) / region->pageH};
+    if (item.flipX) std::swap(uv.u0, uv.u1);
+    g.texture = region->texture;
+    g.triangles = RectTriangles(w, h, uv);
+  } else if (item.shape == eng::Shape::Circle) {
+    g.texture = shapes_.Disc(ScreenExtent(item.toScreen, w, h));
+    g.triangles = RectTriangles(w, h, UvRect{});
+  } else if (item.shape == eng::Shape::RoundedRect && CornerRadiusOf(item) > 0) {
+    float r = CornerRadiusOf(item);
+    g.texture = shapes_.Disc(2 * ScreenExtent(item.toScreen, r, r));
+    g.triangles = NineSliceTriangles(w, h, r);
+  } else {
+    g.triangles = RectTriangles(w, h, UvRect{});
+  }
+
+  switch (item.fillMethod) {
+    case eng::FillMethod::Horizontal:
+    case eng::FillMethod::Vertical:
+      // The engine has already cut the fill rectangle; clipping the triangles to it keeps the
+      // picture where it was (no squeeze) and works for nine-sliced corners too.
+      g.triangles = ClipTriangles(g.triangles, {RectPolygon(item.localRect)});
+      break;
+    case eng::FillMethod::Radial:
+      g.triangles = ClipTriangles(g.triangles, RadialPieces(w, h, item.fillAmount));
+      break;
+    case eng::FillMethod::None:
+      break;
+  }
+  return g;
+}
+
+void SceneDrawer::Draw(const eng::Scene& scene) { DrawItems(scene, eng::BuildDrawList(scene)); }
+
+void SceneDrawer::DrawItems(const eng::Scene& scene, const std::vector<eng::DrawItem>& items) {
+  drawCalls_ = 0;
+  itemCount_ = static_cast<int>(items.size());
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
+  SDL_RenderClear(renderer_);
+  for (const auto& item : items) {
+    if (item.kind == eng::DrawItem::Kind::Label) {
+      DrawLabel(scene, item);
+      continue;
+    }
+    ItemGeometry g = GeometryOf(item);
+    if (!g.triangles.empty()) Push(g.texture, item, g.triangles, item.color);
+  }
+  Flush();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneDrawer::DrawLabel(const eng::Scene& scene, const eng::DrawItem& item) {
+  const eng::Label* label = item.label;
+  if (!label) return;
+  const eng::Camera& cam = scene.camera();
+  // Glyphs are rasterised at the label's size on this screen; the object's own scale (pop-in
+  // tweens and the like) stretches the texture instead, so animating never re-rasterises.
+  const float basePx = item.ui ? (cam.canvasSize.y > 0 ? cam.screenHeight / cam.canvasSize.y : 1.0f)
+                               : cam.PixelsPerUnit();
+  if (!(basePx > 0)) return;
+  TextRequest req;
+  req.text = label->GetText();
+  req.family = label->GetFontFamily().empty() ? TextRenderer::kDefaultFamily : label->GetFontFamily();
+  req.style = ToStyle(label->GetStyle());
+  req.px = static_cast<int>(std::lround(label->GetFontSize() * basePx));
+  req.align = ToAlign(label->alignment);
+  req.wrapPx = label->wrap ? static_cast<int>(std::lround(std::fabs(item.size.x) * basePx)) : 0;
+  auto image = text_.Get(label, label->version(), req);
+  if (!image) return;
+
+  const float lw = image->Width() / basePx, lh = image->Height() / basePx;
+  float left;
+  switch (req.align) {
+    case TextAlign::Left: left = -std::fabs(item.size.x) / 2; break;
+    case TextAlign::Right: left = std::fabs(item.size.x) / 2 - lw; break;
+    default: left = -lw / 2; break;
+  }
+  const float top = lh / 2;
+  auto quad = [&](float x, float y, float w, float h) {
+    // Rectangle with its top-left at (x, y) in local units, y up.
+    std::vector<GeoTriangle> t;
+    GeoVertex tl{x, y, 0, 0}, tr{x + w, y, 1, 0}, br{x + w, y - h, 1, 1}, bl{x, y - h, 0, 1};
+    t.push_back({bl, br, tr});
+    t.push_back({bl, tr, tl});
+    return t;
+  };
+  // The outline and shadow take the label's outline colour, faded with the label itself (its
+  // canvas groups and tweens act on the item's alpha).
+  float fade = label->color.a > 0 ? item.color.a / label->color.a : 0.0f;
+  eng::Color under = label->outlineColor;
+  under.a *= fade;
+  const float fw = image->fillW / basePx, fh = image->fillH / basePx;
+  if (image->outline) {
+    Push(image->outline, item, quad(left, top, image->outlineW / basePx, image->outlineH / basePx), under);
+    float o = image->outlinePx / basePx;
+    Push(image->fill, item, quad(left + o, top - o, fw, fh), item.color);
+  } else if (image->shadowPx > 0) {
+    float s = image->shadowPx / basePx;
+    Push(image->fill, item, quad(left + s, top - s, fw, fh), under);
+    Push(image->fill, item, quad(left, top, fw, fh), item.color);
+  } else {
+    Push(image->fill, item, quad(left, top, fw, fh), item.color);
+  }
+}
+
+void SceneDrawer::Push(SDL_Texture* texture, const eng::DrawItem& item,
+                       const std::vector<GeoTriangle>& tris, eng::Color color, eng::Vec2 offset) {
+  Batch& b = *batch_;
+  bool sameClip = b.clipped == item.clipped &&
+                  (!item.clipped || (b.clip.min == item.clipRect.min && b.clip.max == item.clipRect.max));
+  if (!b.vertices.empty() && (b.texture != texture || !sameClip)) Flush();
+  b.texture = texture;
+  b.clipped = item.clipped;
+  b.clip = item.clipRect;
+  const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  for (const auto& t : tris)
+    for (const auto& v : t) {
+      eng::Vec2 p = item.toScreen.Apply({v.x + offset.x, v.y + offset.y});
+      b.vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{v.u, v.v}});
+    }
+}
+
+void SceneDrawer::Flush() {
+  Batch& b = *batch_;
+  if (b.vertices.empty()) return;
+  if (b.clipped) {
+    SDL_Rect r{static_cast<int>(std::floor(b.clip.min.x)), static_cast<int>(std::floor(b.clip.min.y)),
+               static_cast<int>(std::ceil(b.clip.max.x - std::floor(b.clip.min.x))),
+               static_cast<int>(std::ceil(b.clip.max.y - std::floor(b.clip.min.y)))};
+    SDL_RenderSetClipRect(renderer_, &r);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                     nullptr, 0);
+  ++drawCalls_;
+  b.vertices.clear();
+}
+
+}  // namespace sdl
