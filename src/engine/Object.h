@@ -136,9 +136,13 @@ class Object {
  private:
   friend class Scene;
   void OnComponentAdded(Component* c);
-  void PropagateActive(bool wasActive);
-  void CollectHierarchyChange(std::vector<Object*>& out, bool wasActive);
+  // Raises OnEnable/OnDisable on the subtree after this object's active-in-hierarchy state may have
+  // changed from `wasActive`.
+  void HierarchyActiveChanged(bool wasActive);
+  void CollectActiveSubtree(std::vector<Object*>& out);
   void DetachFromParent();
+  Vec2 AnchorOffset() const;
+  float ParentZ() const;
 
   Scene* scene_ = nullptr;
   uint64_t id_ = 0;
@@ -149,6 +153,8 @@ class Object {
   bool started_ = false;
   bool destroyed_ = false;
   bool awakeDone_ = false;
+  bool wasActiveAtDestroy_ = false;
+  bool freed_ = false;
 };
 
 }  // namespace eng

@@ -13,8 +13,8 @@
 //   6. tweens     tweens, delayed calls and the camera shake
 //   7. triggers   OnTriggerEnter2D for colliders that began to overlap
 //   8. end of frame routines waiting for the end of the frame
-//   9. destroys   objects passed to Destroy() during the frame: OnDisable (if active), OnDestroy,
-//                 then freed, children with them
+//   9. destroys   objects passed to Destroy() during the frame: OnDisable (if they were active when
+//                 Destroy was called), OnDestroy, then freed, children with them
 #pragma once
 
 #include <memory>

@@ -39,7 +39,7 @@ enum class LoopType { Restart, Yoyo, Incremental };
 
 class Tweens;
 
-// Names a tween (or a delayed call, or a sequence). Setters chain and apply to a tween that has not
+// Names a tween (or a delayed call, or a sequence). The ease is OutQuad unless set. Setters chain and apply to a tween that has not
 // finished; settings given in the frame the tween was made take effect before it first moves. A
 // handle of a finished or killed tween does nothing.
 class TweenHandle {
@@ -133,9 +133,10 @@ class Tweens {
 
   void Update();
 
+  struct Tween;  // internal record of one tween
+
  private:
   friend class TweenHandle;
-  struct Tween;
   Tween* Find(uint64_t id) const;
   TweenHandle Make(std::unique_ptr<Tween> t);
   void Advance(Tween& t, double dt);

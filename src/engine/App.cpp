@@ -1,0 +1,121 @@
+// The app loop: events, clock, scene frame, rendering and scene switches.
+#include "engine/App.h"
+
+#include "engine/Log.h"
+
+namespace eng {
+
+App::App(Platform& platform, WallClock& wallClock, std::vector<std::filesystem::path> resourceRoots, uint32_t seed)
+    : platform_(platform) {
+  ctx_.platform = &platform;
+  ctx_.audio = &platform.Audio();
+  ctx_.wallClock = &wallClock;
+  ctx_.app = this;
+  ctx_.resources.SetRoots(std::move(resourceRoots));
+  ctx_.random.Seed(seed);
+  ctx_.prefs.Open(platform.DataDir() / "prefs.json");
+}
+
+App::~App() {
+  asyncScene_.reset();
+  scene_.reset();
+}
+
+void App::RegisterScene(const std::string& name, SceneBuilder build) { builders_[name] = std::move(build); }
+
+std::unique_ptr<Scene> App::Build(const std::string& name) {
+  auto s = std::make_unique<Scene>(&ctx_, name);
+  s->SetScreenSize(platform_.ScreenWidth(), platform_.ScreenHeight());
+  s->camera().safeArea = platform_.GetSafeArea();
+  builders_[name](*s);
+  return s;
+}
+
+bool App::LoadScene(const std::string& name) {
+  if (!HasScene(name)) {
+    Log::Error("No scene named " + name);
+    return false;
+  }
+  if (!scene_) SwitchTo(Build(name));
+  else pendingLoad_ = name;
+  return true;
+}
+
+std::shared_ptr<SceneLoad> App::LoadSceneAsync(const std::string& name) {
+  if (!HasScene(name)) {
+    Log::Error("No scene named " + name);
+    return nullptr;
+  }
+  asyncScene_.reset();
+  asyncLoad_ = std::make_shared<SceneLoad>();
+  asyncLoad_->sceneName = name;
+  return asyncLoad_;
+}
+
+void App::SwitchTo(std::unique_ptr<Scene> next) {
+  if (scene_) scene_->Shutdown();
+  scene_.reset();
+  // A finger held across the switch must not arrive in the new scene as a half touch.
+  ctx_.input.Clear();
+  scene_ = std::move(next);
+}
+
+void App::Frame() {
+  AppEvents ev;
+  platform_.PollEvents(ctx_.input, ev);
+  ctx_.clock.Advance(platform_.FrameDelta());
+  ctx_.input.BeginFrame();
+  if (ev.quitRequested) quit_ = true;
+
+  if (scene_) {
+    scene_->SetScreenSize(platform_.ScreenWidth(), platform_.ScreenHeight());
+    scene_->camera().safeArea = platform_.GetSafeArea();
+    for (auto change : ev.changes) {
+      switch (change) {
+        case AppEvents::Kind::Pause: scene_->SendApplicationPause(true); break;
+        case AppEvents::Kind::Resume: scene_->SendApplicationPause(false); break;
+        case AppEvents::Kind::FocusLost: scene_->SendApplicationFocus(false); break;
+        case AppEvents::Kind::FocusGained: scene_->SendApplicationFocus(true); break;
+      }
+      if (change == AppEvents::Kind::Pause || change == AppEvents::Kind::FocusLost) ctx_.prefs.Save();
+    }
+    scene_->Frame();
+    platform_.Render(*scene_);
+  }
+
+  if (asyncLoad_) {
+    if (!asyncScene_) {
+      asyncScene_ = Build(asyncLoad_->sceneName);
+      asyncLoad_->progress = 0.9f;
+    } else if (asyncLoad_->allowSceneActivation) {
+      SwitchTo(std::move(asyncScene_));
+      asyncLoad_->progress = 1;
+      asyncLoad_->isDone = true;
+      asyncLoad_.reset();
+    }
+  }
+  if (!pendingLoad_.empty()) {
+    std::string name = std::move(pendingLoad_);
+    pendingLoad_.clear();
+    SwitchTo(Build(name));
+  }
+  if (quit_ && !quitSent_) {
+    quitSent_ = true;
+    if (scene_) scene_->SendApplicationQuit();
+    ctx_.prefs.Save();
+  }
+}
+
+void App::RunFrames(int count) {
+  for (int i = 0; i < count && !quit_; ++i) Frame();
+}
+
+void App::RunWhile(const std::function<bool()>& keepGoing) {
+  while (!quit_ && keepGoing()) Frame();
+}
+
+void App::Run() {
+  while (!quit_) Frame();
+}
+
+}  // namespace eng

@@ -1,0 +1,205 @@
+// Scene objects: active state and its hooks, hierarchy, transforms and routines.
+#include "engine/Object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace eng {
+
+Object::~Object() = default;
+
+bool Object::IsUI() const {
+  const Object* o = this;
+  while (o->parent_) o = o->parent_;
+  return scene_ && o == scene_->CanvasRoot();
+}
+
+bool Object::IsActiveInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->activeSelf_ || o->destroyed_) return false;
+  return true;
+}
+
+void Object::CollectActiveSubtree(std::vector<Object*>& out) {
+  out.push_back(this);
+  for (Object* c : children_)
+    if (c->activeSelf_ && !c->destroyed_) c->CollectActiveSubtree(out);
+}
+
+void Object::HierarchyActiveChanged(bool wasActive) {
+  bool nowActive = IsActiveInHierarchy();
+  if (wasActive == nowActive) return;
+  // This object and every descendant that is active itself change with it. Collect first: the hooks
+  // may change the hierarchy.
+  std::vector<Object*> changed;
+  CollectActiveSubtree(changed);
+  for (Object* o : changed) {
+    if (nowActive) {
+      if (o->IsActiveInHierarchy()) o->OnEnable();
+    } else {
+      if (o->IsActiveInHierarchy()) continue;  // re-activated by an earlier hook
+      o->OnDisable();
+      if (scene_) {
+        scene_->routines().StopAll(o);
+        scene_->OnObjectDeactivated(o);
+      }
+    }
+  }
+}
+
+void Object::SetActive(bool active) {
+  if (active == activeSelf_) return;
+  bool was = IsActiveInHierarchy();
+  activeSelf_ = active;
+  if (destroyed_) return;
+  HierarchyActiveChanged(was);
+}
+
+Object* Object::GetChild(int i) const {
+  if (i < 0 || i >= static_cast<int>(children_.size())) return nullptr;
+  return children_[static_cast<size_t>(i)];
+}
+
+int Object::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& v = parent_->children_;
+  return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void Object::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& v = parent_->children_;
+  v.erase(std::find(v.begin(), v.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(v.size()));
+  v.insert(v.begin() + index, this);
+}
+
+void Object::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Object::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Object* Object::Find(const std::string& path) const {
+  const Object* cur = this;
+  size_t start = 0;
+  while (cur && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Object* next = nullptr;
+    for (Object* c : cur->children_)
+      if (!c->destroyed_ && c->name == part) { next = c; break; }
+    cur = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Object*>(cur == this ? nullptr : cur);
+}
+
+bool Object::IsChildOf(const Object* ancestor) const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (o == ancestor) return true;
+  return false;
+}
+
+void Object::DetachFromParent() {
+  if (!parent_) return;
+  auto& v = parent_->children_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  parent_ = nullptr;
+}
+
+Vec2 Object::AnchorOffset() const {
+  if (!scene_ || !parent_ || parent_ != scene_->CanvasRoot()) return {};
+  Vec2 cs = scene_->CanvasSize();
+  return {(uiAnchor.x - 0.5f) * cs.x, (uiAnchor.y - 0.5f) * cs.y};
+}
+
+float Object::ParentZ() const {
+  float z = 0;
+  for (const Object* o = parent_; o; o = o->parent_) z += o->localPosition.z;
+  return z;
+}
+
+Affine2 Object::LocalMatrix() const {
+  return Affine2::TRS(localPosition.xy() + AnchorOffset(), localRotation, localScale.xy());
+}
+
+Affine2 Object::WorldMatrix() const {
+  Affine2 m = LocalMatrix();
+  for (const Object* o = parent_; o; o = o->parent_) m = o->LocalMatrix() * m;
+  return m;
+}
+
+Vec3 Object::GetPosition() const {
+  Vec2 p = WorldMatrix().Apply({0, 0});
+  return {p.x, p.y, ParentZ() + localPosition.z};
+}
+
+void Object::SetPosition(Vec3 position) {
+  Affine2 parentM = parent_ ? parent_->WorldMatrix() : Affine2{};
+  Vec2 local = parentM.Inverse().Apply(position.xy()) - AnchorOffset();
+  localPosition = {local.x, local.y, position.z - ParentZ()};
+}
+
+float Object::GetRotation() const {
+  float r = 0;
+  for (const Object* o = this; o; o = o->parent_) r += o->localRotation;
+  return r;
+}
+
+void Object::SetRotation(float degrees) { localRotation = degrees - (parent_ ? parent_->GetRotation() : 0.0f); }
+
+Vec2 Object::GetLossyScale() const {
+  Vec2 s{1, 1};
+  for (const Object* o = this; o; o = o->parent_) { s.x *= o->localScale.x; s.y *= o->localScale.y; }
+  return s;
+}
+
+void Object::SetParent(Object* parent, bool keepWorld) {
+  if (!scene_) return;
+  if (!parent) parent = IsUI() ? scene_->CanvasRoot() : scene_->WorldRoot();
+  if (parent == this || parent->IsChildOf(this)) {
+    Log::Error("SetParent refused: '" + name + "' cannot become a child of its own subtree");
+    return;
+  }
+  if (!parent_) return;  // a root stays a root
+  bool was = IsActiveInHierarchy();
+  Affine2 world = WorldMatrix();
+  float worldZ = ParentZ() + localPosition.z;
+  float worldRot = GetRotation();
+  DetachFromParent();
+  parent_ = parent;
+  parent->children_.push_back(this);
+  if (keepWorld) {
+    Affine2 local = parent->WorldMatrix().Inverse() * world;
+    Vec2 t = Vec2{local.tx, local.ty} - AnchorOffset();
+    float sx = std::sqrt(local.a * local.a + local.b * local.b);
+    float sy = sx > 1e-12f ? local.Determinant() / sx : std::sqrt(local.c * local.c + local.d * local.d);
+    localPosition = {t.x, t.y, worldZ - ParentZ()};
+    localRotation = worldRot - parent->GetRotation();
+    localScale = {sx, sy, localScale.z};
+  }
+  if (!destroyed_) HierarchyActiveChanged(was);
+}
+
+void Object::OnComponentAdded(Component*) {}
+
+RoutineHandle Object::StartRoutine(Routine routine) {
+  if (!scene_ || !IsActiveInHierarchy()) {
+    Log::Error("Routine not started: '" + name + "' is not active");
+    return {};
+  }
+  return scene_->routines().Start(this, std::move(routine));
+}
+
+void Object::StopRoutine(RoutineHandle& handle) {
+  handle.Stop();
+  handle = {};
+}
+
+void Object::StopAllRoutines() {
+  if (scene_) scene_->routines().StopAll(this);
+}
+
+}  // namespace eng

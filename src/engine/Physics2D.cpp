@@ -1,0 +1,212 @@
+// Collider queries and trigger-enter detection over the scene's active objects.
+#include "engine/Physics2D.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "engine/Scene.h"
+
+namespace eng {
+namespace {
+
+std::array<std::string, 32>& LayerNames() {
+  static std::array<std::string, 32> names = [] {
+    std::array<std::string, 32> n{};
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+  }();
+  return names;
+}
+
+// One collider in world space.
+struct Shape {
+  Object* obj;
+  bool circle;
+  bool trigger;
+  Vec2 center;
+  float radius;  // circle
+  Vec2 half;     // box half extents
+};
+
+std::vector<Shape> Gather(const Scene& scene, LayerMask mask) {
+  std::vector<Shape> out;
+  auto objects = scene.AllObjects(true);
+  std::sort(objects.begin(), objects.end(), [](Object* a, Object* b) { return a->GetId() < b->GetId(); });
+  for (Object* o : objects) {
+    if (!mask.Contains(o->layer)) continue;
+    Affine2 m;
+    bool haveM = false;
+    for (auto& c : o->Components()) {
+      if (auto* cc = dynamic_cast<CircleCollider*>(c.get())) {
+        if (!cc->enabled) continue;
+        if (!haveM) { m = o->WorldMatrix(); haveM = true; }
+        Vec2 s = o->GetLossyScale();
+        out.push_back({o, true, cc->isTrigger, m.Apply(cc->offset), cc->radius * std::max(std::abs(s.x), std::abs(s.y)), {}});
+      } else if (auto* bc = dynamic_cast<BoxCollider*>(c.get())) {
+        if (!bc->enabled) continue;
+        if (!haveM) { m = o->WorldMatrix(); haveM = true; }
+        Vec2 s = o->GetLossyScale();
+        out.push_back({o, false, bc->isTrigger, m.Apply(bc->offset), 0,
+                       {bc->size.x * std::abs(s.x) * 0.5f, bc->size.y * std::abs(s.y) * 0.5f}});
+      }
+    }
+  }
+  return out;
+}
+
+bool Contains(const Shape& s, Vec2 p) {
+  if (s.circle) return (p - s.center).SqrLength() <= s.radius * s.radius;
+  return std::abs(p.x - s.center.x) <= s.half.x && std::abs(p.y - s.center.y) <= s.half.y;
+}
+
+bool CircleHits(const Shape& s, Vec2 c, float r) {
+  if (s.circle) {
+    float rr = s.radius + r;
+    return (c - s.center).SqrLength() <= rr * rr;
+  }
+  Vec2 d{std::max(std::abs(c.x - s.center.x) - s.half.x, 0.0f), std::max(std::abs(c.y - s.center.y) - s.half.y, 0.0f)};
+  return d.SqrLength() <= r * r;
+}
+
+bool Overlap(const Shape& a, const Shape& b) {
+  if (a.circle) return CircleHits(b, a.center, a.radius);
+  if (b.circle) return CircleHits(a, b.center, b.radius);
+  return std::abs(a.center.x - b.center.x) <= a.half.x + b.half.x &&
+         std::abs(a.center.y - b.center.y) <= a.half.y + b.half.y;
+}
+
+// Entry distance of a ray (unit direction) into a shape, or a negative value when it misses.
+float RayEntry(const Shape& s, Vec2 o, Vec2 d) {
+  if (Contains(s, o)) return 0;
+  if (s.circle) {
+    Vec2 m = o - s.center;
+    float b = Vec2::Dot(m, d);
+    float c = m.SqrLength() - s.radius * s.radius;
+    float disc = b * b - c;
+    if (disc < 0) return -1;
+    float t = -b - std::sqrt(disc);
+    return t >= 0 ? t : -1;
+  }
+  float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+  float oc[2] = {o.x, o.y}, dc[2] = {d.x, d.y}, cc[2] = {s.center.x, s.center.y}, hc[2] = {s.half.x, s.half.y};
+  for (int i = 0; i < 2; ++i) {
+    if (std::abs(dc[i]) < 1e-12f) {
+      if (std::abs(oc[i] - cc[i]) > hc[i]) return -1;
+      continue;
+    }
+    float t1 = (cc[i] - hc[i] - oc[i]) / dc[i], t2 = (cc[i] + hc[i] - oc[i]) / dc[i];
+    if (t1 > t2) std::swap(t1, t2);
+    tmin = std::max(tmin, t1);
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return -1;
+  }
+  return tmin >= 0 ? tmin : -1;
+}
+
+}  // namespace
+
+void Layers::Define(int layer, const std::string& name) {
+  if (layer >= 0 && layer < 32) LayerNames()[static_cast<size_t>(layer)] = name;
+}
+
+int Layers::NameToLayer(const std::string& name) {
+  if (name.empty()) return -1;
+  auto& n = LayerNames();
+  for (int i = 0; i < 32; ++i)
+    if (n[static_cast<size_t>(i)] == name) return i;
+  return -1;
+}
+
+std::string Layers::LayerToName(int layer) {
+  return layer >= 0 && layer < 32 ? LayerNames()[static_cast<size_t>(layer)] : std::string();
+}
+
+LayerMask Layers::GetMask(std::initializer_list<std::string> names) {
+  LayerMask m = LayerMask::Nothing();
+  for (auto& n : names) m = m | LayerMask::Bit(NameToLayer(n));
+  return m;
+}
+
+std::vector<Object*> Physics2D::OverlapCircleAll(Vec2 center, float radius, LayerMask mask) const {
+  std::vector<Object*> out;
+  for (auto& s : Gather(scene_, mask))
+    if (CircleHits(s, center, radius) && (out.empty() || out.back() != s.obj)) out.push_back(s.obj);
+  return out;
+}
+
+std::vector<Object*> Physics2D::OverlapPointAll(Vec2 point, LayerMask mask) const {
+  std::vector<Object*> out;
+  for (auto& s : Gather(scene_, mask))
+    if (Contains(s, point) && (out.empty() || out.back() != s.obj)) out.push_back(s.obj);
+  return out;
+}
+
+Object* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) const {
+  for (auto& s : Gather(scene_, mask))
+    if (Contains(s, point)) return s.obj;
+  return nullptr;
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) const {
+  Vec2 d = direction.Normalized();
+  if (distance <= 0 || d.SqrLength() == 0) {
+    if (Object* o = OverlapPoint(origin, mask)) return {o, origin, 0};
+    return {};
+  }
+  RaycastHit2D best;
+  float bestT = std::numeric_limits<float>::infinity();
+  for (auto& s : Gather(scene_, mask)) {
+    float t = RayEntry(s, origin, d);
+    // Strictly nearer wins, so equal distances keep creation order.
+    if (t >= 0 && t <= distance && t < bestT) {
+      bestT = t;
+      best = {s.obj, origin + d * t, t};
+    }
+  }
+  return best;
+}
+
+void Physics2D::CheckTriggers() {
+  auto shapes = Gather(scene_, LayerMask::Everything());
+  std::set<std::pair<uint64_t, uint64_t>> now;
+  std::map<uint64_t, Object*> byId;
+  for (size_t i = 0; i < shapes.size(); ++i)
+    for (size_t j = i + 1; j < shapes.size(); ++j) {
+      const Shape& a = shapes[i];
+      const Shape& b = shapes[j];
+      if (a.obj == b.obj || !(a.trigger || b.trigger)) continue;
+      if (!Overlap(a, b)) continue;
+      uint64_t ia = a.obj->GetId(), ib = b.obj->GetId();
+      if (ia > ib) std::swap(ia, ib);
+      now.insert({ia, ib});
+      byId[a.obj->GetId()] = a.obj;
+      byId[b.obj->GetId()] = b.obj;
+    }
+  std::vector<std::pair<uint64_t, uint64_t>> entered;
+  for (auto& p : now)
+    if (!touching_.count(p)) entered.push_back(p);
+  touching_ = std::move(now);
+  for (auto& [ia, ib] : entered) {
+    Object* a = byId[ia];
+    Object* b = byId[ib];
+    // An earlier handler may have hidden or destroyed one of them.
+    if (!a->IsActiveInHierarchy() || !b->IsActiveInHierarchy()) continue;
+    a->OnTriggerEnter2D(*b);
+    if (a->IsActiveInHierarchy() && b->IsActiveInHierarchy()) b->OnTriggerEnter2D(*a);
+  }
+}
+
+void Physics2D::Forget(const Object* obj) {
+  uint64_t id = obj->GetId();
+  for (auto it = touching_.begin(); it != touching_.end();)
+    it = (it->first == id || it->second == id) ? touching_.erase(it) : std::next(it);
+}
+
+}  // namespace eng

@@ -1,0 +1,245 @@
+// The scene: object ownership, the frame in its fixed order, deferred destruction and app events.
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/Log.h"
+#include "engine/Visuals.h"
+
+namespace eng {
+
+Scene::Scene(Context* context, std::string sceneName)
+    : name(std::move(sceneName)),
+      ownContext_(context ? nullptr : std::make_unique<Context>()),
+      ctx_(context ? context : ownContext_.get()),
+      routines_(ctx_->clock),
+      tweens_(ctx_->clock),
+      pools_(*this),
+      physics_(*this) {
+  auto makeRoot = [&](const char* rootName) {
+    auto obj = std::make_unique<Object>();
+    Object* raw = obj.get();
+    raw->scene_ = this;
+    raw->id_ = nextId_++;
+    raw->name = rootName;
+    raw->awakeDone_ = true;
+    raw->started_ = true;
+    objects_.push_back(std::move(obj));
+    return raw;
+  };
+  worldRoot_ = makeRoot("World");
+  canvasRoot_ = makeRoot("Canvas");
+  canvasRoot_->layer = 5;
+  SetScreenSize(camera_.screenWidth, camera_.screenHeight);
+}
+
+Scene::~Scene() { Shutdown(); }
+
+void Scene::Adopt(std::unique_ptr<Object> obj, std::string objName, Object* parent) {
+  Object* raw = obj.get();
+  raw->scene_ = this;
+  raw->id_ = nextId_++;
+  raw->name = std::move(objName);
+  if (!parent || parent->scene_ != this || parent->freed_) parent = worldRoot_;
+  raw->parent_ = parent;
+  parent->children_.push_back(raw);
+  if (parent->IsUI()) raw->layer = 5;
+  objects_.push_back(std::move(obj));
+  raw->awakeDone_ = true;
+  raw->Awake();
+  if (raw->IsActiveInHierarchy()) raw->OnEnable();
+}
+
+void Scene::Destroy(Object* obj) {
+  if (!obj || obj->scene_ != this || obj == worldRoot_ || obj == canvasRoot_ || obj->destroyed_) return;
+  std::vector<Object*> sub;
+  std::vector<Object*> stack{obj};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    sub.push_back(o);
+    for (Object* c : o->children_) stack.push_back(c);
+  }
+  for (Object* o : sub) {
+    if (o->destroyed_) continue;
+    o->wasActiveAtDestroy_ = o->IsActiveInHierarchy();
+  }
+  for (Object* o : sub) o->destroyed_ = true;
+  for (Object* o : sub) {
+    routines_.StopAll(o);
+    tweens_.KillTweens(o);
+    OnObjectDeactivated(o);
+  }
+  pendingDestroy_.push_back(obj);
+}
+
+void Scene::DestroyImmediate(Object* obj) {
+  if (!obj || obj->scene_ != this || obj == worldRoot_ || obj == canvasRoot_ || obj->freed_) return;
+  Destroy(obj);
+  // Only this object's batch: other pending destroys wait for the end of the frame.
+  auto it = std::find(pendingDestroy_.begin(), pendingDestroy_.end(), obj);
+  std::vector<Object*> rest;
+  if (it != pendingDestroy_.end()) {
+    rest.assign(pendingDestroy_.begin(), pendingDestroy_.end());
+    rest.erase(std::find(rest.begin(), rest.end(), obj));
+    pendingDestroy_ = {obj};
+  }
+  FlushDestroys();
+  pendingDestroy_ = std::move(rest);
+}
+
+void Scene::FlushDestroys() {
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    std::vector<Object*> all;
+    std::vector<Object*> roots;
+    std::unordered_set<Object*> seen;
+    for (Object* r : batch) {
+      if (r->freed_ || seen.count(r)) continue;
+      roots.push_back(r);
+      std::vector<Object*> stack{r};
+      std::vector<Object*> sub;
+      while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (!seen.insert(o).second) continue;
+        sub.push_back(o);
+        // Push children in reverse so the subtree comes out in hierarchy order.
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+      }
+      for (Object* o : sub) {
+        if (!o->destroyed_) {  // made under a destroyed parent after Destroy was called
+          o->wasActiveAtDestroy_ = false;
+          o->destroyed_ = true;
+        }
+        all.push_back(o);
+      }
+    }
+    for (Object* o : all)
+      if (o->wasActiveAtDestroy_) o->OnDisable();
+    for (Object* o : all) o->OnDestroy();
+    for (Object* o : all) {
+      routines_.StopAll(o);
+      tweens_.KillTweens(o);
+      pools_.Forget(o);
+      physics_.Forget(o);
+      OnObjectDeactivated(o);
+    }
+    for (Object* r : roots) {
+      // A root of the batch may sit under another destroyed object that is not in this batch; it
+      // leaves its parent either way.
+      r->DetachFromParent();
+    }
+    for (Object* o : all) o->freed_ = true;
+    for (Object* o : all) o->children_.clear();
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<Object>& p) { return p->freed_; }),
+                   objects_.end());
+  }
+}
+
+Object* Scene::FindObject(const std::string& objName) const {
+  for (Object* o : AllObjects(false))
+    if (o->name == objName) return o;
+  return nullptr;
+}
+
+void Scene::Collect(Object* root, std::vector<Object*>& out, bool activeOnly) const {
+  for (Object* c : root->children_) {
+    if (c->destroyed_) continue;
+    if (activeOnly && !c->activeSelf_) continue;
+    out.push_back(c);
+    Collect(c, out, activeOnly);
+  }
+}
+
+void Scene::CollectActive(Object* root, std::vector<Object*>& out) const { Collect(root, out, true); }
+
+std::vector<Object*> Scene::AllObjects(bool activeOnly) const {
+  std::vector<Object*> out;
+  out.reserve(objects_.size());
+  Collect(worldRoot_, out, activeOnly);
+  Collect(canvasRoot_, out, activeOnly);
+  return out;
+}
+
+Vec2 Scene::CanvasSize() const {
+  float w = static_cast<float>(std::max(1, camera_.screenWidth));
+  float h = static_cast<float>(std::max(1, camera_.screenHeight));
+  float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+  float scale = std::exp2(Lerp(lw, lh, Clamp01(canvasMatch)));
+  return {w / scale, h / scale};
+}
+
+void Scene::SetScreenSize(int width, int height) {
+  camera_.screenWidth = width;
+  camera_.screenHeight = height;
+  camera_.canvasSize = CanvasSize();
+}
+
+void Scene::Frame() {
+  camera_.canvasSize = CanvasSize();
+  RouteUI();
+
+  auto active = AllObjects(true);
+  for (Object* o : active)
+    if (!o->started_ && o->IsActiveInHierarchy()) {
+      o->started_ = true;
+      o->Start();
+    }
+  for (Object* o : active)
+    if (o->started_ && o->IsActiveInHierarchy()) o->Update();
+
+  routines_.ResumeFrame();
+
+  active = AllObjects(true);
+  for (Object* o : active)
+    if (o->started_ && o->IsActiveInHierarchy()) o->LateUpdate();
+
+  tweens_.Update();
+  camera_.UpdateShake(clock().deltaTime, random());
+  physics_.CheckTriggers();
+  routines_.ResumeEndOfFrame();
+  FlushDestroys();
+}
+
+void Scene::Step(double realDelta) {
+  clock().Advance(realDelta);
+  input().BeginFrame();
+  Frame();
+}
+
+void Scene::SendApplicationPause(bool paused) {
+  for (Object* o : AllObjects(true))
+    if (o->IsActiveInHierarchy()) o->OnApplicationPause(paused);
+}
+
+void Scene::SendApplicationFocus(bool focused) {
+  for (Object* o : AllObjects(true))
+    if (o->IsActiveInHierarchy()) o->OnApplicationFocus(focused);
+}
+
+void Scene::SendApplicationQuit() {
+  for (Object* o : AllObjects(true))
+    if (o->IsActiveInHierarchy()) o->OnApplicationQuit();
+}
+
+void Scene::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  for (Object* root : {worldRoot_, canvasRoot_}) {
+    auto kids = root->children_;
+    for (Object* c : kids) Destroy(c);
+  }
+  FlushDestroys();
+  routines_.StopEverything();
+  tweens_.KillAll();
+  pointers_.clear();
+  objects_.clear();
+  worldRoot_ = canvasRoot_ = nullptr;
+}
+
+}  // namespace eng

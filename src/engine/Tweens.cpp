@@ -1,0 +1,512 @@
+// Tweens: eases, loops, sequences and delayed calls, advanced once per frame.
+#include "engine/Tweens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Clock.h"
+#include "engine/Object.h"
+#include "engine/Visuals.h"
+
+namespace eng {
+
+float EaseValue(Ease e, float t) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
+  auto outBounce = [](float x) {
+    constexpr float n1 = 7.5625f, d1 = 2.75f;
+    if (x < 1 / d1) return n1 * x * x;
+    if (x < 2 / d1) { x -= 1.5f / d1; return n1 * x * x + 0.75f; }
+    if (x < 2.5f / d1) { x -= 2.25f / d1; return n1 * x * x + 0.9375f; }
+    x -= 2.625f / d1;
+    return n1 * x * x + 0.984375f;
+  };
+  switch (e) {
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine: return std::sin(t * kPi / 2);
+    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
+    case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+    case Ease::InOutExpo:
+      return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+    case Ease::InOutBack:
+      return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
+                      : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+    case Ease::InBounce: return 1 - outBounce(1 - t);
+    case Ease::OutBounce: return outBounce(t);
+    case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
+    case Ease::InElastic: {
+      constexpr float c4 = 2 * kPi / 3;
+      return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
+    }
+    case Ease::OutElastic: {
+      constexpr float c4 = 2 * kPi / 3;
+      return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
+    }
+  }
+  return t;
+}
+
+struct Tweens::Tween {
+  uint64_t id = 0;
+  const Object* link = nullptr;
+  int n = 0;                          // value components (0 for delayed calls and sequences)
+  float from[4]{}, to[4]{}, change[4]{};
+  bool hasFrom = false;               // the start value is given, not read
+  std::function<void(float*)> get;
+  std::function<void(const float*)> set;
+  float duration = 0;
+  float delay = 0;
+  eng::Ease ease = eng::Ease::OutQuad;
+  int loops = 1;
+  LoopType loopType = LoopType::Restart;
+  bool relative = false;
+  bool realTime = false;
+  std::function<void()> onComplete, onUpdate;
+  double elapsed = 0;                 // includes the delay
+  uint64_t createdFrame = 0;
+  bool started = false, done = false;
+  // sequences
+  bool isSequence = false;
+  uint64_t parent = 0;                // the sequence driving this tween, if any
+  struct Step {
+    uint64_t tween = 0;
+    std::function<void()> callback;
+    double at = 0;
+    double length = 0;
+    bool fired = false;
+  };
+  std::vector<Step> steps;
+  double seqLength = 0, lastAppendAt = 0;
+  int seqLoop = 0;
+  double seqLast = -1;
+};
+
+Tweens::Tweens(const Clock& clock) : clock_(clock) {}
+Tweens::~Tweens() = default;
+
+Tweens::Tween* Tweens::Find(uint64_t id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() || it->second->done ? nullptr : it->second;
+}
+
+bool Tweens::IsActive(uint64_t id) const { return Find(id) != nullptr; }
+
+int Tweens::Count() const {
+  int c = 0;
+  for (auto& t : tweens_)
+    if (!t->done) ++c;
+  return c;
+}
+
+TweenHandle Tweens::Make(std::unique_ptr<Tween> t) {
+  t->id = nextId_++;
+  t->createdFrame = clock_.frameCount;
+  uint64_t id = t->id;
+  byId_[id] = t.get();
+  tweens_.push_back(std::move(t));
+  return {this, id};
+}
+
+namespace {
+// How long a tween runs inside a sequence (an endless one counts once).
+double LengthOf(float delay, float duration, int loops) {
+  return delay + static_cast<double>(duration) * (loops < 1 ? 1 : loops);
+}
+}  // namespace
+
+// Brings a plain tween to `elapsed`, applying its value; returns true when it has reached its end.
+static bool Evaluate(Tweens::Tween& t, bool forceEnd);
+
+void Tweens::Advance(Tween& t, double dt) {
+  if (t.done) return;
+  t.elapsed += dt;
+  if (!t.isSequence) {
+    if (Evaluate(t, false)) Finish(t, false);
+    return;
+  }
+  // A sequence: its steps follow its own clock, loop by loop.
+  double local = t.elapsed - t.delay;
+  if (local < 0) return;
+  if (t.seqLength <= 0) { Finish(t, false); return; }
+  auto runTo = [&](double at) {
+    for (auto& s : t.steps) {
+      if (s.callback) {
+        if (!s.fired && at >= s.at) { s.fired = true; s.callback(); }
+        continue;
+      }
+      Tween* child = Find(s.tween);
+      if (!child || at < s.at) continue;
+      child->elapsed = std::min(at - s.at, s.length);
+      bool end = Evaluate(*child, false) || at - s.at >= s.length;
+      // A step's own OnComplete runs once per pass of the sequence.
+      if (end && !s.fired) {
+        s.fired = true;
+        if (child->onComplete) {
+          auto fn = child->onComplete;
+          fn();
+        }
+      }
+    }
+  };
+  int loop = static_cast<int>(std::floor(local / t.seqLength));
+  bool endless = t.loops < 0;
+  int lastLoop = endless ? loop : t.loops - 1;
+  if (!endless && loop > lastLoop) loop = lastLoop + 1;
+  while (t.seqLoop < loop && !t.done) {
+    runTo(t.seqLength + 1e-9);
+    if (!endless && t.seqLoop >= lastLoop) break;
+    // Replay: rewind the steps.
+    ++t.seqLoop;
+    for (auto& s : t.steps) {
+      s.fired = false;
+      if (Tween* c = Find(s.tween)) c->elapsed = 0;
+    }
+  }
+  if (t.done) return;
+  if (!endless && local + 1e-9 >= t.seqLength * t.loops) {
+    runTo(t.seqLength + 1e-9);
+    Finish(t, false);
+    return;
+  }
+  runTo(local - t.seqLoop * t.seqLength);
+  if (t.onUpdate) t.onUpdate();
+}
+
+static bool Evaluate(Tweens::Tween& t, bool forceEnd) {
+  double local = t.elapsed - t.delay;
+  if (local < 0 && !forceEnd) return false;
+  if (!t.started) {
+    t.started = true;
+    if (t.n > 0) {
+      if (!t.hasFrom && t.get) t.get(t.from);
+      for (int i = 0; i < t.n; ++i) {
+        if (t.relative) t.to[i] = t.from[i] + t.to[i];
+        t.change[i] = t.to[i] - t.from[i];
+      }
+    }
+  }
+  bool endless = t.loops < 0;
+  int loops = t.loops < 1 ? 1 : t.loops;
+  int loopIndex;
+  float frac;
+  bool finished = false;
+  if (t.duration <= 0) {
+    loopIndex = endless ? 0 : loops - 1;
+    frac = 1;
+    finished = !endless;
+  } else {
+    double total = static_cast<double>(t.duration) * loops;
+    if (forceEnd) local = endless ? (std::floor(local / t.duration) + 1) * t.duration : total;
+    if (!endless && local + 1e-6 >= total) {
+      finished = true;
+      loopIndex = loops - 1;
+      frac = 1;
+    } else {
+      loopIndex = static_cast<int>(std::floor(local / t.duration));
+      frac = static_cast<float>((local - loopIndex * static_cast<double>(t.duration)) / t.duration);
+      if (forceEnd) { loopIndex = std::max(0, loopIndex - 1); frac = 1; finished = true; }
+    }
+  }
+  if (t.n > 0 && t.set) {
+    float v[4];
+    float p;
+    float base = 0;
+    switch (t.loopType) {
+      case LoopType::Yoyo: p = (loopIndex % 2 == 1) ? EaseValue(t.ease, 1 - frac) : EaseValue(t.ease, frac); break;
+      case LoopType::Incremental: p = EaseValue(t.ease, frac); base = static_cast<float>(loopIndex); break;
+      default: p = EaseValue(t.ease, frac); break;
+    }
+    for (int i = 0; i < t.n; ++i) v[i] = t.from[i] + t.change[i] * (base + p);
+    t.set(v);
+  }
+  if (t.onUpdate && t.parent == 0) t.onUpdate();
+  return finished;
+}
+
+void Tweens::Finish(Tween& t, bool complete) {
+  if (t.done) return;
+  if (complete) {
+    if (t.isSequence) {
+      t.elapsed = t.delay + t.seqLength * (t.loops < 1 ? 1 : t.loops) + 1;
+      // Run the remaining steps to their ends.
+      for (auto& s : t.steps) {
+        if (s.callback) {
+          if (!s.fired) { s.fired = true; s.callback(); }
+        } else if (Tween* c = Find(s.tween)) {
+          auto fn = s.fired ? nullptr : c->onComplete;
+          c->onComplete = nullptr;
+          s.fired = true;
+          c->loops = 1;
+          Finish(*c, true);
+          if (fn) fn();
+        }
+      }
+    } else {
+      Evaluate(t, true);
+    }
+  }
+  t.done = true;
+  // A finished sequence takes its steps with it.
+  for (auto& s : t.steps)
+    if (Tween* c = Find(s.tween)) c->done = true;
+  if (t.onComplete) {
+    auto fn = std::move(t.onComplete);
+    t.onComplete = nullptr;
+    fn();
+  }
+}
+
+void Tweens::Update() {
+  ++depth_;
+  const size_t n = tweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Tween& t = *tweens_[i];
+    if (t.done || t.parent != 0) continue;
+    double dt = t.createdFrame == clock_.frameCount ? 0.0 : (t.realTime ? clock_.unscaledDeltaTime : clock_.deltaTime);
+    Advance(t, dt);
+  }
+  --depth_;
+  if (depth_ == 0) Sweep();
+}
+
+void Tweens::Sweep() {
+  for (auto& t : tweens_)
+    if (t->done) byId_.erase(t->id);
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const std::unique_ptr<Tween>& t) { return t->done; }),
+                tweens_.end());
+}
+
+int Tweens::KillTweens(const Object* target, bool complete) {
+  if (!target) return 0;
+  int count = 0;
+  ++depth_;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    Tween& t = *tweens_[i];
+    if (t.done || t.link != target) continue;
+    ++count;
+    if (complete) Finish(t, true);
+    else { t.onComplete = nullptr; Finish(t, false); }
+  }
+  --depth_;
+  if (depth_ == 0) Sweep();
+  return count;
+}
+
+void Tweens::KillAll() {
+  for (auto& t : tweens_) {
+    t->onComplete = nullptr;
+    t->done = true;
+  }
+  if (depth_ == 0) Sweep();
+}
+
+// ---- makers
+
+namespace {
+template <class Get, class Set>
+std::unique_ptr<Tweens::Tween> MakeValue(int n, const float* to, float duration, const Object* link, Get get, Set set) {
+  auto t = std::make_unique<Tweens::Tween>();
+  t->n = n;
+  for (int i = 0; i < n; ++i) t->to[i] = to[i];
+  t->duration = duration;
+  t->link = link;
+  t->get = std::move(get);
+  t->set = std::move(set);
+  return t;
+}
+}  // namespace
+
+TweenHandle Tweens::Move(Object* o, Vec3 to, float d) {
+  float v[3] = {to.x, to.y, to.z};
+  return Make(MakeValue(3, v, d, o, [o](float* f) { Vec3 p = o->GetPosition(); f[0] = p.x; f[1] = p.y; f[2] = p.z; },
+                        [o](const float* f) { o->SetPosition({f[0], f[1], f[2]}); }));
+}
+
+TweenHandle Tweens::MoveY(Object* o, float to, float d) {
+  return Make(MakeValue(1, &to, d, o, [o](float* f) { f[0] = o->GetPosition().y; },
+                        [o](const float* f) { Vec3 p = o->GetPosition(); p.y = f[0]; o->SetPosition(p); }));
+}
+
+TweenHandle Tweens::MoveLocal(Object* o, Vec3 to, float d) {
+  float v[3] = {to.x, to.y, to.z};
+  return Make(MakeValue(3, v, d, o, [o](float* f) { auto& p = o->localPosition; f[0] = p.x; f[1] = p.y; f[2] = p.z; },
+                        [o](const float* f) { o->localPosition = {f[0], f[1], f[2]}; }));
+}
+
+TweenHandle Tweens::MoveLocalX(Object* o, float to, float d) {
+  return Make(MakeValue(1, &to, d, o, [o](float* f) { f[0] = o->localPosition.x; },
+                        [o](const float* f) { o->localPosition.x = f[0]; }));
+}
+
+TweenHandle Tweens::MoveLocalY(Object* o, float to, float d) {
+  return Make(MakeValue(1, &to, d, o, [o](float* f) { f[0] = o->localPosition.y; },
+                        [o](const float* f) { o->localPosition.y = f[0]; }));
+}
+
+TweenHandle Tweens::Scale(Object* o, Vec3 to, float d) {
+  float v[3] = {to.x, to.y, to.z};
+  return Make(MakeValue(3, v, d, o, [o](float* f) { auto& s = o->localScale; f[0] = s.x; f[1] = s.y; f[2] = s.z; },
+                        [o](const float* f) { o->localScale = {f[0], f[1], f[2]}; }));
+}
+
+TweenHandle Tweens::Scale(Object* o, float to, float d) {
+  float v[2] = {to, to};
+  return Make(MakeValue(2, v, d, o, [o](float* f) { f[0] = o->localScale.x; f[1] = o->localScale.y; },
+                        [o](const float* f) { o->localScale.x = f[0]; o->localScale.y = f[1]; }));
+}
+
+TweenHandle Tweens::ScaleX(Object* o, float to, float d) {
+  return Make(MakeValue(1, &to, d, o, [o](float* f) { f[0] = o->localScale.x; },
+                        [o](const float* f) { o->localScale.x = f[0]; }));
+}
+
+TweenHandle Tweens::ScaleY(Object* o, float to, float d) {
+  return Make(MakeValue(1, &to, d, o, [o](float* f) { f[0] = o->localScale.y; },
+                        [o](const float* f) { o->localScale.y = f[0]; }));
+}
+
+TweenHandle Tweens::Rotate(Object* o, float to, float d) {
+  return Make(MakeValue(1, &to, d, o, [o](float* f) { f[0] = o->localRotation; },
+                        [o](const float* f) { o->localRotation = f[0]; }));
+}
+
+namespace {
+template <class C>
+std::unique_ptr<Tweens::Tween> FadeOf(C* c, float to, float d) {
+  return MakeValue(1, &to, d, c->owner, [c](float* f) { f[0] = c->color.a; }, [c](const float* f) { c->color.a = f[0]; });
+}
+template <class C>
+std::unique_ptr<Tweens::Tween> ColorOf(C* c, Color to, float d) {
+  float v[4] = {to.r, to.g, to.b, to.a};
+  return MakeValue(
+      4, v, d, c->owner, [c](float* f) { f[0] = c->color.r; f[1] = c->color.g; f[2] = c->color.b; f[3] = c->color.a; },
+      [c](const float* f) { c->color = {f[0], f[1], f[2], f[3]}; });
+}
+}  // namespace
+
+TweenHandle Tweens::Fade(Sprite* s, float to, float d) { return Make(FadeOf(s, to, d)); }
+TweenHandle Tweens::Fade(Image* s, float to, float d) { return Make(FadeOf(s, to, d)); }
+TweenHandle Tweens::Fade(Label* s, float to, float d) { return Make(FadeOf(s, to, d)); }
+TweenHandle Tweens::Fade(CanvasGroup* g, float to, float d) {
+  return Make(MakeValue(1, &to, d, g->owner, [g](float* f) { f[0] = g->alpha; }, [g](const float* f) { g->alpha = f[0]; }));
+}
+TweenHandle Tweens::Fill(Image* i, float to, float d) {
+  return Make(MakeValue(1, &to, d, i->owner, [i](float* f) { f[0] = i->fillAmount; },
+                        [i](const float* f) { i->fillAmount = Clamp01(f[0]); }));
+}
+TweenHandle Tweens::Color(Sprite* s, eng::Color to, float d) { return Make(ColorOf(s, to, d)); }
+TweenHandle Tweens::Color(Image* s, eng::Color to, float d) { return Make(ColorOf(s, to, d)); }
+TweenHandle Tweens::Color(Label* s, eng::Color to, float d) { return Make(ColorOf(s, to, d)); }
+
+TweenHandle Tweens::ScrollTo(ScrollView* v, Vec2 to, float d) {
+  float t[2] = {to.x, to.y};
+  return Make(MakeValue(2, t, d, v->owner,
+                        [v](float* f) { Vec2 p = v->GetNormalizedPosition(); f[0] = p.x; f[1] = p.y; },
+                        [v](const float* f) { v->SetNormalizedPosition({f[0], f[1]}); }));
+}
+
+TweenHandle Tweens::Value(float from, float to, float d, std::function<void(float)> setter) {
+  auto t = MakeValue(1, &to, d, nullptr, nullptr, [setter = std::move(setter)](const float* f) {
+    if (setter) setter(f[0]);
+  });
+  t->from[0] = from;
+  t->hasFrom = true;
+  return Make(std::move(t));
+}
+
+TweenHandle Tweens::DelayedCall(float seconds, std::function<void()> fn, bool realTime) {
+  auto t = std::make_unique<Tween>();
+  t->duration = seconds;
+  t->ease = eng::Ease::Linear;
+  t->realTime = realTime;
+  t->onComplete = std::move(fn);
+  return Make(std::move(t));
+}
+
+TweenHandle Tweens::Sequence() {
+  auto t = std::make_unique<Tween>();
+  t->isSequence = true;
+  t->ease = eng::Ease::Linear;
+  return Make(std::move(t));
+}
+
+// ---- handle
+
+#define PURR_TWEEN_SET(stmt)                      \
+  if (tweens_)                                    \
+    if (auto* t = tweens_->Find(id_)) { stmt; }   \
+  return *this
+
+TweenHandle& TweenHandle::Ease(eng::Ease ease) { PURR_TWEEN_SET(t->ease = ease); }
+TweenHandle& TweenHandle::Loops(int count, LoopType type) {
+  PURR_TWEEN_SET(t->loops = count == 0 ? 1 : (count < 0 ? -1 : count); t->loopType = type);
+}
+TweenHandle& TweenHandle::Relative(bool relative) { PURR_TWEEN_SET(if (!t->started) t->relative = relative); }
+TweenHandle& TweenHandle::Delay(float seconds) { PURR_TWEEN_SET(t->delay = seconds < 0 ? 0 : seconds); }
+TweenHandle& TweenHandle::RealTime(bool realTime) { PURR_TWEEN_SET(t->realTime = realTime); }
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) { PURR_TWEEN_SET(t->onComplete = std::move(fn)); }
+TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) { PURR_TWEEN_SET(t->onUpdate = std::move(fn)); }
+TweenHandle& TweenHandle::Link(Object* target) { PURR_TWEEN_SET(t->link = target); }
+
+TweenHandle& TweenHandle::Append(TweenHandle tween) {
+  if (!tweens_) return *this;
+  auto* seq = tweens_->Find(id_);
+  auto* child = tweens_->Find(tween.id_);
+  if (!seq || !seq->isSequence || !child || child == seq || child->parent) return *this;
+  child->parent = seq->id;
+  if (child->loops < 0) child->loops = 1;  // an endless tween plays once inside a sequence
+  double len = LengthOf(child->delay, child->duration, child->loops);
+  seq->lastAppendAt = seq->seqLength;
+  seq->steps.push_back({child->id, nullptr, seq->seqLength, len, false});
+  seq->seqLength += len;
+  return *this;
+}
+
+TweenHandle& TweenHandle::Join(TweenHandle tween) {
+  if (!tweens_) return *this;
+  auto* seq = tweens_->Find(id_);
+  auto* child = tweens_->Find(tween.id_);
+  if (!seq || !seq->isSequence || !child || child == seq || child->parent) return *this;
+  child->parent = seq->id;
+  if (child->loops < 0) child->loops = 1;  // an endless tween plays once inside a sequence
+  double len = LengthOf(child->delay, child->duration, child->loops);
+  seq->steps.push_back({child->id, nullptr, seq->lastAppendAt, len, false});
+  seq->seqLength = std::max(seq->seqLength, seq->lastAppendAt + len);
+  return *this;
+}
+
+TweenHandle& TweenHandle::AppendInterval(float seconds) {
+  PURR_TWEEN_SET(if (t->isSequence) { t->lastAppendAt = t->seqLength; t->seqLength += std::max(0.0f, seconds); });
+}
+
+TweenHandle& TweenHandle::AppendCallback(std::function<void()> fn) {
+  PURR_TWEEN_SET(if (t->isSequence) t->steps.push_back({0, std::move(fn), t->seqLength, 0, false}));
+}
+
+#undef PURR_TWEEN_SET
+
+void TweenHandle::Kill(bool complete) {
+  if (!tweens_) return;
+  auto* t = tweens_->Find(id_);
+  if (!t) return;
+  if (!complete) t->onComplete = nullptr;
+  ++tweens_->depth_;
+  tweens_->Finish(*t, complete);
+  --tweens_->depth_;
+  if (tweens_->depth_ == 0) tweens_->Sweep();
+}
+
+bool TweenHandle::IsActive() const { return tweens_ && tweens_->Find(id_) != nullptr; }
+
+}  // namespace eng
