@@ -1,0 +1,52 @@
+// The save file "myinfo.txt": Base64 of the UTF-8 JSON of MyInfo, written atomically, read with repairs.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/core/DateArray.h"
+#include "game/core/MyInfo.h"
+
+namespace SaveFile {
+
+inline constexpr const char* kFileName = "myinfo.txt";
+
+// The JSON text of the record: members named as the fields, in declaration order.
+std::string ToJson(const MyInfo& info);
+// The whole file content: Base64 of ToJson.
+std::string Encode(const MyInfo& info);
+
+// Reads a record from the JSON text. Members missing from an older file keep their defaults; arrays
+// shorter than the game indexes are padded with defaults (a three-entry boostTimes first gains a
+// fourth 0); longer ones are kept. nullopt (with the reason in `why`) when the text is not a JSON
+// object, a member has the wrong type, or a hit-point text is not a whole number.
+std::optional<MyInfo> FromJson(std::string_view json, std::string* why = nullptr);
+// Reads a record from the whole file content (Base64, then UTF-8, then FromJson).
+std::optional<MyInfo> Decode(std::string_view fileText, std::string* why = nullptr);
+
+// Writes the record to `file`, replacing it atomically: the text goes to a temporary file in the same
+// folder, is flushed to disk and then renamed over the old file, so a crash mid-write never leaves a
+// truncated save. Returns false (and logs an error line) when the write failed; the old file is then
+// untouched.
+bool Save(const MyInfo& info, const std::filesystem::path& file);
+
+struct LoadResult {
+    enum class Kind {
+        FirstRun,   // no file: the caller runs the first-run path
+        Loaded,     // `info` holds the record from the file
+        Recovered,  // the file could not be read as a record; it was kept aside at `keptAside` (empty if
+                    // even that failed) and the caller runs the first-run path
+    };
+    Kind kind = Kind::FirstRun;
+    MyInfo info;                      // the loaded record, or a default one
+    std::filesystem::path keptAside;  // where the unreadable file now lies (Recovered only)
+    std::string problem;              // why it was unreadable (Recovered only)
+};
+
+// Loads `file`. An unreadable file is renamed beside itself to "<name>.bad-YYYYMMDD-HHMMSS" (with "-2",
+// "-3"... if that exists) using `now`, and an error line is logged.
+LoadResult Load(const std::filesystem::path& file, const LocalDateTime& now);
+
+}  // namespace SaveFile

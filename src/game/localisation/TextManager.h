@@ -1,0 +1,119 @@
+// The text table: every player-facing text by category and row, loaded per language.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace eng {
+class Prefs;
+class Resources;
+}  // namespace eng
+
+// The stored preference "language" and the resource name use these values.
+enum class Language : int {
+    None = -1,
+    English = 0,
+    Korean = 1,
+    Japanese = 2,
+    ChineseSimplified = 3,
+    ChineseTraditional = 4,
+    French = 5,
+    German = 6,
+    Portuguese = 7,
+    Russian = 8,
+    Spanish = 9,
+    Vietnamese = 10,  // in the list only: never chosen automatically, no resource
+    Indonesian = 11,
+};
+
+// The categories of the table, stored under their names as keys.
+enum class TextType : int { cat = 0, upgrade = 1, shop = 2, tutorial = 3, chapter = 4, other = 5 };
+
+// A multicast list of handlers without arguments; raising an empty list does nothing.
+class TextFontEvent {
+public:
+    int Subscribe(std::function<void()> handler) {
+        handlers_.emplace_back(nextId_, std::move(handler));
+        return nextId_++;
+    }
+    void Unsubscribe(int id) {
+        std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+    }
+    void Raise() {
+        auto copy = handlers_;  // a handler may subscribe or unsubscribe while being called
+        for (auto& h : copy) h.second();
+    }
+    std::size_t Count() const { return handlers_.size(); }
+
+private:
+    std::vector<std::pair<int, std::function<void()>>> handlers_;
+    int nextId_ = 1;
+};
+
+class TextManager {
+public:
+    static inline TextManager* Instance = nullptr;
+    // The language loaded last (a Language value).
+    static inline int currentLanguage = static_cast<int>(Language::None);
+    // Raised after every load, so fonts and the boss-fight sign follow the language.
+    static inline TextFontEvent UpdateTextFont;
+
+    static constexpr const char* kPrefKey = "language";
+
+    // Resources give "Text/<Language>.json"; the preference store keeps the chosen language.
+    TextManager(const eng::Resources& resources, eng::Prefs& prefs);
+    ~TextManager();
+    TextManager(const TextManager&) = delete;
+    TextManager& operator=(const TextManager&) = delete;
+
+    // Creation: becomes Instance, reads the preference "language" (-1 when unset; then the first of the
+    // device's preferred locales decides) and loads that language.
+    void Create(const std::vector<std::string>& deviceLocales);
+
+    // Loads a language: stores it under "language" at once, reads its resource and raises
+    // UpdateTextFont. A language without a resource loads the English texts (logged as a content error)
+    // while staying the chosen language.
+    void LoadText(int language);
+
+    std::string GetCat(int id) const { return Get(TextType::cat, id); }
+    std::string GetUpgrade(int id) const { return Get(TextType::upgrade, id); }
+    std::string GetRarity(int id) const { return Get(TextType::upgrade, id + 29); }
+    std::string GetShop(int id) const { return Get(TextType::shop, id); }
+    std::string GetShopTitle(int id) const { return Get(TextType::shop, id + 4); }
+    std::string GetShopItemName(int id) const { return Get(TextType::shop, id + 13); }
+    std::string GetTutorial(int id) const { return Get(TextType::tutorial, id); }
+    std::string GetChapterName(int id) const { return Get(TextType::chapter, id); }
+    std::string GetOther(int id) const { return Get(TextType::other, id); }
+    // The string at `row` of a category; a missing category or row is a content error (logged once per
+    // load) and gives the empty string.
+    std::string Get(TextType type, int row) const;
+    // Rows held by a category (0 when it is missing).
+    int RowCount(TextType type) const;
+
+    // "cat", "upgrade", "shop", "tutorial", "chapter", "other"; "" for other values.
+    static const char* TypeKey(TextType type);
+    // The enumeration name ("English", "ChineseTraditional"...), "" for None and unknown values.
+    static const char* LanguageName(int language);
+    // The label of the settings' language list ("English", "한국어"...); "-" for any other value.
+    static const char* LanguageLabel(int language);
+    // The game's language for a device locale such as "pt_BR", "zh-Hant", "ko_KR.UTF-8": French,
+    // German, Japanese, Korean, Portuguese, Russian, Spanish and Chinese with a known script or region
+    // have their language; everything else (plain English, generic Chinese, Italian...) is English.
+    static Language LanguageFromLocale(std::string_view locale);
+    // The resource path of a language's texts: "Text/" + its name + ".json".
+    static std::string ResourcePath(int language);
+
+private:
+    bool ReadTable(const std::string& path, bool reportMissing);
+
+    const eng::Resources& resources_;
+    eng::Prefs& prefs_;
+    std::map<std::string, std::vector<std::string>> dic;
+    std::string loadedPath_;
+    mutable std::set<std::pair<int, int>> reported_;  // misses already logged since the last load
+};

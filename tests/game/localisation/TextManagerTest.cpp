@@ -1,0 +1,194 @@
+// The text table: shipped resources, lookups by row, language choice, fallbacks and content errors.
+#include "game/localisation/TextManager.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "game/core/CoreTestSupport.h"
+
+namespace {
+using coretest::ErrorLines;
+using coretest::TempDir;
+
+constexpr TextType kTypes[] = {TextType::cat, TextType::upgrade, TextType::shop,
+                               TextType::tutorial, TextType::chapter, TextType::other};
+
+// A text manager over the given resource roots with a fresh preference file.
+struct Table {
+    explicit Table(std::vector<std::filesystem::path> roots) : resources(std::move(roots)) {
+        prefs.Open(dir / "prefs");
+    }
+    TempDir dir;
+    eng::Resources resources;
+    eng::Prefs prefs;
+    TextManager text{resources, prefs};
+};
+
+std::filesystem::path Shipped() { return PURR_SOURCE_ASSETS; }
+
+class ShippedText : public ::testing::TestWithParam<Language> {};
+
+TEST_P(ShippedText, HoldsEveryRowTheGameAsksFor) {
+    ErrorLines log;
+    Table t({Shipped()});
+    t.text.LoadText(static_cast<int>(GetParam()));
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    // The highest row each category is read at: card names 0..23, upgrade texts up to the line-up
+    // message (54), shop texts up to the diamond warning button (34), the six boss explanations
+    // (tutorial 8..13), twenty chapters after the title, and "other" up to the fast-boost title (39).
+    const std::pair<TextType, int> highest[] = {{TextType::cat, 23},     {TextType::upgrade, 54}, {TextType::shop, 34},
+                                                {TextType::tutorial, 13}, {TextType::chapter, 20}, {TextType::other, 39}};
+    for (auto [type, row] : highest) {
+        EXPECT_GT(t.text.RowCount(type), row) << TextManager::TypeKey(type);
+        for (int r = 0; r < t.text.RowCount(type); ++r)
+            EXPECT_FALSE(t.text.Get(type, r).empty()) << TextManager::TypeKey(type) << " row " << r;
+    }
+    EXPECT_TRUE(log.lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedText, ::testing::Values(Language::English, Language::Korean));
+
+TEST(TextManager, ShippedLanguagesHaveTheSameRows) {
+    Table en({Shipped()});
+    en.text.LoadText(static_cast<int>(Language::English));
+    Table ko({Shipped()});
+    ko.text.LoadText(static_cast<int>(Language::Korean));
+    for (TextType type : kTypes) EXPECT_EQ(en.text.RowCount(type), ko.text.RowCount(type)) << TextManager::TypeKey(type);
+    EXPECT_EQ(ko.text.GetOther(17), "예");
+    EXPECT_EQ(en.text.GetOther(16), "Quit the game?");
+    EXPECT_EQ(ko.text.GetCat(0), "불꽃냥");
+}
+
+// A small table whose every string names its own category and row, to check the lookup offsets.
+class SmallTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nlohmann::json j;
+        for (TextType type : kTypes) {
+            auto& rows = j[TextManager::TypeKey(type)] = nlohmann::json::array();
+            for (int r = 0; r < 40; ++r) rows.push_back(std::string(TextManager::TypeKey(type)) + std::to_string(r));
+        }
+        std::filesystem::create_directories(root.path() / "Text");
+        coretest::WriteAll(root / "Text/English.json", j.dump());
+    }
+    TempDir root;
+};
+
+TEST_F(SmallTable, LookupsReadTheirRows) {
+    Table t({root.path()});
+    t.text.LoadText(0);
+    EXPECT_EQ(t.text.GetRarity(0), "upgrade29");
+    EXPECT_EQ(t.text.GetRarity(3), "upgrade32");
+    EXPECT_EQ(t.text.GetShopItemName(2), "shop15");
+    EXPECT_EQ(t.text.GetShopTitle(1), "shop5");
+    EXPECT_EQ(t.text.GetShop(0), "shop0");
+    EXPECT_EQ(t.text.GetCat(7), "cat7");
+    EXPECT_EQ(t.text.GetUpgrade(27), "upgrade27");
+    EXPECT_EQ(t.text.GetTutorial(13), "tutorial13");
+    EXPECT_EQ(t.text.GetChapterName(20), "chapter20");
+    EXPECT_EQ(t.text.GetOther(39), "other39");
+}
+
+TEST_F(SmallTable, MissingRowsAndCategoriesAreLoggedOnceAndReadEmpty) {
+    nlohmann::json j = nlohmann::json::parse(coretest::ReadAll(root / "Text/English.json"));
+    j.erase("chapter");
+    coretest::WriteAll(root / "Text/English.json", j.dump());
+    ErrorLines log;
+    Table t({root.path()});
+    t.text.LoadText(0);
+    EXPECT_TRUE(log.Contains("Text/English.json [chapter]: missing"));
+    log.lines.clear();
+    EXPECT_EQ(t.text.GetOther(40), "");
+    EXPECT_EQ(t.text.GetOther(40), "");
+    EXPECT_EQ(t.text.GetOther(-1), "");
+    EXPECT_EQ(t.text.GetChapterName(0), "");
+    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_TRUE(log.Contains("[other.40]: row missing"));
+    EXPECT_TRUE(log.Contains("[chapter.0]: category missing"));
+}
+
+TEST_F(SmallTable, LanguageWithoutResourceShowsEnglishAndStaysChosen) {
+    ErrorLines log;
+    Table t({root.path()});
+    t.text.LoadText(static_cast<int>(Language::Japanese));
+    EXPECT_EQ(TextManager::currentLanguage, static_cast<int>(Language::Japanese));
+    EXPECT_EQ(t.prefs.GetInt("language", -5), static_cast<int>(Language::Japanese));
+    EXPECT_EQ(t.text.GetOther(3), "other3");
+    EXPECT_TRUE(log.Contains("Text/Japanese.json"));
+
+    // A stored value that is no language at all also falls back.
+    t.text.LoadText(42);
+    EXPECT_EQ(t.text.GetOther(3), "other3");
+}
+
+TEST_F(SmallTable, EveryLoadStoresTheLanguageAndRaisesTheFontEventOnce) {
+    Table t({root.path()});
+    int raised = 0;
+    int id = TextManager::UpdateTextFont.Subscribe([&] { ++raised; });
+    t.text.LoadText(0);
+    EXPECT_EQ(raised, 1);
+    t.text.LoadText(static_cast<int>(Language::French));
+    EXPECT_EQ(raised, 2);
+    TextManager::UpdateTextFont.Unsubscribe(id);
+    t.text.LoadText(0);
+    EXPECT_EQ(raised, 2);
+
+    // The preference was written to disk, not only kept in memory.
+    eng::Prefs reread;
+    reread.Open(t.dir / "prefs");
+    EXPECT_EQ(reread.GetInt("language", -5), 0);
+}
+
+TEST_F(SmallTable, CreationFollowsTheDeviceOnlyWhenNoLanguageIsStored) {
+    struct Case {
+        std::vector<std::string> locales;
+        Language expected;
+    };
+    for (const Case& c : {Case{{"pt_BR", "en"}, Language::Portuguese}, Case{{"it_IT"}, Language::English},
+                          Case{{}, Language::English}}) {
+        ErrorLines log;
+        Table t({root.path()});
+        t.text.Create(c.locales);
+        EXPECT_EQ(TextManager::Instance, &t.text);
+        EXPECT_EQ(TextManager::currentLanguage, static_cast<int>(c.expected));
+        EXPECT_EQ(t.prefs.GetInt("language", -5), static_cast<int>(c.expected));
+    }
+    Table t({root.path()});
+    t.prefs.SetInt("language", static_cast<int>(Language::Korean));
+    t.text.Create({"de_DE"});
+    EXPECT_EQ(TextManager::currentLanguage, static_cast<int>(Language::Korean));
+}
+
+TEST(TextManager, DeviceLocalesMapToTheGamesLanguages) {
+    struct Case {
+        const char* locale;
+        Language expected;
+    };
+    for (const Case& c : {Case{"pt_BR", Language::Portuguese}, Case{"pt-PT", Language::Portuguese},
+                          Case{"ko_KR", Language::Korean}, Case{"ko_KR.UTF-8", Language::Korean},
+                          Case{"ja", Language::Japanese}, Case{"fr_CA", Language::French}, Case{"de", Language::German},
+                          Case{"ru_RU", Language::Russian}, Case{"es_MX", Language::Spanish},
+                          Case{"zh_TW", Language::ChineseTraditional}, Case{"zh-Hant", Language::ChineseTraditional},
+                          Case{"zh_HK", Language::ChineseTraditional}, Case{"zh-Hant-CN", Language::ChineseTraditional},
+                          Case{"zh_CN", Language::ChineseSimplified}, Case{"zh-Hans", Language::ChineseSimplified},
+                          Case{"zh-Hans-TW", Language::ChineseSimplified}, Case{"zh", Language::English},
+                          Case{"it", Language::English}, Case{"en_US", Language::English}, Case{"vi_VN", Language::English},
+                          Case{"id", Language::English}, Case{"C", Language::English}, Case{"", Language::English},
+                          Case{"KO", Language::Korean}}) {
+        EXPECT_EQ(TextManager::LanguageFromLocale(c.locale), c.expected) << c.locale;
+    }
+}
+
+TEST(TextManager, LanguageLabelsAndNames) {
+    EXPECT_STREQ(TextManager::LanguageLabel(1), "한국어");
+    EXPECT_STREQ(TextManager::LanguageLabel(9), "Español");
+    EXPECT_STREQ(TextManager::LanguageLabel(static_cast<int>(Language::Vietnamese)), "-");
+    EXPECT_STREQ(TextManager::LanguageLabel(-1), "-");
+    EXPECT_EQ(TextManager::ResourcePath(4), "Text/ChineseTraditional.json");
+    EXPECT_EQ(TextManager::ResourcePath(-1), "");
+}
+
+}  // namespace
