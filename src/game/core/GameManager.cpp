@@ -1,0 +1,283 @@
+// GameManager's creation step, scene-start step, frame steps and app lifecycle hooks.
+#include "game/core/GameManager.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/Context.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/WallClock.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/NumberFormat.h"
+#include "game/core/SaveFile.h"
+#include "game/core/SceneSettings.h"
+#include "game/localisation/TextManager.h"
+#include "game/ui/MainScreen.h"
+#include "game/ui/Panel.h"
+
+GameManager* GameManager::Instance = nullptr;
+bool GameManager::isStop = false;
+GameEvent GameManager::OnTimeUpdate;
+
+namespace {
+
+eng::Color ToColor(const SettingColor& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The engine's ease by its name in the scene settings; unknown names are reported by the caller.
+std::optional<eng::Ease> EaseByName(const std::string& name) {
+  static const std::pair<const char*, eng::Ease> kEases[] = {
+      {"Linear", eng::Ease::Linear},       {"InSine", eng::Ease::InSine},
+      {"OutSine", eng::Ease::OutSine},     {"InOutSine", eng::Ease::InOutSine},
+      {"InQuad", eng::Ease::InQuad},       {"OutQuad", eng::Ease::OutQuad},
+      {"InOutQuad", eng::Ease::InOutQuad}, {"InCubic", eng::Ease::InCubic},
+      {"OutCubic", eng::Ease::OutCubic},   {"InOutCubic", eng::Ease::InOutCubic},
+      {"InExpo", eng::Ease::InExpo},       {"OutExpo", eng::Ease::OutExpo},
+      {"InOutExpo", eng::Ease::InOutExpo}, {"InBack", eng::Ease::InBack},
+      {"OutBack", eng::Ease::OutBack},     {"InOutBack", eng::Ease::InOutBack},
+      {"InBounce", eng::Ease::InBounce},   {"OutBounce", eng::Ease::OutBounce},
+      {"InOutBounce", eng::Ease::InOutBounce}, {"InElastic", eng::Ease::InElastic},
+      {"OutElastic", eng::Ease::OutElastic},
+  };
+  for (auto& [n, e] : kEases)
+    if (name == n) return e;
+  return std::nullopt;
+}
+
+}  // namespace
+
+GameManager::GameManager(GameServices services) : services_(std::move(services)) {}
+
+GameManager::~GameManager() {
+  if (Instance == this) Instance = nullptr;
+}
+
+eng::Prefs& GameManager::prefs() { return GetScene().prefs(); }
+
+eng::AudioOut* GameManager::audio() { return GetScene().ctx().audio; }
+
+std::filesystem::path GameManager::SaveFilePath() const { return path / SaveFile::kFileName; }
+
+LocalDateTime GameManager::GetGoogleDateTime() const {
+  if (auto* clock = GetScene().ctx().wallClock) return LocalDateTime::FromEngine(clock->Now());
+  return LocalDateTime::FromEngine(eng::SystemWallClock().Now());
+}
+
+void GameManager::LoadSceneSettings() {
+  std::vector<ContentError> errors;
+  SceneSettings settings;
+  auto text = GetScene().resources().ReadText(SceneSettings::kResourcePath);
+  if (!text) {
+    ErrorLog::Report({SceneSettings::kResourcePath, "", "missing"});
+  } else {
+    settings = SceneSettings::FromText(*text, SceneSettings::kResourcePath, errors);
+  }
+  star = settings.star;
+  diamond = settings.diamond;
+  hpIncrease = settings.hpIncrease;
+  chapterFirstStages = settings.chapterFirstStages;
+  lastStage = settings.lastStage;
+  typeColors.clear();
+  for (auto& c : settings.typeColors) typeColors.push_back(ToColor(c));
+  rarityColors.clear();
+  for (auto& c : settings.rarityColors) rarityColors.push_back(ToColor(c));
+  greyColor = ToColor(settings.greyColor);
+  auto ease = [&](const std::string& key, const std::string& name, eng::Ease& out) {
+    if (auto e = EaseByName(name)) {
+      out = *e;
+    } else {
+      ErrorLog::Report({SceneSettings::kResourcePath, key, "unknown ease '" + name + "'"});
+      out = eng::Ease::Linear;
+    }
+  };
+  ease("plusCashEase", settings.plusCashEase, plusCashEase);
+  ease("CashEase", settings.CashEase, CashEase);
+  ease("unionEase", settings.unionEase, unionEase);
+  ease("unionScaleEase", settings.unionScaleEase, unionScaleEase);
+  ease("flyEase", settings.flyEase, flyEase);
+  ease("flyEase2", settings.flyEase2, flyEase2);
+}
+
+// ---- record and save file
+
+bool GameManager::Save(const MyInfo& record, const std::filesystem::path& file) {
+  return SaveFile::Save(record, file);
+}
+
+void GameManager::SaveMyInfo() {
+  if (!hasRecord) return;
+  Save(myInfo, SaveFilePath());
+}
+
+void GameManager::Load() {
+  SaveFile::LoadResult result = SaveFile::Load(SaveFilePath(), GetGoogleDateTime());
+  switch (result.kind) {
+    case SaveFile::LoadResult::Kind::Loaded:
+      myInfo = std::move(result.info);
+      recordSource = RecordSource::Loaded;
+      hasRecord = true;
+      return;
+    case SaveFile::LoadResult::Kind::Recovered:
+      // The unreadable file is kept aside (and logged) by the loader; the player starts afresh
+      // rather than with a half-filled record.
+      recordSource = RecordSource::Recovered;
+      keptAsideFile = result.keptAside;
+      FirstRun();
+      return;
+    case SaveFile::LoadResult::Kind::FirstRun:
+      recordSource = RecordSource::FirstRun;
+      FirstRun();
+      return;
+  }
+}
+
+void GameManager::FirstRun() {
+  // No language chosen yet: the device language decides at the next start.
+  prefs().SetInt("review", 0);
+  prefs().SetInt("language", -1);
+  prefs().Save();
+  myInfo.Init();
+  myInfo.diamond = diamond;
+  myInfo.star = star;
+  currentTime = GetGoogleDateTime();
+  myInfo.dayShopResetTime = DateTimeToArr(currentTime);
+  myInfo.logOutTimes = DateTimeToArr(currentTime);
+  myInfo.freeboxTime = DateTimeToArr(currentTime);
+  dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
+  freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
+  // Fresh day-shop offers (SetDayShopNewItem) are drawn here once the day shop exists.
+  hasRecord = true;
+  SaveMyInfo();
+}
+
+void GameManager::GetPercent() { RecordRules::GetPercent(myInfo); }
+
+void GameManager::SetCameraSize() {
+  auto& cam = GetScene().camera();
+  float aspect = cam.Aspect();
+  cam.orthographicSize = aspect > 2 ? 5.67f : 2.0f / aspect * 5.4f * 1.05f;
+}
+
+void GameManager::SetText() {
+  // The summon button's price and grade join here when the board builds the button.
+  if (mainScreen) mainScreen->SetCounters(myInfo);
+}
+
+void GameManager::ApplyVolumes() {
+  if (auto* am = AudioManager::Instance) {
+    am->SetVolumeBGM(myInfo.bgmVolume);
+    am->masterVolumeSFX = myInfo.sfxVolume;
+  }
+}
+
+void GameManager::ApplyStartLanguage() {
+  if (services_.startLanguage < -1) return;
+  if (auto* tm = TextManager::Instance) tm->LoadText(services_.startLanguage);
+}
+
+// ---- the creation step
+
+void GameManager::Awake() {
+  if (auto* platform = GetScene().ctx().platform) platform->SetTargetFrameRate(60);
+  // ChangeFightBossSign subscribes to TextManager::UpdateTextFont here once the boss-fight sign exists.
+  panels.clear();
+  SetCameraSize();
+  mask = eng::LayerMask::Bit(eng::Layers::NameToLayer("Cat"));
+  slotmask = eng::LayerMask::Bit(eng::Layers::NameToLayer("CatSlot"));
+  if (!Instance) {
+    Instance = this;
+    isStop = false;
+  }
+  appVersion = services_.appVersion;
+  LoadSceneSettings();
+
+  path = services_.dataDir;
+  if (path.empty()) {
+    if (auto* platform = GetScene().ctx().platform) path = platform->DataDir();
+  }
+  myInfo = MyInfo();
+  Load();
+  ApplyStartLanguage();
+
+  // A player still in the first three stages of the first play starts again on every launch.
+  if (RecordRules::NeedsEarlyRestart(myInfo)) RecordRules::EarlyRestart(myInfo, star, diamond);
+
+  // Here, once the board exists: enable the summon button's input when stage > 1 or after a rebirth.
+  // Here, once rebirth exists: finish an unfinished rebirth (isRebirth = 1), or pause behind its panel.
+
+  ApplyVolumes();
+  dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
+  freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
+  enemyHp = BigInt::FromString(myInfo.enemyHpstr).value_or(BigInt(20));
+  bossHp = BigInt::FromString(myInfo.bossHpstr).value_or(BigInt(200));
+  GetPercent();
+
+  // Start-up steps of later subsystems, in this order, join here:
+  //   LoadMap() (chapter map with make slots, field slots, roads),
+  //   SetBG() and SetStageDesc(), the boss-fight sign and the stage descriptions' colours,
+  //   SetFieldSlot(), SetMakeSlot(),
+  numberSymbol = NumberFormat::BuildNumberSymbol();
+  //   allCats[i].SetInfo(cardDatas[i]) for every cat template,
+  //   the board restored from slotDatas,
+  //   the recycle bin shown when no make slot is free.
+
+  if (myInfo.Version != appVersion) {
+    RecordRules::VersionRepair(myInfo, hpIncrease);
+    enemyHp = BigInt::FromString(myInfo.enemyHpstr).value_or(BigInt(20));
+    bossHp = BigInt::FromString(myInfo.bossHpstr).value_or(BigInt(200));
+    myInfo.Version = appVersion;
+    SaveMyInfo();
+  }
+}
+
+// ---- the scene-start step
+
+void GameManager::Start() {
+  // CheckTime() (offline bonus and day change) joins here with the clock.
+  SetText();
+  // Then, as their subsystems land: the one-second clock routine, the stage loop launched at the end
+  // of this frame (stageRoutine), NewImageCor, CheckBox / CheckItem, the reward gauge by stage mod 5,
+  // and the game speed from the fast boost.
+}
+
+// ---- frame steps
+
+void GameManager::Update() {
+  auto& scene = GetScene();
+  auto& cam = scene.camera();
+  // A resized window keeps the camera rule.
+  if (cam.screenWidth != lastScreenWidth_ || cam.screenHeight != lastScreenHeight_) {
+    lastScreenWidth_ = cam.screenWidth;
+    lastScreenHeight_ = cam.screenHeight;
+    SetCameraSize();
+  }
+  if (scene.input().backKeyDown) OnEscBtnClick();
+  // Then, as their subsystems land: CheckEnemies(), the summon button's mask (cash < makeCash),
+  // CatchInput() and the wall-clock tick UpdateTime().
+}
+
+void GameManager::LateUpdate() {
+  // The slot shadows during a drag are kept right here once the board lands.
+}
+
+// ---- app lifecycle
+
+void GameManager::OnApplicationPause(bool /*paused*/) { SaveMyInfo(); }
+
+void GameManager::OnApplicationFocus(bool focused) {
+  if (!focused) SaveMyInfo();
+  // On regaining focus, CheckTime() runs after 1 s of real time once the clock lands.
+}
+
+void GameManager::OnApplicationQuit() { SaveMyInfo(); }
+
+void GameManager::OnDisable() { SaveMyInfo(); }
+
+void GameManager::OnDestroy() {
+  // ChangeFightBossSign unsubscribes from UpdateTextFont here once the sign exists.
+  if (Instance == this) {
+    Instance = nullptr;
+    isStop = false;
+  }
+}

@@ -1,0 +1,338 @@
+// GameManager: the hub of the InGame scene — the player record, start-up, the frame loop, the back
+// key and the main-screen buttons. Other subsystems add their members under their own section below
+// and define their operations in their own folders (board/GameManager.Summon.cpp, ...).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Physics2D.h"
+#include "engine/Tweens.h"
+#include "game/core/BigInt.h"
+#include "game/core/DateArray.h"
+#include "game/core/MyInfo.h"
+
+namespace eng {
+class Image;
+class AudioOut;
+class Platform;
+class Prefs;
+class WallClock;
+}  // namespace eng
+
+class Panel;
+class MaskPanel;
+class GameClosePanel;
+class SettingPanel;
+class MainScreen;
+class StageView;
+class StageDesc;
+class ChapterPanel;
+class RewardView;
+class CatSlot;
+class Cat;
+class Enemy;
+class Map;
+namespace eng {
+class Label;
+}  // namespace eng
+
+// The version text of this build; a record written by another version gets the version repair.
+inline constexpr const char* kAppVersion = "0.1.0";
+
+// A static event of the game: a multicast list of handlers that starts with one empty handler, so
+// raising it never needs a check. Handlers subscribe when created or shown and unsubscribe when
+// destroyed or hidden, by the id Subscribe gave them.
+class GameEvent {
+ public:
+  GameEvent() { handlers_.push_back({0, [] {}}); }
+  int Subscribe(std::function<void()> fn) {
+    handlers_.push_back({++lastId_, std::move(fn)});
+    return lastId_;
+  }
+  void Unsubscribe(int id) {
+    if (id == 0) return;  // the empty handler stays
+    std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+  }
+  // Calls every handler in subscription order (a copy, so a handler may unsubscribe itself).
+  void Raise() const {
+    auto copy = handlers_;
+    for (auto& e : copy) e.fn();
+  }
+  int HandlerCount() const { return static_cast<int>(handlers_.size()); }
+
+ private:
+  struct Entry {
+    int id;
+    std::function<void()> fn;
+  };
+  std::vector<Entry> handlers_;
+  int lastId_ = 0;
+};
+
+// What the scene hands the game manager besides the engine's shared services.
+struct GameServices {
+  // Where myinfo.txt lives; empty = the platform's data folder.
+  std::filesystem::path dataDir;
+  // The running app's version text.
+  std::string appVersion = kAppVersion;
+  // Start in this language, as if it had been chosen in the settings (-2 = no choice given).
+  int startLanguage = -2;
+  // How the quit confirmation ends the app (the normal quit path, which saves). Empty: the app's
+  // own quit request.
+  std::function<void()> quit;
+};
+
+class GameManager : public eng::Object {
+ public:
+  explicit GameManager(GameServices services = {});
+  ~GameManager() override;
+
+  // --- global state ---
+  static GameManager* Instance;   // the first game manager created; never replaced
+  static bool isStop;             // the game-wide pause: set while a panel or full screen is open
+  static GameEvent OnTimeUpdate;  // raised once per changed wall-clock second
+
+  // --- record and save file (core/) ---
+  std::filesystem::path path;     // the persistent data folder; the save is path / "myinfo.txt"
+  MyInfo myInfo;
+  bool hasRecord = false;         // false until Load() ran; SaveMyInfo does nothing before
+  // How the record of this launch came: read from the file, made by the first-run path, or made by
+  // the first-run path after an unreadable file was kept aside.
+  enum class RecordSource { Loaded, FirstRun, Recovered };
+  RecordSource recordSource = RecordSource::FirstRun;
+  std::filesystem::path keptAsideFile;  // the unreadable save, when recordSource is Recovered
+  std::string appVersion;
+
+  // Serialises, encodes and writes `record` to `file` at once (atomically); false when it failed.
+  bool Save(const MyInfo& record, const std::filesystem::path& file);
+  // Writes the game manager's record to path / "myinfo.txt"; every change of the record asks this.
+  void SaveMyInfo();
+  // Reads the save into myInfo, or runs the first-run path.
+  void Load();
+  std::filesystem::path SaveFilePath() const;
+
+  // --- scene settings (read once at start-up from Scene/InGame.json) ---
+  int star = 0;                     // starting stars of a first run
+  int diamond = 0;                  // starting diamonds of a first run
+  std::vector<int> hpIncrease{1, 1, 1, 1};
+  std::vector<int> chapterFirstStages;
+  int lastStage = 0;
+  std::vector<eng::Color> typeColors = std::vector<eng::Color>(7);
+  std::vector<eng::Color> rarityColors = std::vector<eng::Color>(4);
+  eng::Color greyColor{0.5f, 0.5f, 0.5f, 1};
+  eng::Ease plusCashEase = eng::Ease::Linear;
+  eng::Ease CashEase = eng::Ease::Linear;
+  eng::Ease unionEase = eng::Ease::Linear;
+  eng::Ease unionScaleEase = eng::Ease::Linear;
+  eng::Ease flyEase = eng::Ease::Linear;
+  eng::Ease flyEase2 = eng::Ease::Linear;
+  // Reads the scene settings; a missing or malformed file or key is a content error (logged) and the
+  // member keeps its neutral value.
+  void LoadSceneSettings();
+
+  // --- start-up values ---
+  eng::Vec3 makeVector{1.414f, 1.414f, 1.414f};  // scale of a cat as it is summoned
+  eng::Vec3 bigVector{1.225f, 1.225f, 1.225f};   // scale of a dragged cat and of a merge result
+  eng::Vec3 smallVector{0.8f, 0.8f, 0.8f};       // scale of two merging cats
+  eng::Vec3 offset{0, 0, 10};                    // depth added under the finger when dragging
+  eng::LayerMask mask = eng::LayerMask::Nothing();      // the "Cat" layer, for touch queries
+  eng::LayerMask slotmask = eng::LayerMask::Nothing();  // the "CatSlot" layer (kept; unused)
+  std::vector<bool> alternativeMoveListFirst = std::vector<bool>(21, false);
+  std::vector<int> prevDateTime = std::vector<int>(6, 0);  // second, minute, hour, day, month, year
+  BigInt enemyHp;
+  BigInt bossHp;
+  std::vector<std::string> numberSymbol;  // the suffix list of the money form
+  // makePercent and unionPercent from the levels of cards 26 and 27.
+  void GetPercent();
+  // The camera keeps 22.68 world units of width up to an aspect of 2:1.
+  void SetCameraSize();
+  // Cash, summon price and summon grade on the main screen.
+  void SetText();
+
+  // --- clock and dates (core/) ---
+  LocalDateTime currentTime;       // the game's running clock
+  LocalDateTime dayShopResetTime;  // working copies of the record's date arrays
+  LocalDateTime freeBoxTime;
+  LocalDateTime now;               // the wall clock read this frame
+  // The device's local time now.
+  LocalDateTime GetGoogleDateTime() const;
+
+  // --- panels and screens (ui/) ---
+  std::vector<MaskPanel*> maskPanels;  // every mask of the scene, in scene order
+  std::vector<Panel*> panels;          // the open panels, newest last
+  GameClosePanel* gameClosePanel = nullptr;
+  SettingPanel* settingPanel = nullptr;
+  MainScreen* mainScreen = nullptr;
+  // The first mask not shown; a new one is made when every mask is in use, so a panel always dims.
+  MaskPanel* GetMaskPanel();
+  // Quits the app through the normal quit path (which saves).
+  void QuitGame();
+
+  // --- main-screen buttons ---
+  // The background, collection, shop, chapter and boost buttons answer only from stage 4 on or after
+  // the first rebirth.
+  bool MainButtonsOpen() const { return myInfo.rebirthCnt != 0 || myInfo.stage > 3; }
+  void BGBtnClick();
+  void BoostBtnClick(int id);
+  void CatBtnClick();
+  void ShopBtnClick();
+  void ChapterBtnClick();
+  void SettingBtnClick();
+  // The back key: closes the newest panel, else the first full screen shown, else asks to quit.
+  void OnEscBtnClick();
+
+  // --- board: slots, cats, summon (board/) ---
+  std::vector<CatSlot*> makeSlots;   // the map's make slots, in map order (up to 15)
+  std::vector<CatSlot*> fieldSlots;  // the map's field slots, in map order (up to 12)
+  std::vector<CatSlot*> allSlots;    // makeSlots followed by fieldSlots
+  std::vector<Cat*> makeCats;        // every cat on the board, despite the name
+  eng::Object* recycle = nullptr;    // the recycle bin, shown in the summon button's place
+  eng::Object* makeBtn = nullptr;    // the summon button
+  eng::Object* catView = nullptr;    // parent of every cat on the board
+  eng::Object* makeMaskObj = nullptr;  // greys the summon button while cash is short
+  eng::Object* makeBtnMask = nullptr;  // the tutorial's highlight round the summon button
+  eng::Label* makeCashText = nullptr;  // the price on the summon button
+  eng::Label* makeGradeText = nullptr; // the summon grade beside it
+  int emptyslotCnt = 0;              // free make slots counted by the last summon (0..2)
+  int pushCnt = 0;                   // summon presses counted in the second lesson
+  Cat* selectCat1 = nullptr;         // the cat being dragged
+  Cat* selectCat2 = nullptr;         // the cat under the finger when it lifted
+  Cat* tempCat = nullptr;            // the dragged cat, remembered by the late-frame step
+  eng::RaycastHit2D touchRay, touchUpRay;
+  std::vector<Cat*> mergeCats;       // make-slot cats gathered by the board sweep
+  void BuildBoard();                 // the board's scene objects and pools (once, before LoadMap)
+  void SetMakeSlot();                // shows the open make slots; the summon button when one is free
+  void SetFieldSlot();               // shows the open field slots
+  void FieldSlotOpen();              // one more field slot
+  bool IsMakeSlotEmpty();            // some shown make slot has no cat
+  void CatSetSlot(Cat* cat, CatSlot* slot, bool isSound);  // the one placement, which saves
+  void AddSlotData(Cat* cat, CatSlot* slot);
+  void RemoveSlotData(CatSlot* slot);
+  void ChangeSlotDataGrade(Cat* cat, CatSlot* slot);
+  void slotDataSave();               // rebuilds slotDatas from the board (not called by the game)
+  std::vector<Cat*> GetCats();       // the cats on allSlots, in order (not called by the game)
+  void RestoreBoard();               // the saved board at start-up
+  void ShowRecycle(bool show);       // the recycle bin instead of the summon button, or back
+  Cat* SpawnCat(int kind);           // a cat of a kind from the pool, under catView
+  void SetStandardDamage(Cat* cat);  // the kind's current stats from its card
+  void ChangeStandarDamage(const CardData& data);  // a card's new values to its cats on the board
+  void MakeBtnClick();               // the summon button
+  void CheckMakeButtonMaskState();   // the mask shows exactly while cash < makeCash
+  void CatchInput();                 // picking up, dragging and dropping a cat (every frame)
+  void CatPointerUp();               // the drop
+  eng::Routine UnionCor(Cat* cat1, Cat* cat2);  // cat1 slides into cat2, which rises
+  void StartUnion(Cat* cat1, Cat* cat2);        // starts UnionCor on the game manager
+  void CatSwap(Cat* cat1, Cat* cat2);
+  void Recycle();                    // sells the dragged cat
+  static int RecycleRefund(int grade, int makeGrade, int makeCash);
+  void ColorMakeCats(Cat* picked);   // same kind and grade white, others grey; nullptr: all white
+  void AutoMerge(Cat* cat);          // partner search for one cat (the setting is checked here)
+  void AutoMerge(Cat* cat1, Cat* cat2);
+  void AutoMergeAll();               // the board sweep
+
+  // --- combat (combat/) ---
+  std::vector<Enemy*> enemies;        // the 21 scene enemies: 0..19 normal, 20 the boss
+  std::vector<Enemy*> aliveEnemies;   // spawned this stage and still in play
+  std::vector<Enemy*> sortEnemies;    // the active ones, furthest walked first (every frame)
+  int enemyType = 0;                  // the element of the current stage
+  std::vector<eng::Vec2> moveList, moveListAlt;  // the current map's roads
+  Map* map = nullptr;                 // the live map object
+  eng::Object* bulletView = nullptr;  // parent of bullets in flight
+  eng::Object* enemyView = nullptr;   // parent of the enemies and their bars
+  bool speedBoost = false;            // double attack rate (set by the boosts)
+  bool cashBoost = false;             // double cash per kill (set by the boosts)
+  bool autoMerge = false;             // the auto-merge boost is active (set by the boosts)
+  std::vector<eng::Label*> plusCashTexts;  // rising labels of CashTextProc, used in turn
+  void LoadMap();                     // the chapter's map: slots and roads (chapter 0's on error)
+  void SetAlternativePathBoolean();   // which road each of the 21 enemies takes this wave
+  void CheckEnemies();                // orders the living enemies by distance walked
+  void EnemyDie(eng::Vec3 position);  // a normal enemy's pay
+  void CashTextProc(int cash);        // credits cash with its rising label and counter pop
+  void CatsUnLock();                  // frees every frozen cat
+  // Releases n enemies of the current stage's hit points onto the road, one every 0.5 s, for manual
+  // play and tests before the stage loop runs (a developer operation; takes no part in play).
+  void DevReleaseEnemies(int n);
+
+  // --- stages and chapters (stages/) ---
+  int enemyCnt = 20;             // normal enemies of a wave (at most 20); the scene's value at start
+  bool isBossStage = false;      // the stage being played is a boss stage
+  bool isFail = false;           // an enemy reached the end in this stage
+  bool isHpBooster = false;      // the next boss starts at 70 % of its hit points
+  bool isTutorial = false;       // a tutorial step is in progress: the stage waits
+  bool isTutorialMake = false;
+  eng::RoutineHandle stageRoutine, checkEnemyRoutine;
+  // The advert gift the last failure offers: 0 none, 3 the consolation gift, 4 the boss retry. The
+  // advert gift panel shows that offer.
+  int failGiftOffer = 0;
+  StageView* stageView = nullptr;       // the stage row, reward gauge, boss button and fail flash
+  std::vector<StageDesc*> stageDescs;   // the five stage icons of the row, in order
+  ChapterPanel* chapterPanel = nullptr;
+  eng::Routine StageCor();        // one stage: announcement, release, then the watch routine
+  eng::Routine CheckEnemy();      // watches the wave until no spawned enemy is left
+  void StartStageRoutine();       // starts StageCor and keeps its handle in stageRoutine
+  void StageClear();
+  void StageClearBtnClick();
+  void StageFail();               // an enemy reached the end of the road
+  void StageFailProc();           // the failure handling once the failed wave is over
+  void BossFightBtnClick();
+  void BossRetry();               // the boss-retry reward: the boss again at 70 % of its hit points
+  void BossDie();                 // the boss reward
+  void ChangeFightBossSign();
+  void SetStageDesc();
+  void HighlightStageDesc();      // the current stage's icon white, the others grey; sets enemyType
+  void NextStageSet();
+  void NextChapterProc();
+  bool CheckLastStage();
+  void ChangeMap();
+  void SetRewardGaugeAtStart();
+  // Hit points of the next normal enemy and boss as spawned (rebirth factors, the retry's 70 %).
+  BigInt SpawnEnemyHp() const;
+  BigInt SpawnBossHp();
+  // Grows enemyHp and bossHp by hpIncrease and stores them in the record.
+  void GrowHp();
+  void ApplyFirstRunHook();       // the first-run hook of the current stage (kind unlocks, wave size)
+  void DeactivateAllEnemies();    // every one of the 21 enemy objects
+  void FadeInOutAnimation(eng::Image* image);  // the pulsing glow of the boss-fight button
+
+  // --- rewards and counters (shop/) ---
+  RewardView* rewardView = nullptr;  // flying coins and stars, their counters' labels, the big text
+  eng::Object* shopBtn = nullptr;    // where stars and diamonds land
+  eng::Object* cashPos = nullptr;    // where cash lands
+  // Flies `value` of money `id` (0 cash, 1 stars, 2 diamonds) from startPos to its counter.
+  void FlyProc(int value, int id, eng::Object* startPos);
+  void StarProc(int value);          // the stars of a stage clear
+  void BigTextProc(const std::string& str);  // the big centred announcement
+
+  // --- boosts (boosts/) ---
+
+  // --- lifecycle ---
+  void Awake() override;      // the creation step
+  void Start() override;      // the scene-start step
+  void Update() override;     // the frame step
+  void LateUpdate() override; // the late-frame step
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationQuit() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  eng::Prefs& prefs();
+  eng::AudioOut* audio();
+  const GameServices& services() const { return services_; }
+
+ private:
+  void FirstRun();
+  void ApplyStartLanguage();
+  void ApplyVolumes();
+
+  GameServices services_;
+  int lastScreenWidth_ = 0;
+  int lastScreenHeight_ = 0;
+};

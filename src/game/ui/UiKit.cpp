@@ -1,0 +1,63 @@
+// Builders for interface pieces made in code.
+#include "game/ui/UiKit.h"
+
+#include "engine/Scene.h"
+
+namespace ui {
+
+eng::Object* MakeImage(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,
+                       eng::Color color, const std::string& picture, eng::Shape shape) {
+  auto* obj = scene.Create<eng::Object>(name, parent ? parent : scene.CanvasRoot());
+  auto* img = obj->Add<eng::Image>();
+  img->size = size;
+  img->color = color;
+  img->picture = picture;
+  img->shape = shape;
+  return obj;
+}
+
+eng::Label* MakeLabel(eng::Scene& scene, eng::Object* parent, const std::string& name, const std::string& text,
+                      float fontSize, eng::Color color, eng::TextStyle style, eng::Vec2 size) {
+  auto* obj = scene.Create<eng::Object>(name, parent ? parent : scene.CanvasRoot());
+  auto* label = obj->Add<eng::Label>();
+  label->SetFontFamily(kFontFamily);
+  label->SetText(text);
+  label->SetFontSize(fontSize);
+  label->SetStyle(style);
+  label->color = color;
+  label->size = size;
+  label->raycastTarget = false;
+  return label;
+}
+
+ButtonParts MakeButton(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,
+                       eng::Color color, const std::string& picture, std::function<void()> onClick,
+                       const std::string& text, float fontSize, eng::Shape shape) {
+  ButtonParts parts;
+  parts.object = MakeImage(scene, parent, name, size, color, picture, shape);
+  parts.image = parts.object->Get<eng::Image>();
+  parts.button = parts.object->Add<eng::Button>();
+  if (onClick) parts.button->AddListener(std::move(onClick));
+  if (!text.empty()) {
+    parts.label = MakeLabel(scene, parts.object, name + "Text", text, fontSize, eng::Color::White(),
+                            eng::TextStyle::Outline, {size.x - 16, size.y});
+    parts.label->outlineColor = kInk;
+  }
+  return parts;
+}
+
+SliderParts MakeSlider(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size) {
+  SliderParts parts;
+  parts.object = MakeImage(scene, parent, name, size, eng::Color::FromBytes(0xd8, 0xcc, 0xbd), "ui/slider_back");
+  parts.slider = parts.object->Add<eng::Slider>();
+  auto* fillObj = MakeImage(scene, parts.object, name + "Fill", size, eng::Color::FromBytes(0x8f, 0xd1, 0x4f),
+                            "ui/slider_fill");
+  parts.fill = fillObj->Get<eng::Image>();
+  parts.fill->fillMethod = eng::FillMethod::Horizontal;
+  parts.fill->raycastTarget = false;
+  auto* fill = parts.fill;
+  parts.slider->onValueChanged.push_back([fill](float v) { fill->fillAmount = v; });
+  return parts;
+}
+
+}  // namespace ui

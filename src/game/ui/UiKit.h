@@ -1,0 +1,55 @@
+// Small builders for interface pieces made in code: images, labels, buttons and sliders.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Visuals.h"
+
+namespace eng {
+class Scene;
+class Object;
+}  // namespace eng
+
+namespace ui {
+
+// The default font family of the game's labels.
+inline constexpr const char* kFontFamily = "CookieRun";
+
+// Text colours of the interface: dark ink on light panels, white with an outline on the playfield.
+inline constexpr eng::Color kInk{0.23f, 0.16f, 0.25f, 1};
+inline constexpr eng::Color kPanelColor{1.0f, 0.97f, 0.9f, 1};
+
+// An object under `parent` with an Image of `size` canvas units. With an empty picture, or one the
+// atlas lacks, the image draws as `shape` in `color`.
+eng::Object* MakeImage(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,
+                       eng::Color color, const std::string& picture = "",
+                       eng::Shape shape = eng::Shape::RoundedRect);
+
+// A label on its own object (no touches), in the game's font family.
+eng::Label* MakeLabel(eng::Scene& scene, eng::Object* parent, const std::string& name, const std::string& text,
+                      float fontSize, eng::Color color = kInk, eng::TextStyle style = eng::TextStyle::Plain,
+                      eng::Vec2 size = {300, 60});
+
+// A button: an image that clicks, with an optional label on it.
+struct ButtonParts {
+  eng::Object* object = nullptr;
+  eng::Image* image = nullptr;
+  eng::Button* button = nullptr;
+  eng::Label* label = nullptr;
+};
+ButtonParts MakeButton(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,
+                       eng::Color color, const std::string& picture, std::function<void()> onClick,
+                       const std::string& text = "", float fontSize = 40,
+                       eng::Shape shape = eng::Shape::RoundedRect);
+
+// A horizontal slider with a track and a fill that follows its value.
+struct SliderParts {
+  eng::Object* object = nullptr;
+  eng::Slider* slider = nullptr;
+  eng::Image* fill = nullptr;
+};
+SliderParts MakeSlider(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size);
+
+}  // namespace ui
