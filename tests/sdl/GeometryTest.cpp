@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/DrawList.h"
 #include "platform/sdl/Geometry.h"
 
 namespace sdl {
@@ -13,20 +14,40 @@ struct RadialCase {
   float expectedShare;  // of the rectangle's area
 };
 
-// On a rectangle the sweep meets a corner at every eighth of a turn, so these amounts cut exact
-// shares of the area whatever the rectangle's proportions.
+// Quarter turns cut exact shares of any rectangle; on a square every eighth does.
 TEST(RadialFill, CoversTheShareOfTheRectangleSwept) {
-  const RadialCase cases[] = {{0.0f, 0.0f},   {0.125f, 0.125f}, {0.25f, 0.25f}, {0.5f, 0.5f},
-                              {0.625f, 0.625f}, {0.75f, 0.75f}, {1.0f, 1.0f},   {1.5f, 1.0f},
-                              {-0.2f, 0.0f}};
-  for (float w : {100.0f, 300.0f}) {
-    const float h = 100.0f;
-    auto tris = RectTriangles(w, h, UvRect{});
-    for (const auto& c : cases) {
-      auto cut = ClipTriangles(tris, RadialPieces(w, h, c.amount));
-      EXPECT_NEAR(TrianglesArea(cut), c.expectedShare * w * h, w * h * 1e-4f)
-          << "amount " << c.amount << " on " << w << " x " << h;
+  const RadialCase anyRect[] = {{0.0f, 0.0f}, {0.25f, 0.25f}, {0.5f, 0.5f}, {0.75f, 0.75f},
+                                {1.0f, 1.0f}, {1.5f, 1.0f},   {-0.2f, 0.0f}};
+  const RadialCase square[] = {{0.125f, 0.125f}, {0.375f, 0.375f}, {0.625f, 0.625f}};
+  auto check = [](float w, float h, const RadialCase& c) {
+    auto cut = ClipTriangles(RectTriangles(w, h, UvRect{}), RadialPieces(w, h, c.amount));
+    EXPECT_NEAR(TrianglesArea(cut), c.expectedShare * w * h, w * h * 1e-4f)
+        << "amount " << c.amount << " on " << w << " x " << h;
+  };
+  for (const auto& c : anyRect) {
+    check(100, 100, c);
+    check(300, 100, c);
+  }
+  for (const auto& c : square) check(100, 100, c);
+}
+
+// Every backend draws the engine's pie: the pieces cover the polygon FillPolygon outlines.
+TEST(RadialFill, MatchesTheEnginesFillOutline) {
+  for (float amount : {0.1f, 0.3f, 0.55f, 0.8f, 0.97f}) {
+    eng::DrawItem item;
+    item.size = {300, 100};
+    item.fillMethod = eng::FillMethod::Radial;
+    item.fillAmount = amount;
+    auto poly = eng::FillPolygon(item, 256);
+    float outline = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const auto& a = poly[i];
+      const auto& b = poly[(i + 1) % poly.size()];
+      outline += a.x * b.y - b.x * a.y;
     }
+    outline = std::fabs(outline) / 2;
+    auto cut = ClipTriangles(RectTriangles(300, 100, UvRect{}), RadialPieces(300, 100, amount));
+    EXPECT_NEAR(TrianglesArea(cut), outline, 300 * 100 * 1e-3f) << "amount " << amount;
   }
 }
 

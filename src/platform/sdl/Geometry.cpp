@@ -87,17 +87,20 @@ std::vector<std::vector<GeoPoint>> RadialPieces(float w, float h, float amount) 
     return pieces;
   }
   // The point on the rectangle's border in the direction of a clock angle (0 = 12 o'clock,
-  // growing clockwise), with the angle measured as on a square so the sweep reaches each
-  // corner at an eighth of a turn, as fill gauges do.
+  // growing clockwise), given as a fraction of the full turn.
   auto border = [&](float turn) {
     float a = turn * 2 * kPi;
     float dx = std::sin(a), dy = std::cos(a);
-    float s = 1.0f / std::max(std::fabs(dx), std::fabs(dy));
-    return GeoPoint{dx * s * hw, dy * s * hh};
+    float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
+    float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f;
+    float t = std::min(tx, ty);
+    return GeoPoint{dx * t, dy * t};
   };
-  // Split the sweep at the corners (1/8, 3/8, 5/8, 7/8) so every piece is a convex triangle.
+  // Split the sweep at the corners so every piece is a convex triangle with one straight outer
+  // edge.
+  const float corner = std::atan2(hw, hh) / (2 * kPi);
   std::vector<float> stops{0.0f};
-  for (float c : {0.125f, 0.375f, 0.625f, 0.875f})
+  for (float c : {corner, 0.5f - corner, 0.5f + corner, 1.0f - corner})
     if (c < amount) stops.push_back(c);
   stops.push_back(amount);
   for (std::size_t i = 0; i + 1 < stops.size(); ++i) {

@@ -37,7 +37,8 @@ std::vector<GeoVertex> ClipConvex(const std::vector<GeoVertex>& poly,
 
 // The convex pieces (counter-clockwise) that make up a pie over a w × h rectangle centred on
 // the origin: it starts at 12 o'clock and sweeps clockwise over `amount` (0..1) of the full
-// turn, like a clock hand. Empty for amount <= 0; the whole rectangle for amount >= 1.
+// turn, like a clock hand, the same pie as the engine's FillPolygon. Empty for amount <= 0; the
+// whole rectangle for amount >= 1.
 std::vector<std::vector<GeoPoint>> RadialPieces(float w, float h, float amount);
 
 // The part of a w × h rectangle kept by a horizontal fill (growing from the left edge) or a

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace sdl {
@@ -15,6 +16,20 @@ namespace {
 const char* kNoDisplayHint = "run it under xvfb-run (xvfb-run -a purrimeter ...) or pass --headless";
 
 }  // namespace
+
+bool DisplayLikely() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+  // Wayland's default socket needs no variable.
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(run) / "wayland-0", ec);
+  }
+  return false;
+}
 
 bool IsHeadlessVideoDriver(const char* name) {
   return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
@@ -43,15 +58,18 @@ bool SdlVideo::Open(const VideoOptions& o, std::string* error) {
   // same mouse events, so touches are not reported twice.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const bool driverChosen = chosen && *chosen;
+  if (!driverChosen && !DisplayLikely())
+    return fail(std::string("No display available (neither DISPLAY nor WAYLAND_DISPLAY is set): ") +
+                kNoDisplayHint + ".");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("No display available (") + SDL_GetError() + "): " + kNoDisplayHint +
                 ".");
   ownsVideo_ = true;
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (!(chosen && *chosen) && IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver()))
-    return fail(std::string("No display available (no X11 or Wayland display; DISPLAY is ") +
-                (std::getenv("DISPLAY") ? "set but unusable" : "not set") + "): " + kNoDisplayHint +
-                ".");
+  if (!driverChosen && IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver()))
+    return fail(std::string("No display available (the X11 or Wayland display cannot be opened): ") +
+                kNoDisplayHint + ".");
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -63,4 +63,8 @@ class SdlVideo {
 // X11 or Wayland display, and a window there would run unseen.
 bool IsHeadlessVideoDriver(const char* name);
 
+// Whether an X11 or Wayland display may be there to open. Without one (and without an explicit
+// SDL_VIDEODRIVER) the start stops before SDL probes drivers, which prints lines of its own.
+bool DisplayLikely();
+
 }  // namespace sdl
