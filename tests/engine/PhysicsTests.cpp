@@ -1,0 +1,105 @@
+// Collider queries: overlap order, layer masks, the zero-length ray and trigger-enter once.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "engine/Physics2D.h"
+
+using namespace eng;
+using engtest::Frames;
+using engtest::Probe;
+
+namespace {
+Object* Circle(Scene& s, const std::string& name, Vec2 at, float r, int layer, bool trigger = false,
+               std::vector<std::string>* journal = nullptr) {
+  auto* o = s.Create<Probe>(name, nullptr, journal);
+  o->localPosition = at;
+  o->layer = layer;
+  auto* c = o->Add<CircleCollider>();
+  c->radius = r;
+  c->isTrigger = trigger;
+  return o;
+}
+}  // namespace
+
+TEST(Physics, OverlapCircleReturnsActiveHitsInCreationOrderFilteredByLayer) {
+  Scene s;
+  Layers::Define(8, "Enemy");
+  Layers::Define(9, "Cat");
+  Object* e1 = Circle(s, "e1", {0, 0}, 0.5f, 8);
+  Object* c1 = Circle(s, "c1", {0.5f, 0}, 0.5f, 9);
+  Object* e2 = Circle(s, "e2", {1.0f, 0}, 0.5f, 8);
+  Object* far = Circle(s, "far", {10, 0}, 0.5f, 8);
+  // Reorder the hierarchy: the result order still follows creation.
+  e1->SetAsLastSibling();
+  auto all = s.physics().OverlapCircleAll({0.5f, 0}, 0.6f);
+  EXPECT_EQ(all, (std::vector<Object*>{e1, c1, e2}));
+  auto enemies = s.physics().OverlapCircleAll({0.5f, 0}, 0.6f, LayerMask::Bit(Layers::NameToLayer("Enemy")));
+  EXPECT_EQ(enemies, (std::vector<Object*>{e1, e2}));
+  e2->SetActive(false);
+  EXPECT_EQ(s.physics().OverlapCircleAll({0.5f, 0}, 0.6f, Layers::GetMask({"Enemy"})), (std::vector<Object*>{e1}));
+  EXPECT_TRUE(s.physics().OverlapCircleAll({0.5f, 0}, 0.6f, LayerMask::Nothing()).empty());
+  (void)far;
+  EXPECT_EQ(Layers::NameToLayer("NoSuchLayer"), -1);
+}
+
+TEST(Physics, ZeroLengthRayPicksTheColliderUnderThePoint) {
+  Scene s;
+  auto* slot = s.Create<Object>("slot");
+  slot->localPosition = {2, 1, 0};
+  slot->localScale = {2, 2, 1};
+  slot->Add<BoxCollider>()->size = {1, 0.5f};  // 2 x 1 in the world
+  auto* cat = s.Create<Object>("cat");
+  cat->localPosition = {2, 1, 0};
+  cat->layer = 9;
+  cat->Add<CircleCollider>()->radius = 0.3f;
+  EXPECT_EQ(s.physics().Raycast({2.9f, 1.4f}, {0, 0}, 0).object, slot);
+  EXPECT_EQ(s.physics().Raycast({2.1f, 1.1f}, {0, 0}, 0, LayerMask::Bit(9)).object, cat);
+  EXPECT_FALSE(s.physics().Raycast({3.1f, 1.0f}, {0, 0}, 0));
+  EXPECT_EQ(s.physics().OverlapPoint({2.0f, 1.0f}), slot);  // oldest first
+}
+
+TEST(Physics, RayWithLengthFindsTheNearestHitWithinDistance) {
+  Scene s;
+  auto* nearBox = s.Create<Object>("near");
+  nearBox->localPosition = {3, 0, 0};
+  nearBox->Add<BoxCollider>();
+  auto* farCircle = s.Create<Object>("far");
+  farCircle->localPosition = {1.5f, 0, 0};
+  farCircle->Add<CircleCollider>()->radius = 0.5f;
+  auto hit = s.physics().Raycast({0, 0}, {1, 0}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.object, farCircle);
+  EXPECT_NEAR(hit.distance, 1.0f, 1e-5);
+  EXPECT_FALSE(s.physics().Raycast({0, 0}, {1, 0}, 0.9f));
+  EXPECT_FALSE(s.physics().Raycast({0, 0}, {-1, 0}, 10));
+}
+
+TEST(Physics, TriggerEnterIsRaisedOnceOnBothAndAgainAfterLeaving) {
+  std::vector<std::string> journal;
+  Scene s;
+  Object* bullet = Circle(s, "bullet", {-5, 0}, 0.1f, 0, true, &journal);
+  Circle(s, "enemy", {0, 0}, 0.5f, 0, false, &journal);
+  Circle(s, "wall", {0, 5}, 0.5f, 0, false, &journal);  // two solids never raise it
+  auto enters = [&] {
+    std::vector<std::string> out;
+    for (auto& l : journal)
+      if (l.find("Enter") != std::string::npos) out.push_back(l);
+    return out;
+  };
+  Frames(s, 1);
+  EXPECT_TRUE(enters().empty());
+  bullet->localPosition = {0.3f, 0, 0};
+  Frames(s, 5);
+  EXPECT_EQ(enters(), (std::vector<std::string>{"bullet:Enter:enemy", "enemy:Enter:bullet"}));
+  bullet->localPosition = {-5, 0, 0};
+  Frames(s, 1);
+  bullet->localPosition = {0, 0, 0};
+  Frames(s, 1);
+  EXPECT_EQ(enters().size(), 4u);
+  // Hiding and showing again counts as a new entry too.
+  bullet->SetActive(false);
+  Frames(s, 1);
+  bullet->SetActive(true);
+  Frames(s, 1);
+  EXPECT_EQ(enters().size(), 6u);
+}
