@@ -1,6 +1,10 @@
 // BigInt over boost::multiprecision::cpp_int, held in BigInt's own storage buffer.
 #include "game/core/BigInt.h"
 
+// GCC 12 at -O2 reports a false -Wrestrict inside std::string code that cpp_int::str() inlines.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <new>

@@ -465,7 +465,8 @@ LoadResult Load(const std::filesystem::path& file, const LocalDateTime& now) {
     std::filesystem::path aside = base;
     for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
         aside = base;
-        aside += "-" + std::to_string(n);
+        aside += '-';
+        aside += std::to_string(n);
     }
     std::filesystem::rename(file, aside, ec);
     if (ec) {
