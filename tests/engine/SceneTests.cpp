@@ -1,0 +1,208 @@
+// Scene objects: lifecycle order, active state through parents, deferred destruction, transforms.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+
+using namespace eng;
+using engtest::Frames;
+using engtest::Probe;
+
+namespace {
+std::vector<std::string> Only(const std::vector<std::string>& j, const std::string& who) {
+  std::vector<std::string> out;
+  for (auto& l : j)
+    if (l.rfind(who + ":", 0) == 0) out.push_back(l.substr(who.size() + 1));
+  return out;
+}
+}  // namespace
+
+TEST(SceneLifecycle, CreationStartUpdateAndLateUpdateComeInOrder) {
+  std::vector<std::string> j;
+  Scene s;
+  s.Create<Probe>("a", nullptr, &j);
+  Frames(s, 2);
+  EXPECT_EQ(Only(j, "a"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update", "LateUpdate", "Update",
+                                                    "LateUpdate"}));
+}
+
+TEST(SceneLifecycle, AllStartsOfAFrameComeBeforeItsUpdatesInHierarchyOrder) {
+  std::vector<std::string> j;
+  Scene s;
+  auto* p = s.Create<Probe>("p", nullptr, &j);
+  s.Create<Probe>("c", p, &j);
+  s.Create<Probe>("ui", s.CanvasRoot(), &j);
+  j.clear();
+  Frames(s, 1);
+  EXPECT_EQ(j, (std::vector<std::string>{"p:Start", "c:Start", "ui:Start", "p:Update", "c:Update", "ui:Update",
+                                         "p:LateUpdate", "c:LateUpdate", "ui:LateUpdate"}));
+}
+
+TEST(SceneLifecycle, AnObjectMadeDuringUpdateStartsInTheNextFrame) {
+  std::vector<std::string> j;
+  struct Maker : Object {
+    std::vector<std::string>* j;
+    bool made = false;
+    void Update() override {
+      if (!made) { made = true; GetScene().Create<Probe>("n", nullptr, j); }
+    }
+  };
+  Scene s;
+  s.Create<Maker>("m")->j = &j;
+  Frames(s, 1);
+  EXPECT_EQ(Only(j, "n"), (std::vector<std::string>{"Awake", "OnEnable"}));
+  Frames(s, 1);
+  EXPECT_EQ(Only(j, "n"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
+}
+
+TEST(SceneLifecycle, HidingAParentHidesTheSubtreeButNotAnAlreadyHiddenChild) {
+  std::vector<std::string> j;
+  Scene s;
+  auto* p = s.Create<Probe>("p", nullptr, &j);
+  auto* c = s.Create<Probe>("c", p, &j);
+  auto* h = s.Create<Probe>("h", p, &j);
+  h->SetActive(false);
+  j.clear();
+  p->SetActive(false);
+  EXPECT_EQ(j, (std::vector<std::string>{"p:OnDisable", "c:OnDisable"}));
+  EXPECT_TRUE(c->activeSelf());
+  EXPECT_FALSE(c->IsActiveInHierarchy());
+  Frames(s, 1);
+  EXPECT_EQ(j.size(), 2u);  // nothing hidden runs, nothing starts
+  j.clear();
+  p->SetActive(true);
+  EXPECT_EQ(j, (std::vector<std::string>{"p:OnEnable", "c:OnEnable"}));
+  p->SetActive(true);  // no change, no call
+  EXPECT_EQ(j.size(), 2u);
+}
+
+TEST(SceneLifecycle, StartWaitsUntilTheObjectIsFirstActive) {
+  std::vector<std::string> j;
+  Scene s;
+  auto* o = s.Create<Probe>("o", nullptr, &j);
+  o->SetActive(false);
+  Frames(s, 3);
+  EXPECT_FALSE(o->HasStarted());
+  o->SetActive(true);
+  Frames(s, 1);
+  EXPECT_EQ(Only(j, "o"), (std::vector<std::string>{"Awake", "OnEnable", "OnDisable", "OnEnable", "Start", "Update",
+                                                    "LateUpdate"}));
+}
+
+TEST(SceneLifecycle, DestroyIsDeferredToTheEndOfTheFrameAndSafeDuringUpdate) {
+  std::vector<std::string> j;
+  struct Killer : Object {
+    Object* victim = nullptr;
+    void Update() override { GetScene().Destroy(victim); GetScene().Destroy(victim); }
+  };
+  Scene s;
+  auto* k = s.Create<Killer>("k");
+  auto* v = s.Create<Probe>("v", nullptr, &j);
+  s.Create<Probe>("vc", v, &j);
+  Frames(s, 1);
+  k->victim = v;
+  int before = s.ObjectCount();
+  j.clear();
+  Frames(s, 1);
+  // Destroyed before its turn: no Update, then OnDisable and OnDestroy for it and its child.
+  EXPECT_EQ(j, (std::vector<std::string>{"v:OnDisable", "vc:OnDisable", "v:OnDestroy", "vc:OnDestroy"}));
+  EXPECT_EQ(s.ObjectCount(), before - 2);
+  EXPECT_TRUE(s.WorldRoot()->GetChildren().size() == 1u);
+}
+
+TEST(SceneLifecycle, AppEventsReachActiveObjectsOnly) {
+  std::vector<std::string> j;
+  Scene s;
+  s.Create<Probe>("on", nullptr, &j);
+  s.Create<Probe>("off", nullptr, &j)->SetActive(false);
+  j.clear();
+  s.SendApplicationPause(true);
+  s.SendApplicationFocus(false);
+  s.SendApplicationQuit();
+  EXPECT_EQ(j, (std::vector<std::string>{"on:Pause", "on:Blur", "on:Quit"}));
+}
+
+TEST(SceneHierarchy, SiblingIndexSetsUpdateAndDrawOrder) {
+  std::vector<std::string> j;
+  Scene s;
+  auto* a = s.Create<Probe>("a", nullptr, &j);
+  auto* b = s.Create<Probe>("b", nullptr, &j);
+  Frames(s, 1);
+  a->SetAsLastSibling();
+  EXPECT_EQ(a->GetSiblingIndex(), 1);
+  EXPECT_EQ(b->GetSiblingIndex(), 0);
+  j.clear();
+  Frames(s, 1);
+  EXPECT_EQ(j[0], "b:Update");
+  b->SetSiblingIndex(99);  // clamped
+  EXPECT_EQ(b->GetSiblingIndex(), 1);
+  EXPECT_EQ(s.WorldRoot()->Find("a"), a);
+}
+
+TEST(SceneHierarchy, SetParentKeepsTheWorldTransformOrTheLocalOne) {
+  Scene s;
+  auto* p = s.Create<Object>("p");
+  p->localPosition = {10, 0, 0};
+  p->localScale = {2, 2, 1};
+  p->localRotation = 90;
+  auto* o = s.Create<Object>("o");
+  o->localPosition = {10, 4, 0};
+  o->SetParent(p, true);
+  Vec3 w = o->GetPosition();
+  EXPECT_NEAR(w.x, 10, 1e-4);
+  EXPECT_NEAR(w.y, 4, 1e-4);
+  EXPECT_NEAR(o->localPosition.x, 2, 1e-4);  // 4 up is 2 along the parent's turned, doubled x axis
+  EXPECT_NEAR(o->localPosition.y, 0, 1e-4);
+  EXPECT_NEAR(o->localScale.x, 0.5f, 1e-4);
+  EXPECT_NEAR(o->GetRotation(), 0, 1e-4);
+  auto* q = s.Create<Object>("q");
+  q->localPosition = {1, 0, 0};
+  q->SetParent(p, false);
+  EXPECT_EQ(q->localPosition, Vec3(1, 0, 0));
+  EXPECT_NEAR(q->GetPosition().y, 2, 1e-4);
+  q->SetPosition({0, 0, 0});
+  EXPECT_NEAR(q->GetPosition().x, 0, 1e-4);
+  EXPECT_NEAR(q->GetPosition().y, 0, 1e-4);
+  // A parent cannot move under its own child.
+  engtest::QuietLog quiet;
+  p->SetParent(q);
+  EXPECT_EQ(p->GetParent(), s.WorldRoot());
+}
+
+TEST(SceneHierarchy, MovingUnderAHiddenParentHidesAndMovingOutShows) {
+  std::vector<std::string> j;
+  Scene s;
+  auto* hidden = s.Create<Object>("hidden");
+  hidden->SetActive(false);
+  auto* o = s.Create<Probe>("o", nullptr, &j);
+  j.clear();
+  o->SetParent(hidden, false);
+  o->SetParent(s.WorldRoot(), false);
+  EXPECT_EQ(j, (std::vector<std::string>{"o:OnDisable", "o:OnEnable"}));
+}
+
+TEST(SceneHierarchy, UIAnchorsKeepPiecesAtTheScreenEdgesAtAnyAspect) {
+  struct Case { int w, h; float expectX; };
+  // Canvas 1080 high; its width follows the aspect. A piece anchored at the right edge, 100 in.
+  const Case cases[] = {{1920, 1080, 860}, {2400, 1080, 1100}, {1080, 1080, 440}};
+  for (auto& c : cases) {
+    Scene s;
+    s.SetScreenSize(c.w, c.h);
+    auto* o = s.Create<Object>("o", s.CanvasRoot());
+    o->uiAnchor = {1, 0.5f};
+    o->localPosition = {-100, 0, 0};
+    EXPECT_NEAR(s.CanvasSize().y, 1080, 1e-3);
+    EXPECT_NEAR(o->GetPosition().x, c.expectX, 1e-3);
+    Vec2 px = s.camera().CanvasToScreen(o->GetPosition().xy());
+    EXPECT_NEAR(px.x, c.w - 100.0f * c.h / 1080.0f, 1e-2);
+  }
+}
+
+TEST(SceneHierarchy, CanvasMatchBlendsBetweenWidthAndHeight) {
+  Scene s;
+  s.SetScreenSize(1080, 2160);
+  s.canvasMatch = 0;  // fit the reference width
+  EXPECT_NEAR(s.CanvasSize().x, 1920, 1e-2);
+  s.canvasMatch = 0.5f;
+  // 2^lerp(log2(1080/1920), log2(2160/1080), 0.5) = sqrt(0.5625 * 2) = 1.0607
+  EXPECT_NEAR(s.CanvasSize().y, 2160 / std::sqrt(0.5625f * 2.0f), 0.5);
+}
