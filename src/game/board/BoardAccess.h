@@ -1,0 +1,40 @@
+// The few services of the scene that the board and the fight call: sounds, colours, eases, pooled
+// texts and effects. One narrow place, so board and combat code reads the same everywhere.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace eng {
+class Object;
+}
+
+namespace Board {
+void PlaySound(const std::string& key, float volume = 1.0f);
+eng::Color TypeColor(int type);  // element colour 0..6 from the scene settings
+eng::Color GreyColor();
+
+// Pooled objects (see ObjectPoolManager): nullptr when the pool has no such template.
+eng::Object* AddObj(const std::string& key, eng::Object* parent = nullptr);
+eng::Object* AddGradeText();
+eng::Object* AddUnionText();
+eng::Object* AddFadeText(const std::string& text, eng::Object* target, int colorIndex);
+void Despawn(eng::Object* obj);
+// The two layers of grade texts: 150 normally, 250 above dragged and animating cats.
+eng::Object* Canvas150();
+eng::Object* Canvas250();
+// Sets the text of a pooled label object (its Label component).
+void SetLabelText(eng::Object* obj, const std::string& text);
+// Places an interface object over a world position.
+void PlaceOverWorld(eng::Object* uiObj, eng::Vec3 world);
+}  // namespace Board
+
+namespace Board {
+// Whether the built pictures are there; without them sprites draw their shapes in element colours.
+bool ArtAvailable();
+// The merge number's pop: to 1.5 in 0.2 s, fade out over 0.2 s after 0.1 s of real time, then back to
+// white and small, and into the pool. `then` runs after it went back.
+void PopUnionText(eng::Object* label, std::function<void()> then = {});
+}  // namespace Board

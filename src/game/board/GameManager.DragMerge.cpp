@@ -1,0 +1,246 @@
+// Touch handling on the board: picking a cat up, dragging it, and every drop outcome — merge, swap,
+// move to a free slot, return home, recycle — with the timed merge sequence.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/Physics2D.h"
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
+#include "game/board/CatSlot.h"
+#include "game/combat/Cat.h"
+#include "game/core/GameManager.h"
+
+namespace {
+void RaiseGradeText(Cat* cat, bool raised) {
+    if (!cat->gradeText) return;
+    eng::Object* layer = raised ? Board::Canvas250() : Board::Canvas150();
+    if (layer && cat->gradeText->GetParent() != layer) cat->gradeText->SetParent(layer, true);
+    if (auto* label = cat->gradeText->Get<eng::Label>()) label->sortingOrder = raised ? 250 : 150;
+}
+
+bool HasTag(const std::vector<eng::Object*>& hits, const char* tag) {
+    return std::any_of(hits.begin(), hits.end(), [tag](eng::Object* o) { return o->tag == tag; });
+}
+}  // namespace
+
+void GameManager::ColorMakeCats(Cat* picked) {
+    for (CatSlot* s : makeSlots) {
+        Cat* c = s->cat;
+        if (!c) continue;
+        bool same = !picked || (c->id == picked->id && c->grade == picked->grade);
+        c->ApplyTint(same ? eng::Color::White() : greyColor);
+    }
+}
+
+void GameManager::CatchInput() {
+    eng::Scene& scene = GetScene();
+    eng::Input& input = scene.input();
+    eng::Camera& cam = scene.camera();
+    if (!selectCat1) {
+        if (input.GetTouchCount() == 0 || isStop) return;
+        const eng::Touch& touch = input.GetTouch(0);
+        if (touch.phase != eng::TouchPhase::Began) return;
+        eng::Vec3 world = cam.ScreenToWorld(touch.position);
+        touchRay = scene.physics().Raycast(world.xy(), {0, 0}, 1000, mask);
+        if (!touchRay) return;
+        Cat* cat = dynamic_cast<Cat*>(touchRay.object);
+        if (!cat || cat->isUnion || cat->isLock) return;
+        selectCat1 = cat;
+        ColorMakeCats(cat);
+        cat->SetSortingOrder(200);
+        RaiseGradeText(cat, true);
+        if (makeBtn) makeBtn->SetActive(false);
+        // The bin is kept out of the way during the first three stages of a first play.
+        if (recycle) recycle->SetActive(myInfo.rebirthCnt != 0 || myInfo.stage > 3);
+        return;
+    }
+
+    // A drag whose finger vanished (focus lost, touch cancelled) puts the cat back where it stood.
+    if (input.GetTouchCount() == 0 || input.GetTouch(0).phase == eng::TouchPhase::Canceled) {
+        selectCat2 = nullptr;
+        if (selectCat1->catSlot) CatSetSlot(selectCat1, selectCat1->catSlot, true);
+        selectCat1->localScale = {1, 1, 1};
+        selectCat1->SetSortingOrder(100);
+        RaiseGradeText(selectCat1, false);
+        selectCat1 = nullptr;
+        if (IsMakeSlotEmpty()) ShowRecycle(false);
+        ColorMakeCats(nullptr);
+        return;
+    }
+    const eng::Touch& touch = input.GetTouch(0);
+    selectCat1->localScale = bigVector;
+    eng::Vec3 world = cam.ScreenToWorld(touch.position);
+    auto hits = scene.physics().OverlapPointAll(world.xy());
+    if (HasTag(hits, "MakeSlot"))
+        selectCat1->SetMakeSlot();
+    else
+        selectCat1->SetFieldSlot();
+    selectCat1->SetPosition({world.x, world.y, selectCat1->GetPosition().z});
+    if (touch.phase == eng::TouchPhase::Ended) {
+        touchUpRay = scene.physics().Raycast(world.xy(), {0, 0}, 0, mask);
+        selectCat2 = nullptr;
+        for (eng::Object* o : hits) {
+            auto* c = dynamic_cast<Cat*>(o);
+            if (c && c != selectCat1 && !c->isLock) selectCat2 = c;  // the last one found wins
+        }
+        CatPointerUp();
+    }
+}
+
+void GameManager::CatPointerUp() {
+    if (!selectCat1) return;
+    eng::Scene& scene = GetScene();
+    if (selectCat2) {
+        if (selectCat2->isUnion) {
+            // A cat inside a merge takes no part in a drop: the dragged cat goes home.
+            if (selectCat1->catSlot) CatSetSlot(selectCat1, selectCat1->catSlot, true);
+        } else if (selectCat1->id == selectCat2->id && selectCat1->grade == selectCat2->grade) {
+            if (selectCat1->isUnion) {
+                if (selectCat1->catSlot) selectCat1->SetPosition(selectCat1->catSlot->GetPosition());
+            } else {
+                StartUnion(selectCat1, selectCat2);
+            }
+            selectCat1->SetSortingOrder(100);
+            RaiseGradeText(selectCat1, false);
+            selectCat1->localScale = {1, 1, 1};
+            selectCat1 = nullptr;
+            selectCat2 = nullptr;
+            ColorMakeCats(nullptr);
+        } else {
+            CatSwap(selectCat1, selectCat2);
+        }
+    } else {
+        eng::Vec3 world = scene.camera().ScreenToWorld(
+            scene.input().GetTouchCount() > 0 ? scene.input().GetTouch(0).position : eng::Vec2{});
+        CatSlot* targetSlot = nullptr;
+        for (eng::Object* o : scene.physics().OverlapPointAll(world.xy())) {
+            if (o->tag == "CatSlot") {
+                targetSlot = static_cast<CatSlot*>(o);
+            } else if (o->tag == "Recycle") {
+                Recycle();
+            }
+        }
+        if (selectCat1) {
+            if (targetSlot) {
+                if (targetSlot->cat) targetSlot = selectCat1->catSlot;
+                if (targetSlot) CatSetSlot(selectCat1, targetSlot, true);
+            } else if (selectCat1->catSlot) {
+                CatSetSlot(selectCat1, selectCat1->catSlot, true);
+            }
+        }
+    }
+    // Every drop ends here.
+    if (IsMakeSlotEmpty())
+        ShowRecycle(false);
+    else
+        ShowRecycle(true);  // no make slot free: the bin stands in the button's place
+    if (selectCat1) {
+        selectCat1->SetSortingOrder(100);
+        selectCat1->localScale = {1, 1, 1};
+        RaiseGradeText(selectCat1, false);
+    }
+    selectCat1 = nullptr;
+    selectCat2 = nullptr;
+    for (CatSlot* s : makeSlots)
+        if (s->cat) {
+            s->cat->ApplyTint(eng::Color::White());
+            s->OnReturnToSlot();
+        }
+}
+
+void GameManager::StartUnion(Cat* cat1, Cat* cat2) { StartRoutine(UnionCor(cat1, cat2)); }
+
+eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
+    if (cat1->isUnion || cat2->isUnion || !cat2->catSlot) co_return;
+    cat1->isUnion = true;
+    cat2->isUnion = true;
+    co_await eng::WaitSeconds(0.01);
+
+    eng::Scene& scene = GetScene();
+    CatSlot* slot1 = cat1->catSlot;
+    CatSlot* slot2 = cat2->catSlot;
+    eng::Vec3 p = slot2->GetPosition();
+    cat1->SetPosition(p - eng::Vec3(1, 0, 0));
+    cat2->SetPosition(p + eng::Vec3(1, 0, 0));
+    cat1->localScale = smallVector;
+    cat2->localScale = smallVector;
+    RaiseGradeText(cat1, true);
+    RaiseGradeText(cat2, true);
+    cat1->SetSortingOrder(200);
+    cat2->SetSortingOrder(200);
+    // Shared with the tween's callback, which may outlive this routine if the routine is stopped.
+    auto slid = std::make_shared<bool>(false);
+    scene.tweens().Move(cat1, p, 0.3f).Ease(unionEase);
+    scene.tweens().Move(cat2, p, 0.3f).Ease(unionEase).OnComplete([slid] { *slid = true; });
+    co_await eng::WaitUntil([slid] { return *slid; });
+
+    Board::PlaySound("Union");
+    cat2->localScale = bigVector;
+    scene.tweens().Scale(cat2, 1.0f, 0.2f);
+    RemoveSlotData(slot1);
+    cat1->SetSortingOrder(10);
+    cat2->SetSortingOrder(10);
+    RaiseGradeText(cat1, false);
+    RaiseGradeText(cat2, false);
+    cat1->localScale = {1, 1, 1};
+    Board::Despawn(cat1);  // its grade label goes back with it
+    if (recycle && recycle->activeSelf()) ShowRecycle(false);
+    if (eng::Object* fx = Board::AddObj("unionEffect")) fx->SetPosition(p);
+    cat2->UpGrade();
+    if (eng::Object* label = Board::AddUnionText()) {
+        Board::SetLabelText(label, std::to_string(cat2->grade));
+        if (auto* l = label->Get<eng::Label>()) l->color = typeColors[static_cast<size_t>(std::clamp(cat2->type, 0, 6))];
+        Board::PlaceOverWorld(label, cat2->GetPosition());
+        Board::PopUnionText(label, [slot1, slot2] {
+            slot1->ForceSetCatIn();
+            slot2->ForceSetCatIn();
+        });
+    }
+    cat1->isUnion = false;
+    cat2->isUnion = false;
+    co_await eng::WaitRealSeconds(0.1);
+    if (autoMerge && cat2->catSlot && !cat2->catSlot->isField && cat2->IsActiveInHierarchy()) AutoMerge(cat2);
+}
+
+void GameManager::CatSwap(Cat* cat1, Cat* cat2) {
+    CatSlot* a = cat2->catSlot;
+    CatSlot* b = cat1->catSlot;
+    if (!a || !b) {
+        if (b) CatSetSlot(cat1, b, true);
+        return;
+    }
+    a->cat = nullptr;
+    b->cat = nullptr;
+    cat1->catSlot = nullptr;
+    cat2->catSlot = nullptr;
+    CatSetSlot(cat1, a, false);
+    CatSetSlot(cat2, b, true);
+    cat2->ApplyTint(eng::Color::White());
+    a->ForceSetCatIn();
+    b->ForceSetCatIn();
+}
+
+int GameManager::RecycleRefund(int grade, int makeGrade, int makeCash) {
+    int m = std::min(1, grade - makeGrade + 1);
+    // A cat two or more grades below the summon grade would make the refund negative: it refunds nothing.
+    if (m <= 0) return 0;
+    float amount = static_cast<float>(makeCash) * static_cast<float>(m) * 0.8f;
+    return static_cast<int>(amount);
+}
+
+void GameManager::Recycle() {
+    if (!selectCat1) return;
+    Cat* cat = selectCat1;
+    Board::PlaySound("ReCycle");
+    RemoveSlotData(cat->catSlot);
+    int refund = RecycleRefund(cat->grade, myInfo.makeGrade, myInfo.makeCash);
+    cat->SetSortingOrder(100);
+    RaiseGradeText(cat, false);
+    cat->localScale = {1, 1, 1};
+    Board::Despawn(cat);
+    if (refund > 0) CashTextProc(refund);
+    ShowRecycle(false);
+    selectCat1 = nullptr;
+}

@@ -1,0 +1,53 @@
+// The summon button: pays makeCash for a cat of a deployed kind on the first free make slot.
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
+#include "game/board/CatSlot.h"
+#include "game/combat/Cat.h"
+#include "game/combat/GradeDamage.h"
+#include "game/core/GameManager.h"
+
+void GameManager::MakeBtnClick() {
+    if (isStop || isTutorialMake) return;
+    emptyslotCnt = 0;
+    if (myInfo.cash < myInfo.makeCash) return;  // the mask already says so; no sound
+    eng::Scene& scene = GetScene();
+    for (CatSlot* slot : makeSlots) {
+        if (!slot->activeSelf() || slot->cat) continue;
+        if (emptyslotCnt == 0) {
+            if (myInfo.selectCats.empty()) return;  // no deployed kind: nothing to summon
+            Board::PlaySound("MakeCat");
+            int b = scene.random().Range(0, static_cast<int>(myInfo.selectCats.size()));
+            int kind = myInfo.selectCats[static_cast<size_t>(b)];
+            Cat* cat = SpawnCat(kind);
+            if (!cat) return;
+            cat->ApplyTint(eng::Color::White());
+            if (cat->gradeText && Board::Canvas250()) cat->gradeText->SetParent(Board::Canvas250(), true);
+            cat->SetSortingOrder(200);
+            cat->localScale = makeVector;
+            if (cat->gradeText) cat->gradeText->localScale = makeVector;
+            cat->isUnion = true;  // untouchable during its entrance
+            int r = scene.random().Range(0, 100);
+            cat->SetGrade((r <= myInfo.makePercent && myInfo.stage >= 5) ? myInfo.makeGrade + 1 : myInfo.makeGrade);
+            CatSetSlot(cat, slot, false);
+            SetStandardDamage(cat);
+            cat->damage = GetGradeDamage(cat->standardDamage, cat->grade);
+            myInfo.cash -= myInfo.makeCash;
+            SetText();
+            if (cat->gradeText) scene.tweens().Scale(cat->gradeText, 1.0f, 0.2f).Ease(unionScaleEase);
+            scene.tweens().Scale(cat, 1.0f, 0.2f).Ease(unionScaleEase).OnComplete([this, cat] {
+                cat->SetSortingOrder(100);
+                if (cat->gradeText && Board::Canvas150()) cat->gradeText->SetParent(Board::Canvas150(), true);
+                cat->isUnion = false;
+                if (autoMerge) AutoMerge(cat);
+            });
+        }
+        if (++emptyslotCnt == 2) break;
+    }
+    if (emptyslotCnt > 1) return;  // another make slot is still free
+    ShowRecycle(true);
+}
+
+void GameManager::CheckMakeButtonMaskState() {
+    if (makeMaskObj) makeMaskObj->SetActive(myInfo.cash < myInfo.makeCash);
+}

@@ -1,0 +1,64 @@
+// The summon button's pieces and placement.
+#include "game/board/SummonButton.h"
+
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UiKit.h"
+
+void SummonButton::Awake() {
+    eng::Scene& scene = GetScene();
+    image = Add<eng::Image>();
+    image->picture = "ui/summon";
+    image->shape = eng::Shape::RoundedRect;
+    image->cornerRadius = 0.3f;
+    image->size = {kSize, kSize};
+    image->color = Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(255, 196, 61);
+    button = Add<eng::Button>();
+    // The summon plays its own sound (or none when it cannot be paid), not the button sound.
+    button->AddListener([] {
+        if (GameManager::Instance) GameManager::Instance->MakeBtnClick();
+    });
+
+    auto* paw = ui::MakeImage(scene, this, "Paw", {86, 86}, eng::Color::FromBytes(255, 255, 255, 230), "cat/0",
+                              eng::Shape::Circle);
+    paw->localPosition = {0, 30, 0};
+    paw->Get<eng::Image>()->raycastTarget = false;
+    auto* coin = ui::MakeImage(scene, this, "CashIcon", {38, 38}, eng::Color::FromBytes(255, 221, 87), "icon/cash",
+                               eng::Shape::Circle);
+    coin->localPosition = {-50, -52, 0};
+    coin->Get<eng::Image>()->raycastTarget = false;
+    priceText = ui::MakeLabel(scene, this, "Price", "4", 40, eng::Color::White(), eng::TextStyle::Outline, {130, 50});
+    priceText->owner->localPosition = {16, -52, 0};
+    priceText->outlineColor = ui::kInk;
+    gradeText = ui::MakeLabel(scene, this, "Grade", "1", 34, eng::Color::White(), eng::TextStyle::Outline, {60, 46});
+    gradeText->owner->localPosition = {62, 66, 0};
+    gradeText->outlineColor = ui::kInk;
+    auto* badge = ui::MakeImage(scene, this, "GradeBadge", {54, 54}, eng::Color::FromBytes(124, 90, 201),
+                                "", eng::Shape::Circle);
+    badge->localPosition = {62, 66, 0};
+    badge->Get<eng::Image>()->raycastTarget = false;
+    badge->SetSiblingIndex(gradeText->owner->GetSiblingIndex());  // under the grade number
+
+    mask = ui::MakeImage(scene, this, "Mask", {kSize, kSize}, eng::Color(0.15f, 0.15f, 0.2f, 0.55f), "",
+                         eng::Shape::RoundedRect);
+    mask->Get<eng::Image>()->raycastTarget = false;
+    mask->Get<eng::Image>()->cornerRadius = 0.3f;
+    mask->SetActive(false);
+    highlight = ui::MakeImage(scene, this, "Highlight", {kSize + 30, kSize + 30}, eng::Color(1, 1, 0.6f, 0.6f),
+                              "slot/outline", eng::Shape::RoundedRect);
+    highlight->Get<eng::Image>()->raycastTarget = false;
+    highlight->SetActive(false);
+}
+
+void SummonButton::Place() {
+    eng::Scene& scene = GetScene();
+    eng::Vec2 screen = scene.camera().WorldToScreen(worldAnchor);
+    eng::Vec2 canvas = scene.camera().ScreenToCanvas(screen);
+    // Children of the canvas root are measured from their anchor point; anchor at the centre.
+    uiAnchor = {0.5f, 0.5f};
+    SetPosition({canvas.x, canvas.y, 0});
+}
+
+void SummonButton::LateUpdate() { Place(); }

@@ -1,0 +1,166 @@
+// The boss skills: the routine that uses a boss's element skill on its period while it walks, the six
+// skills (heal, minions, freezing a cat, none for wind, the dash, knocking a cat down a grade) and
+// their board-side parts on the game manager.
+#include <string>
+#include <vector>
+
+#include "engine/PoolManager.h"
+#include "engine/Scene.h"
+#include "engine/Tweens.h"
+#include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
+#include "game/board/CatSlot.h"
+#include "game/combat/Cat.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/EnemyImage.h"
+#include "game/core/GameManager.h"
+
+namespace {
+
+// Seconds between two uses of a boss's skill, by element; 0: no skill.
+float SkillPeriod(int type) {
+    switch (type) {
+        case 1:
+        case 2:
+        case 3:
+        case 4: return 8.0f;
+        case 5: return 7.0f;
+        case 6: return 10.0f;
+        default: return 0.0f;
+    }
+}
+
+// Skill delays count real seconds: neither the game speed nor the pause changes them.
+void After(Enemy& boss, float seconds, std::function<void()> fn) {
+    boss.GetScene().tweens().DelayedCall(seconds, std::move(fn), true);
+}
+
+eng::Routine BossSkillCor(Enemy* boss) {
+    const float period = SkillPeriod(boss->type);
+    if (period <= 0) co_return;
+    for (;;) {
+        co_await eng::WaitSeconds(period);
+        boss->UseBossSkill();
+    }
+}
+
+}  // namespace
+
+void Enemy::StartBossSkill() { StartRoutine(BossSkillCor(this)); }
+
+void Enemy::UseBossSkill() {
+    switch (type) {
+        case 1: FireBossSkill(); break;
+        case 2: PoisonBossSkill(); break;
+        case 3: IceBossSkill(); break;
+        case 4: WindBossSkill(); break;
+        case 5: LightBossSkill(); break;
+        case 6: DarkBossSkill(); break;
+        default: break;
+    }
+}
+
+void Enemy::FireBossSkill() {
+    const BigInt heal = maxHp * 10 / 100;
+    if (curHp + heal >= maxHp) return;
+    moveSpeed = 0;
+    After(*this, 0.5f, [this, heal] {
+        curHp += heal;
+        if (enemyImage && maxHp.Sign() > 0)
+            enemyImage->fillImage->fillAmount = static_cast<float>(curHp.ToDouble() / maxHp.ToDouble());
+    });
+    After(*this, 1.0f, [this] { moveSpeed = 3; });
+}
+
+void Enemy::PoisonBossSkill() {
+    moveSpeed = 0;
+    auto spawn = [this] {
+        if (IsActiveInHierarchy() && GameManager::Instance) GameManager::Instance->PoisonBossSkill(this);
+    };
+    After(*this, 0.5f, spawn);
+    After(*this, 1.0f, spawn);
+    After(*this, 1.5f, [this] { moveSpeed = 3; });
+}
+
+void Enemy::IceBossSkill() {
+    if (GameManager::Instance) GameManager::Instance->IceSkill(this);
+}
+
+void Enemy::WindBossSkill() {}
+
+void Enemy::LightBossSkill() {
+    moveSpeed = 30;
+    After(*this, 0.2f, [this] { moveSpeed = 3; });
+}
+
+void Enemy::DarkBossSkill() {
+    After(*this, 0.5f, [] {
+        if (GameManager::Instance) GameManager::Instance->DarkSkill();
+    });
+    moveSpeed = 0;
+    After(*this, 1.5f, [this] { moveSpeed = 3; });
+}
+
+void GameManager::PoisonBossSkill(Enemy* boss) {
+    if (!boss || !boss->IsActiveInHierarchy()) return;
+    Enemy* minion = nullptr;
+    for (Enemy* e : enemies) {
+        if (e && !e->activeSelf()) {
+            minion = e;
+            break;
+        }
+    }
+    if (!minion) return;
+    minion->maxHp = boss->curHp * 15 / 100;
+    minion->curPos = boss->curPos;
+    aliveEnemies.push_back(minion);
+    minion->SetActive(true);
+    // The minion walks on from the boss's place along the boss's own road (its index may belong to the
+    // other road of the wave, whose waypoints lie elsewhere).
+    minion->moveList = boss->moveList;
+    minion->SetPosition(boss->GetPosition());
+}
+
+void GameManager::IceSkill(Enemy* boss) {
+    if (isStop) return;
+    std::vector<Cat*> candidates;
+    for (CatSlot* slot : fieldSlots)
+        if (slot && slot->cat && !slot->cat->isLock && slot->cat != selectCat1) candidates.push_back(slot->cat);
+    if (!candidates.empty()) {
+        boss->moveSpeed = 0;
+        After(*boss, 0.5f, [this, boss, candidates] {
+            Cat* cat = candidates[static_cast<size_t>(GetScene().random().Range(0, static_cast<int>(candidates.size())))];
+            // The cat may have left the field (merged, moved or recycled) during the wind-up.
+            const bool onField = cat->IsActiveInHierarchy() && cat->catSlot && !cat->isMakeSlot;
+            if (cat == selectCat1 || !onField || !boss->IsActiveInHierarchy()) return;
+            cat->isLock = true;
+            if (eng::Object* mark = Board::AddObj("Silence", cat)) {
+                mark->localPosition = {0, 0.55f, 0};
+                cat->silenceObj = mark;
+            }
+        });
+    }
+    After(*boss, 1.5f, [boss] { boss->moveSpeed = 3; });
+}
+
+void GameManager::DarkSkill() {
+    std::vector<Cat*> cats;
+    for (CatSlot* slot : fieldSlots)
+        if (slot && slot->cat) cats.push_back(slot->cat);
+    if (cats.empty()) return;
+    cats[static_cast<size_t>(GetScene().random().Range(0, static_cast<int>(cats.size())))]->DownGrade();
+}
+
+void RegisterBossSkillObjects(eng::Scene& scene) {
+    if (scene.pools().HasTemplate("Silence")) return;
+    scene.pools().RegisterTemplate("Silence", [](eng::Scene& s, eng::Object* holder) -> eng::Object* {
+        auto* obj = s.Create<eng::Object>("Silence", holder);
+        auto* sprite = obj->Add<eng::Sprite>();
+        sprite->picture = "ui/silence";
+        sprite->shape = eng::Shape::Circle;
+        sprite->color = Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(120, 200, 255, 200);
+        sprite->size = {0.7f, 0.7f};
+        sprite->sortingOrder = 150;
+        return obj;
+    });
+}

@@ -1,0 +1,316 @@
+// The cat unit: forms, targeting, attack rhythm, grade changes and the grade label.
+#include "game/combat/Cat.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Physics2D.h"
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
+#include "game/board/BoardLayers.h"
+#include "game/board/CatSlot.h"
+#include "game/combat/BearAnimator.h"
+#include "game/combat/Bullet.h"
+#include "game/combat/Enemy.h"
+#include "game/core/GameManager.h"
+#include "game/core/MyInfo.h"
+#include "game/core/NumberFormat.h"
+
+Cat::Cat(int cardId) : id(cardId), rarity(cardId % 4), type(cardId / 4 + 1) {}
+
+void Cat::SetGrade(int value) {
+    grade = value;
+    if (gradeText) Board::SetLabelText(gradeText, std::to_string(grade));
+}
+
+void Cat::Awake() {
+    tag = "Cat";
+    layer = BoardLayers::Cat();
+    auto* col = Add<eng::CircleCollider>();
+    col->radius = 0.5f;
+    eng::Scene& scene = GetScene();
+    eng::Color body = Board::TypeColor(type);
+
+    auto* still = scene.Create<eng::Object>("Still", this);
+    OnMakeSprite = still->Add<eng::Sprite>();
+    OnMakeSprite->picture = "cat/" + std::to_string(id);
+    OnMakeSprite->shape = eng::Shape::Circle;
+    OnMakeSprite->size = {1.0f, 1.0f};
+    OnMakeSprite->sortingOrder = 100;
+    OnMakeSprite->color = eng::Color::White();
+    bodyColor = body;
+
+    BearAnim = scene.Create<BearAnimator>("Bear", this);
+    BearAnim->cat = this;
+    for (int f = 0; f < 3; ++f) BearAnim->AttackSheet.push_back("cat/" + std::to_string(id) + "/attack/" + std::to_string(f));
+    BearAnim->sprite->picture = BearAnim->AttackSheet[0];
+    BearAnim->sprite->sortingOrder = 100;
+    BearAnim->SetActive(false);
+
+    aimObj = scene.Create<eng::Object>("Aim", this);
+    auto* mark = scene.Create<eng::Object>("Mark", aimObj);
+    mark->localPosition = {0.62f, 0, 0};
+    auto* markSprite = mark->Add<eng::Sprite>();
+    markSprite->picture = "ui/aim";
+    markSprite->shape = eng::Shape::Circle;
+    markSprite->size = {0.22f, 0.22f};
+    markSprite->color = body;
+    markSprite->sortingOrder = 99;
+    aimObj->SetActive(false);
+
+    shotPos = scene.Create<eng::Object>("ShotPos", this);
+    shotPos->localPosition = {0.15f, 0.2f, 0};
+    gradeTextPos = scene.Create<eng::Object>("GradeTextPos", this);
+    gradeTextPos->localPosition = {0, 0.3f, 0};
+
+    eng::Object* view = GameManager::Instance ? GameManager::Instance->bulletView : nullptr;
+    for (int i = 0; i < kBulletCount; ++i) {
+        auto* b = scene.Create<Bullet>("Bullet", this, this);
+        b->SetActive(false);
+        b->SetPosition(shotPos->GetPosition());
+        if (view) b->SetParent(view, true);
+        bullets.push_back(b);
+    }
+    spriteRenderer = OnMakeSprite;
+    ApplyTint(eng::Color::White());
+}
+
+void Cat::ApplyTint(eng::Color tint) {
+    tintColor = tint;
+    eng::Color base = Board::ArtAvailable() ? eng::Color::White() : bodyColor;
+    eng::Color c = base * tint;
+    OnMakeSprite->color = c;
+    if (BearAnim && BearAnim->sprite) BearAnim->sprite->color = c;
+}
+
+void Cat::SetSortingOrder(int order) {
+    OnMakeSprite->sortingOrder = order;
+    if (BearAnim && BearAnim->sprite) BearAnim->sprite->sortingOrder = order;
+}
+
+int Cat::SortingOrder() const { return spriteRenderer ? spriteRenderer->sortingOrder : OnMakeSprite->sortingOrder; }
+
+void Cat::OnEnable() {
+    gradeText = Board::AddGradeText();
+    if (gradeText) {
+        Board::SetLabelText(gradeText, std::to_string(grade));
+        gradeText->localScale = {1, 1, 1};
+        Board::PlaceOverWorld(gradeText, GetPosition());
+    }
+    if (GameManager* gm = GameManager::Instance) {
+        if (std::find(gm->makeCats.begin(), gm->makeCats.end(), this) == gm->makeCats.end())
+            gm->makeCats.push_back(this);
+    }
+    StopAnimation();
+    // The grade is usually given just after the cat leaves the pool; show it once the frame is over.
+    StartRoutine(RefreshGradeTextCor());
+}
+
+eng::Routine Cat::RefreshGradeTextCor() {
+    co_await eng::EndOfFrame();
+    RefreshGradeText();
+}
+
+void Cat::RefreshGradeText() {
+    if (gradeText) Board::SetLabelText(gradeText, std::to_string(grade));
+}
+
+void Cat::OnDisable() {
+    catSlot = nullptr;
+    if (gradeText) {
+        if (gradeText->activeSelf()) Board::Despawn(gradeText);
+        gradeText = nullptr;
+    }
+    attackRoutine.Stop();
+    attackRoutine = {};
+    if (GameManager* gm = GameManager::Instance) std::erase(gm->makeCats, this);
+}
+
+void Cat::StopAnimation() {
+    isOnAnimation = false;
+    BearAnim->SetActive(false);
+    OnMakeSprite->owner->SetActive(true);
+    isMakeSlot = true;
+    spriteRenderer = OnMakeSprite;
+}
+
+void Cat::SetMakeSlot() {
+    target = nullptr;
+    isOnAnimation = false;
+    aimObj->SetActive(false);
+    BearAnim->SetActive(false);
+    OnMakeSprite->owner->SetActive(true);
+    isMakeSlot = true;
+    spriteRenderer = OnMakeSprite;
+    attackRoutine.Stop();
+    attackRoutine = {};
+}
+
+void Cat::ShowFieldForm() {
+    OnMakeSprite->owner->SetActive(false);
+    BearAnim->SetActive(true);
+    isMakeSlot = false;
+    spriteRenderer = BearAnim->sprite;
+}
+
+void Cat::SetFieldSlot() {
+    if (attackRoutine.IsRunning()) return;  // moved between field slots: keeps its rhythm
+    ShowFieldForm();
+    BearAnim->AnimateIdle();
+    isOnAnimation = true;
+    attackRoutine = StartRoutine(AttackCor());
+}
+
+void Cat::CheckAttackRoutine() {
+    if (!attackRoutine.IsRunning()) attackRoutine = StartRoutine(AttackCor());
+}
+
+bool Cat::IsWaitingFormShown() const { return OnMakeSprite->owner->activeSelf() && isMakeSlot; }
+
+void Cat::SetInfo(const CardData& data) {
+    level = data.level;
+    damage = BigInt(data.damage);
+    rarity = data.rarity;
+    id = data.cardID;
+    attackSpeed = data.attackSpeed;
+    range = data.range;
+    curCnt = data.curCnt;
+    maxCnt = data.maxCnt;
+}
+
+float Cat::AttackInterval() const {
+    float rate = attackSpeed + (IsWindType(id) ? skillValue : 0.0f);
+    bool boosted = GameManager::Instance && GameManager::Instance->speedBoost;
+    return boosted ? 1.0f / (rate * 2.0f) : 1.0f / rate;
+}
+
+eng::Routine Cat::AttackCor() {
+    // The interval is fixed when the rhythm starts; a boost that starts later restarts the routine.
+    const float interval = AttackInterval();
+    for (;;) {
+        co_await eng::WaitSeconds(interval);
+        if (GameManager::isStop || isLock || GetCloseEnemy() == nullptr) {
+            BearAnim->AnimateIdle();
+        } else {
+            ShowFieldForm();
+            BearAnim->AnimateAttack();
+            Attack();
+        }
+    }
+}
+
+Enemy* Cat::GetCloseEnemy() {
+    eng::Vec2 here = GetPosition().xy();
+    auto hits = GetScene().physics().OverlapCircleAll(here, range, eng::LayerMask::Bit(BoardLayers::Enemy()));
+    Enemy* best = nullptr;
+    float bestSq = 100.0f;  // an enemy ten units away or more is never chosen
+    for (eng::Object* hit : hits) {
+        if (hit->tag != "Enemy") continue;
+        float sq = (hit->GetPosition().xy() - here).SqrLength();
+        if (sq < bestSq) {  // ties keep the enemy the query listed first
+            bestSq = sq;
+            best = static_cast<Enemy*>(hit);
+        }
+    }
+    return best;
+}
+
+void Cat::Attack() {
+    Bullet* free = nullptr;
+    for (Bullet* b : bullets)
+        if (!b->activeSelf()) {
+            free = b;
+            break;
+        }
+    if (!free || !target) return;
+    free->enemy = target;
+    free->SetActive(true);
+    Board::PlaySound("Attack");
+}
+
+void Cat::Skill(Enemy* /*enemy*/) {}
+
+void Cat::Update() {
+    if (!isOnAnimation) {
+        if (catSlot && catSlot->isField)
+            isOnAnimation = true;
+        else
+            return;
+    }
+    if (isLock) return;
+    if (target) {
+        eng::Vec2 d = target->GetPosition().xy() - GetPosition().xy();
+        if (aimObj) {
+            angle = std::atan2(d.y, d.x) * 57.29578f;
+            aimObj->localRotation = angle;
+            aimObj->SetActive(true);
+        }
+        if (target->IsActiveInHierarchy() && d.Length() <= range + kHoldMargin) return;
+    }
+    Enemy* e = GetCloseEnemy();
+    if (!e) {
+        if (aimObj) aimObj->SetActive(false);
+        target = nullptr;
+    } else {
+        target = e;
+    }
+}
+
+eng::Vec3 Cat::GradeLabelWorldPos() const {
+    eng::Vec3 p = gradeTextPos->GetPosition();
+    return isMakeSlot ? p + eng::Vec3(0, 0.3f, 0) : p + eng::Vec3(0, -0.12f, 0);
+}
+
+void Cat::LateUpdate() {
+    if (gradeText) Board::PlaceOverWorld(gradeText, GradeLabelWorldPos());
+}
+
+void Cat::UpGrade() {
+    GameManager* gm = GameManager::Instance;
+    int roll = GetScene().random().Range(0, 100);
+    if (roll > gm->myInfo.unionPercent || gm->myInfo.stage < 6) {
+        SetGrade(grade + 1);
+        damage = damage * 15 / 10;
+    } else {
+        SetGrade(grade + 2);
+        damage = damage * 15 / 10;
+        damage = damage * 15 / 10;
+    }
+    gm->ChangeSlotDataGrade(this, catSlot);
+}
+
+void Cat::DownGrade() {
+    GameManager* gm = GameManager::Instance;
+    if (gm->selectCat1 == this) return;  // the cat being dragged is spared
+    if (grade == 1) {
+        // Leaves the board the way a recycled cat does.
+        if (catSlot) gm->RemoveSlotData(catSlot);
+        Board::Despawn(this);
+        return;
+    }
+    SetGrade(grade - 1);
+    if (grade > 1)
+        damage = damage * 10 / 15;
+    else
+        damage = BigInt(standardDamage);
+    if (eng::Object* label = Board::AddUnionText()) {
+        Board::SetLabelText(label, std::to_string(grade));
+        if (auto* l = label->Get<eng::Label>()) l->color = Board::TypeColor(type);
+        Board::PlaceOverWorld(label, GetPosition());
+        Board::PopUnionText(label);
+    }
+    gm->ChangeSlotDataGrade(this, catSlot);
+}
+
+const Cat::DamageTexts& Cat::DamageText(const BigInt& amount) {
+    for (auto& c : cached_)
+        if (c.valid && c.amount == amount) return c.texts;
+    CachedText& slot = cached_[nextCache_];
+    nextCache_ = (nextCache_ + 1) % 2;
+    slot.amount = amount;
+    slot.texts.digits = amount.ToString();
+    slot.texts.shown = NumberFormat::DamageForm(slot.texts.digits);
+    slot.valid = true;
+    return slot.texts;
+}

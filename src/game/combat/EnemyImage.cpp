@@ -1,0 +1,40 @@
+// The hit-point bar's pictures.
+#include "game/combat/EnemyImage.h"
+
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
+
+namespace {
+const char* const kElementNames[] = {"none", "fire", "poison", "ice", "wind", "electric", "dark"};
+}
+
+void EnemyImage::Awake() {
+    image = Add<eng::Image>();
+    image->shape = eng::Shape::RoundedRect;
+    image->cornerRadius = 0.4f;
+    image->color = eng::Color(0.12f, 0.1f, 0.14f, 0.85f);
+    image->size = {0.9f, 0.16f};
+    image->raycastTarget = false;
+    image->sortingOrder = 160;
+    auto* fillObj = GetScene().Create<eng::Object>("Fill", this);
+    fillImage = fillObj->Add<eng::Image>();
+    fillImage->shape = eng::Shape::Rect;
+    fillImage->size = {0.84f, 0.1f};
+    fillImage->fillMethod = eng::FillMethod::Horizontal;
+    fillImage->fillAmount = 1;
+    fillImage->raycastTarget = false;
+    fillImage->sortingOrder = 161;
+}
+
+void EnemyImage::SetElement(int type, bool boss) {
+    if (type < 0 || type > 6) type = 0;
+    image->picture = std::string("bar/back/") + kElementNames[type];
+    fillImage->picture = std::string("bar/fill/") + kElementNames[type];
+    // Without pictures the fill is drawn in the element's colour (green-ish for no element).
+    fillImage->color = Board::ArtAvailable() ? eng::Color::White()
+                                             : (type == 0 ? eng::Color::FromBytes(110, 220, 90) : Board::TypeColor(type));
+    float w = boss ? 1.4f : 0.9f;
+    image->size = {w, boss ? 0.2f : 0.16f};
+    fillImage->size = {w - 0.06f, boss ? 0.13f : 0.1f};
+}

@@ -1,0 +1,53 @@
+// The fight's game-manager side: the per-frame order of living enemies, a normal enemy's pay, and the
+// developer release of enemies before the stage loop runs.
+#include <algorithm>
+
+#include "engine/Scene.h"
+#include "engine/Tweens.h"
+#include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
+#include "game/combat/Enemy.h"
+#include "game/core/GameManager.h"
+#include "game/core/NumberFormat.h"
+
+void GameManager::CheckEnemies() {
+    sortEnemies.clear();
+    for (Enemy* e : aliveEnemies)
+        if (e->IsActiveInHierarchy()) sortEnemies.push_back(e);
+    std::stable_sort(sortEnemies.begin(), sortEnemies.end(),
+                     [](const Enemy* a, const Enemy* b) { return a->moveDistance > b->moveDistance; });
+}
+
+void GameManager::EnemyDie(eng::Vec3 position) {
+    if (eng::Object* label = Board::AddObj("plusCashText", Board::Canvas250())) {
+        Board::PlaceOverWorld(label, position);
+        Board::SetLabelText(label, "+" + NumberFormat::MoneyForm(myInfo.dropCash));
+        if (auto* l = label->Get<eng::Label>()) l->sortingOrder = 250;
+        eng::Tweens& tw = GetScene().tweens();
+        tw.MoveY(label, label->GetPosition().y + 0.4f, 0.4f).Ease(eng::Ease::OutExpo).OnComplete([label] {
+            Board::Despawn(label);
+        });
+    }
+    // The gift carrier's chance per kill joins here with the advert gifts.
+    CashTextProc((cashBoost ? 2 : 1) * myInfo.dropCash);
+}
+
+void GameManager::DevReleaseEnemies(int n) {
+    struct Release {
+        static eng::Routine Cor(GameManager* gm, int count) {
+            for (int i = 0; i < count; ++i) {
+                co_await eng::WaitSeconds(0.5);
+                while (GameManager::isStop) co_await eng::NextFrame();
+                for (int k = 0; k < 20 && k < static_cast<int>(gm->enemies.size()); ++k) {
+                    Enemy* e = gm->enemies[static_cast<size_t>(k)];
+                    if (e->activeSelf()) continue;
+                    e->maxHp = gm->enemyHp;
+                    gm->aliveEnemies.push_back(e);
+                    e->SetActive(true);
+                    break;
+                }
+            }
+        }
+    };
+    StartRoutine(Release::Cor(this, n));
+}

@@ -1,0 +1,69 @@
+// Loading the chapter's map: slots and roads from "Map/<chapter>.json", with chapter 0's map when the
+// file is missing or faulty, and the road choice of each enemy.
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "game/board/CatSlot.h"
+#include "game/board/SummonButton.h"
+#include "game/combat/Enemy.h"
+#include "game/core/GameManager.h"
+#include "game/stages/Map.h"
+#include "game/stages/MapData.h"
+#include "game/stages/StageRules.h"
+
+namespace {
+std::optional<MapData> ReadMap(eng::Resources& resources, int chapter) {
+    std::string file = MapResourcePath(chapter);
+    auto text = resources.ReadText(file);
+    if (!text) {
+        eng::Log::Error(file + ": missing");
+        return std::nullopt;
+    }
+    MapLoadResult result = ParseMapData(*text, file);
+    if (!result.map) {
+        eng::Log::Error(result.error);
+        return std::nullopt;
+    }
+    return result.map;
+}
+}  // namespace
+
+void GameManager::LoadMap() {
+    eng::Scene& scene = GetScene();
+    if (map) {
+        scene.Destroy(map);
+        map = nullptr;
+    }
+    std::optional<MapData> data = ReadMap(scene.resources(), myInfo.chapter);
+    if (!data && myInfo.chapter != 0) data = ReadMap(scene.resources(), 0);  // keep playing on chapter 0's map
+    map = scene.Create<Map>("Map");
+    map->chapter = myInfo.chapter;
+    if (data) map->Build(*data);
+    moveList = map->moveList;
+    moveListAlt = map->moveListAlt;
+    makeSlots = map->makeSlots;
+    fieldSlots = map->fieldSlots;
+    allSlots = makeSlots;
+    allSlots.insert(allSlots.end(), fieldSlots.begin(), fieldSlots.end());
+    SetAlternativePathBoolean();
+    for (Enemy* e : enemies) {
+        e->moveListMain = moveList;
+        e->moveListAlternative = moveListAlt;
+        e->SetRoad();
+    }
+    if (recycle) recycle->SetPosition(map->summonPos);
+    if (auto* button = dynamic_cast<SummonButton*>(makeBtn)) {
+        button->worldAnchor = map->summonPos;
+        button->Place();
+    }
+    // A new map's field slots open by the record's count, as the make slots do in SetMakeSlot.
+    SetFieldSlot();
+}
+
+void GameManager::SetAlternativePathBoolean() {
+    bool hasAlt = !moveListAlt.empty();
+    float draw = hasAlt ? GetScene().random().Range(0.0f, 1.0f) : 0.0f;
+    auto roads = StageRules::AlternativeRoads(hasAlt, draw);
+    alternativeMoveListFirst.assign(roads.begin(), roads.end());
+}

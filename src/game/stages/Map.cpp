@@ -1,0 +1,91 @@
+// Building a chapter's map objects from its data.
+#include "game/stages/Map.h"
+
+#include <cmath>
+
+#include "engine/Physics2D.h"
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
+#include "game/board/BoardLayers.h"
+#include "game/board/CatSlot.h"
+#include "game/combat/EndPos.h"
+
+namespace {
+std::vector<eng::Vec2> ToVec(const std::vector<MapPoint>& pts) {
+    std::vector<eng::Vec2> v;
+    v.reserve(pts.size());
+    for (const MapPoint& p : pts) v.push_back({p.x, p.y});
+    return v;
+}
+}  // namespace
+
+void Map::DrawRoad(const std::vector<eng::Vec2>& road, eng::Color color, int order) {
+    eng::Scene& scene = GetScene();
+    bool art = Board::ArtAvailable();
+    for (size_t i = 0; i + 1 < road.size(); ++i) {
+        eng::Vec2 a = road[i], b = road[i + 1];
+        eng::Vec2 d = b - a;
+        auto* seg = scene.Create<eng::Object>("RoadSegment", this);
+        seg->localPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2, 0};
+        seg->localRotation = std::atan2(d.y, d.x) * 57.29578f;
+        auto* s = seg->Add<eng::Sprite>();
+        s->picture = "road/segment";
+        s->shape = eng::Shape::Rect;
+        s->size = {d.Length(), kRoadWidth};
+        s->color = art ? eng::Color::White() : color;
+        s->sortingOrder = order;
+    }
+    for (eng::Vec2 p : road) {
+        auto* joint = scene.Create<eng::Object>("RoadJoint", this);
+        joint->localPosition = {p.x, p.y, 0};
+        auto* s = joint->Add<eng::Sprite>();
+        s->picture = "road/joint";
+        s->shape = eng::Shape::Circle;
+        s->size = {kRoadWidth, kRoadWidth};
+        s->color = art ? eng::Color::White() : color;
+        s->sortingOrder = order + 1;
+    }
+}
+
+void Map::Build(const MapData& data) {
+    eng::Scene& scene = GetScene();
+    name = "Map";
+    moveList = ToVec(data.moveList);
+    moveListAlt = ToVec(data.moveListAlt);
+    if (!moveListAlt.empty()) DrawRoad(moveListAlt, eng::Color::FromBytes(196, 170, 128), -8);
+    DrawRoad(moveList, eng::Color::FromBytes(214, 188, 140), -6);
+
+    makeArea = scene.Create<eng::Object>("MakeArea", this);
+    makeArea->tag = "MakeSlot";
+    makeArea->layer = BoardLayers::CatSlot();
+    makeArea->localPosition = {data.makeAreaCenter.x, data.makeAreaCenter.y, 0};
+    auto* area = makeArea->Add<eng::BoxCollider>();
+    area->size = {data.makeAreaSize.x, data.makeAreaSize.y};
+    area->isTrigger = true;
+    auto* tray = makeArea->Add<eng::Sprite>();
+    tray->shape = eng::Shape::RoundedRect;
+    tray->cornerRadius = 0.08f;
+    tray->color = eng::Color(0.16f, 0.2f, 0.3f, 0.28f);
+    tray->size = {data.makeAreaSize.x, data.makeAreaSize.y};
+    tray->sortingOrder = -4;
+
+    for (const MapSlot& ms : data.makeSlots) {
+        auto* slot = scene.Create<CatSlot>("Slot", this);
+        slot->Setup(ms.id, false);
+        slot->localPosition = {ms.pos.x, ms.pos.y, 0};
+        slot->SetActive(false);
+        makeSlots.push_back(slot);
+    }
+    for (const MapSlot& fs : data.fieldSlots) {
+        auto* slot = scene.Create<CatSlot>("Slot", this);
+        slot->Setup(fs.id, true);
+        slot->localPosition = {fs.pos.x, fs.pos.y, 0};
+        slot->SetActive(false);
+        fieldSlots.push_back(slot);
+    }
+    endPos = scene.Create<EndPos>("EndPos", this);
+    endPos->Setup(data.endRadius);
+    endPos->localPosition = {data.endPos.x, data.endPos.y, 0};
+    summonPos = {data.summonPos.x, data.summonPos.y, 0};
+}
