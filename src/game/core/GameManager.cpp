@@ -9,6 +9,8 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/WallClock.h"
+#include "game/board/CatSlot.h"
+#include "game/combat/Cat.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SaveFile.h"
@@ -16,6 +18,7 @@
 #include "game/localisation/TextManager.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/Panel.h"
+#include "engine/Visuals.h"
 
 GameManager* GameManager::Instance = nullptr;
 bool GameManager::isStop = false;
@@ -160,7 +163,8 @@ void GameManager::SetCameraSize() {
 }
 
 void GameManager::SetText() {
-  // The summon button's price and grade join here when the board builds the button.
+  if (makeCashText) makeCashText->SetText(NumberFormat::MoneyForm(myInfo.makeCash));
+  if (makeGradeText) makeGradeText->SetText(std::to_string(myInfo.makeGrade));
   if (mainScreen) mainScreen->SetCounters(myInfo);
 }
 
@@ -214,13 +218,15 @@ void GameManager::Awake() {
   GetPercent();
 
   // Start-up steps of later subsystems, in this order, join here:
-  //   LoadMap() (chapter map with make slots, field slots, roads),
+  BuildBoard();  // the board's objects and pools, before the map places its slots
+  LoadMap();
   //   SetBG() and SetStageDesc(), the boss-fight sign and the stage descriptions' colours,
-  //   SetFieldSlot(), SetMakeSlot(),
+  SetFieldSlot();
+  SetMakeSlot();
   numberSymbol = NumberFormat::BuildNumberSymbol();
-  //   allCats[i].SetInfo(cardDatas[i]) for every cat template,
-  //   the board restored from slotDatas,
-  //   the recycle bin shown when no make slot is free.
+  // Each cat takes its card's values when its pool makes it (the templates of the design).
+  RestoreBoard();
+  if (!IsMakeSlotEmpty()) ShowRecycle(true);
 
   if (myInfo.Version != appVersion) {
     RecordRules::VersionRepair(myInfo, hpIncrease);
@@ -253,12 +259,21 @@ void GameManager::Update() {
     SetCameraSize();
   }
   if (scene.input().backKeyDown) OnEscBtnClick();
-  // Then, as their subsystems land: CheckEnemies(), the summon button's mask (cash < makeCash),
-  // CatchInput() and the wall-clock tick UpdateTime().
+  CheckEnemies();
+  CheckMakeButtonMaskState();
+  CatchInput();
+  // Then the wall-clock tick UpdateTime() once the clock lands.
 }
 
 void GameManager::LateUpdate() {
-  // The slot shadows during a drag are kept right here once the board lands.
+  // The slot shadows during a drag.
+  if (selectCat1) {
+    if (selectCat1->catSlot) selectCat1->catSlot->OnSlotCatIsMoving();
+    tempCat = selectCat1;
+  } else if (tempCat) {
+    if (!tempCat->isUnion && tempCat->catSlot) tempCat->catSlot->OnReturnToSlot();
+    tempCat = nullptr;
+  }
 }
 
 // ---- app lifecycle
