@@ -34,7 +34,8 @@ const cpp_int& V(const BigInt& b) { return BigIntAccess::Get(b); }
 
 BigInt::BigInt() { new (storage_) cpp_int(); }
 BigInt::BigInt(int value) { new (storage_) cpp_int(value); }
-BigInt::BigInt(std::int64_t value) { new (storage_) cpp_int(value); }
+BigInt::BigInt(long value) { new (storage_) cpp_int(value); }
+BigInt::BigInt(long long value) { new (storage_) cpp_int(value); }
 BigInt::BigInt(const BigInt& other) { new (storage_) cpp_int(V(other)); }
 BigInt::BigInt(BigInt&& other) noexcept { new (storage_) cpp_int(std::move(V(other))); }
 BigInt& BigInt::operator=(const BigInt& other) {
@@ -126,11 +127,11 @@ BigInt& BigInt::operator%=(const BigInt& rhs) {
     }
     return *this;
 }
-BigInt& BigInt::operator*=(int rhs) {
+BigInt& BigInt::operator*=(std::int64_t rhs) {
     V(*this) *= rhs;
     return *this;
 }
-BigInt& BigInt::operator/=(int rhs) {
+BigInt& BigInt::operator/=(std::int64_t rhs) {
     if (rhs == 0) {
         V(*this) = 0;
     } else {

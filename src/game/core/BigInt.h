@@ -15,7 +15,8 @@ class BigInt {
 public:
     BigInt();
     BigInt(int value);  // NOLINT: implicit, as the game mixes ints and BigInts freely
-    BigInt(std::int64_t value);
+    BigInt(long value);       // NOLINT
+    BigInt(long long value);  // NOLINT
     BigInt(const BigInt& other);
     BigInt(BigInt&& other) noexcept;
     BigInt& operator=(const BigInt& other);
@@ -42,8 +43,9 @@ public:
     BigInt& operator*=(const BigInt& rhs);
     BigInt& operator/=(const BigInt& rhs);
     BigInt& operator%=(const BigInt& rhs);
-    BigInt& operator*=(int rhs);
-    BigInt& operator/=(int rhs);
+    // 64-bit factors, so a long long passed in is never cut to an int on the way.
+    BigInt& operator*=(std::int64_t rhs);
+    BigInt& operator/=(std::int64_t rhs);
     BigInt operator-() const;
 
     friend BigInt operator+(BigInt a, const BigInt& b) { return a += b; }
@@ -51,8 +53,8 @@ public:
     friend BigInt operator*(BigInt a, const BigInt& b) { return a *= b; }
     friend BigInt operator/(BigInt a, const BigInt& b) { return a /= b; }
     friend BigInt operator%(BigInt a, const BigInt& b) { return a %= b; }
-    friend BigInt operator*(BigInt a, int b) { return a *= b; }
-    friend BigInt operator/(BigInt a, int b) { return a /= b; }
+    friend BigInt operator*(BigInt a, std::int64_t b) { return a *= b; }
+    friend BigInt operator/(BigInt a, std::int64_t b) { return a /= b; }
 
     friend bool operator==(const BigInt& a, const BigInt& b);
     friend std::strong_ordering operator<=>(const BigInt& a, const BigInt& b);

@@ -47,6 +47,9 @@ TEST(BigInt, ArithmeticAndOrderBeyondSixtyFourBits) {
     EXPECT_EQ((a * b).ToString(), "121932631137021795226185032733622923332237463801111263526900");
     EXPECT_EQ((b / a).ToString(), "8");
     EXPECT_EQ((a * 15 / 10).ToString(), "185185183518518518351851851835");
+    const long long wide = 5'000'000'000LL;  // a factor past 32 bits stays whole
+    EXPECT_EQ((BigInt(3) * wide).ToString(), "15000000000");
+    EXPECT_EQ((BigInt(15'000'000'001LL) / wide).ToString(), "3");
     EXPECT_LT(a, b);
     EXPECT_GT(-a, -b);
     EXPECT_EQ(a, *BigInt::FromString(a.ToString()));
