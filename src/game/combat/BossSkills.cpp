@@ -23,10 +23,14 @@ float SkillPeriod(int type) {
         case 1:
         case 2:
         case 3:
-        case 4: return 8.0f;
-        case 5: return 7.0f;
-        case 6: return 10.0f;
-        default: return 0.0f;
+        case 4:
+            return 8.0f;
+        case 5:
+            return 7.0f;
+        case 6:
+            return 10.0f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -46,17 +50,32 @@ eng::Routine BossSkillCor(Enemy* boss) {
 
 }  // namespace
 
-void Enemy::StartBossSkill() { StartRoutine(BossSkillCor(this)); }
+void Enemy::StartBossSkill() {
+    StartRoutine(BossSkillCor(this));
+}
 
 void Enemy::UseBossSkill() {
     switch (type) {
-        case 1: FireBossSkill(); break;
-        case 2: PoisonBossSkill(); break;
-        case 3: IceBossSkill(); break;
-        case 4: WindBossSkill(); break;
-        case 5: LightBossSkill(); break;
-        case 6: DarkBossSkill(); break;
-        default: break;
+        case 1:
+            FireBossSkill();
+            break;
+        case 2:
+            PoisonBossSkill();
+            break;
+        case 3:
+            IceBossSkill();
+            break;
+        case 4:
+            WindBossSkill();
+            break;
+        case 5:
+            LightBossSkill();
+            break;
+        case 6:
+            DarkBossSkill();
+            break;
+        default:
+            break;
     }
 }
 
@@ -125,11 +144,13 @@ void GameManager::IceSkill(Enemy* boss) {
     if (isStop) return;
     std::vector<Cat*> candidates;
     for (CatSlot* slot : fieldSlots)
-        if (slot && slot->cat && !slot->cat->isLock && slot->cat != selectCat1) candidates.push_back(slot->cat);
+        if (slot && slot->cat && !slot->cat->isLock && slot->cat != selectCat1)
+            candidates.push_back(slot->cat);
     if (!candidates.empty()) {
         boss->moveSpeed = 0;
         After(*boss, 0.5f, [this, boss, candidates] {
-            Cat* cat = candidates[static_cast<size_t>(GetScene().random().Range(0, static_cast<int>(candidates.size())))];
+            Cat* cat = candidates[static_cast<size_t>(
+                GetScene().random().Range(0, static_cast<int>(candidates.size())))];
             // The cat may have left the field (merged, moved or recycled) during the wind-up.
             const bool onField = cat->IsActiveInHierarchy() && cat->catSlot && !cat->isMakeSlot;
             if (cat == selectCat1 || !onField || !boss->IsActiveInHierarchy()) return;
@@ -158,7 +179,8 @@ void RegisterBossSkillObjects(eng::Scene& scene) {
         auto* sprite = obj->Add<eng::Sprite>();
         sprite->picture = "ui/silence";
         sprite->shape = eng::Shape::Circle;
-        sprite->color = Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(120, 200, 255, 200);
+        sprite->color =
+            Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(120, 200, 255, 200);
         sprite->size = {0.7f, 0.7f};
         sprite->sortingOrder = 150;
         return obj;

@@ -22,7 +22,7 @@ constexpr float kWindSecondHitDelay = 0.2f;
 
 // An effect that stays on its enemy until its own animation ends or the enemy leaves play.
 class FollowEffect : public PooledEffect {
-public:
+  public:
     Enemy* follow = nullptr;
     void OnDisable() override { follow = nullptr; }
     void Update() override {
@@ -77,13 +77,20 @@ void RegisterSkillEffects(eng::Scene& scene) {
 Cat* CreateElementCat(eng::Scene& scene, eng::Object* holder, int kind) {
     const std::string name = "Cat" + std::to_string(kind);
     switch (kind / 4) {
-        case 0: return scene.Create<FireCat>(name, holder, kind);
-        case 1: return scene.Create<PoisonCat>(name, holder, kind);
-        case 2: return scene.Create<IceCat>(name, holder, kind);
-        case 3: return scene.Create<WindCat>(name, holder, kind);
-        case 4: return scene.Create<ElectricCat>(name, holder, kind);
-        case 5: return scene.Create<DarkCat>(name, holder, kind);
-        default: return scene.Create<Cat>(name, holder, kind);
+        case 0:
+            return scene.Create<FireCat>(name, holder, kind);
+        case 1:
+            return scene.Create<PoisonCat>(name, holder, kind);
+        case 2:
+            return scene.Create<IceCat>(name, holder, kind);
+        case 3:
+            return scene.Create<WindCat>(name, holder, kind);
+        case 4:
+            return scene.Create<ElectricCat>(name, holder, kind);
+        case 5:
+            return scene.Create<DarkCat>(name, holder, kind);
+        default:
+            return scene.Create<Cat>(name, holder, kind);
     }
 }
 
@@ -97,7 +104,8 @@ std::vector<Enemy*> ElectricChain(const std::vector<Enemy*>& sorted, const Enemy
         const eng::Vec2 here = sorted[i]->GetPosition().xy();
         const eng::Vec2 next = sorted[i + 1]->GetPosition().xy();
         if (eng::Vec2::Distance(here, next) >= kChainGap) break;
-        if (std::find(chain.begin(), chain.end(), sorted[i + 1]) == chain.end()) chain.push_back(sorted[i + 1]);
+        if (std::find(chain.begin(), chain.end(), sorted[i + 1]) == chain.end())
+            chain.push_back(sorted[i + 1]);
         ++i;
     }
     return chain;

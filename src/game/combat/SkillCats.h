@@ -12,42 +12,42 @@ class Object;
 
 // Fire: splash damage round the target; epic and legend cats also stun everything splashed.
 class FireCat : public Cat {
-public:
+  public:
     using Cat::Cat;
     void Skill(Enemy* enemy) override;
 };
 
 // Poison: three ticks of a third of the damage; epic and legend cats spread it round the target.
 class PoisonCat : public Cat {
-public:
+  public:
     using Cat::Cat;
     void Skill(Enemy* enemy) override;
 };
 
 // Ice: a stun; epic and legend cats slow the enemy when the stun ends.
 class IceCat : public Cat {
-public:
+  public:
     using Cat::Cat;
     void Skill(Enemy* enemy) override;
 };
 
 // Wind: faster attacks (through skillValue); epic and legend cats sometimes hit a second time.
 class WindCat : public Cat {
-public:
+  public:
     using Cat::Cat;
     void Skill(Enemy* enemy) override;
 };
 
 // Electric: a chain back along the road; epic and legend cats stun the target and the chain.
 class ElectricCat : public Cat {
-public:
+  public:
     using Cat::Cat;
     void Skill(Enemy* enemy) override;
 };
 
 // Dark: a chance of an instant kill; epic and legend cats also slow the target.
 class DarkCat : public Cat {
-public:
+  public:
     using Cat::Cat;
     void Skill(Enemy* enemy) override;
 };

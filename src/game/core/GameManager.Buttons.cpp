@@ -4,6 +4,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SettingPanel.h"
 #include "game/core/GameManager.h"
+#include "game/stages/ChapterPanel.h"
 #include "game/ui/GameClosePanel.h"
 #include "game/ui/Panel.h"
 
@@ -38,6 +39,7 @@ void GameManager::ShopBtnClick() {
 void GameManager::ChapterBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
+  if (chapterPanel) chapterPanel->SetActive(true);
 }
 
 void GameManager::SettingBtnClick() {
@@ -53,6 +55,10 @@ void GameManager::OnEscBtnClick() {
   }
   // The full screens (shop, cat collection, background, chapter) are hidden here, in that order,
   // once they exist.
+  if (chapterPanel && chapterPanel->activeSelf()) {
+    chapterPanel->SetActive(false);
+    return;
+  }
   if (gameClosePanel) gameClosePanel->SetActive(true);
 }
 

@@ -184,7 +184,7 @@ void GameManager::ApplyStartLanguage() {
 
 void GameManager::Awake() {
   if (auto* platform = GetScene().ctx().platform) platform->SetTargetFrameRate(60);
-  // ChangeFightBossSign subscribes to TextManager::UpdateTextFont here once the boss-fight sign exists.
+  // ChangeFightBossSign subscribes to TextManager::UpdateTextFont in BuildStages (stages/).
   panels.clear();
   SetCameraSize();
   mask = eng::LayerMask::Bit(eng::Layers::NameToLayer("Cat"));
@@ -220,7 +220,9 @@ void GameManager::Awake() {
   // Start-up steps of later subsystems, in this order, join here:
   BuildBoard();  // the board's objects and pools, before the map places its slots
   LoadMap();
-  //   SetBG() and SetStageDesc(), the boss-fight sign and the stage descriptions' colours,
+  BuildStages();  // the stage row, reward gauge, boss-fight button, chapter screen, skill effects
+  //   SetBG() joins here with the backgrounds;
+  ShowStagesAtStart();  // SetStageDesc(), the boss-fight sign and the stage descriptions' colours
   SetFieldSlot();
   SetMakeSlot();
   numberSymbol = NumberFormat::BuildNumberSymbol();
@@ -242,8 +244,9 @@ void GameManager::Awake() {
 void GameManager::Start() {
   // CheckTime() (offline bonus and day change) joins here with the clock.
   SetText();
-  // Then, as their subsystems land: the one-second clock routine, the stage loop launched at the end
-  // of this frame (stageRoutine), NewImageCor, CheckBox / CheckItem, the reward gauge by stage mod 5,
+  // The reward gauge by stage mod 5 and the stage loop launched at the end of this frame.
+  StartStagesAtSceneStart();
+  // Then, as their subsystems land: the one-second clock routine, NewImageCor, CheckBox / CheckItem
   // and the game speed from the fast boost.
 }
 
@@ -290,7 +293,7 @@ void GameManager::OnApplicationQuit() { SaveMyInfo(); }
 void GameManager::OnDisable() { SaveMyInfo(); }
 
 void GameManager::OnDestroy() {
-  // ChangeFightBossSign unsubscribes from UpdateTextFont here once the sign exists.
+  StopStages();  // ChangeFightBossSign unsubscribes from UpdateTextFont
   if (Instance == this) {
     Instance = nullptr;
     isStop = false;

@@ -256,6 +256,12 @@ class GameManager : public eng::Object {
   void EnemyDie(eng::Vec3 position);  // a normal enemy's pay
   void CashTextProc(int cash);        // credits cash with its rising label and counter pop
   void CatsUnLock();                  // frees every frozen cat
+  // The electric chain from `enemy` back along the road (at most cnt enemies), each hit for the cat's
+  // damage (combat/SkillCats.cpp).
+  std::vector<Enemy*> Electric(Cat* cat, Enemy* enemy, int cnt);
+  void PoisonBossSkill(Enemy* boss);  // one minion at the boss (combat/BossSkills.cpp)
+  void IceSkill(Enemy* boss);         // freezes a field cat
+  void DarkSkill();                   // a field cat loses a grade
   // Releases n enemies of the current stage's hit points onto the road, one every 0.5 s, for manual
   // play and tests before the stage loop runs (a developer operation; takes no part in play).
   void DevReleaseEnemies(int n);
@@ -300,6 +306,11 @@ class GameManager : public eng::Object {
   void ApplyFirstRunHook();       // the first-run hook of the current stage (kind unlocks, wave size)
   void DeactivateAllEnemies();    // every one of the 21 enemy objects
   void FadeInOutAnimation(eng::Image* image);  // the pulsing glow of the boss-fight button
+  void BuildStages();             // the stage pieces of the scene, after the board (creation step)
+  void ShowStagesAtStart();       // the row, its colours and the boss-fight sign as stored
+  void StartStagesAtSceneStart(); // the reward gauge, and the stage loop at the end of the first frame
+  void StopStages();              // unsubscribes the boss-fight sign (destruction)
+  int fightSignSubscription = 0;  // ChangeFightBossSign on TextManager::UpdateTextFont
 
   // --- rewards and counters (shop/) ---
   RewardView* rewardView = nullptr;  // flying coins and stars, their counters' labels, the big text

@@ -1,0 +1,167 @@
+// The end of a wave: stage clear with the reward gauge and the boss reward, the failure with its
+// flash and shake, losing a boss, the boss-fight button and the boss retry.
+#include "game/core/GameManager.h"
+
+#include <string>
+
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
+#include "game/combat/Cat.h"
+#include "game/combat/Enemy.h"
+#include "game/localisation/TextManager.h"
+#include "game/stages/StageDesc.h"
+#include "game/stages/StageRules.h"
+#include "game/stages/StageView.h"
+
+namespace {
+
+std::string IconText(const GameManager& gm, int icon) {
+    if (icon < 0 || icon >= static_cast<int>(gm.stageDescs.size())) return {};
+    return gm.stageDescs[icon]->text->GetText();
+}
+
+void SetRewardText(GameManager& gm, int icon) {
+    if (gm.stageView) gm.stageView->rewardText->SetText(IconText(gm, icon));
+}
+
+}  // namespace
+
+void GameManager::StageClearBtnClick() {
+    StageClear();
+}
+
+void GameManager::StageClear() {
+    Board::PlaySound("StageClear");
+    myInfo.isFailStage = 0;
+    DeactivateAllEnemies();
+
+    const int cleared = myInfo.stage;
+    const int s = cleared % 5;
+    const auto step = StageRules::GaugeAfterClear(s);
+    if (stageView) {
+        StageView* view = stageView;
+        view->gaugeTween.Kill();
+        auto tween = GetScene().tweens().Fill(view->chapterRewardImage, step.fill, 1.0f);
+        if (s == 3) {
+            tween.OnComplete([this, view] {
+                // The star reward; the gauge then waits for the boss's box.
+                view->gaugeTween =
+                    GetScene().tweens().Fill(view->chapterRewardImage, 0, 1.0f).OnComplete([this, view] {
+                        view->SetGaugePictures(CheckLastStage() ? 2 : 1);
+                    });
+                StarProc(StageRules::StarReward(myInfo.stage));
+            });
+        } else if (s == 0) {
+            tween.OnComplete([this, view] {
+                if (lastStage != myInfo.stage) {
+                    // The box panel opens the boss box and runs the close action when it closes; until
+                    // boxes can be opened the box is counted and the close action runs now.
+                    if (CheckLastStage()) {
+                        myInfo.lastBossBoxCnt += 1;
+                        NextChapterProc();
+                    } else {
+                        myInfo.bossBoxCnt += 1;
+                        NextStageSet();
+                    }
+                    SaveMyInfo();
+                }
+                view->gaugeTween =
+                    GetScene().tweens().Fill(view->chapterRewardImage, 0, 1.0f).OnComplete([view] {
+                        view->SetGaugePictures(0);
+                    });
+            });
+        }
+        view->gaugeTween = tween;
+    }
+    SetRewardText(*this, step.labelIcon);
+
+    if (isBossStage) BossDie();
+    if (StageRules::ClearAdvancesStage(cleared, myInfo.bossFail)) myInfo.stage += 1;
+
+    if (stageView) {
+        for (const eng::Vec3& pos : stageView->clearEffectPos)
+            if (eng::Object* fx = Board::AddObj("clearEffect")) fx->SetPosition(pos);
+    }
+    if (myInfo.bossFail == 0) GrowHp();
+
+    const bool bossButtonShown = stageView && stageView->bossFightBtn->activeSelf();
+    if (myInfo.stage <= 50 && !bossButtonShown && (myInfo.stage < 6 || cleared % 5 == 0)) FieldSlotOpen();
+    // Arriving at lastStage offers the rebirth; its panel comes with the rebirth screens.
+
+    for (Cat* cat : makeCats)
+        if (cat && !cat->isMakeSlot) cat->CheckAttackRoutine();
+
+    SaveMyInfo();
+    BigTextProc(TextManager::Instance ? TextManager::Instance->GetOther(30) : std::string());
+}
+
+void GameManager::StageFail() {
+    isFail = true;
+    Board::PlaySound("StageFail");
+    GetScene().camera().Shake(0.5f, 0.3f);
+    if (stageView) stageView->ShowFailFlash();
+    DeactivateAllEnemies();
+    aliveEnemies.clear();
+}
+
+void GameManager::StageFailProc() {
+    const auto outcome = StageRules::DecideFailure(myInfo.stage, isBossStage, myInfo.isFailStage,
+                                                   [this] { return GetScene().random().Range(0, 10); });
+    if (outcome.setFailStage) myInfo.isFailStage = 1;
+    if (outcome.loseBoss) {
+        myInfo.bossFail = 1;
+        if (stageView) stageView->ShowBossFight(*this, true);
+        if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(false);
+        myInfo.stage -= 1;
+    }
+    // The advert gift panel (consolation gift or boss retry) offers itself here once adverts exist.
+    failGiftOffer = outcome.giftPanelId;
+}
+
+void GameManager::BossFightBtnClick() {
+    Board::PlaySound("Button");
+    StopRoutine(stageRoutine);
+    StopRoutine(checkEnemyRoutine);
+    if (stageView) stageView->ShowBossFight(*this, false);
+    if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(true);
+    DeactivateAllEnemies();
+    myInfo.stage += 1;
+    myInfo.bossFail = 0;
+    StartStageRoutine();
+}
+
+void GameManager::BossRetry() {
+    myInfo.stage += 1;
+    isHpBooster = true;
+    myInfo.bossFail = 0;
+    if (stageView) stageView->ShowBossFight(*this, false);
+    if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(true);
+    StopRoutine(stageRoutine);
+    StopRoutine(checkEnemyRoutine);
+    StartStageRoutine();
+}
+
+void GameManager::BossDie() {
+    myInfo.makeCash += 4;
+    myInfo.dropCash += 1;
+    myInfo.bossDropCash += 20;
+    myInfo.bossHpstr = bossHp.ToString();
+    CashTextProc((cashBoost ? 2 : 1) * myInfo.bossDropCash);
+    SetText();
+    SetRewardText(*this, 2);
+}
+
+void GameManager::ChangeFightBossSign() {
+    if (!stageView) return;
+    const bool korean = TextManager::currentLanguage == static_cast<int>(Language::Korean);
+    stageView->bossFightSignKorean->SetActive(korean);
+    stageView->bossFightSignEnglish->SetActive(!korean);
+}
+
+void GameManager::FadeInOutAnimation(eng::Image* image) {
+    auto& tweens = GetScene().tweens();
+    tweens.KillTweens(image->owner);
+    image->color.a = 1;
+    tweens.Fade(image, 0, 1.0f).Loops(-1, eng::LoopType::Yoyo);
+}

@@ -1,0 +1,144 @@
+// The stage loop: the stage routine (announcement, release of the wave or the boss), the watch
+// routine that settles the wave, the first-run stage hooks and the hit points given at spawn.
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Scene.h"
+#include "game/combat/Enemy.h"
+#include "game/localisation/TextManager.h"
+#include "game/stages/StageRules.h"
+
+namespace {
+
+// Seconds between two releases of a wave.
+constexpr float kReleaseInterval = 0.5f;
+// Seconds between two looks of the watch routine.
+constexpr double kWatchInterval = 0.2;
+// Seconds from the end of a wave to the next stage routine.
+constexpr double kNextStageDelay = 3.0;
+
+}  // namespace
+
+void GameManager::StartStageRoutine() {
+    StopRoutine(stageRoutine);
+    stageRoutine = StartRoutine(StageCor());
+}
+
+BigInt GameManager::SpawnEnemyHp() const {
+    if (myInfo.rebirthCnt >= 1) return enemyHp * (4 * myInfo.rebirthCnt);
+    return enemyHp;
+}
+
+BigInt GameManager::SpawnBossHp() {
+    BigInt hp = bossHp;
+    if (isHpBooster) {
+        hp = hp * 7 / 10;
+        isHpBooster = false;
+    }
+    if (myInfo.rebirthCnt >= 1) hp = hp * (5 * myInfo.rebirthCnt);
+    return hp;
+}
+
+void GameManager::GrowHp() {
+    if (hpIncrease.size() < 4) return;
+    enemyHp = enemyHp * hpIncrease[0] / hpIncrease[1];
+    bossHp = bossHp * hpIncrease[2] / hpIncrease[3];
+    myInfo.enemyHpstr = enemyHp.ToString();
+    myInfo.bossHpstr = bossHp.ToString();
+}
+
+// First-run hooks that run before the first wait of the stage routine.
+void GameManager::ApplyFirstRunHook() {
+    const int stage = myInfo.stage;
+    if (auto cnt = StageRules::FirstRunEnemyCnt(stage)) enemyCnt = std::min(*cnt, 20);
+    if (auto kind = StageRules::FirstRunKindUnlock(stage)) {
+        auto& sel = myInfo.selectCats;
+        if (std::find(sel.begin(), sel.end(), *kind) == sel.end()) sel.push_back(*kind);
+    }
+    if (stage == 201 && myInfo.tutorial != 20) {
+        myInfo.tutorial = 20;
+        myInfo.unlockedTypeCnt = 5;
+        if (myInfo.cardDatas.size() > 16) myInfo.cardDatas[16].curCnt += 1;
+        SaveMyInfo();
+    }
+    if (stage == 301 && myInfo.tutorial != 21) {
+        myInfo.tutorial = 21;
+        myInfo.unlockedTypeCnt = 6;
+        if (myInfo.cardDatas.size() > 20) myInfo.cardDatas[20].curCnt += 1;
+        SaveMyInfo();
+    }
+}
+
+void GameManager::DeactivateAllEnemies() {
+    for (Enemy* e : enemies)
+        if (e && e->activeSelf()) e->SetActive(false);
+}
+
+eng::Routine GameManager::StageCor() {
+    isFail = false;
+    aliveEnemies.clear();
+    if (myInfo.rebirthCnt == 0) ApplyFirstRunHook();
+    if (myInfo.stage == 3) {
+        co_await eng::WaitSeconds(0.2);
+        // The third lesson's finger step starts here once the tutorial exists.
+    }
+    co_await eng::WaitSeconds(1.0);
+    while (isStop) co_await eng::NextFrame();
+    while (isTutorial) co_await eng::NextFrame();
+
+    std::string word = TextManager::Instance ? TextManager::Instance->GetOther(1) : std::string();
+    BigTextProc(word + " " + std::to_string(myInfo.stage));
+    SetAlternativePathBoolean();
+    HighlightStageDesc();
+    isBossStage = myInfo.stage % 5 == 0;
+
+    co_await eng::WaitSeconds(1.0);
+    DeactivateAllEnemies();
+
+    if (isBossStage) {
+        if (enemies.size() > 20 && enemies[20]) {
+            Enemy* boss = enemies[20];
+            boss->maxHp = SpawnBossHp();
+            aliveEnemies.push_back(boss);
+            boss->SetActive(true);
+        }
+        checkEnemyRoutine = StartRoutine(CheckEnemy());
+        co_return;
+    }
+
+    int cnt = 0;
+    float t = 0;
+    const int waveSize = std::clamp(enemyCnt, 0, std::min<int>(20, static_cast<int>(enemies.size())));
+    for (;;) {
+        if (isFail || cnt >= waveSize) {
+            checkEnemyRoutine = StartRoutine(CheckEnemy());
+            co_return;
+        }
+        if (t >= kReleaseInterval) {
+            t -= kReleaseInterval;
+            Enemy* e = enemies[cnt];
+            // A slot still in play is skipped this time and tried again half a second later.
+            if (e && !e->activeSelf()) {
+                e->maxHp = SpawnEnemyHp();
+                aliveEnemies.push_back(e);
+                ++cnt;
+                e->SetActive(true);
+            }
+        }
+        if (!isStop) t += GetScene().clock().deltaTime;
+        co_await eng::NextFrame();
+    }
+}
+
+eng::Routine GameManager::CheckEnemy() {
+    while (!aliveEnemies.empty()) co_await eng::WaitSeconds(kWatchInterval);
+    if (isFail)
+        StageFailProc();
+    else
+        StageClear();
+    co_await eng::WaitSeconds(kNextStageDelay);
+    StartStageRoutine();
+    co_await eng::WaitSeconds(kNextStageDelay);
+}

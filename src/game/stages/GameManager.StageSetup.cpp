@@ -1,0 +1,73 @@
+// Start-up of the stages: their scene pieces, the row and boss-fight sign as stored, the reward gauge,
+// and the stage loop launched at the end of the first frame.
+#include "game/core/GameManager.h"
+
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/combat/BossSkills.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/SkillCats.h"
+#include "game/localisation/TextManager.h"
+#include "game/shop/RewardView.h"
+#include "game/stages/ChapterPanel.h"
+#include "game/stages/StageDesc.h"
+#include "game/stages/StageView.h"
+#include "game/ui/MainScreen.h"
+
+namespace {
+
+eng::Routine LaunchStageLoopCor(GameManager* gm) {
+    co_await eng::EndOfFrame();
+    gm->StartStageRoutine();
+}
+
+}  // namespace
+
+void GameManager::BuildStages() {
+    eng::Scene& scene = GetScene();
+    RegisterSkillEffects(scene);
+    RegisterBossSkillObjects(scene);
+    if (enemies.size() > 20 && enemies[20])
+        enemies[20]->onBossActivated = [](Enemy& boss) { boss.StartBossSkill(); };
+
+    stageView = scene.Create<StageView>("StageView", scene.CanvasRoot());
+    stageView->Build(*this);
+    rewardView = scene.Create<RewardView>("RewardView", scene.CanvasRoot());
+    rewardView->Build(*this);
+    chapterPanel = scene.Create<ChapterPanel>("ChapterPanel", scene.CanvasRoot());
+    chapterPanel->Build(*this);
+    chapterPanel->SetActive(false);
+
+    if (fightSignSubscription == 0)
+        fightSignSubscription = TextManager::UpdateTextFont.Subscribe([this] { ChangeFightBossSign(); });
+}
+
+void GameManager::ShowStagesAtStart() {
+    SetStageDesc();
+    const bool lost = myInfo.bossFail == 1;
+    if (stageView) stageView->ShowBossFight(*this, lost);
+    if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(!lost);
+    HighlightStageDesc();
+}
+
+void GameManager::StartStagesAtSceneStart() {
+    // Rewards land on the main screen's counters once it exists.
+    if (mainScreen) {
+        if (mainScreen->shopBtn) shopBtn = mainScreen->shopBtn->owner;
+        if (mainScreen->cashText) cashPos = mainScreen->cashText->owner;
+    }
+    // The flash and the announcements cover the rest of the interface; the chapter screen covers all.
+    if (stageView && stageView->stageFailImage)
+        stageView->stageFailImage->owner->GetParent()->SetAsLastSibling();
+    if (rewardView) rewardView->SetAsLastSibling();
+    if (chapterPanel) chapterPanel->SetAsLastSibling();
+    SetRewardGaugeAtStart();
+    StartRoutine(LaunchStageLoopCor(this));
+}
+
+void GameManager::StopStages() {
+    if (fightSignSubscription != 0) {
+        TextManager::UpdateTextFont.Unsubscribe(fightSignSubscription);
+        fightSignSubscription = 0;
+    }
+}

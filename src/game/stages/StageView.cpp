@@ -1,0 +1,149 @@
+// Builds the stage pieces of the main screen and runs their small animations.
+#include "game/stages/StageView.h"
+
+#include <string>
+
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/core/GameManager.h"
+#include "game/stages/StageDesc.h"
+#include "game/ui/UiKit.h"
+
+namespace {
+
+constexpr float kIconSize = 68;
+constexpr float kIconStep = 84;
+constexpr float kRowY = -52;  // from the top edge of the canvas
+
+eng::Color GaugeTint(int index) {
+    switch (index) {
+        case 1:
+            return eng::Color::FromBytes(255, 150, 70);  // boss box: orange
+        case 2:
+            return eng::Color::FromBytes(255, 80, 120);  // chapter box: rose
+        default:
+            return eng::Color::FromBytes(255, 214, 60);  // stars: gold
+    }
+}
+
+}  // namespace
+
+const char* StageView::ElementName(int element) {
+    static const char* names[7] = {"none", "fire", "poison", "ice", "wind", "electric", "dark"};
+    return (element >= 0 && element < 7) ? names[element] : names[0];
+}
+
+void StageView::Build(GameManager& gm) {
+    eng::Scene& scene = GetScene();
+    for (int e = 0; e < 7; ++e) {
+        stageDescSprites[e] = std::string("stage/") + ElementName(e);
+        bossStageDescSprites[e] = std::string("stage/boss/") + ElementName(e);
+    }
+
+    // The row hangs from the top edge, centred.
+    auto* row = scene.Create<eng::Object>("StageRow", scene.CanvasRoot());
+    row->uiAnchor = {0.5f, 1.0f};
+    row->localPosition = {0, kRowY, 0};
+    gm.stageDescs.clear();
+    for (int i = 0; i < 5; ++i) {
+        auto* desc = scene.Create<StageDesc>("StageDesc" + std::to_string(i), row);
+        desc->localPosition = {(i - 2) * kIconStep, 0, 0};
+        const float size = i == 4 ? kIconSize * 1.15f : kIconSize;
+        desc->image = desc->Add<eng::Image>();
+        desc->image->size = {size, size};
+        desc->image->shape = i == 4 ? eng::Shape::Circle : eng::Shape::RoundedRect;
+        desc->image->picture = i == 4 ? bossStageDescSprites[0] : stageDescSprites[0];
+        desc->image->raycastTarget = false;
+        desc->text = ui::MakeLabel(scene, desc, "Text", "", 30, eng::Color::White(), eng::TextStyle::Outline,
+                                   {kIconSize * 1.3f, 40});
+        desc->text->owner->localPosition = {0, -size * 0.5f - 4, 0};
+        gm.stageDescs.push_back(desc);
+    }
+
+    // The reward gauge to the right of the row.
+    auto* gauge = ui::MakeImage(scene, row, "RewardBack", {200, 34}, GaugeTint(0), rewardSprites[0]);
+    gauge->localPosition = {3 * kIconStep + 110, 6, 0};
+    rewardBackImage = gauge->Get<eng::Image>();
+    rewardBackImage->raycastTarget = false;
+    rewardBackImage->color = eng::Color::FromBytes(70, 50, 80);
+    auto* fill = ui::MakeImage(scene, gauge, "RewardFill", {192, 26}, GaugeTint(0), rewardFillSprites[0]);
+    chapterRewardImage = fill->Get<eng::Image>();
+    chapterRewardImage->fillMethod = eng::FillMethod::Horizontal;
+    chapterRewardImage->fillAmount = 0;
+    chapterRewardImage->raycastTarget = false;
+    rewardText = ui::MakeLabel(scene, gauge, "RewardText", "", 26, eng::Color::White(),
+                               eng::TextStyle::Outline, {200, 36});
+    rewardText->owner->localPosition = {0, -34, 0};
+
+    // The boss-fight button, left of the row, with its glow behind it.
+    auto* glow = ui::MakeImage(scene, row, "BossLight", {250, 100}, eng::Color::FromBytes(255, 230, 120),
+                               "ui/bossfight_glow", eng::Shape::RoundedRect);
+    glow->localPosition = {-3 * kIconStep - 150, -6, 0};
+    bosslightImage = glow->Get<eng::Image>();
+    bosslightImage->raycastTarget = false;
+    auto parts = ui::MakeButton(scene, row, "BossFightBtn", {220, 76}, eng::Color::FromBytes(220, 60, 60),
+                                "ui/bossfight", [&gm] { gm.BossFightBtnClick(); });
+    bossFightBtn = parts.object;
+    bossFightBtn->localPosition = glow->localPosition;
+    // The sign is a picture in each of two languages: Korean, and English for everyone else.
+    bossFightSignKorean = ui::MakeLabel(scene, bossFightBtn, "SignKorean", "보스 도전!", 34,
+                                        eng::Color::White(), eng::TextStyle::Outline, {210, 60})
+                              ->owner;
+    bossFightSignEnglish = ui::MakeLabel(scene, bossFightBtn, "SignEnglish", "FIGHT BOSS!", 34,
+                                         eng::Color::White(), eng::TextStyle::Outline, {210, 60})
+                               ->owner;
+    glow->SetActive(false);
+    bossFightBtn->SetActive(false);
+
+    // The fail flash covers the whole screen; its group keeps the red see-through at full alpha.
+    auto* flashRoot = scene.Create<eng::Object>("StageFail", scene.CanvasRoot());
+    auto* group = flashRoot->Add<eng::CanvasGroup>();
+    group->alpha = 0.45f;
+    group->blocksRaycasts = false;
+    auto* flash = ui::MakeImage(scene, flashRoot, "Flash", {4000, 1200}, eng::Color::FromBytes(230, 30, 40),
+                                "ui/fail_flash", eng::Shape::Rect);
+    stageFailImage = flash->Get<eng::Image>();
+    stageFailImage->raycastTarget = false;
+    flash->SetActive(false);
+
+    // Where the clear effect bursts: the middle of the field and its two sides.
+    clearEffectPos = {{-6.5f, 1.5f, 0}, {0, 2.0f, 0}, {6.5f, 1.5f, 0}};
+}
+
+void StageView::SetGaugePictures(int index) {
+    if (index < 0 || index > 2) index = 0;
+    rewardBackImage->picture = rewardSprites[index];
+    chapterRewardImage->picture = rewardFillSprites[index];
+    chapterRewardImage->color = GaugeTint(index);
+}
+
+void StageView::SetGaugeFill(float fill) {
+    gaugeTween.Kill();
+    chapterRewardImage->fillAmount = fill;
+}
+
+void StageView::ShowFailFlash() {
+    eng::Object* obj = stageFailImage->owner;
+    if (obj->activeSelf()) {
+        failFlash.Kill();
+        stageFailImage->color.a = 1;
+        obj->SetActive(false);
+    }
+    obj->SetActive(true);
+    stageFailImage->color.a = 1;
+    failFlash = GetScene().tweens().Fade(stageFailImage, 0, 1.0f).OnComplete([this, obj] {
+        stageFailImage->color.a = 1;
+        obj->SetActive(false);
+    });
+}
+
+void StageView::ShowBossFight(GameManager& gm, bool shown) {
+    bossFightBtn->SetActive(shown);
+    bosslightImage->owner->SetActive(shown);
+    if (shown) {
+        gm.ChangeFightBossSign();
+        gm.FadeInOutAnimation(bosslightImage);
+    } else {
+        GetScene().tweens().KillTweens(bosslightImage->owner);
+    }
+}

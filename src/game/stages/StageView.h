@@ -1,0 +1,60 @@
+// The stage pieces of the main screen: the five-stage row, the reward gauge, the boss-fight button
+// with its signs and pulsing glow, the full-screen fail flash and the anchors of the clear effect.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Tweens.h"
+
+namespace eng {
+class Image;
+class Label;
+}  // namespace eng
+class GameManager;
+class StageDesc;
+
+class StageView : public eng::Object {
+  public:
+    // ---- reward gauge: index 0 star gauge, 1 boss-box gauge, 2 chapter-box gauge
+    eng::Image* chapterRewardImage = nullptr;  // the fill
+    eng::Image* rewardBackImage = nullptr;     // its frame
+    eng::Label* rewardText = nullptr;          // names the stage where the next reward falls
+    std::array<std::string, 3> rewardSprites{"ui/gauge_back", "ui/gauge_back_boss", "ui/gauge_back_chapter"};
+    std::array<std::string, 3> rewardFillSprites{"ui/gauge_fill", "ui/gauge_fill_boss",
+                                                 "ui/gauge_fill_chapter"};
+    eng::TweenHandle gaugeTween;
+
+    // ---- boss fight
+    eng::Object* bossFightBtn = nullptr;
+    eng::Object* bossFightSignKorean = nullptr;
+    eng::Object* bossFightSignEnglish = nullptr;
+    eng::Image* bosslightImage = nullptr;
+
+    // ---- failure
+    eng::Image* stageFailImage = nullptr;
+    eng::TweenHandle failFlash;
+
+    // ---- clear effect anchors (world positions)
+    std::vector<eng::Vec3> clearEffectPos;
+
+    // Icon pictures by element for ordinary stages and for the boss stage.
+    std::array<std::string, 7> stageDescSprites{};
+    std::array<std::string, 7> bossStageDescSprites{};
+
+    // Builds every piece under the canvas and hands the five icons to the game manager.
+    void Build(GameManager& gm);
+    // The gauge's frame and fill pictures of kind `index` (0 star, 1 boss box, 2 chapter box).
+    void SetGaugePictures(int index);
+    // Fill of the gauge (at once).
+    void SetGaugeFill(float fill);
+    // The fail flash: full alpha, fading out over a second (restarted if it is still fading).
+    void ShowFailFlash();
+    // Shows or hides the boss-fight button and its glow; hiding stops the glow's pulse.
+    void ShowBossFight(GameManager& gm, bool shown);
+
+    static const char* ElementName(int element);
+};
