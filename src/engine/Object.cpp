@@ -183,7 +183,9 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   if (!destroyed_) HierarchyActiveChanged(was);
 }
 
-void Object::OnComponentAdded(Component*) {}
+void Object::OnComponentAdded(Component* c) {
+  if (scene_ && (dynamic_cast<CircleCollider*>(c) || dynamic_cast<BoxCollider*>(c))) scene_->physics().Register(this);
+}
 
 RoutineHandle Object::StartRoutine(Routine routine) {
   if (!scene_ || !IsActiveInHierarchy()) {

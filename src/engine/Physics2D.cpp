@@ -35,12 +35,10 @@ struct Shape {
   Vec2 half;     // box half extents
 };
 
-std::vector<Shape> Gather(const Scene& scene, LayerMask mask) {
+std::vector<Shape> Gather(const std::vector<Object*>& bodies, LayerMask mask) {
   std::vector<Shape> out;
-  auto objects = scene.AllObjects(true);
-  std::sort(objects.begin(), objects.end(), [](Object* a, Object* b) { return a->GetId() < b->GetId(); });
-  for (Object* o : objects) {
-    if (!mask.Contains(o->layer)) continue;
+  for (Object* o : bodies) {
+    if (!mask.Contains(o->layer) || !o->IsActiveInHierarchy()) continue;
     Affine2 m;
     bool haveM = false;
     for (auto& c : o->Components()) {
@@ -136,20 +134,20 @@ LayerMask Layers::GetMask(std::initializer_list<std::string> names) {
 
 std::vector<Object*> Physics2D::OverlapCircleAll(Vec2 center, float radius, LayerMask mask) const {
   std::vector<Object*> out;
-  for (auto& s : Gather(scene_, mask))
+  for (auto& s : Gather(bodies_, mask))
     if (CircleHits(s, center, radius) && (out.empty() || out.back() != s.obj)) out.push_back(s.obj);
   return out;
 }
 
 std::vector<Object*> Physics2D::OverlapPointAll(Vec2 point, LayerMask mask) const {
   std::vector<Object*> out;
-  for (auto& s : Gather(scene_, mask))
+  for (auto& s : Gather(bodies_, mask))
     if (Contains(s, point) && (out.empty() || out.back() != s.obj)) out.push_back(s.obj);
   return out;
 }
 
 Object* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) const {
-  for (auto& s : Gather(scene_, mask))
+  for (auto& s : Gather(bodies_, mask))
     if (Contains(s, point)) return s.obj;
   return nullptr;
 }
@@ -162,7 +160,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, Lay
   }
   RaycastHit2D best;
   float bestT = std::numeric_limits<float>::infinity();
-  for (auto& s : Gather(scene_, mask)) {
+  for (auto& s : Gather(bodies_, mask)) {
     float t = RayEntry(s, origin, d);
     // Strictly nearer wins, so equal distances keep creation order.
     if (t >= 0 && t <= distance && t < bestT) {
@@ -174,7 +172,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, Lay
 }
 
 void Physics2D::CheckTriggers() {
-  auto shapes = Gather(scene_, LayerMask::Everything());
+  auto shapes = Gather(bodies_, LayerMask::Everything());
   std::set<std::pair<uint64_t, uint64_t>> now;
   std::map<uint64_t, Object*> byId;
   for (size_t i = 0; i < shapes.size(); ++i)
@@ -203,7 +201,14 @@ void Physics2D::CheckTriggers() {
   }
 }
 
+void Physics2D::Register(Object* obj) {
+  auto pos = std::lower_bound(bodies_.begin(), bodies_.end(), obj,
+                              [](Object* a, Object* b) { return a->GetId() < b->GetId(); });
+  if (pos == bodies_.end() || *pos != obj) bodies_.insert(pos, obj);
+}
+
 void Physics2D::Forget(const Object* obj) {
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), obj), bodies_.end());
   uint64_t id = obj->GetId();
   for (auto it = touching_.begin(); it != touching_.end();)
     it = (it->first == id || it->second == id) ? touching_.erase(it) : std::next(it);

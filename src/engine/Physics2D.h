@@ -85,12 +85,15 @@ class Physics2D {
   // trigger) that did not overlap at the previous check; the older object is called first. Pairs are
   // handled in order of (older id, newer id). The scene calls this once per frame.
   void CheckTriggers();
-  // Forgets the pairs of an object (when it is destroyed).
+  // Forgets an object's colliders and pairs (when it is destroyed).
   void Forget(const Object* obj);
+  // Called when a collider is added to an object; queries look only at registered objects.
+  void Register(Object* obj);
 
  private:
   Scene& scene_;
   std::set<std::pair<uint64_t, uint64_t>> touching_;
+  std::vector<Object*> bodies_;  // objects with colliders, by creation id
 };
 
 }  // namespace eng

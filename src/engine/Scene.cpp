@@ -47,6 +47,8 @@ void Scene::Adopt(std::unique_ptr<Object> obj, std::string objName, Object* pare
   parent->children_.push_back(raw);
   if (parent->IsUI()) raw->layer = 5;
   objects_.push_back(std::move(obj));
+  // Colliders added in the constructor, before the object knew its scene.
+  for (auto& c : raw->components_) raw->OnComponentAdded(c.get());
   raw->awakeDone_ = true;
   raw->Awake();
   if (raw->IsActiveInHierarchy()) raw->OnEnable();
