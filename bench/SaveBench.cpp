@@ -49,7 +49,8 @@ void BM_Save(benchmark::State& state) {
     for (auto _ : state) {
         if (!SaveFile::Save(m, file)) state.SkipWithError("save failed");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(std::filesystem::file_size(file)));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond);

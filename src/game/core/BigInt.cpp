@@ -28,16 +28,32 @@ struct BigIntAccess {
 };
 
 namespace {
-cpp_int& V(BigInt& b) { return BigIntAccess::Get(b); }
-const cpp_int& V(const BigInt& b) { return BigIntAccess::Get(b); }
+cpp_int& V(BigInt& b) {
+    return BigIntAccess::Get(b);
+}
+const cpp_int& V(const BigInt& b) {
+    return BigIntAccess::Get(b);
+}
 }  // namespace
 
-BigInt::BigInt() { new (storage_) cpp_int(); }
-BigInt::BigInt(int value) { new (storage_) cpp_int(value); }
-BigInt::BigInt(long value) { new (storage_) cpp_int(value); }
-BigInt::BigInt(long long value) { new (storage_) cpp_int(value); }
-BigInt::BigInt(const BigInt& other) { new (storage_) cpp_int(V(other)); }
-BigInt::BigInt(BigInt&& other) noexcept { new (storage_) cpp_int(std::move(V(other))); }
+BigInt::BigInt() {
+    new (storage_) cpp_int();
+}
+BigInt::BigInt(int value) {
+    new (storage_) cpp_int(value);
+}
+BigInt::BigInt(long value) {
+    new (storage_) cpp_int(value);
+}
+BigInt::BigInt(long long value) {
+    new (storage_) cpp_int(value);
+}
+BigInt::BigInt(const BigInt& other) {
+    new (storage_) cpp_int(V(other));
+}
+BigInt::BigInt(BigInt&& other) noexcept {
+    new (storage_) cpp_int(std::move(V(other)));
+}
 BigInt& BigInt::operator=(const BigInt& other) {
     V(*this) = V(other);
     return *this;
@@ -46,7 +62,9 @@ BigInt& BigInt::operator=(BigInt&& other) noexcept {
     V(*this) = std::move(V(other));
     return *this;
 }
-BigInt::~BigInt() { V(*this).~cpp_int(); }
+BigInt::~BigInt() {
+    V(*this).~cpp_int();
+}
 
 BigInt BigInt::FromDouble(double value) {
     if (!std::isfinite(value)) return BigInt();
@@ -62,7 +80,9 @@ BigInt BigInt::FromDouble(double value) {
     return BigIntAccess::Make(std::move(v));
 }
 
-BigInt BigInt::FromFloat(float value) { return FromDouble(static_cast<double>(value)); }
+BigInt BigInt::FromFloat(float value) {
+    return FromDouble(static_cast<double>(value));
+}
 
 std::optional<BigInt> BigInt::FromString(std::string_view text) {
     std::size_t i = 0;
@@ -94,10 +114,18 @@ BigInt BigInt::Pow(const BigInt& base, unsigned exponent) {
     return BigIntAccess::Make(boost::multiprecision::pow(V(base), exponent));
 }
 
-std::string BigInt::ToString() const { return V(*this).str(); }
-double BigInt::ToDouble() const { return V(*this).convert_to<double>(); }
-bool BigInt::IsZero() const { return V(*this).is_zero(); }
-int BigInt::Sign() const { return V(*this).sign(); }
+std::string BigInt::ToString() const {
+    return V(*this).str();
+}
+double BigInt::ToDouble() const {
+    return V(*this).convert_to<double>();
+}
+bool BigInt::IsZero() const {
+    return V(*this).is_zero();
+}
+int BigInt::Sign() const {
+    return V(*this).sign();
+}
 
 BigInt& BigInt::operator+=(const BigInt& rhs) {
     V(*this) += V(rhs);
@@ -139,9 +167,13 @@ BigInt& BigInt::operator/=(std::int64_t rhs) {
     }
     return *this;
 }
-BigInt BigInt::operator-() const { return BigIntAccess::Make(-V(*this)); }
+BigInt BigInt::operator-() const {
+    return BigIntAccess::Make(-V(*this));
+}
 
-bool operator==(const BigInt& a, const BigInt& b) { return V(a) == V(b); }
+bool operator==(const BigInt& a, const BigInt& b) {
+    return V(a) == V(b);
+}
 std::strong_ordering operator<=>(const BigInt& a, const BigInt& b) {
     int c = V(a).compare(V(b));
     if (c < 0) return std::strong_ordering::less;

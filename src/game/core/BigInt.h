@@ -12,9 +12,9 @@
 // Division truncates toward zero. Dividing by zero gives zero (callers keep divisors non-zero:
 // the scene settings reject a zero growth denominator).
 class BigInt {
-public:
+  public:
     BigInt();
-    BigInt(int value);  // NOLINT: implicit, as the game mixes ints and BigInts freely
+    BigInt(int value);        // NOLINT: implicit, as the game mixes ints and BigInts freely
     BigInt(long value);       // NOLINT
     BigInt(long long value);  // NOLINT
     BigInt(const BigInt& other);
@@ -59,7 +59,7 @@ public:
     friend bool operator==(const BigInt& a, const BigInt& b);
     friend std::strong_ordering operator<=>(const BigInt& a, const BigInt& b);
 
-private:
+  private:
     // Storage for the library's integer (its small-value buffer), checked against its size in BigInt.cpp.
     static constexpr std::size_t kStorageSize = 32;
     alignas(16) unsigned char storage_[kStorageSize];

@@ -4,5 +4,7 @@
 #include "engine/Log.h"
 
 namespace ErrorLog {
-void Write(std::string_view line) { eng::Log::Error(std::string(line)); }
+void Write(std::string_view line) {
+    eng::Log::Error(std::string(line));
+}
 }  // namespace ErrorLog

@@ -21,5 +21,7 @@ struct ContentError {
 // Error lines of the core code go to the engine log at error level.
 namespace ErrorLog {
 void Write(std::string_view line);
-inline void Report(const ContentError& error) { Write(error.Line()); }
+inline void Report(const ContentError& error) {
+    Write(error.Line());
+}
 }  // namespace ErrorLog

@@ -6,7 +6,9 @@
 namespace {
 constexpr std::int64_t kMsPerDay = 86'400'000;
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -46,7 +48,8 @@ bool LocalDateTime::IsValid() const {
 }
 
 std::int64_t LocalDateTime::TotalMilliseconds() const {
-    std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffsetDays;
+    std::int64_t days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffsetDays;
     return days * kMsPerDay + ((hour * 60LL + minute) * 60LL + second) * 1000LL + millisecond;
 }
 
@@ -65,7 +68,8 @@ LocalDateTime LocalDateTime::FromTotalMilliseconds(std::int64_t ms) {
 }
 
 LocalDateTime LocalDateTime::AddSeconds(double seconds) const {
-    return FromTotalMilliseconds(TotalMilliseconds() + static_cast<std::int64_t>(std::llround(seconds * 1000.0)));
+    return FromTotalMilliseconds(TotalMilliseconds() +
+                                 static_cast<std::int64_t>(std::llround(seconds * 1000.0)));
 }
 
 double LocalDateTime::SecondsSince(const LocalDateTime& earlier) const {
@@ -77,7 +81,9 @@ LocalDateTime LocalDateTime::NextMidnight() const {
     return FromTotalMilliseconds(midnight.TotalMilliseconds() + kMsPerDay);
 }
 
-LocalDateTime FallbackDateTime() { return LocalDateTime{1995, 9, 21, 0, 0, 0, 0}; }
+LocalDateTime FallbackDateTime() {
+    return LocalDateTime{1995, 9, 21, 0, 0, 0, 0};
+}
 
 LocalDateTime ArrToDateTime(const std::vector<int>& a) {
     LocalDateTime t;

@@ -3,9 +3,10 @@
 
 #include <climits>
 
-CardData::CardData(std::string Name, int cardID, int level, int curCnt, int maxCnt, int damage, float attackSpeed,
-                   float range, int rarity, int standardDamage, float skillvalue1, float skillvalue2, int increase,
-                   int upDamage, float upSkillvalue1, float upSkillvalue2, int maxLevel)
+CardData::CardData(std::string Name, int cardID, int level, int curCnt, int maxCnt, int damage,
+                   float attackSpeed, float range, int rarity, int standardDamage, float skillvalue1,
+                   float skillvalue2, int increase, int upDamage, float upSkillvalue1, float upSkillvalue2,
+                   int maxLevel)
     : cardID(cardID),
       level(level),
       maxLevel(maxLevel),
@@ -102,7 +103,9 @@ void GetPercent(MyInfo& info) {
     info.unionPercent = info.cardDatas[27].level * 2 + 10;
 }
 
-bool NeedsEarlyRestart(const MyInfo& info) { return info.rebirthCnt == 0 && info.stage <= 3; }
+bool NeedsEarlyRestart(const MyInfo& info) {
+    return info.rebirthCnt == 0 && info.stage <= 3;
+}
 
 void EarlyRestart(MyInfo& info, int startStar, int startDiamond) {
     info.Init();

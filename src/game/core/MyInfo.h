@@ -105,15 +105,15 @@ struct MyInfo {
     int bossFail = 0;
     float sfxVolume = 1.0f;
     float bgmVolume = 1.0f;
-    std::vector<int> firstTutorial;     // 9 one-time tip flags
-    std::vector<int> stageDescs;        // 5 elements of the current row of stages
-    std::vector<int> boostTimes;        // 4 remaining boost times
-    std::vector<int> logOutTimes;       // date array: last moment the game ran
-    std::vector<int> dayShopResetTime;  // date array
-    std::vector<int> freeboxTime;       // date array
-    std::vector<int> newCnt;            // 7 new-item badge counters
-    std::vector<int> bgs;               // 6 owned-background flags
-    std::vector<int> selectCats;        // deployed cat kinds
+    std::vector<int> firstTutorial;         // 9 one-time tip flags
+    std::vector<int> stageDescs;            // 5 elements of the current row of stages
+    std::vector<int> boostTimes;            // 4 remaining boost times
+    std::vector<int> logOutTimes;           // date array: last moment the game ran
+    std::vector<int> dayShopResetTime;      // date array
+    std::vector<int> freeboxTime;           // date array
+    std::vector<int> newCnt;                // 7 new-item badge counters
+    std::vector<int> bgs;                   // 6 owned-background flags
+    std::vector<int> selectCats;            // deployed cat kinds
     std::vector<DayShopData> dayShopDatas;  // 5 offers
     std::vector<SlotData> slotDatas;        // 27 slots by id
     std::vector<CardData> cardDatas;        // 28 cards by id
@@ -135,7 +135,7 @@ struct MyInfo {
 
     friend bool operator==(const MyInfo&, const MyInfo&) = default;
 
-private:
+  private:
     // Scalar defaults only, containers empty: the starting point of Init.
     struct ScalarsOnly {};
     explicit MyInfo(ScalarsOnly) {}

@@ -39,9 +39,15 @@ std::string MoneyForm(int value) {
     if (n < 4) return out.append(s);
     const std::string& suffix = Symbols()[(n - 1) / 3 - 1];
     switch (n % 3) {
-        case 1: out.append(s.substr(0, 1)).append(".").append(s.substr(1, 2)); break;
-        case 2: out.append(s.substr(0, 2)).append(".").append(s.substr(2, 2)); break;
-        default: out.append(s.substr(0, 3)).append(".").append(s.substr(3, 2)); break;
+        case 1:
+            out.append(s.substr(0, 1)).append(".").append(s.substr(1, 2));
+            break;
+        case 2:
+            out.append(s.substr(0, 2)).append(".").append(s.substr(2, 2));
+            break;
+        default:
+            out.append(s.substr(0, 3)).append(".").append(s.substr(3, 2));
+            break;
     }
     return out + suffix;
 }
@@ -56,10 +62,12 @@ std::string DamageForm(std::string_view decimal) {
     const auto& symbols = Symbols();
     switch (n % 3) {
         case 1:
-            if (k <= 79) return out.append(s.substr(0, 1)).append(".").append(s.substr(1, 2)) + symbols[k - 1];
+            if (k <= 79)
+                return out.append(s.substr(0, 1)).append(".").append(s.substr(1, 2)) + symbols[k - 1];
             break;
         case 2:
-            if (k <= 79) return out.append(s.substr(0, 2)).append(".").append(s.substr(2, 1)) + symbols[k - 1];
+            if (k <= 79)
+                return out.append(s.substr(0, 2)).append(".").append(s.substr(2, 1)) + symbols[k - 1];
             break;
         default:
             if (k - 2 < 79) return out.append(s.substr(0, 3)) + symbols[k - 2];
@@ -68,6 +76,8 @@ std::string DamageForm(std::string_view decimal) {
     return out + "999.99ZZZ";
 }
 
-std::string DamageForm(const BigInt& value) { return DamageForm(value.ToString()); }
+std::string DamageForm(const BigInt& value) {
+    return DamageForm(value.ToString());
+}
 
 }  // namespace NumberFormat

@@ -89,7 +89,7 @@ Json ObjectArray(const std::vector<T>& v) {
 
 // Reads members onto defaults and records the first type fault; the record is only used when none.
 class Reader {
-public:
+  public:
     bool ok() const { return why_.empty(); }
     const std::string& why() const { return why_; }
 
@@ -144,7 +144,7 @@ public:
         if (why_.empty()) why_ = "member \"" + key + "\" " + problem;
     }
 
-private:
+  private:
     static bool ReadInt(const Json& j, int& out) {
         if (j.is_number_unsigned()) {
             auto v = j.get<std::uint64_t>();
@@ -185,7 +185,8 @@ bool IsUtf8(std::string_view s) {
 
 std::string Stamp(const LocalDateTime& t) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return buf;
 }
 }  // namespace
@@ -247,7 +248,9 @@ std::string ToJson(const MyInfo& m) {
     return j.dump();
 }
 
-std::string Encode(const MyInfo& info) { return Base64::Encode(ToJson(info)); }
+std::string Encode(const MyInfo& info) {
+    return Base64::Encode(ToJson(info));
+}
 
 std::optional<MyInfo> FromJson(std::string_view text, std::string* why) {
     auto fail = [&](std::string reason) -> std::optional<MyInfo> {
@@ -337,7 +340,8 @@ std::optional<MyInfo> FromJson(std::string_view text, std::string* why) {
             r.Int(e, "catGrade", s.catGrade, where);
             m.slotDatas.push_back(s);
         }
-        for (int i = static_cast<int>(m.slotDatas.size()); i < MyInfo::kSlotCnt; ++i) m.slotDatas.emplace_back(i, 0, 0, 0);
+        for (int i = static_cast<int>(m.slotDatas.size()); i < MyInfo::kSlotCnt; ++i)
+            m.slotDatas.emplace_back(i, 0, 0, 0);
     }
     if (const Json* a = r.Objects(j, "cardDatas")) {
         const auto& table = DefaultCardTable();
@@ -479,8 +483,8 @@ LoadResult Load(const std::filesystem::path& file, const LocalDateTime& now) {
         ErrorLog::Write("save file " + file.string() + " is unreadable (" + why + "); kept aside as " +
                         aside.string() + ", starting a new game");
     } else {
-        ErrorLog::Write("save file " + file.string() + " is unreadable (" + why + ") and could not be kept aside (" +
-                        ec.message() + "); starting a new game");
+        ErrorLog::Write("save file " + file.string() + " is unreadable (" + why +
+                        ") and could not be kept aside (" + ec.message() + "); starting a new game");
     }
     return result;
 }

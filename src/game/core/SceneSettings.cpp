@@ -17,7 +17,10 @@ std::optional<SettingColor> ParseColor(const Json& j) {
         int v = 0;
         for (std::size_t k = i; k < i + 2; ++k) {
             char x = s[k];
-            int d = x >= '0' && x <= '9' ? x - '0' : x >= 'a' && x <= 'f' ? x - 'a' + 10 : x >= 'A' && x <= 'F' ? x - 'A' + 10 : -1;
+            int d = x >= '0' && x <= '9'   ? x - '0'
+                    : x >= 'a' && x <= 'f' ? x - 'a' + 10
+                    : x >= 'A' && x <= 'F' ? x - 'A' + 10
+                                           : -1;
             if (d < 0) return std::nullopt;
             v = v * 16 + d;
         }
@@ -91,16 +94,46 @@ std::optional<std::vector<SettingColor>> Convert<std::vector<SettingColor>>(cons
 
 template <class T>
 const char* TypeName();
-template <> const char* TypeName<int>() { return "an integer"; }
-template <> const char* TypeName<float>() { return "a number"; }
-template <> const char* TypeName<bool>() { return "true or false"; }
-template <> const char* TypeName<std::string>() { return "a string"; }
-template <> const char* TypeName<SettingColor>() { return "a colour \"#RRGGBB\" or \"#RRGGBBAA\""; }
-template <> const char* TypeName<std::vector<int>>() { return "an array of integers"; }
-template <> const char* TypeName<std::vector<float>>() { return "an array of numbers"; }
-template <> const char* TypeName<std::vector<bool>>() { return "an array of true/false"; }
-template <> const char* TypeName<std::vector<std::string>>() { return "an array of strings"; }
-template <> const char* TypeName<std::vector<SettingColor>>() { return "an array of colours \"#RRGGBB\""; }
+template <>
+const char* TypeName<int>() {
+    return "an integer";
+}
+template <>
+const char* TypeName<float>() {
+    return "a number";
+}
+template <>
+const char* TypeName<bool>() {
+    return "true or false";
+}
+template <>
+const char* TypeName<std::string>() {
+    return "a string";
+}
+template <>
+const char* TypeName<SettingColor>() {
+    return "a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
+}
+template <>
+const char* TypeName<std::vector<int>>() {
+    return "an array of integers";
+}
+template <>
+const char* TypeName<std::vector<float>>() {
+    return "an array of numbers";
+}
+template <>
+const char* TypeName<std::vector<bool>>() {
+    return "an array of true/false";
+}
+template <>
+const char* TypeName<std::vector<std::string>>() {
+    return "an array of strings";
+}
+template <>
+const char* TypeName<std::vector<SettingColor>>() {
+    return "an array of colours \"#RRGGBB\"";
+}
 
 const Json* Lookup(const Json* root, std::string_view key) {
     const Json* node = root;
@@ -119,7 +152,8 @@ const Json* Lookup(const Json* root, std::string_view key) {
 
 // Reads one required member and reports a content error when it is missing or malformed.
 template <class T>
-bool Required(const Json& root, const char* key, const std::string& file, std::vector<ContentError>& errors, T& out) {
+bool Required(const Json& root, const char* key, const std::string& file, std::vector<ContentError>& errors,
+              T& out) {
     const Json* node = Lookup(&root, key);
     ContentError e{file, key, ""};
     if (!node) {
@@ -135,14 +169,16 @@ bool Required(const Json& root, const char* key, const std::string& file, std::v
     return false;
 }
 
-void Invalid(const std::string& file, const char* key, std::string problem, std::vector<ContentError>& errors) {
+void Invalid(const std::string& file, const char* key, std::string problem,
+             std::vector<ContentError>& errors) {
     ContentError e{file, key, std::move(problem)};
     ErrorLog::Report(e);
     errors.push_back(std::move(e));
 }
 }  // namespace
 
-SceneSettings SceneSettings::FromText(std::string_view text, const std::string& file, std::vector<ContentError>& errors) {
+SceneSettings SceneSettings::FromText(std::string_view text, const std::string& file,
+                                      std::vector<ContentError>& errors) {
     SceneSettings s;
     s.file_ = file;
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
@@ -156,10 +192,16 @@ SceneSettings SceneSettings::FromText(std::string_view text, const std::string& 
 
     int star = 0, diamond = 0, lastStage = 0;
     if (Required(root, "star", file, errors, star)) {
-        if (star >= 0) s.star = star; else Invalid(file, "star", "must not be negative", errors);
+        if (star >= 0)
+            s.star = star;
+        else
+            Invalid(file, "star", "must not be negative", errors);
     }
     if (Required(root, "diamond", file, errors, diamond)) {
-        if (diamond >= 0) s.diamond = diamond; else Invalid(file, "diamond", "must not be negative", errors);
+        if (diamond >= 0)
+            s.diamond = diamond;
+        else
+            Invalid(file, "diamond", "must not be negative", errors);
     }
     std::vector<int> hp;
     if (Required(root, "hpIncrease", file, errors, hp)) {
@@ -174,17 +216,24 @@ SceneSettings SceneSettings::FromText(std::string_view text, const std::string& 
     std::vector<int> firsts;
     if (Required(root, "chapterFirstStages", file, errors, firsts)) s.chapterFirstStages = std::move(firsts);
     if (Required(root, "lastStage", file, errors, lastStage)) {
-        if (lastStage >= 1) s.lastStage = lastStage; else Invalid(file, "lastStage", "must be a stage from 1", errors);
+        if (lastStage >= 1)
+            s.lastStage = lastStage;
+        else
+            Invalid(file, "lastStage", "must be a stage from 1", errors);
     }
     std::vector<SettingColor> colors;
     if (Required(root, "typeColors", file, errors, colors)) {
-        if (colors.size() < 7) Invalid(file, "typeColors", "needs one colour per element 0..6", errors);
-        else s.typeColors = std::move(colors);
+        if (colors.size() < 7)
+            Invalid(file, "typeColors", "needs one colour per element 0..6", errors);
+        else
+            s.typeColors = std::move(colors);
     }
     colors.clear();
     if (Required(root, "rarityColors", file, errors, colors)) {
-        if (colors.size() < 4) Invalid(file, "rarityColors", "needs one colour per rarity 0..3", errors);
-        else s.rarityColors = std::move(colors);
+        if (colors.size() < 4)
+            Invalid(file, "rarityColors", "needs one colour per rarity 0..3", errors);
+        else
+            s.rarityColors = std::move(colors);
     }
     Required(root, "greyColor", file, errors, s.greyColor);
     Required(root, "plusCashEase", file, errors, s.plusCashEase);
@@ -225,7 +274,9 @@ std::optional<T> SceneSettings::Get(std::string_view key) const {
     return std::nullopt;
 }
 
-bool SceneSettings::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool SceneSettings::Has(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 const nlohmann::ordered_json* SceneSettings::Find(std::string_view key) const {
     return json_ ? Lookup(json_.get(), key) : nullptr;
@@ -239,5 +290,7 @@ template std::optional<SettingColor> SceneSettings::Get<SettingColor>(std::strin
 template std::optional<std::vector<int>> SceneSettings::Get<std::vector<int>>(std::string_view) const;
 template std::optional<std::vector<float>> SceneSettings::Get<std::vector<float>>(std::string_view) const;
 template std::optional<std::vector<bool>> SceneSettings::Get<std::vector<bool>>(std::string_view) const;
-template std::optional<std::vector<std::string>> SceneSettings::Get<std::vector<std::string>>(std::string_view) const;
-template std::optional<std::vector<SettingColor>> SceneSettings::Get<std::vector<SettingColor>>(std::string_view) const;
+template std::optional<std::vector<std::string>> SceneSettings::Get<std::vector<std::string>>(
+    std::string_view) const;
+template std::optional<std::vector<SettingColor>> SceneSettings::Get<std::vector<SettingColor>>(
+    std::string_view) const;

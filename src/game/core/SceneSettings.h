@@ -3,12 +3,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "game/core/ContentError.h"
 
@@ -19,7 +18,7 @@ struct SettingColor {
 };
 
 class SceneSettings {
-public:
+  public:
     static constexpr const char* kResourcePath = "Scene/InGame.json";
 
     // Starting amounts of a first run.
@@ -44,7 +43,8 @@ public:
 
     // Parses the settings text. Every missing or malformed key is appended to `errors` and logged, and
     // its member keeps the neutral value above, so the game still starts.
-    static SceneSettings FromText(std::string_view text, const std::string& file, std::vector<ContentError>& errors);
+    static SceneSettings FromText(std::string_view text, const std::string& file,
+                                  std::vector<ContentError>& errors);
     // Reads and parses a settings file; a missing file is one content error naming the file.
     static SceneSettings Load(const std::filesystem::path& file, std::vector<ContentError>& errors);
 
@@ -59,7 +59,7 @@ public:
 
     const std::string& File() const { return file_; }
 
-private:
+  private:
     std::shared_ptr<const nlohmann::ordered_json> json_;  // shared: copies of the settings stay cheap
     std::string file_;
 };

@@ -9,15 +9,17 @@
 #include "game/core/ContentError.h"
 
 namespace {
-constexpr TextType kTypes[] = {TextType::cat,     TextType::upgrade, TextType::shop,
+constexpr TextType kTypes[] = {TextType::cat,      TextType::upgrade, TextType::shop,
                                TextType::tutorial, TextType::chapter, TextType::other};
-constexpr const char* kNames[] = {"English", "Korean", "Japanese", "ChineseSimplified", "ChineseTraditional", "French",
-                                  "German",  "Portuguese", "Russian", "Spanish", "Vietnamese", "Indonesian"};
+constexpr const char* kNames[] = {
+    "English", "Korean",     "Japanese", "ChineseSimplified", "ChineseTraditional", "French",
+    "German",  "Portuguese", "Russian",  "Spanish",           "Vietnamese",         "Indonesian"};
 constexpr const char* kLabels[] = {"English",  "한국어",  "日本語",    "简体中文", "繁體中文",
                                    "Français", "Deutsch", "Português", "Русский",  "Español"};
 }  // namespace
 
-TextManager::TextManager(const eng::Resources& resources, eng::Prefs& prefs) : resources_(resources), prefs_(prefs) {}
+TextManager::TextManager(const eng::Resources& resources, eng::Prefs& prefs)
+    : resources_(resources), prefs_(prefs) {}
 
 TextManager::~TextManager() {
     if (Instance == this) Instance = nullptr;
@@ -27,7 +29,8 @@ void TextManager::Create(const std::vector<std::string>& deviceLocales) {
     Instance = this;
     int language = prefs_.GetInt(kPrefKey, -1);
     if (language == -1) {
-        language = static_cast<int>(deviceLocales.empty() ? Language::English : LanguageFromLocale(deviceLocales.front()));
+        language = static_cast<int>(deviceLocales.empty() ? Language::English
+                                                          : LanguageFromLocale(deviceLocales.front()));
     }
     LoadText(language);
 }
@@ -90,7 +93,8 @@ bool TextManager::ReadTable(const std::string& path, bool reportMissing) {
 std::string TextManager::Get(TextType type, int row) const {
     const char* key = TypeKey(type);
     auto it = dic.find(key);
-    if (it != dic.end() && row >= 0 && static_cast<std::size_t>(row) < it->second.size()) return it->second[row];
+    if (it != dic.end() && row >= 0 && static_cast<std::size_t>(row) < it->second.size())
+        return it->second[row];
     if (reported_.insert({static_cast<int>(type), row}).second) {
         const std::string file = loadedPath_.empty() ? ResourcePath(currentLanguage) : loadedPath_;
         ErrorLog::Report({file, std::string(key) + "." + std::to_string(row),
@@ -106,12 +110,18 @@ int TextManager::RowCount(TextType type) const {
 
 const char* TextManager::TypeKey(TextType type) {
     switch (type) {
-        case TextType::cat: return "cat";
-        case TextType::upgrade: return "upgrade";
-        case TextType::shop: return "shop";
-        case TextType::tutorial: return "tutorial";
-        case TextType::chapter: return "chapter";
-        case TextType::other: return "other";
+        case TextType::cat:
+            return "cat";
+        case TextType::upgrade:
+            return "upgrade";
+        case TextType::shop:
+            return "shop";
+        case TextType::tutorial:
+            return "tutorial";
+        case TextType::chapter:
+            return "chapter";
+        case TextType::other:
+            return "other";
     }
     return "";
 }

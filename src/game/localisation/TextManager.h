@@ -36,7 +36,7 @@ enum class TextType : int { cat = 0, upgrade = 1, shop = 2, tutorial = 3, chapte
 
 // A multicast list of handlers without arguments; raising an empty list does nothing.
 class TextFontEvent {
-public:
+  public:
     int Subscribe(std::function<void()> handler) {
         handlers_.emplace_back(nextId_, std::move(handler));
         return nextId_++;
@@ -50,13 +50,13 @@ public:
     }
     std::size_t Count() const { return handlers_.size(); }
 
-private:
+  private:
     std::vector<std::pair<int, std::function<void()>>> handlers_;
     int nextId_ = 1;
 };
 
 class TextManager {
-public:
+  public:
     static inline TextManager* Instance = nullptr;
     // The language loaded last (a Language value).
     static inline int currentLanguage = static_cast<int>(Language::None);
@@ -108,7 +108,7 @@ public:
     // The resource path of a language's texts: "Text/" + its name + ".json".
     static std::string ResourcePath(int language);
 
-private:
+  private:
     bool ReadTable(const std::string& path, bool reportMissing);
 
     const eng::Resources& resources_;

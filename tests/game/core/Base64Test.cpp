@@ -1,7 +1,7 @@
 // Base64: the standard test vectors and strict rejection of anything a writer would not produce.
-#include "game/core/Base64.h"
-
 #include <gtest/gtest.h>
+
+#include "game/core/Base64.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ TEST(Base64, StandardVectorsRoundTrip) {
 }
 
 TEST(Base64, RejectsMalformedText) {
-    for (const char* bad : {"Zg=", "Zg", "Z===", "====", "Zg==Zm8=", "Zm9v\nYmFy", "Zm9-", "Zm9_", "Zm 9v", "Zm9v=",
-                            "Zg=a"}) {
+    for (const char* bad :
+         {"Zg=", "Zg", "Z===", "====", "Zg==Zm8=", "Zm9v\nYmFy", "Zm9-", "Zm9_", "Zm 9v", "Zm9v=", "Zg=a"}) {
         EXPECT_FALSE(Base64::Decode(bad)) << bad;
     }
     EXPECT_EQ(Base64::Decode("Zm9v\r\n"), "foo");  // trailing line end from a text editor

@@ -1,10 +1,10 @@
 // BigInt: parsing, arithmetic that truncates toward zero, float conversion and the grade-rule figures.
-#include "game/core/BigInt.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+#include "game/core/BigInt.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ TEST(BigInt, DivisionTruncatesTowardZero) {
     struct Case {
         int a, b, quotient, remainder;
     };
-    for (const Case& c : {Case{7, 2, 3, 1}, Case{-7, 2, -3, -1}, Case{7, -2, -3, 1}, Case{-7, -2, 3, -1},
-                          Case{1, 3, 0, 1}}) {
+    for (const Case& c :
+         {Case{7, 2, 3, 1}, Case{-7, 2, -3, -1}, Case{7, -2, -3, 1}, Case{-7, -2, 3, -1}, Case{1, 3, 0, 1}}) {
         EXPECT_EQ(BigInt(c.a) / BigInt(c.b), BigInt(c.quotient)) << c.a << "/" << c.b;
         EXPECT_EQ(BigInt(c.a) / c.b, BigInt(c.quotient)) << c.a << "/" << c.b;
         EXPECT_EQ(BigInt(c.a) % BigInt(c.b), BigInt(c.remainder)) << c.a << "%" << c.b;

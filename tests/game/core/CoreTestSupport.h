@@ -14,10 +14,11 @@ namespace coretest {
 
 // A fresh folder under the system temp folder, removed with everything in it afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("purr-core-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("purr-core-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -27,13 +28,13 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Collects the error lines logged while it lives, and keeps them off the test output.
 class ErrorLines {
-public:
+  public:
     ErrorLines() {
         eng::Log::SetStderr(false);
         id_ = eng::Log::AddSink([this](eng::LogLevel level, const std::string& line) {
@@ -51,7 +52,7 @@ public:
     }
     std::vector<std::string> lines;
 
-private:
+  private:
     int id_ = 0;
 };
 

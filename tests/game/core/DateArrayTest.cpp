@@ -1,9 +1,9 @@
 // Date arrays and local date-time arithmetic.
-#include "game/core/DateArray.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "game/core/DateArray.h"
 
 namespace {
 
@@ -44,17 +44,22 @@ TEST(DateArray, DateTimeToArrIsTheInverse) {
 TEST(DateArray, ArithmeticCrossesDaysMonthsAndLeapYears) {
     LocalDateTime t{2023, 12, 31, 23, 59, 59, 0};
     EXPECT_EQ(t.AddSeconds(1), (LocalDateTime{2024, 1, 1, 0, 0, 0, 0}));
-    EXPECT_EQ((LocalDateTime{2024, 2, 28, 12, 0, 0, 0}).AddSeconds(86400), (LocalDateTime{2024, 2, 29, 12, 0, 0, 0}));
-    EXPECT_EQ((LocalDateTime{2023, 2, 28, 12, 0, 0, 0}).AddSeconds(86400), (LocalDateTime{2023, 3, 1, 12, 0, 0, 0}));
-    EXPECT_EQ((LocalDateTime{2024, 3, 1, 0, 0, 0, 0}).AddSeconds(-1), (LocalDateTime{2024, 2, 29, 23, 59, 59, 0}));
+    EXPECT_EQ((LocalDateTime{2024, 2, 28, 12, 0, 0, 0}).AddSeconds(86400),
+              (LocalDateTime{2024, 2, 29, 12, 0, 0, 0}));
+    EXPECT_EQ((LocalDateTime{2023, 2, 28, 12, 0, 0, 0}).AddSeconds(86400),
+              (LocalDateTime{2023, 3, 1, 12, 0, 0, 0}));
+    EXPECT_EQ((LocalDateTime{2024, 3, 1, 0, 0, 0, 0}).AddSeconds(-1),
+              (LocalDateTime{2024, 2, 29, 23, 59, 59, 0}));
 
     LocalDateTime left{2026, 5, 5, 10, 0, 0, 0};
     EXPECT_DOUBLE_EQ((LocalDateTime{2026, 5, 5, 13, 10, 0, 0}).SecondsSince(left), 3 * 3600 + 600);
     EXPECT_DOUBLE_EQ((LocalDateTime{2026, 6, 5, 10, 0, 0, 0}).SecondsSince(left), 31 * 86400.0);
     // The default record's logout time lies in 2080: the absence is negative.
-    EXPECT_LT((LocalDateTime{2026, 5, 5, 10, 0, 0, 0}).SecondsSince(ArrToDateTime({2080, 4, 12, 5, 27, 0})), 0);
+    EXPECT_LT((LocalDateTime{2026, 5, 5, 10, 0, 0, 0}).SecondsSince(ArrToDateTime({2080, 4, 12, 5, 27, 0})),
+              0);
 
-    EXPECT_EQ((LocalDateTime{2026, 12, 31, 18, 30, 15, 500}).NextMidnight(), (LocalDateTime{2027, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ((LocalDateTime{2026, 12, 31, 18, 30, 15, 500}).NextMidnight(),
+              (LocalDateTime{2027, 1, 1, 0, 0, 0, 0}));
     EXPECT_DOUBLE_EQ((LocalDateTime{2026, 12, 31, 0, 0, 0, 0})
                          .NextMidnight()
                          .SecondsSince(LocalDateTime{2026, 12, 30, 23, 59, 59, 500}),

@@ -1,9 +1,9 @@
 // The default record, the default card table and the start-up record rules.
-#include "game/core/MyInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
+
+#include "game/core/MyInfo.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // The save file: exact round trips, key order, stable bytes, older shapes, damaged files, atomic writes.
-#include "game/core/SaveFile.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/CoreTestSupport.h"
 #include "game/core/Base64.h"
+#include "game/core/CoreTestSupport.h"
+#include "game/core/SaveFile.h"
 
 namespace {
 using coretest::ErrorLines;
@@ -44,7 +43,9 @@ MyInfo PlayedRecord() {
     return m;
 }
 
-std::string JsonOf(const std::filesystem::path& file) { return *Base64::Decode(ReadAll(file)); }
+std::string JsonOf(const std::filesystem::path& file) {
+    return *Base64::Decode(ReadAll(file));
+}
 
 TEST(SaveFile, RoundTripKeepsEveryField) {
     TempDir dir;
@@ -68,21 +69,62 @@ TEST(SaveFile, FileIsBase64OfJsonWithMembersInDeclarationOrder) {
     Json j = Json::parse(JsonOf(file));
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    const std::vector<std::string> expected = {
-        "Version", "chapter", "stage", "maxStage", "cash", "star", "diamond", "makeCash", "makeGrade",
-        "makePercent", "unionPercent", "dropCash", "bossDropCash", "rebirthCnt", "adCnt", "tutorial",
-        "enemyHpstr", "bossHpstr", "unlockedTypeCnt", "fieldSlotCnt", "makeSlotCnt", "autoMerge",
-        "fastGameSettingsValue", "sfx", "bgm", "isRebirth", "isFailStage", "goldBoxCnt", "diaBoxCnt",
-        "legendBoxCnt", "bossBoxCnt", "lastBossBoxCnt", "bossFail", "sfxVolume", "bgmVolume", "firstTutorial",
-        "stageDescs", "boostTimes", "logOutTimes", "dayShopResetTime", "freeboxTime", "newCnt", "bgs",
-        "selectCats", "dayShopDatas", "slotDatas", "cardDatas", "openItem"};
+    const std::vector<std::string> expected = {"Version",
+                                               "chapter",
+                                               "stage",
+                                               "maxStage",
+                                               "cash",
+                                               "star",
+                                               "diamond",
+                                               "makeCash",
+                                               "makeGrade",
+                                               "makePercent",
+                                               "unionPercent",
+                                               "dropCash",
+                                               "bossDropCash",
+                                               "rebirthCnt",
+                                               "adCnt",
+                                               "tutorial",
+                                               "enemyHpstr",
+                                               "bossHpstr",
+                                               "unlockedTypeCnt",
+                                               "fieldSlotCnt",
+                                               "makeSlotCnt",
+                                               "autoMerge",
+                                               "fastGameSettingsValue",
+                                               "sfx",
+                                               "bgm",
+                                               "isRebirth",
+                                               "isFailStage",
+                                               "goldBoxCnt",
+                                               "diaBoxCnt",
+                                               "legendBoxCnt",
+                                               "bossBoxCnt",
+                                               "lastBossBoxCnt",
+                                               "bossFail",
+                                               "sfxVolume",
+                                               "bgmVolume",
+                                               "firstTutorial",
+                                               "stageDescs",
+                                               "boostTimes",
+                                               "logOutTimes",
+                                               "dayShopResetTime",
+                                               "freeboxTime",
+                                               "newCnt",
+                                               "bgs",
+                                               "selectCats",
+                                               "dayShopDatas",
+                                               "slotDatas",
+                                               "cardDatas",
+                                               "openItem"};
     EXPECT_EQ(keys, expected);
     std::vector<std::string> cardKeys;
-    for (auto it = j["cardDatas"][0].begin(); it != j["cardDatas"][0].end(); ++it) cardKeys.push_back(it.key());
+    for (auto it = j["cardDatas"][0].begin(); it != j["cardDatas"][0].end(); ++it)
+        cardKeys.push_back(it.key());
     EXPECT_EQ(cardKeys, (std::vector<std::string>{"cardID", "level", "maxLevel", "curCnt", "maxCnt", "rarity",
-                                                  "damage", "standardDamage", "attackSpeed", "range", "skillvalue1",
-                                                  "skillvalue2", "Name", "increase", "upDamage", "upSkillvalue1",
-                                                  "upSkillvalue2"}));
+                                                  "damage", "standardDamage", "attackSpeed", "range",
+                                                  "skillvalue1", "skillvalue2", "Name", "increase",
+                                                  "upDamage", "upSkillvalue1", "upSkillvalue2"}));
     // Floats are written in their short form.
     EXPECT_NE(JsonOf(file).find("\"bgmVolume\":0.6,"), std::string::npos);
     EXPECT_NE(JsonOf(file).find("\"attackSpeed\":0.6,"), std::string::npos);
@@ -117,7 +159,8 @@ TEST(SaveFile, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
     ASSERT_TRUE(SaveFile::Save(m, file));
     EXPECT_EQ(SaveFile::Load(file, {}).info.stage, 9);
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{"myinfo.txt"}));
 }
 
@@ -137,7 +180,7 @@ TEST(SaveFile, FailedWriteIsReportedAndKeepsTheOldFile) {
 
 // Older files: members missing take defaults, short arrays are padded, long ones kept.
 class OlderFile : public ::testing::Test {
-protected:
+  protected:
     MyInfo LoadJson(const Json& j) {
         WriteAll(file, Base64::Encode(j.dump()));
         auto r = SaveFile::Load(file, {});
@@ -219,15 +262,16 @@ TEST(SaveFile, DamagedFilesAreKeptAsideAndStartAFirstRun) {
         const char* name;
         std::string content;
     };
-    for (const Case& c : {Case{"empty file", ""}, Case{"not Base64", "this is not base64!"},
-                          Case{"truncated Base64", SaveFile::Encode(MyInfo{}).substr(0, 101)},
-                          Case{"not UTF-8", encoded("{\"Version\":\"\xC3\x28\"}")},
-                          Case{"not JSON", encoded(good.substr(0, good.size() / 2))},
-                          Case{"not an object", encoded("[1,2,3]")}, Case{"string for int", encoded(wrongType.dump())},
-                          Case{"float for int", encoded(wrongNested.dump())},
-                          Case{"string in int array", encoded(wrongArray.dump())},
-                          Case{"hit points not a number", encoded(badHp.dump())},
-                          Case{"int out of range", encoded(tooBig.dump())}}) {
+    for (const Case& c :
+         {Case{"empty file", ""}, Case{"not Base64", "this is not base64!"},
+          Case{"truncated Base64", SaveFile::Encode(MyInfo{}).substr(0, 101)},
+          Case{"not UTF-8", encoded("{\"Version\":\"\xC3\x28\"}")},
+          Case{"not JSON", encoded(good.substr(0, good.size() / 2))},
+          Case{"not an object", encoded("[1,2,3]")}, Case{"string for int", encoded(wrongType.dump())},
+          Case{"float for int", encoded(wrongNested.dump())},
+          Case{"string in int array", encoded(wrongArray.dump())},
+          Case{"hit points not a number", encoded(badHp.dump())},
+          Case{"int out of range", encoded(tooBig.dump())}}) {
         TempDir dir;
         ErrorLines errors;
         const auto file = dir / SaveFile::kFileName;

@@ -1,19 +1,21 @@
 // The scene settings file: the shipped file is complete, and every fault names its file and key.
-#include "game/core/SceneSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "game/core/CoreTestSupport.h"
+#include "game/core/SceneSettings.h"
 
 namespace {
 using coretest::ErrorLines;
 using Json = nlohmann::ordered_json;
 
-const std::filesystem::path kShipped = std::filesystem::path(PURR_SOURCE_ASSETS) / SceneSettings::kResourcePath;
+const std::filesystem::path kShipped =
+    std::filesystem::path(PURR_SOURCE_ASSETS) / SceneSettings::kResourcePath;
 
-Json ShippedJson() { return Json::parse(coretest::ReadAll(kShipped)); }
+Json ShippedJson() {
+    return Json::parse(coretest::ReadAll(kShipped));
+}
 
 TEST(SceneSettings, ShippedFileHasEveryKeyWithUsableValues) {
     std::vector<ContentError> errors;
@@ -27,7 +29,8 @@ TEST(SceneSettings, ShippedFileHasEveryKeyWithUsableValues) {
     EXPECT_EQ(s.rarityColors.size(), 4u);
     EXPECT_FALSE(s.chapterFirstStages.empty());
     EXPECT_GT(s.lastStage, 1);
-    for (const std::string* ease : {&s.plusCashEase, &s.CashEase, &s.unionEase, &s.unionScaleEase, &s.flyEase, &s.flyEase2})
+    for (const std::string* ease :
+         {&s.plusCashEase, &s.CashEase, &s.unionEase, &s.unionScaleEase, &s.flyEase, &s.flyEase2})
         EXPECT_FALSE(ease->empty());
 }
 
@@ -53,13 +56,18 @@ TEST(SceneSettings, EachBadKeyIsReportedByName) {
         Json value;  // null: the key is removed
     };
     for (const Case& c : {Case{"star", nullptr}, Case{"star", "300"}, Case{"diamond", -5},
-                          Case{"hpIncrease", Json::array({112, 100, 112})}, Case{"hpIncrease", Json::array({112, 0, 112, 100})},
-                          Case{"hpIncrease", Json::array({112, 100, 112, -100})}, Case{"typeColors", Json::array({"#FFFFFF"})},
+                          Case{"hpIncrease", Json::array({112, 100, 112})},
+                          Case{"hpIncrease", Json::array({112, 0, 112, 100})},
+                          Case{"hpIncrease", Json::array({112, 100, 112, -100})},
+                          Case{"typeColors", Json::array({"#FFFFFF"})},
                           Case{"rarityColors", Json::array({"#FFF", "#000000", "#000000", "#000000"})},
                           Case{"greyColor", "grey"}, Case{"lastStage", 0}, Case{"chapterFirstStages", 50},
                           Case{"flyEase2", nullptr}}) {
         Json j = ShippedJson();
-        if (c.value.is_null()) j.erase(c.key); else j[c.key] = c.value;
+        if (c.value.is_null())
+            j.erase(c.key);
+        else
+            j[c.key] = c.value;
         ErrorLines log;
         std::vector<ContentError> errors;
         SceneSettings::FromText(j.dump(), "Scene/InGame.json", errors);

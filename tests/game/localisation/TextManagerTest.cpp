@@ -1,6 +1,4 @@
 // The text table: shipped resources, lookups by row, language choice, fallbacks and content errors.
-#include "game/localisation/TextManager.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -8,12 +6,13 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "game/core/CoreTestSupport.h"
+#include "game/localisation/TextManager.h"
 
 namespace {
 using coretest::ErrorLines;
 using coretest::TempDir;
 
-constexpr TextType kTypes[] = {TextType::cat, TextType::upgrade, TextType::shop,
+constexpr TextType kTypes[] = {TextType::cat,      TextType::upgrade, TextType::shop,
                                TextType::tutorial, TextType::chapter, TextType::other};
 
 // A text manager over the given resource roots with a fresh preference file.
@@ -27,7 +26,9 @@ struct Table {
     TextManager text{resources, prefs};
 };
 
-std::filesystem::path Shipped() { return PURR_SOURCE_ASSETS; }
+std::filesystem::path Shipped() {
+    return PURR_SOURCE_ASSETS;
+}
 
 class ShippedText : public ::testing::TestWithParam<Language> {};
 
@@ -39,8 +40,9 @@ TEST_P(ShippedText, HoldsEveryRowTheGameAsksFor) {
     // The highest row each category is read at: card names 0..23, upgrade texts up to the line-up
     // message (54), shop texts up to the diamond warning button (34), the six boss explanations
     // (tutorial 8..13), twenty chapters after the title, and "other" up to the fast-boost title (39).
-    const std::pair<TextType, int> highest[] = {{TextType::cat, 23},     {TextType::upgrade, 54}, {TextType::shop, 34},
-                                                {TextType::tutorial, 13}, {TextType::chapter, 20}, {TextType::other, 39}};
+    const std::pair<TextType, int> highest[] = {{TextType::cat, 23},     {TextType::upgrade, 54},
+                                                {TextType::shop, 34},    {TextType::tutorial, 13},
+                                                {TextType::chapter, 20}, {TextType::other, 39}};
     for (auto [type, row] : highest) {
         EXPECT_GT(t.text.RowCount(type), row) << TextManager::TypeKey(type);
         for (int r = 0; r < t.text.RowCount(type); ++r)
@@ -56,7 +58,8 @@ TEST(TextManager, ShippedLanguagesHaveTheSameRows) {
     en.text.LoadText(static_cast<int>(Language::English));
     Table ko({Shipped()});
     ko.text.LoadText(static_cast<int>(Language::Korean));
-    for (TextType type : kTypes) EXPECT_EQ(en.text.RowCount(type), ko.text.RowCount(type)) << TextManager::TypeKey(type);
+    for (TextType type : kTypes)
+        EXPECT_EQ(en.text.RowCount(type), ko.text.RowCount(type)) << TextManager::TypeKey(type);
     EXPECT_EQ(ko.text.GetOther(17), "예");
     EXPECT_EQ(en.text.GetOther(16), "Quit the game?");
     EXPECT_EQ(ko.text.GetCat(0), "불꽃냥");
@@ -64,12 +67,13 @@ TEST(TextManager, ShippedLanguagesHaveTheSameRows) {
 
 // A small table whose every string names its own category and row, to check the lookup offsets.
 class SmallTable : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         nlohmann::json j;
         for (TextType type : kTypes) {
             auto& rows = j[TextManager::TypeKey(type)] = nlohmann::json::array();
-            for (int r = 0; r < 40; ++r) rows.push_back(std::string(TextManager::TypeKey(type)) + std::to_string(r));
+            for (int r = 0; r < 40; ++r)
+                rows.push_back(std::string(TextManager::TypeKey(type)) + std::to_string(r));
         }
         std::filesystem::create_directories(root.path() / "Text");
         coretest::WriteAll(root / "Text/English.json", j.dump());
@@ -167,16 +171,29 @@ TEST(TextManager, DeviceLocalesMapToTheGamesLanguages) {
         const char* locale;
         Language expected;
     };
-    for (const Case& c : {Case{"pt_BR", Language::Portuguese}, Case{"pt-PT", Language::Portuguese},
-                          Case{"ko_KR", Language::Korean}, Case{"ko_KR.UTF-8", Language::Korean},
-                          Case{"ja", Language::Japanese}, Case{"fr_CA", Language::French}, Case{"de", Language::German},
-                          Case{"ru_RU", Language::Russian}, Case{"es_MX", Language::Spanish},
-                          Case{"zh_TW", Language::ChineseTraditional}, Case{"zh-Hant", Language::ChineseTraditional},
-                          Case{"zh_HK", Language::ChineseTraditional}, Case{"zh-Hant-CN", Language::ChineseTraditional},
-                          Case{"zh_CN", Language::ChineseSimplified}, Case{"zh-Hans", Language::ChineseSimplified},
-                          Case{"zh-Hans-TW", Language::ChineseSimplified}, Case{"zh", Language::English},
-                          Case{"it", Language::English}, Case{"en_US", Language::English}, Case{"vi_VN", Language::English},
-                          Case{"id", Language::English}, Case{"C", Language::English}, Case{"", Language::English},
+    for (const Case& c : {Case{"pt_BR", Language::Portuguese},
+                          Case{"pt-PT", Language::Portuguese},
+                          Case{"ko_KR", Language::Korean},
+                          Case{"ko_KR.UTF-8", Language::Korean},
+                          Case{"ja", Language::Japanese},
+                          Case{"fr_CA", Language::French},
+                          Case{"de", Language::German},
+                          Case{"ru_RU", Language::Russian},
+                          Case{"es_MX", Language::Spanish},
+                          Case{"zh_TW", Language::ChineseTraditional},
+                          Case{"zh-Hant", Language::ChineseTraditional},
+                          Case{"zh_HK", Language::ChineseTraditional},
+                          Case{"zh-Hant-CN", Language::ChineseTraditional},
+                          Case{"zh_CN", Language::ChineseSimplified},
+                          Case{"zh-Hans", Language::ChineseSimplified},
+                          Case{"zh-Hans-TW", Language::ChineseSimplified},
+                          Case{"zh", Language::English},
+                          Case{"it", Language::English},
+                          Case{"en_US", Language::English},
+                          Case{"vi_VN", Language::English},
+                          Case{"id", Language::English},
+                          Case{"C", Language::English},
+                          Case{"", Language::English},
                           Case{"KO", Language::Korean}}) {
         EXPECT_EQ(TextManager::LanguageFromLocale(c.locale), c.expected) << c.locale;
     }
