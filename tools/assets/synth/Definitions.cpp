@@ -197,7 +197,7 @@ class Reader {
     for (const Voice& v : voices) end = std::max(end, v.start + v.length);
     if (end > 4.0) Fail(where, "an effect must end within 4 s");
     s.clip.samples.assign(static_cast<std::size_t>(std::ceil(end * rate_)) + 1, 0.0f);
-    for (const Voice& v : voices) Render(v, rate_, s.clip.samples, true);
+    for (const Voice& v : voices) Render(v, rate_, s.clip.samples, false);
     FadeEnds(s.clip.samples, rate_, 0.002);
     if (!Normalise(s.clip.samples, static_cast<float>(peak_))) Fail(where, "renders silent");
     return s;
