@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   nlohmann-json3-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk librsvg2-bin python3 python3-fonttools
+  fonts-noto-cjk fonts-nanum librsvg2-bin python3 python3-fonttools
   xvfb xauth
 )
 
