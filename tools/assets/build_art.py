@@ -279,6 +279,9 @@ def render(jobs, workers):
 
 def write_atlas(sprites, out, workers):
     os.makedirs(os.path.join(out, "src"), exist_ok=True)
+    stale = os.path.join(out, "atlas.json")
+    if os.path.exists(stale):
+        os.remove(stale)  # until the new pages are drawn, there is no finished atlas
     pages = pack(list(sprites.values()))
     jobs, names = [], []
     for i, (w, h, members) in enumerate(pages):
@@ -298,6 +301,10 @@ def write_atlas(sprites, out, workers):
     with open(tmp, "w", encoding="utf-8") as f:
         json.dump(index, f, indent=1, sort_keys=True)
     os.replace(tmp, os.path.join(out, "atlas.json"))  # written last: it marks a finished atlas
+    # Pages left over from a larger earlier atlas would only confuse a reader of the folder.
+    for fn in os.listdir(out):
+        if re.fullmatch(r"page\d+\.png", fn) and fn not in names:
+            os.remove(os.path.join(out, fn))
     return len(pages)
 
 
