@@ -155,6 +155,9 @@ TEST(SaveFile, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
     const auto file = dir / SaveFile::kFileName;
     MyInfo m;
     ASSERT_TRUE(SaveFile::Save(m, file));
+    // A temporary file left by a crash mid-write neither disturbs loading nor blocks the next save.
+    WriteAll(dir / "myinfo.txt.tmp", "half a sa");
+    EXPECT_EQ(SaveFile::Load(file, {}).kind, SaveFile::LoadResult::Kind::Loaded);
     m.stage = 9;
     ASSERT_TRUE(SaveFile::Save(m, file));
     EXPECT_EQ(SaveFile::Load(file, {}).info.stage, 9);
