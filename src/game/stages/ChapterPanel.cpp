@@ -41,6 +41,7 @@ void ChapterSelectPanel::PointerDown() {
 }
 
 void ChapterSelectPanel::OnEnable() {
+    if (!stageText) return;  // shown at creation, before its labels exist
     TextSet();
 }
 
