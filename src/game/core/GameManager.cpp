@@ -1,6 +1,8 @@
 // GameManager's creation step, scene-start step, frame steps and app lifecycle hooks.
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 
@@ -81,6 +83,10 @@ void GameManager::LoadSceneSettings() {
   hpIncrease = settings.hpIncrease;
   chapterFirstStages = settings.chapterFirstStages;
   lastStage = settings.lastStage;
+  // The wave size of stages without a first-run hook (after a relaunch or a rebirth), at most 20.
+  if (text) {
+    if (auto cnt = settings.Get<int>("enemyCnt")) enemyCnt = std::clamp(*cnt, 1, 20);
+  }
   typeColors.clear();
   for (auto& c : settings.typeColors) typeColors.push_back(ToColor(c));
   rarityColors.clear();

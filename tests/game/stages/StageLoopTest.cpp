@@ -1,0 +1,230 @@
+// The stage loop on the game clock: releases and the watch, the pause, a leak, hit points at spawn,
+// clears, failures, the lost boss, the boss-fight button and the boss retry.
+#include "game/stages/ChapterPanel.h"
+#include "game/stages/ChapterSelectPanel.h"
+#include "game/stages/StageFixture.h"
+#include "game/stages/StageRules.h"
+
+namespace {
+
+int ActiveEnemies(GameManager& gm) {
+    int n = 0;
+    for (Enemy* e : gm.enemies) n += e->activeSelf() ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(StageTest, ReleasesOneEnemyEveryHalfSecondAndPauseStopsTheClock) {
+    PlayStage(3);  // first-run hook: 12 enemies
+    // Opening: 0.2 s, then 1 s, then the announcement and another second before the first release.
+    h.RunSeconds(2.2);
+    EXPECT_EQ(ActiveEnemies(gm()), 0);
+    h.RunSeconds(0.55);
+    EXPECT_EQ(ActiveEnemies(gm()), 1);
+    EXPECT_EQ(gm().enemyCnt, 12);
+    for (Enemy* e : gm().aliveEnemies) EXPECT_EQ(e->maxHp, BigInt(20));
+
+    GameManager::isStop = true;  // what an open panel holds every frame
+    const int before = static_cast<int>(gm().aliveEnemies.size());
+    for (int i = 0; i < 120; ++i) {
+        GameManager::isStop = true;
+        h.RunFrames(1);
+    }
+    EXPECT_EQ(static_cast<int>(gm().aliveEnemies.size()), before) << "no release while paused";
+    GameManager::isStop = false;
+    h.RunSeconds(0.55);
+    EXPECT_EQ(static_cast<int>(gm().aliveEnemies.size()), before + 1);
+    GameManager::isStop = false;
+}
+
+TEST_F(StageTest, KillingEarlyEnemiesDoesNotEndTheWaveBeforeItIsReleased) {
+    PlayStage(4);  // 15 enemies
+    h.RunSeconds(2.6);
+    ASSERT_FALSE(gm().aliveEnemies.empty());
+    gm().aliveEnemies.front()->Die();
+    h.RunSeconds(0.5);
+    EXPECT_EQ(info().stage, 4) << "the wave goes on until all 15 have appeared";
+    EXPECT_TRUE(gm().stageRoutine.IsRunning());
+}
+
+TEST_F(StageTest, LeakStopsReleaseAndFirstFailureOffersTheConsolationGift) {
+    PlayStage(7);
+    LeakOneEnemy();
+    EXPECT_TRUE(gm().isFail);
+    EXPECT_EQ(ActiveEnemies(gm()), 0);
+    const int sounds = h.CountSound("StageFail");
+    EXPECT_GE(sounds, 1);
+    h.RunSeconds(0.5);
+    EXPECT_EQ(ActiveEnemies(gm()), 0) << "the release stops at once";
+    EXPECT_EQ(info().isFailStage, 1);
+    EXPECT_EQ(gm().failGiftOffer, 3);
+    EXPECT_EQ(info().stage, 7) << "the stage repeats";
+    // Three seconds on the same stage starts again.
+    ASSERT_TRUE(RunUntil([&] { return ActiveEnemies(gm()) > 0; }, 8));
+    EXPECT_EQ(info().stage, 7);
+}
+
+TEST_F(StageTest, EarlyFailureChangesNothingButTheReplay) {
+    PlayStage(3);
+    LeakOneEnemy();
+    h.RunSeconds(0.5);
+    EXPECT_EQ(info().isFailStage, 0);
+    EXPECT_EQ(gm().failGiftOffer, 0);
+    EXPECT_EQ(info().stage, 3);
+}
+
+TEST_F(StageTest, FailFlashRestartsFromFullAlpha) {
+    PlayStage(7);
+    gm().StageFail();
+    h.RunSeconds(0.6);
+    eng::Image* flash = gm().stageView->stageFailImage;
+    ASSERT_TRUE(flash->owner->activeSelf());
+    EXPECT_LT(flash->color.a, 0.6f);
+    gm().StageFail();
+    EXPECT_FLOAT_EQ(flash->color.a, 1.0f);
+    h.RunSeconds(1.1);
+    EXPECT_FALSE(flash->owner->activeSelf());
+    EXPECT_FLOAT_EQ(flash->color.a, 1.0f) << "reset for the next flash";
+}
+
+TEST_F(StageTest, HitPointsAtSpawnCarryTheRebirthFactors) {
+    struct Case {
+        int rebirthCnt;
+        bool booster;
+        int normal, boss;
+    };
+    for (const Case c : {Case{0, false, 20, 200}, Case{1, false, 80, 1000}, Case{2, false, 160, 2000},
+                         Case{0, true, 20, 140}, Case{1, true, 80, 700}}) {
+        gm().enemyHp = 20;
+        gm().bossHp = 200;
+        PlayStage(9, c.rebirthCnt);
+        ASSERT_TRUE(RunUntil([&] { return !gm().aliveEnemies.empty(); }, 5));
+        EXPECT_EQ(gm().aliveEnemies.front()->maxHp, BigInt(c.normal)) << "rebirths " << c.rebirthCnt;
+        gm().isHpBooster = c.booster;
+        PlayStage(10, c.rebirthCnt);
+        ASSERT_TRUE(RunUntil([&] { return gm().enemies[20]->activeSelf(); }, 5));
+        EXPECT_EQ(gm().enemies[20]->maxHp, BigInt(c.boss))
+            << "rebirths " << c.rebirthCnt << " retry " << c.booster;
+        EXPECT_FALSE(gm().isHpBooster) << "only one boss is weakened";
+        EXPECT_EQ(gm().bossHp, BigInt(200)) << "the factors are never stored";
+    }
+}
+
+TEST_F(StageTest, ClearAdvancesGrowsHitPointsAndPaysTheGauge) {
+    gm().hpIncrease = {11, 10, 13, 10};
+    gm().enemyHp = 100;
+    gm().bossHp = 1000;
+    PlayStage(13);
+    ClearCurrentStage();
+    EXPECT_EQ(info().stage, 14);
+    EXPECT_EQ(gm().enemyHp, BigInt(110));
+    EXPECT_EQ(gm().bossHp, BigInt(1300));
+    EXPECT_EQ(info().enemyHpstr, "110");
+    EXPECT_EQ(info().bossHpstr, "1300");
+    const int stars = info().star;
+    h.RunSeconds(1.05);  // the gauge fills, then the stars are paid
+    EXPECT_EQ(info().star, stars + StageRules::StarReward(14));
+    h.RunSeconds(1.05);
+    EXPECT_EQ(gm().stageView->rewardBackImage->picture, gm().stageView->rewardSprites[1]) << "box gauge";
+}
+
+TEST_F(StageTest, LostBossSendsBackOneStageUntilTheBossFightButton) {
+    gm().hpIncrease = {2, 1, 2, 1};
+    gm().enemyHp = 20;
+    gm().bossHp = 200;
+    PlayStage(10);
+    LeakOneEnemy();
+    h.RunSeconds(0.5);
+    EXPECT_EQ(info().bossFail, 1);
+    EXPECT_EQ(info().isFailStage, 1);
+    EXPECT_EQ(info().stage, 9);
+    EXPECT_EQ(gm().failGiftOffer, 4) << "the first loss always offers the retry";
+    EXPECT_TRUE(gm().stageView->bossFightBtn->activeSelf());
+    EXPECT_TRUE(gm().stageView->bosslightImage->owner->activeSelf());
+    EXPECT_FALSE(gm().stageDescs[4]->text->owner->activeSelf());
+
+    // Stage 9 is played again, and clearing it leaves the game on 9 without growth.
+    ASSERT_TRUE(RunUntil([&] { return !gm().aliveEnemies.empty(); }, 8));
+    ClearCurrentStage();
+    EXPECT_EQ(info().stage, 9);
+    EXPECT_EQ(gm().enemyHp, BigInt(20));
+    EXPECT_EQ(gm().bossHp, BigInt(200));
+    EXPECT_EQ(info().isFailStage, 0) << "a clear resets the failure";
+
+    h.Tap(gm().stageView->bossFightBtn);
+    EXPECT_EQ(info().stage, 10);
+    EXPECT_EQ(info().bossFail, 0);
+    EXPECT_FALSE(gm().stageView->bossFightBtn->activeSelf());
+    EXPECT_TRUE(gm().stageDescs[4]->text->owner->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return gm().enemies[20]->activeSelf(); }, 5));
+    EXPECT_EQ(gm().enemies[20]->maxHp, BigInt(200)) << "the button fights the full boss";
+}
+
+TEST_F(StageTest, RepeatedBossLossKeepsTheButtonAndBossRetryWeakensTheBoss) {
+    gm().bossHp = 1000;
+    info().isFailStage = 1;  // lost before, no clear since
+    PlayStage(15);
+    LeakOneEnemy();
+    h.RunSeconds(0.5);
+    EXPECT_EQ(info().bossFail, 1);
+    EXPECT_EQ(info().stage, 14);
+    EXPECT_EQ(info().isFailStage, 1);
+    EXPECT_TRUE(gm().failGiftOffer == 0 || gm().failGiftOffer == 4);
+
+    gm().BossRetry();
+    EXPECT_EQ(info().stage, 15);
+    EXPECT_EQ(info().bossFail, 0);
+    EXPECT_FALSE(gm().stageView->bossFightBtn->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return gm().enemies[20]->activeSelf(); }, 5));
+    EXPECT_EQ(gm().enemies[20]->maxHp, BigInt(700));
+}
+
+TEST_F(StageTest, BossClearPaysRaisesPricesAndRollsTheNextRow) {
+    gm().chapterFirstStages = {50, 100};
+    info().unlockedTypeCnt = 4;
+    info().makeCash = 8;
+    info().dropCash = 2;
+    info().bossDropCash = 50;
+    const int cash = info().cash;
+    PlayStage(20);
+    ClearCurrentStage();
+    EXPECT_EQ(info().stage, 21);
+    EXPECT_EQ(info().makeCash, 12);
+    EXPECT_EQ(info().dropCash, 3);
+    EXPECT_EQ(info().bossDropCash, 70);
+    h.RunSeconds(1.2);
+    EXPECT_EQ(info().cash, cash + 70) << "the boss pays its raised reward through the cash counter";
+    EXPECT_EQ(info().bossBoxCnt, 1);
+    EXPECT_EQ(info().stageDescs, (std::vector<int>{1, 0, 0, 0, 1})) << "stage 21's row";
+    EXPECT_EQ(gm().stageDescs[0]->stage, 21);
+    EXPECT_EQ(gm().stageDescs[4]->stage, 25);
+    EXPECT_EQ(gm().enemyType, 1) << "stage 21 is a fire stage";
+    EXPECT_EQ(gm().stageDescs[0]->image->color, eng::Color::White());
+    EXPECT_EQ(gm().stageDescs[1]->image->color, gm().greyColor);
+}
+
+TEST_F(StageTest, ChapterEndOpensTheChapterPanelAndChangesTheMap) {
+    gm().chapterFirstStages = {50, 100};
+    // Cats on a make slot and a field slot keep their slot ids on the new map.
+    Cat* waiting = Place(0, 2, 3);
+    Cat* fighting = Place(0, 3, 15);
+    PlayStage(50);
+    ASSERT_TRUE(gm().CheckLastStage());
+    ClearCurrentStage();
+    h.RunSeconds(1.2);
+    EXPECT_EQ(info().lastBossBoxCnt, 1);
+    EXPECT_TRUE(gm().chapterPanel->activeSelf());
+    EXPECT_TRUE(GameManager::isStop) << "the chapter screen pauses the game";
+    h.RunSeconds(2.2);  // the scroll, then a second
+    EXPECT_EQ(info().chapter, 1);
+    EXPECT_EQ(waiting->slotID, 3);
+    EXPECT_EQ(fighting->slotID, 15);
+    EXPECT_EQ(fighting->catSlot, Slot(15));
+    EXPECT_EQ(fighting->GetPosition().xy(), Slot(15)->GetPosition().xy());
+    // The current chapter's entry closes the screen.
+    gm().chapterPanel->chapterSelectPanels[1]->PointerDown();
+    EXPECT_FALSE(gm().chapterPanel->activeSelf());
+    h.RunFrames(1);
+    EXPECT_FALSE(GameManager::isStop);
+}
