@@ -69,6 +69,15 @@ ItemGeometry SceneDrawer::GeometryOf(const eng::DrawItem& item) const {
   ItemGeometry g;
   const float w = item.size.x, h = item.size.y;
   const AtlasRegion* region = atlas_.Find(item.picture);
+  // Texture coordinates of shapes are made for a whole disc (0..1) and moved onto its square of
+  // the shape page here.
+  auto onto = [](std::vector<GeoTriangle>& tris, const UvRect& r) {
+    for (auto& t : tris)
+      for (auto& v : t) {
+        v.u = r.u0 + v.u * (r.u1 - r.u0);
+        v.v = r.v0 + v.v * (r.v1 - r.v0);
+      }
+  };
   if (region) {
     UvRect uv{static_cast<float>(region->x) / region->pageW, static_cast<float>(region->y) / region->pageH,
               static_cast<float>(region->x + region->w) / region->pageW,
@@ -77,14 +86,21 @@ ItemGeometry SceneDrawer::GeometryOf(const eng::DrawItem& item) const {
     g.texture = region->texture;
     g.triangles = RectTriangles(w, h, uv);
   } else if (item.shape == eng::Shape::Circle) {
-    g.texture = shapes_.Disc(ScreenExtent(item.toScreen, w, h));
+    ShapeRegion disc = shapes_.Disc(ScreenExtent(item.toScreen, w, h));
+    g.texture = disc.texture;
     g.triangles = RectTriangles(w, h, UvRect{});
+    onto(g.triangles, disc.uv);
   } else if (item.shape == eng::Shape::RoundedRect && CornerRadiusOf(item) > 0) {
     float r = CornerRadiusOf(item);
-    g.texture = shapes_.Disc(2 * ScreenExtent(item.toScreen, r, r));
+    ShapeRegion disc = shapes_.Disc(2 * ScreenExtent(item.toScreen, r, r));
+    g.texture = disc.texture;
     g.triangles = NineSliceTriangles(w, h, r);
+    onto(g.triangles, disc.uv);
   } else {
+    ShapeRegion solid = shapes_.Solid();
+    g.texture = solid.texture;
     g.triangles = RectTriangles(w, h, UvRect{});
+    onto(g.triangles, solid.uv);
   }
 
   switch (item.fillMethod) {

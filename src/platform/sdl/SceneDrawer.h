@@ -23,7 +23,7 @@ class TextRenderer;
 
 // What the drawer needs from a draw item once it is reduced to triangles; also what tests check.
 struct ItemGeometry {
-  SDL_Texture* texture = nullptr;     // nullptr: plain colour
+  SDL_Texture* texture = nullptr;     // an atlas page or the shape page
   std::vector<GeoTriangle> triangles; // local space (y up), before the item's screen transform
 };
 

@@ -1,30 +1,46 @@
-// Anti-aliased shape textures (white discs in a few sizes), generated once and reused every frame.
+// Anti-aliased shape pictures (white discs in several sizes and a solid white area) on one
+// texture page, generated once, so every plain shape of a frame can go in one draw call.
 #pragma once
 
-#include <map>
+#include <vector>
+
+#include "platform/sdl/Geometry.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace sdl {
 
+struct ShapeRegion {
+  SDL_Texture* texture = nullptr;
+  UvRect uv;  // the disc's square on the page (for Solid: one solid white point)
+};
+
 class ShapeTextures {
  public:
-  explicit ShapeTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit ShapeTextures(SDL_Renderer* renderer);
   ~ShapeTextures();
   ShapeTextures(const ShapeTextures&) = delete;
   ShapeTextures& operator=(const ShapeTextures&) = delete;
 
-  // A white disc filling its square texture, with a one-pixel soft rim, from the smallest size
-  // (16, 32, ... 1024 pixels) that is at least `diameterPx`, so edges stay crisp when drawn.
-  // Circles use it whole; rounded rectangles use its quadrants as corners.
-  SDL_Texture* Disc(float diameterPx);
+  // A white disc filling its square, with a soft one-pixel rim, from the smallest size (16, 32,
+  // ... up to the largest the renderer takes, 1024 at most) that is at least `diameterPx`, so
+  // edges stay crisp. Circles use it whole; rounded rectangles use its quadrants as corners.
+  ShapeRegion Disc(float diameterPx) const;
+  // Plain white, for rectangles, on the same page.
+  ShapeRegion Solid() const;
+  bool Ok() const { return page_ != nullptr; }
 
-  static int BucketFor(float diameterPx);
+  // The disc size chosen for a diameter (no larger than `largest`).
+  static int BucketFor(float diameterPx, int largest = 1024);
 
  private:
-  SDL_Renderer* renderer_;
-  std::map<int, SDL_Texture*> discs_;
+  struct Slot {
+    int size, x;
+  };
+  SDL_Texture* page_ = nullptr;
+  int pageW_ = 0, pageH_ = 0;
+  std::vector<Slot> slots_;  // largest first
 };
 
 }  // namespace sdl

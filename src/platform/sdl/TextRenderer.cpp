@@ -201,8 +201,11 @@ std::shared_ptr<TextImage> TextRenderer::Rasterise(const TextRequest& req) {
   int align = req.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
               : req.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                               : TTF_WRAPPED_ALIGN_CENTER;
-  auto prepare = [&](TTF_Font* f) {
-    TTF_SetFontSize(f, req.px);
+  auto prepare = [&](TTF_Font* f, int* currentPx) {
+    if (*currentPx != req.px) {
+      TTF_SetFontSize(f, req.px);
+      *currentPx = req.px;
+    }
     TTF_SetFontScriptName(f, script);
     TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
     TTF_SetFontWrappedAlign(f, align);
@@ -222,8 +225,7 @@ std::shared_ptr<TextImage> TextRenderer::Rasterise(const TextRequest& req) {
   };
 
   auto image = std::make_shared<TextImage>();
-  prepare(face->fill);
-  TTF_SetFontOutline(face->fill, 0);
+  prepare(face->fill, &face->fillPx);
   image->fill = toTexture(
       TTF_RenderUTF8_Blended_Wrapped(face->fill, req.text.c_str(), white,
                                      static_cast<Uint32>(std::max(req.wrapPx, 0))),
@@ -234,8 +236,11 @@ std::shared_ptr<TextImage> TextRenderer::Rasterise(const TextRequest& req) {
   }
   if (req.style == TextStyle::Outline) {
     image->outlinePx = OutlinePxFor(req.px);
-    prepare(face->outline);
-    TTF_SetFontOutline(face->outline, image->outlinePx);
+    prepare(face->outline, &face->outlineFontPx);
+    if (face->outlineWidth != image->outlinePx) {
+      TTF_SetFontOutline(face->outline, image->outlinePx);
+      face->outlineWidth = image->outlinePx;
+    }
     int wrap = req.wrapPx > 0 ? req.wrapPx + 2 * image->outlinePx : 0;
     image->outline = toTexture(TTF_RenderUTF8_Blended_Wrapped(face->outline, req.text.c_str(),
                                                               white, static_cast<Uint32>(wrap)),

@@ -90,6 +90,9 @@ class TextRenderer {
   struct Face {
     TTF_Font* fill = nullptr;
     TTF_Font* outline = nullptr;
+    // What each font is set to now: setting a size or outline drops SDL_ttf's glyph cache, so it
+    // is only done when it changes (labels of one size in a row keep their glyphs cached).
+    int fillPx = -1, outlineFontPx = -1, outlineWidth = -1;
     std::string source;
     bool tried = false;
   };
