@@ -55,7 +55,7 @@ eng::Button* MenuButton(eng::Scene& scene, const std::string& name, eng::Vec2 an
                         eng::Label*& caption) {
   auto* root = Anchored(scene, name, anchor, pos);
   auto* img = root->Add<eng::Image>();
-  img->size = {112, 112};
+  img->size = {104, 104};
   img->color = color;
   img->picture = picture;
   img->shape = eng::Shape::Circle;
@@ -63,10 +63,10 @@ eng::Button* MenuButton(eng::Scene& scene, const std::string& name, eng::Vec2 an
   btn->AddListener([handler] {
     if (auto* gm = GM()) (gm->*handler)();
   });
-  caption = ui::MakeLabel(scene, root, name + "Text", "", 28, eng::Color::White(), eng::TextStyle::Outline,
-                          {180, 40});
+  caption = ui::MakeLabel(scene, root, name + "Text", "", 26, eng::Color::White(), eng::TextStyle::Outline,
+                          {160, 36});
   caption->outlineColor = ui::kInk;
-  caption->owner->localPosition = {0, -74, 0};
+  caption->owner->localPosition = {0, -72, 0};
   return btn;
 }
 
@@ -84,19 +84,20 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
   ms->background->shape = eng::Shape::Rect;
   ms->background->sortingOrder = -1000;
 
-  // Top bar: stars and diamonds at the left, cash in the middle, boosts and settings at the right.
-  ms->starText = Counter(scene, "StarCounter", {0, 1}, {150, -56}, 240, "icon/star", eng::Color::FromBytes(0xff, 0xd2, 0x3f));
-  ms->diamondText = Counter(scene, "DiamondCounter", {0, 1}, {410, -56}, 240, "icon/dia", eng::Color::FromBytes(0x5c, 0xc8, 0xf5));
-  ms->cashText = Counter(scene, "CashCounter", {0.5f, 1}, {0, -56}, 320, "icon/cash", eng::Color::FromBytes(0xff, 0xb0, 0x20));
+  // Top bar: cash, stars and diamonds at the left (the stage row holds the middle), settings at the
+  // right with the four boosts in a column below it.
+  ms->cashText = Counter(scene, "CashCounter", {0, 1}, {155, -56}, 270, "icon/cash", eng::Color::FromBytes(0xff, 0xb0, 0x20));
+  ms->starText = Counter(scene, "StarCounter", {0, 1}, {405, -56}, 200, "icon/star", eng::Color::FromBytes(0xff, 0xd2, 0x3f));
+  ms->diamondText = Counter(scene, "DiamondCounter", {0, 1}, {620, -56}, 200, "icon/dia", eng::Color::FromBytes(0x5c, 0xc8, 0xf5));
 
   eng::Label* settingCaption = nullptr;
   ms->settingBtn = MenuButton(scene, "SettingBtn", {1, 1}, {-80, -72}, "ui/settings", eng::Color::FromBytes(0xd8, 0xcc, 0xbd),
                               &GameManager::SettingBtnClick, settingCaption);
   ms->settingText = settingCaption;
   for (int i = 0; i < 4; ++i) {
-    auto* root = Anchored(scene, "BoostBtn" + std::to_string(i), {1, 1}, {-560.0f + i * 120.0f, -62});
+    auto* root = Anchored(scene, "BoostBtn" + std::to_string(i), {1, 1}, {-100, -240.0f - i * 122.0f});
     auto* img = root->Add<eng::Image>();
-    img->size = {96, 96};
+    img->size = {92, 92};
     img->color = kBoostColors[i];
     img->picture = "ui/boost/" + std::to_string(i);
     img->shape = eng::Shape::RoundedRect;
@@ -106,18 +107,19 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
       if (auto* gm = GM()) gm->BoostBtnClick(i);
     });
     ms->boostBtns[static_cast<size_t>(i)] = btn;
-    auto* t = ui::MakeLabel(scene, root, "BoostText", "", 22, eng::Color::White(), eng::TextStyle::Outline, {116, 34});
+    auto* t = ui::MakeLabel(scene, root, "BoostText", "", 21, eng::Color::White(), eng::TextStyle::Outline, {190, 30});
     t->outlineColor = ui::kInk;
-    t->owner->localPosition = {0, -62, 0};
+    t->owner->localPosition = {0, -56, 0};
     ms->boostTexts[static_cast<size_t>(i)] = t;
   }
 
   // Bottom right: collection, shop, chapter and background screens. (The bottom left belongs to the
   // make slots and the summon button, placed by the board from the map.)
-  ms->catBtn = MenuButton(scene, "CatBtn", {1, 0}, {-560, 92}, "ui/collection", kButtonColor, &GameManager::CatBtnClick, ms->catText);
-  ms->shopBtn = MenuButton(scene, "ShopBtn", {1, 0}, {-420, 92}, "ui/shop", kButtonColor, &GameManager::ShopBtnClick, ms->shopText);
-  ms->chapterBtn = MenuButton(scene, "ChapterBtn", {1, 0}, {-280, 92}, "ui/chapter", kButtonColor, &GameManager::ChapterBtnClick, ms->chapterText);
-  ms->bgBtn = MenuButton(scene, "BGBtn", {1, 0}, {-140, 92}, "ui/background", kButtonColor, &GameManager::BGBtnClick, ms->bgText);
+  ms->catBtn = MenuButton(scene, "CatBtn", {1, 0}, {-620, 118}, "ui/collection", kButtonColor, &GameManager::CatBtnClick, ms->catText);
+  ms->shopBtn = MenuButton(scene, "ShopBtn", {1, 0}, {-460, 118}, "ui/shop", kButtonColor, &GameManager::ShopBtnClick, ms->shopText);
+  ms->chapterBtn = MenuButton(scene, "ChapterBtn", {1, 0}, {-300, 118}, "ui/chapter", kButtonColor, &GameManager::ChapterBtnClick, ms->chapterText);
+  ms->bgBtn = MenuButton(scene, "BGBtn", {1, 0}, {-140, 118}, "ui/background", kButtonColor, &GameManager::BGBtnClick, ms->bgText);
+  ms->SetTexts();
   return ms;
 }
 
