@@ -97,11 +97,9 @@ void Scene::FlushDestroys() {
     auto batch = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     std::vector<Object*> all;
-    std::vector<Object*> roots;
     std::unordered_set<Object*> seen;
     for (Object* r : batch) {
       if (r->freed_ || seen.count(r)) continue;
-      roots.push_back(r);
       std::vector<Object*> stack{r};
       std::vector<Object*> sub;
       while (!stack.empty()) {
@@ -123,17 +121,28 @@ void Scene::FlushDestroys() {
     for (Object* o : all)
       if (o->wasActiveAtDestroy_) o->OnDisable();
     for (Object* o : all) o->OnDestroy();
+    // The hooks may have moved a doomed object under a living parent, or made new objects under a
+    // doomed one: the first leave their new parent now, the second are rescued to the root and
+    // destroyed in the next round, so no living object keeps a pointer to a freed one.
+    for (Object* o : all) {
+      Object* root = o->IsUI() ? canvasRoot_ : worldRoot_;
+      if (o->parent_ && !seen.count(o->parent_)) o->DetachFromParent();
+      auto kids = o->children_;
+      for (Object* c : kids) {
+        if (seen.count(c)) continue;
+        c->DetachFromParent();
+        c->parent_ = root;
+        root->children_.push_back(c);
+        c->destroyed_ = false;
+        Destroy(c);
+      }
+    }
     for (Object* o : all) {
       routines_.StopAll(o);
       tweens_.KillTweens(o);
       pools_.Forget(o);
       physics_.Forget(o);
       OnObjectDeactivated(o);
-    }
-    for (Object* r : roots) {
-      // A root of the batch may sit under another destroyed object that is not in this batch; it
-      // leaves its parent either way.
-      r->DetachFromParent();
     }
     for (Object* o : all) o->freed_ = true;
     for (Object* o : all) o->children_.clear();

@@ -206,3 +206,24 @@ TEST(SceneHierarchy, CanvasMatchBlendsBetweenWidthAndHeight) {
   // 2^lerp(log2(1080/1920), log2(2160/1080), 0.5) = sqrt(0.5625 * 2) = 1.0607
   EXPECT_NEAR(s.CanvasSize().y, 2160 / std::sqrt(0.5625f * 2.0f), 0.5);
 }
+
+TEST(SceneLifecycle, HooksThatMoveOrMakeObjectsDuringDestructionLeaveNoDanglingLinks) {
+  std::vector<std::string> j;
+  struct Rescuer : Object {
+    Object* keep = nullptr;
+    void OnDestroy() override {
+      keep->SetParent(GetScene().WorldRoot(), false);        // a doomed child moved out
+      GetScene().Create<Object>("late", this);               // a new child of a doomed parent
+    }
+  };
+  Scene s;
+  auto* r = s.Create<Rescuer>("r");
+  r->keep = s.Create<Probe>("kept", r, &j);
+  s.Destroy(r);
+  engtest::Frames(s, 2);
+  // Every object under the world root is alive and the scene walks cleanly.
+  for (Object* o : s.AllObjects()) EXPECT_FALSE(o->IsDestroyed()) << o->name;
+  EXPECT_EQ(s.FindObject("late"), nullptr);
+  EXPECT_EQ(s.FindObject("kept"), nullptr);
+  EXPECT_EQ(s.ObjectCount(), 0);
+}
