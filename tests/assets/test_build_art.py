@@ -61,6 +61,8 @@ class BrokenSources(unittest.TestCase):
             ("unknown parameter", append("templates/parts/emblem_fire.svg", "<g fill='${nope}'/>"),
              "${nope}"),
             ("palette gap", drop_element, "ice"),
+            ("slice leaves no middle",
+             write("ui/s.svg", '<svg width="10" height="10" data-slice="6 0 6 0"></svg>'), "ui/s.svg"),
             ("name twice", write("cat/3.svg", '<svg width="8" height="8"></svg>'), "cat/3"),
         ]
         for label, change, mention in cases:

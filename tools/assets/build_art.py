@@ -23,8 +23,9 @@ class ArtError(Exception):
 
 
 class Sprite:
-    def __init__(self, name, w, h, view_box, body):
+    def __init__(self, name, w, h, view_box, body, slice_=None):
         self.name, self.w, self.h, self.view_box, self.body = name, w, h, view_box, body
+        self.slice = slice_  # nine-slice borders [left, top, right, bottom] for stretched frames
         self.page = self.x = self.y = 0
 
 
@@ -52,7 +53,16 @@ def parse_svg(text, where):
         raise ArtError("%s: width/height must be plain pixel numbers" % where)
     if wi <= 0 or hi <= 0 or wi > PAGE_MAX - 2 * PAD or hi > PAGE_MAX - 2 * PAD:
         raise ArtError("%s: size %dx%d does not fit a page" % (where, wi, hi))
-    return wi, hi, vb or "0 0 %d %d" % (wi, hi), body
+    sl = attr(attrs, "data-slice")
+    if sl is not None:
+        try:
+            sl = [int(v) for v in sl.split()]
+        except ValueError:
+            sl = []
+        if len(sl) != 4 or min(sl) < 0 or sl[0] + sl[2] >= wi or sl[1] + sl[3] >= hi:
+            raise ArtError("%s: data-slice must be four borders 'left top right bottom' that leave "
+                           "a middle" % where)
+    return wi, hi, vb or "0 0 %d %d" % (wi, hi), body, sl
 
 
 class Art:
@@ -87,8 +97,8 @@ class Art:
     def add(self, name, text, where):
         if name in self.sprites:
             raise ArtError("%s: picture '%s' is defined twice" % (where, name))
-        w, h, vb, body = parse_svg(text, where)
-        self.sprites[name] = Sprite(name, w, h, vb, body)
+        w, h, vb, body, sl = parse_svg(text, where)
+        self.sprites[name] = Sprite(name, w, h, vb, body, sl)
 
     def colours(self, element):
         return {k: v for k, v in self.palette["elements"][element].items()}
@@ -193,6 +203,8 @@ class Art:
                 if table == "gauges":
                     for kind in ("back", "fill"):
                         p["kind"] = kind
+                        # the back's right end holds the reward's picture: keep it whole
+                        p["slice"] = "24 0 56 0" if kind == "back" else "18 0 18 0"
                         p["layer"] = self.part("gauge_%s.svg" % kind, p)
                         self.add(name_fmt % (kind, i), self.fill(template, p), template)
                 else:
@@ -294,9 +306,12 @@ def write_atlas(sprites, out, workers):
         names.append("page%d.png" % i)
         jobs.append((svg, os.path.join(out, names[-1])))
     render(jobs, workers)
-    index = {"pages": names,
-             "sprites": {s.name: {"page": s.page, "x": s.x, "y": s.y, "w": s.w, "h": s.h}
-                         for s in sorted(sprites.values(), key=lambda s: s.name)}}
+    index = {"pages": names, "sprites": {}}
+    for s in sorted(sprites.values(), key=lambda s: s.name):
+        entry = {"page": s.page, "x": s.x, "y": s.y, "w": s.w, "h": s.h}
+        if s.slice:
+            entry["slice"] = s.slice
+        index["sprites"][s.name] = entry
     tmp = os.path.join(out, "atlas.json.tmp")
     with open(tmp, "w", encoding="utf-8") as f:
         json.dump(index, f, indent=1, sort_keys=True)
