@@ -53,7 +53,9 @@ std::vector<std::string> RequiredPictures() {
         "ui/shop", "ui/collection", "ui/chapter", "ui/background", "ui/gauge_back",
         "ui/gauge_fill", "ui/bossfight", "ui/bossfight/ko", "ui/bossfight/en", "ui/light",
         "ui/lock", "ui/finger", "ui/ad", "ui/aim", "ui/tab", "ui/tab_active", "ui/white", "ufo",
-        "ufo/gift", "logo/ko", "logo/default"})
+        "ufo/gift", "logo/ko", "logo/default", "road/segment_fill", "road/joint_fill",
+        "icon/star_pile", "icon/dia_pile", "ui/arrow_up", "ui/rebirth", "ui/check", "ui/dot",
+        "promo/0", "promo/1"})
     n.push_back(s);
   return n;
 }
