@@ -174,7 +174,8 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
     auto slid = std::make_shared<bool>(false);
     scene.tweens().Move(cat1, p, 0.3f).Ease(unionEase);
     scene.tweens().Move(cat2, p, 0.3f).Ease(unionEase).OnComplete([slid] { *slid = true; });
-    co_await eng::WaitUntil([slid] { return *slid; });
+    // A frame-by-frame wait: g++ 12 destroys a capturing predicate temporary of co_await WaitUntil twice.
+    while (!*slid) co_await eng::NextFrame();
 
     Board::PlaySound("Union");
     cat2->localScale = bigVector;
