@@ -1,13 +1,6 @@
-// The class of each cat kind: the six element kinds of combat/SkillCats.h, which differ only in their
-// skill.
+// The class of each cat kind: its element's class, which adds the element's skill to every hit.
 #include "game/combat/CatKinds.h"
 
-#include <string>
-
-#include "engine/Scene.h"
-#include "game/combat/Cat.h"
 #include "game/combat/SkillCats.h"
 
-Cat* CreateCatOfKind(eng::Scene& scene, eng::Object* holder, int kind) {
-    return CreateElementCat(scene, holder, kind);
-}
+Cat* CreateCatOfKind(eng::Scene& scene, eng::Object* holder, int kind) { return CreateElementCat(scene, holder, kind); }

@@ -7,6 +7,5 @@ class Object;
 }  // namespace eng
 class Cat;
 
-// Creates a fresh (pooled, inactive) cat of card id `kind` under `holder`. The element skills replace
-// the plain Cat here with their element's class.
+// Creates a fresh (pooled, inactive) cat of card id `kind` under `holder`, of its element's class.
 Cat* CreateCatOfKind(eng::Scene& scene, eng::Object* holder, int kind);
