@@ -122,7 +122,14 @@ float Object::ParentZ() const {
 }
 
 Affine2 Object::LocalMatrix() const {
-  return Affine2::TRS(localPosition.xy() + AnchorOffset(), localRotation, localScale.xy());
+  Vec2 t = localPosition.xy() + AnchorOffset();
+  if (localRotation == 0) {
+    // The common case: no trigonometry.
+    Affine2 m;
+    m.a = localScale.x; m.d = localScale.y; m.tx = t.x; m.ty = t.y;
+    return m;
+  }
+  return Affine2::TRS(t, localRotation, localScale.xy());
 }
 
 Affine2 Object::WorldMatrix() const {
@@ -184,7 +191,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
 }
 
 void Object::OnComponentAdded(Component* c) {
-  if (scene_ && (dynamic_cast<CircleCollider*>(c) || dynamic_cast<BoxCollider*>(c))) scene_->physics().Register(this);
+  if (scene_ && (dynamic_cast<CircleCollider*>(c) || dynamic_cast<BoxCollider*>(c))) scene_->physics().Register(this, c);
 }
 
 RoutineHandle Object::StartRoutine(Routine routine) {

@@ -35,25 +35,33 @@ struct Shape {
   Vec2 half;     // box half extents
 };
 
-std::vector<Shape> Gather(const std::vector<Object*>& bodies, LayerMask mask) {
+template <class Bodies>
+std::vector<Shape> Gather(const Bodies& bodies, LayerMask mask) {
   std::vector<Shape> out;
-  for (Object* o : bodies) {
-    if (!mask.Contains(o->layer) || !o->IsActiveInHierarchy()) continue;
-    Affine2 m;
-    bool haveM = false;
-    for (auto& c : o->Components()) {
-      if (auto* cc = dynamic_cast<CircleCollider*>(c.get())) {
-        if (!cc->enabled) continue;
-        if (!haveM) { m = o->WorldMatrix(); haveM = true; }
-        Vec2 s = o->GetLossyScale();
-        out.push_back({o, true, cc->isTrigger, m.Apply(cc->offset), cc->radius * std::max(std::abs(s.x), std::abs(s.y)), {}});
-      } else if (auto* bc = dynamic_cast<BoxCollider*>(c.get())) {
-        if (!bc->enabled) continue;
-        if (!haveM) { m = o->WorldMatrix(); haveM = true; }
-        Vec2 s = o->GetLossyScale();
-        out.push_back({o, false, bc->isTrigger, m.Apply(bc->offset), 0,
-                       {bc->size.x * std::abs(s.x) * 0.5f, bc->size.y * std::abs(s.y) * 0.5f}});
+  out.reserve(bodies.size());
+  const Object* last = nullptr;
+  bool lastOk = false;
+  Affine2 m;
+  Vec2 s;
+  for (auto& b : bodies) {
+    Object* o = b.obj;
+    if (o != last) {
+      last = o;
+      lastOk = mask.Contains(o->layer) && o->IsActiveInHierarchy();
+      if (lastOk) {
+        m = o->WorldMatrix();
+        s = o->GetLossyScale();
       }
+    }
+    if (!lastOk) continue;
+    if (b.circle) {
+      if (!b.circle->enabled) continue;
+      out.push_back({o, true, b.circle->isTrigger, m.Apply(b.circle->offset),
+                     b.circle->radius * std::max(std::abs(s.x), std::abs(s.y)), {}});
+    } else if (b.box) {
+      if (!b.box->enabled) continue;
+      out.push_back({o, false, b.box->isTrigger, m.Apply(b.box->offset), 0,
+                     {b.box->size.x * std::abs(s.x) * 0.5f, b.box->size.y * std::abs(s.y) * 0.5f}});
     }
   }
   return out;
@@ -201,14 +209,20 @@ void Physics2D::CheckTriggers() {
   }
 }
 
-void Physics2D::Register(Object* obj) {
-  auto pos = std::lower_bound(bodies_.begin(), bodies_.end(), obj,
-                              [](Object* a, Object* b) { return a->GetId() < b->GetId(); });
-  if (pos == bodies_.end() || *pos != obj) bodies_.insert(pos, obj);
+void Physics2D::Register(Object* obj, Component* collider) {
+  Body b{obj, dynamic_cast<CircleCollider*>(collider), dynamic_cast<BoxCollider*>(collider)};
+  if (!b.circle && !b.box) return;
+  for (auto& existing : bodies_)
+    if (existing.obj == obj && (existing.circle == b.circle && existing.box == b.box)) return;
+  // After every collider of an older object or of this one, before those of newer objects.
+  auto pos = std::upper_bound(bodies_.begin(), bodies_.end(), obj->GetId(),
+                              [](uint64_t id, const Body& x) { return id < x.obj->GetId(); });
+  bodies_.insert(pos, b);
 }
 
 void Physics2D::Forget(const Object* obj) {
-  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), obj), bodies_.end());
+  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [obj](const Body& b) { return b.obj == obj; }),
+                bodies_.end());
   uint64_t id = obj->GetId();
   for (auto it = touching_.begin(); it != touching_.end();)
     it = (it->first == id || it->second == id) ? touching_.erase(it) : std::next(it);

@@ -87,13 +87,18 @@ class Physics2D {
   void CheckTriggers();
   // Forgets an object's colliders and pairs (when it is destroyed).
   void Forget(const Object* obj);
-  // Called when a collider is added to an object; queries look only at registered objects.
-  void Register(Object* obj);
+  // Called when a collider is added to an object; queries look only at registered colliders.
+  void Register(Object* obj, Component* collider);
 
  private:
   Scene& scene_;
   std::set<std::pair<uint64_t, uint64_t>> touching_;
-  std::vector<Object*> bodies_;  // objects with colliders, by creation id
+  struct Body {
+    Object* obj;
+    CircleCollider* circle;  // one of the two is set
+    BoxCollider* box;
+  };
+  std::vector<Body> bodies_;  // colliders by their object's creation id, then in order added
 };
 
 }  // namespace eng

@@ -178,11 +178,16 @@ std::vector<Object*> Scene::AllObjects(bool activeOnly) const {
 }
 
 Vec2 Scene::CanvasSize() const {
+  // Asked for by every anchored interface object's transform: remember the last answer.
+  if (canvasCache_.w == camera_.screenWidth && canvasCache_.h == camera_.screenHeight &&
+      canvasCache_.match == canvasMatch && canvasCache_.ref == referenceResolution)
+    return canvasCache_.size;
   float w = static_cast<float>(std::max(1, camera_.screenWidth));
   float h = static_cast<float>(std::max(1, camera_.screenHeight));
   float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
   float scale = std::exp2(Lerp(lw, lh, Clamp01(canvasMatch)));
-  return {w / scale, h / scale};
+  canvasCache_ = {camera_.screenWidth, camera_.screenHeight, canvasMatch, referenceResolution, {w / scale, h / scale}};
+  return canvasCache_.size;
 }
 
 void Scene::SetScreenSize(int width, int height) {

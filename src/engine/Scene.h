@@ -150,6 +150,13 @@ class Scene {
   std::vector<UIPointer> pointers_;
   uint64_t nextId_ = 1;
   bool shutDown_ = false;
+  struct CanvasCache {
+    int w = -1, h = -1;
+    float match = -1;
+    Vec2 ref{};
+    Vec2 size{};
+  };
+  mutable CanvasCache canvasCache_;
 };
 
 }  // namespace eng
