@@ -55,7 +55,7 @@ std::vector<std::string> RequiredPictures() {
         "ui/lock", "ui/finger", "ui/ad", "ui/aim", "ui/tab", "ui/tab_active", "ui/white", "ufo",
         "ufo/gift", "logo/ko", "logo/default", "road/segment_fill", "road/joint_fill",
         "icon/star_pile", "icon/dia_pile", "ui/arrow_up", "ui/rebirth", "ui/check", "ui/dot",
-        "promo/0", "promo/1"})
+        "promo/0", "promo/1", "fx/chain", "fx/stun", "fx/slow"})
     n.push_back(s);
   return n;
 }
