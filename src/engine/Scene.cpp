@@ -45,7 +45,7 @@ void Scene::Adopt(std::unique_ptr<Object> obj, std::string objName, Object* pare
   if (!parent || parent->scene_ != this || parent->freed_) parent = worldRoot_;
   raw->parent_ = parent;
   parent->children_.push_back(raw);
-  if (parent->IsUI()) raw->layer = 5;
+  if (parent->IsUI() && raw->layer == 0) raw->layer = 5;  // interface objects live on the UI layer
   objects_.push_back(std::move(obj));
   // Colliders added in the constructor, before the object knew its scene.
   for (auto& c : raw->components_) raw->OnComponentAdded(c.get());

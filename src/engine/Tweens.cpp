@@ -230,7 +230,7 @@ static bool Evaluate(Tweens::Tween& t, bool forceEnd) {
     for (int i = 0; i < t.n; ++i) v[i] = t.from[i] + t.change[i] * (base + p);
     t.set(v);
   }
-  if (t.onUpdate && t.parent == 0) t.onUpdate();
+  if (t.onUpdate) t.onUpdate();
   return finished;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "engine/Visuals.h"
 
 using namespace eng;
 using engtest::Frames;
@@ -226,4 +227,61 @@ TEST(SceneLifecycle, HooksThatMoveOrMakeObjectsDuringDestructionLeaveNoDanglingL
   EXPECT_EQ(s.FindObject("late"), nullptr);
   EXPECT_EQ(s.FindObject("kept"), nullptr);
   EXPECT_EQ(s.ObjectCount(), 0);
+}
+
+TEST(SceneLifecycle, OneFrameRunsItsPhasesInTheDocumentedOrder) {
+  std::vector<std::string> j;
+  struct Stepper : Probe {
+    using Probe::Probe;
+    void Update() override { Note("Update"); }
+  };
+  Scene s;
+  auto* a = s.Create<Stepper>("a", nullptr, &j);
+  auto* b = s.Create<Probe>("b", nullptr, &j);
+  a->Add<CircleCollider>()->isTrigger = true;
+  auto* button = s.Create<Object>("button", s.CanvasRoot());
+  button->Add<Image>();
+  button->Add<Button>()->AddListener([&] { j.push_back("click"); });
+  engtest::Frames(s, 1);
+  // Arrange one of everything for the next frame.
+  s.input().QueuePress(0, s.camera().CanvasToScreen({0, 0}));
+  engtest::Frames(s, 1);
+  s.input().QueueRelease(0, s.camera().CanvasToScreen({0, 0}));
+  auto cor = [&]() -> Routine {
+    co_await NextFrame();
+    j.push_back("routine");
+    co_await EndOfFrame();
+    j.push_back("endOfFrame");
+  };
+  a->StartRoutine(cor());
+  s.tweens().DelayedCall(0, [&] { j.push_back("tween"); });
+  b->Add<CircleCollider>();
+  s.Destroy(b);
+  j.clear();
+  engtest::Frames(s, 1);
+  EXPECT_EQ(j, (std::vector<std::string>{"click", "a:Update", "routine", "a:LateUpdate", "tween", "endOfFrame",
+                                         "b:OnDisable", "b:OnDestroy"}));
+  // Triggers sit between tweens and the end of the frame.
+  auto* c = s.Create<Probe>("c", nullptr, &j);
+  c->Add<CircleCollider>();
+  s.tweens().DelayedCall(0, [&] { j.push_back("tween"); });
+  auto eof = [&]() -> Routine {
+    co_await EndOfFrame();
+    j.push_back("endOfFrame");
+  };
+  a->StartRoutine(eof());
+  engtest::Frames(s, 1);
+  j.clear();
+  s.tweens().DelayedCall(0, [&] { j.push_back("tween"); });
+  c->localPosition = {5, 5, 0};
+  engtest::Frames(s, 1);
+  c->localPosition = {0, 0, 0};
+  a->StartRoutine(eof());
+  s.tweens().DelayedCall(0, [&] { j.push_back("tween"); });
+  j.clear();
+  engtest::Frames(s, 1);
+  std::vector<std::string> order;
+  for (auto& l : j)
+    if (l == "tween" || l == "endOfFrame" || l.find("Enter") != std::string::npos) order.push_back(l);
+  EXPECT_EQ(order, (std::vector<std::string>{"tween", "a:Enter:c", "c:Enter:a", "endOfFrame"}));
 }
