@@ -2,7 +2,7 @@
 #include "Definitions.h"
 
 #include <cmath>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -297,21 +297,28 @@ class Reader {
 };
 
 bool SafeKey(const std::string& key) {
-  static const std::regex ok("^[A-Za-z0-9_]{1,64}$");
-  return std::regex_match(key, ok);
+  if (key.empty() || key.size() > 64) return false;
+  for (unsigned char c : key)
+    if (!(std::isalnum(c) || c == '_')) return false;
+  return true;
 }
 
 }  // namespace
 
 bool NoteFrequency(const std::string& name, double* hz) {
-  static const std::regex note("^([A-G])([#b]?)(-?[0-9])$");
-  std::smatch m;
-  if (!std::regex_match(name, m, note)) return false;
+  // letter A-G, an optional # or b, then an octave -1..9
+  std::size_t i = 0;
+  if (name.empty() || name[0] < 'A' || name[0] > 'G') return false;
   static const int base[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-  int semis = base[m[1].str()[0] - 'A'];
-  if (m[2] == "#") semis += 1;
-  if (m[2] == "b") semis -= 1;
-  const int octave = std::stoi(m[3].str());
+  int semis = base[name[i++] - 'A'];
+  if (i < name.size() && (name[i] == '#' || name[i] == 'b')) semis += name[i++] == '#' ? 1 : -1;
+  bool negative = false;
+  if (i < name.size() && name[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') return false;
+  const int octave = negative ? -(name[i] - '0') : name[i] - '0';
   const int midi = (octave + 1) * 12 + semis;
   *hz = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
   return true;
