@@ -15,7 +15,7 @@ struct RoutineTask {
   Object* owner = nullptr;
   RoutineRunner* runner = nullptr;
   Routine::Handle top;                 // owns the outermost frame
-  std::coroutine_handle<> resumePoint; // innermost frame, suspended at its wait
+  coro::coroutine_handle<> resumePoint; // innermost frame, suspended at its wait
   WaitKind wait = WaitKind::None;
   double until = 0;
   std::function<bool()> pred;
@@ -69,7 +69,7 @@ Routine::~Routine() {
   if (h_) h_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
   h_.promise().task = parent.promise().task;
   h_.promise().continuation = parent;
   return h_;

@@ -25,7 +25,22 @@
 // its next co_await and is destroyed there without resuming again.
 #pragma once
 
+// Standard coroutines, or the experimental ones of older libc++ (the web build's).
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace eng::coro {
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_always;
+}  // namespace eng::coro
+#else
+#include <experimental/coroutine>
+namespace eng::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+}  // namespace eng::coro
+#endif
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,14 +60,14 @@ class Routine {
  public:
   struct promise_type {
     detail::RoutineTask* task = nullptr;          // the started routine this frame belongs to
-    std::coroutine_handle<> continuation;         // the awaiting parent, for nested routines
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::coroutine_handle<> continuation;         // the awaiting parent, for nested routines
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
         auto next = h.promise().continuation;
-        return next ? next : std::noop_coroutine();
+        return next ? next : coro::noop_coroutine();
       }
       void await_resume() noexcept {}
     };
@@ -60,7 +75,7 @@ class Routine {
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}
@@ -76,7 +91,7 @@ class Routine {
 
   // co_await of a Routine inside another runs the inner one to completion first.
   bool await_ready() const noexcept { return !h_ || h_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
  private:
