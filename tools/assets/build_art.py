@@ -289,15 +289,17 @@ def render(jobs, workers):
         list(ex.map(one, jobs))
 
 
-def write_atlas(sprites, out, workers):
-    os.makedirs(os.path.join(out, "src"), exist_ok=True)
+def write_atlas(sprites, out, workers, work=None):
+    work = work or os.path.join(out, "src")  # the page SVGs; kept for looking into a page
+    os.makedirs(work, exist_ok=True)
+    os.makedirs(out, exist_ok=True)
     stale = os.path.join(out, "atlas.json")
     if os.path.exists(stale):
         os.remove(stale)  # until the new pages are drawn, there is no finished atlas
     pages = pack(list(sprites.values()))
     jobs, names = [], []
     for i, (w, h, members) in enumerate(pages):
-        svg = os.path.join(out, "src", "page%d.svg" % i)
+        svg = os.path.join(work, "page%d.svg" % i)
         with open(svg, "w", encoding="utf-8") as f:
             f.write(SVG_HEAD % (w, h, w, h))
             for n, s in enumerate(members):
@@ -352,6 +354,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--src", required=True, help="assets/art")
     ap.add_argument("--out", help="atlas output folder")
+    ap.add_argument("--work", help="folder for the page SVGs (default: <out>/src)")
     ap.add_argument("--contact", help="also draw a contact sheet PNG here")
     ap.add_argument("--only", help="contact sheet of the pictures whose name starts so")
     ap.add_argument("--jobs", type=int, default=2)
@@ -359,7 +362,7 @@ def main():
     try:
         sprites = Art(a.src).build()
         if a.out:
-            n = write_atlas(sprites, a.out, a.jobs)
+            n = write_atlas(sprites, a.out, a.jobs, a.work)
             print("atlas: %d pictures on %d pages" % (len(sprites), n))
         if a.contact:
             if a.only:
