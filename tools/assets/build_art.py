@@ -344,10 +344,12 @@ def write_contact(sprites, png, workers):
         parts.append('<text x="%d" y="%d" font-family="DejaVu Sans" font-size="11" text-anchor="middle" '
                      'fill="#263238">%s</text>' % (cx + cell / 2, cy + cell + 12, s.name))
     parts.append("</svg>\n")
-    svg = png + ".svg"
-    with open(svg, "w", encoding="utf-8") as f:
-        f.write("".join(parts))
-    render([(svg, png)], workers)
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        svg = os.path.join(tmp, "contact.svg")
+        with open(svg, "w", encoding="utf-8") as f:
+            f.write("".join(parts))
+        render([(svg, png)], workers)
 
 
 def main():
