@@ -34,6 +34,9 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
   frame->shape = eng::Shape::RoundedRect;
   frame->cornerRadius = 0.1f;
 
+  p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {600, 80});
+  p->titleText->owner->localPosition = {0, 300, 0};
+
   auto close = ui::MakeButton(scene, p, "XBtn", {90, 90}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
                               nullptr, "X", 44, eng::Shape::Circle);
   close.object->localPosition = {410, 320, 0};
@@ -44,30 +47,34 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
     text->alignment = eng::TextAlign::Left;
     text->owner->localPosition = {-240, y, 0};
   };
-  row("BgmText", 230, p->bgmText);
-  row("SfxText", 120, p->sfxText);
-  row("MergeText", 10, p->mergeText);
-  row("FastText", -100, p->fastText);
+  row("BgmText", 190, p->bgmText);
+  row("SfxText", 90, p->sfxText);
+  row("MergeText", -10, p->mergeText);
+  row("FastText", -110, p->fastText);
 
   auto bgm = ui::MakeSlider(scene, p, "BgmSlider", {400, 44});
-  bgm.object->localPosition = {180, 230, 0};
+  bgm.object->localPosition = {180, 190, 0};
   p->bgmSlider = bgm.slider;
-  p->bgmFill = bgm.fill;
+  p->bgmParts = bgm;
   p->bgmSlider->onValueChanged.push_back([p](float) { p->BGMVolumeChange(); });
   auto sfx = ui::MakeSlider(scene, p, "SfxSlider", {400, 44});
-  sfx.object->localPosition = {180, 120, 0};
+  sfx.object->localPosition = {180, 90, 0};
   p->sfxSlider = sfx.slider;
-  p->sfxFill = sfx.fill;
+  p->sfxParts = sfx;
   p->sfxSlider->onValueChanged.push_back([p](float) { p->SFXVolumeChange(); });
 
   auto merge = ui::MakeButton(scene, p, "AutomergeOnOffBtn", {160, 80}, kOffColor, offSprite,
                               [p] { p->MergeOnOffBtnClick(); });
-  merge.object->localPosition = {180, 10, 0};
+  merge.object->localPosition = {180, -10, 0};
   p->automergeOnOffBtn = merge.image;
+  p->automergeKnob = ui::MakeImage(scene, merge.object, "Knob", {64, 64}, eng::Color::White(), "", eng::Shape::Circle);
+  p->automergeKnob->Get<eng::Image>()->raycastTarget = false;
   auto fast = ui::MakeButton(scene, p, "FastOnOffBtn", {160, 80}, kOffColor, offSprite,
                              [p] { p->FastOnOffBtnClick(); });
-  fast.object->localPosition = {180, -100, 0};
+  fast.object->localPosition = {180, -110, 0};
   p->fastOnOffBtn = fast.image;
+  p->fastKnob = ui::MakeImage(scene, fast.object, "Knob", {64, 64}, eng::Color::White(), "", eng::Shape::Circle);
+  p->fastKnob->Get<eng::Image>()->raycastTarget = false;
 
   auto lang = ui::MakeButton(scene, p, "LanguageSelectButton", {360, 90}, eng::Color::FromBytes(0xff, 0xc8, 0x3d),
                              "ui/button", [p] { p->OnClickLanguageSelectButton(); }, " ", 40);
@@ -82,7 +89,7 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
   auto listClose = ui::MakeButton(scene, p->LanguagePanel, "LanguagePanelCloseButton", {90, 90},
                                   eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
                                   [p] { p->CloseLanguagePanel(); }, "X", 44, eng::Shape::Circle);
-  listClose.object->localPosition = {390, 300, 0};
+  listClose.object->localPosition = {410, 320, 0};  // over the panel's own close button
   for (int language = 0; language <= 9; ++language) {
     int col = language % 2, line = language / 2;
     auto entry = ui::MakeButton(scene, p->LanguagePanel, std::string("Language") + std::to_string(language),
@@ -103,6 +110,9 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
 void SettingPanel::ShowSwitch(eng::Image* sw, bool on) {
   sw->picture = on ? onSprite : offSprite;
   sw->color = on ? kOnColor : kOffColor;
+  // Without the switch pictures a white knob tells on (right) from off (left).
+  eng::Object* knob = sw == automergeOnOffBtn ? automergeKnob : fastKnob;
+  if (knob) knob->localPosition.x = on ? 40.0f : -40.0f;
 }
 
 void SettingPanel::OnEnable() {
@@ -118,10 +128,8 @@ void SettingPanel::OnEnable() {
   ShowSwitch(automergeOnOffBtn, mergeRuns && info.autoMerge == 1);
   ShowSwitch(fastOnOffBtn, fastRuns && info.fastGameSettingsValue == 1);
   rebirthCntText->owner->SetActive(gm->myInfo.rebirthCnt > 0);
-  bgmSlider->SetValueWithoutNotify(gm->myInfo.bgmVolume);
-  sfxSlider->SetValueWithoutNotify(gm->myInfo.sfxVolume);
-  bgmFill->fillAmount = bgmSlider->NormalizedValue();
-  sfxFill->fillAmount = sfxSlider->NormalizedValue();
+  ui::ShowSliderValue(bgmParts, gm->myInfo.bgmVolume);
+  ui::ShowSliderValue(sfxParts, gm->myInfo.sfxVolume);
   LanguagePanel->SetActive(false);
   SetText();
 }
@@ -137,6 +145,7 @@ void SettingPanel::SetText() {
   auto* gm = GameManager::Instance;
   if (gm && gm->myInfo.rebirthCnt > 0)
     rebirthCntText->SetText(Other(25) + " : " + std::to_string(gm->myInfo.rebirthCnt));
+  titleText->SetText(Other(29));
   bgmText->SetText(Other(27));
   sfxText->SetText(Other(28));
   mergeText->SetText(Other(5));
@@ -168,7 +177,6 @@ void SettingPanel::BGMVolumeChange() {
   auto* gm = GameManager::Instance;
   if (!gm) return;
   gm->myInfo.bgmVolume = bgmSlider->GetValue();
-  bgmFill->fillAmount = bgmSlider->NormalizedValue();
   if (auto* am = AudioManager::Instance) {
     am->SetVolumeBGM(gm->myInfo.bgmVolume);
     am->masterVolumeSFX = gm->myInfo.sfxVolume;
@@ -179,7 +187,6 @@ void SettingPanel::SFXVolumeChange() {
   auto* gm = GameManager::Instance;
   if (!gm) return;
   gm->myInfo.sfxVolume = sfxSlider->GetValue();
-  sfxFill->fillAmount = sfxSlider->NormalizedValue();
   if (auto* am = AudioManager::Instance) {
     am->SetVolumeBGM(gm->myInfo.bgmVolume);
     am->masterVolumeSFX = gm->myInfo.sfxVolume;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/ui/Panel.h"
+#include "game/ui/UiKit.h"
 
 namespace eng {
 class Image;
@@ -23,8 +24,11 @@ class SettingPanel : public Panel {
   eng::Image* fastOnOffBtn = nullptr;
   eng::Slider* bgmSlider = nullptr;
   eng::Slider* sfxSlider = nullptr;
-  eng::Image* bgmFill = nullptr;
-  eng::Image* sfxFill = nullptr;
+  ui::SliderParts bgmParts;  // the sliders' track, fill and knob
+  ui::SliderParts sfxParts;
+  eng::Label* titleText = nullptr;
+  eng::Object* automergeKnob = nullptr;
+  eng::Object* fastKnob = nullptr;
   eng::Label* rebirthCntText = nullptr;
   eng::Label* mergeText = nullptr;
   eng::Label* bgmText = nullptr;

@@ -55,9 +55,26 @@ SliderParts MakeSlider(eng::Scene& scene, eng::Object* parent, const std::string
   parts.fill = fillObj->Get<eng::Image>();
   parts.fill->fillMethod = eng::FillMethod::Horizontal;
   parts.fill->raycastTarget = false;
+  auto* knob = MakeImage(scene, parts.object, name + "Knob", {size.y + 20, size.y + 20}, eng::Color::White(), "ui/slider_knob",
+                         eng::Shape::Circle);
+  knob->Get<eng::Image>()->raycastTarget = false;
+  parts.knob = knob;
   auto* fill = parts.fill;
-  parts.slider->onValueChanged.push_back([fill](float v) { fill->fillAmount = v; });
+  auto* slider = parts.slider;
+  float width = size.x;
+  parts.slider->onValueChanged.push_back([fill, knob, slider, width](float) {
+    float t = slider->NormalizedValue();
+    fill->fillAmount = t;
+    knob->localPosition.x = (t - 0.5f) * width;
+  });
   return parts;
+}
+
+void ShowSliderValue(const SliderParts& parts, float value) {
+  parts.slider->SetValueWithoutNotify(value);
+  float t = parts.slider->NormalizedValue();
+  parts.fill->fillAmount = t;
+  if (parts.knob) parts.knob->localPosition.x = (t - 0.5f) * parts.object->Get<eng::Image>()->size.x;
 }
 
 }  // namespace ui

@@ -49,7 +49,10 @@ struct SliderParts {
   eng::Object* object = nullptr;
   eng::Slider* slider = nullptr;
   eng::Image* fill = nullptr;
+  eng::Object* knob = nullptr;  // follows the value
 };
+// Shows `value` on a slider made by MakeSlider without calling its listeners.
+void ShowSliderValue(const SliderParts& parts, float value);
 SliderParts MakeSlider(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size);
 
 }  // namespace ui
