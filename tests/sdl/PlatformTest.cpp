@@ -179,6 +179,16 @@ TEST_F(PlatformTest, ShapesAndFillsReachThePixelsWhereTheyBelong) {
   auto* bar = UiShape({0, 300}, {600, 60}, eng::Shape::Rect, eng::Color(1, 1, 0));
   bar->fillMethod = eng::FillMethod::Horizontal;
   bar->fillAmount = 0.3f;
+  // A scroll view's viewport (200 × 100 at canvas -600, 300, itself invisible) shows only the
+  // part of its 400 × 400 content that lies inside it.
+  auto* view = UiShape({-600, 300}, {200, 100}, eng::Shape::Rect, eng::Color(1, 1, 1, 0));
+  auto* scroll = view->owner->Add<eng::ScrollView>();
+  auto* content = scene->Create<eng::Object>("content", view->owner);
+  scroll->content = content;
+  auto* inner = content->Add<eng::Image>();
+  inner->size = {400, 400};
+  inner->shape = eng::Shape::Rect;
+  inner->color = eng::Color(1, 0, 1);
   Frames(2);
   Picture p = Shot();
   ASSERT_TRUE(p.ok());
@@ -204,6 +214,9 @@ TEST_F(PlatformTest, ShapesAndFillsReachThePixelsWhereTheyBelong) {
       {460, 170, {255, 255, 0}, "bar: filled start"},
       {550, 170, {255, 255, 0}, "bar: filled end"},
       {580, 170, kBackground, "bar: beyond 30 %"},
+      {240, 160, {255, 0, 255}, "scroll content inside its viewport"},
+      {240, 230, kBackground, "scroll content below the viewport"},
+      {140, 160, kBackground, "scroll content left of the viewport"},
   };
   for (const auto& pr : probes) {
     Rgb got = p.At(pr.x, pr.y);
@@ -348,6 +361,57 @@ TEST_F(PlatformTest, ImagesOfLabelsThatAreGoneAreFreed) {
   UiLabel({0, 0}, "label 0", eng::TextStyle::Plain);
   Frames(1);
   EXPECT_EQ(platform->TextRasterCount(), before + 1);
+}
+
+TEST_F(PlatformTest, TextThatChangesEveryFrameKeepsFewImagesAlive) {
+  // A damage number changes with every hit; its old images must not pile up for long.
+  auto* damage = UiLabel({0, 0}, "0", eng::TextStyle::Outline);
+  UiLabel({0, 200}, "Stage 7", eng::TextStyle::Plain);
+  const int frames = 3 * static_cast<int>(TextRenderer::kOrphanFrames);
+  for (int i = 1; i <= frames; ++i) {
+    damage->SetText(std::to_string(i * 13) + "B");
+    Frames(1);
+  }
+  // Every new number once, and the stage label once ("0" was replaced before any frame drew it).
+  EXPECT_EQ(platform->TextRasterCount(), static_cast<std::uint64_t>(frames) + 1);
+  EXPECT_LE(platform->TextImageCount(), TextRenderer::kOrphanFrames + 3);
+}
+
+TEST_F(PlatformTest, WindowEventsReachTheGame) {
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 100;
+  down.button.y = 200;
+  push(down);
+  SDL_Event esc{};
+  esc.type = SDL_KEYDOWN;
+  esc.key.keysym.sym = SDLK_ESCAPE;
+  push(esc);
+  platform->PollEvents(input, events);
+  input.BeginFrame();
+  ASSERT_EQ(input.GetTouchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, eng::TouchPhase::Began);
+  EXPECT_EQ(input.GetTouch(0).position, (eng::Vec2{100, 200}));
+  EXPECT_TRUE(input.backKeyDown);
+  EXPECT_FALSE(events.quitRequested);
+
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  push(f11);
+  platform->PollEvents(input, events);
+  EXPECT_TRUE(platform->IsFullscreen());
+  push(f11);
+  platform->PollEvents(input, events);
+  EXPECT_FALSE(platform->IsFullscreen());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  platform->PollEvents(input, events);
+  EXPECT_TRUE(events.quitRequested);
 }
 
 TEST_F(PlatformTest, AScreenshotNeedsADrawnFrame) {

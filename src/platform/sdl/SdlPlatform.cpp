@@ -177,6 +177,7 @@ FrameTimes SdlPlatform::GetFrameTimes() const {
 void SdlPlatform::ToggleFullscreen() { impl_->video.ToggleFullscreen(); }
 bool SdlPlatform::IsFullscreen() const { return impl_->video.IsFullscreen(); }
 std::uint64_t SdlPlatform::TextRasterCount() const { return impl_->text->RasterCount(); }
+std::size_t SdlPlatform::TextImageCount() const { return impl_->text->CachedImages(); }
 bool SdlPlatform::SoundDeviceOpen() const { return impl_->audio->DeviceOpen(); }
 int SdlPlatform::LastDrawCalls() const { return impl_->drawer->LastDrawCalls(); }
 

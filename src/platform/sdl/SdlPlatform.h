@@ -69,6 +69,8 @@ class SdlPlatform : public eng::Platform {
   // How many label images have been rasterised since start (a label that keeps its text and
   // style is rasterised once).
   std::uint64_t TextRasterCount() const;
+  // Label images held now (in use, or kept a while for labels that come back).
+  std::size_t TextImageCount() const;
   bool SoundDeviceOpen() const;
   // Draw calls of the last rendered frame.
   int LastDrawCalls() const;

@@ -256,8 +256,11 @@ void TextRenderer::EndFrame() {
   const std::uint64_t now = frame_++;
   for (auto it = owners_.begin(); it != owners_.end();)
     it = now - it->second.lastFrame > kKeepFrames ? owners_.erase(it) : std::next(it);
-  for (auto it = images_.begin(); it != images_.end();)
-    it = now - it->second->lastFrame > kKeepFrames ? images_.erase(it) : std::next(it);
+  for (auto it = images_.begin(); it != images_.end();) {
+    const auto idle = now - it->second->lastFrame;
+    const bool orphan = it->second.use_count() == 1;  // only this cache holds it
+    it = idle > kKeepFrames || (orphan && idle > kOrphanFrames) ? images_.erase(it) : std::next(it);
+  }
 }
 
 }  // namespace sdl

@@ -64,6 +64,9 @@ class TextRenderer {
   // A label's texture is kept this many frames after it was last drawn, so a panel that is
   // closed and opened again does not rasterise its labels anew.
   static constexpr std::uint64_t kKeepFrames = 600;
+  // An image no label shows any more (its label moved on to another text, as damage numbers do
+  // every hit) is kept only this long, for a label that comes back to the same text.
+  static constexpr std::uint64_t kOrphanFrames = 60;
 
   TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> roots, ErrorSink onError);
   ~TextRenderer();
@@ -77,7 +80,8 @@ class TextRenderer {
   std::shared_ptr<const TextImage> Get(const void* owner, std::uint64_t version,
                                        const TextRequest& req);
 
-  // Called once per rendered frame: frees images no label has used for kKeepFrames frames.
+  // Called once per rendered frame: frees images no label has drawn for kKeepFrames frames, and
+  // images no label holds any more after kOrphanFrames.
   void EndFrame();
   void Clear();
 
