@@ -97,14 +97,14 @@ void TextRenderer::Clear() {
   images_.clear();
 }
 
-TextRenderer::Face* TextRenderer::FaceFor(const std::string& familyIn) {
+TextRenderer::Face* TextRenderer::FaceFor(const std::string& familyIn, bool systemOnly) {
   std::string family = familyIn;
   if (FamilyFaceIndex(family) < 0) {
     if (warnedFamilies_.insert(family).second && onError_)
       onError_("Unknown font family \"" + family + "\": drawn in " + kDefaultFamily);
     family = kDefaultFamily;
   }
-  Face& face = faces_[family];
+  Face& face = faces_[systemOnly ? family + "\x1fsystem" : family];
   if (face.tried) return face.fill ? &face : nullptr;
   face.tried = true;
   if (!ttfInit_) return nullptr;
@@ -115,24 +115,28 @@ TextRenderer::Face* TextRenderer::FaceFor(const std::string& familyIn) {
     int index;
   };
   std::vector<Candidate> candidates;
-  for (const auto& root : roots_)
-    for (const char* ext : {".ttf", ".otf"}) {
-      std::error_code ec;
-      auto p = root / "fonts" / (family + ext);
-      if (std::filesystem::is_regular_file(p, ec)) candidates.push_back({p.string(), 0});
-    }
+  if (!systemOnly)
+    for (const auto& root : roots_)
+      for (const char* ext : {".ttf", ".otf"}) {
+        std::error_code ec;
+        auto p = root / "fonts" / (family + ext);
+        if (std::filesystem::is_regular_file(p, ec)) candidates.push_back({p.string(), -1});
+      }
   candidates.push_back({kSystemFont, FamilyFaceIndex(family)});
   candidates.push_back(
       {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", FamilyFaceIndex(family)});
 
   std::string lastError;
   for (const auto& c : candidates) {
-    TTF_Font* fill = TTF_OpenFontIndex(c.path.c_str(), 32, c.index);
-    TTF_Font* outline = fill ? TTF_OpenFontIndex(c.path.c_str(), 32, c.index) : nullptr;
+    const bool subset = c.index < 0;  // the build's cut-down font, a face of its own
+    const int index = subset ? 0 : c.index;
+    TTF_Font* fill = TTF_OpenFontIndex(c.path.c_str(), 32, index);
+    TTF_Font* outline = fill ? TTF_OpenFontIndex(c.path.c_str(), 32, index) : nullptr;
     if (fill && outline) {
       face.fill = fill;
       face.outline = outline;
-      face.source = c.path + "#" + std::to_string(c.index);
+      face.subset = subset;
+      face.source = c.path + "#" + std::to_string(index);
       return &face;
     }
     lastError = TTF_GetError();
@@ -142,8 +146,8 @@ TextRenderer::Face* TextRenderer::FaceFor(const std::string& familyIn) {
   return nullptr;
 }
 
-std::string TextRenderer::FontSourceFor(const std::string& family) {
-  Face* f = FaceFor(family);
+std::string TextRenderer::FontSourceFor(const std::string& family, const std::string& text) {
+  Face* f = FaceForText(family, text);
   return f ? f->source : std::string();
 }
 
@@ -166,7 +170,7 @@ std::shared_ptr<const TextImage> TextRenderer::Get(const void* owner, std::uint6
                                                    const TextRequest& reqIn) {
   TextRequest req = reqIn;
   req.px = std::clamp(req.px, 0, kMaxPx);
-  if (req.text.empty() || req.px <= 0) return nullptr;
+  if (req.px <= 0 || req.text.find_first_not_of(" \t\r\n") == std::string::npos) return nullptr;
 
   Owner& o = owners_[owner];
   // The version settles the common case; the content check keeps a new label that happens to
@@ -194,8 +198,26 @@ std::shared_ptr<const TextImage> TextRenderer::Get(const void* owner, std::uint6
   return o.image;
 }
 
+bool FontCovers(TTF_Font* font, const std::string& utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c = NextCodePoint(utf8, i);
+    if (c <= 0x20 || c == 0x3000 || c == 0xFFFD) continue;  // spacing and broken bytes
+    if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) return false;
+  }
+  return true;
+}
+
+TextRenderer::Face* TextRenderer::FaceForText(const std::string& family, const std::string& text) {
+  Face* face = FaceFor(family);
+  // The build's fonts hold only the glyphs of the text tables; a text with others (a name, a
+  // number format the tables never use) is drawn from the full collection instead of as boxes.
+  if (face && face->subset && !FontCovers(face->fill, text))
+    if (Face* full = FaceFor(family, /*systemOnly=*/true)) face = full;
+  return face;
+}
+
 std::shared_ptr<TextImage> TextRenderer::Rasterise(const TextRequest& req) {
-  Face* face = FaceFor(req.family);
+  Face* face = FaceForText(req.family, req.text);
   if (!face) return nullptr;
   const char* script = GuessScript(req.text);
   int align = req.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT

@@ -56,6 +56,9 @@ int ShadowPxFor(int px);
 // Face index inside NotoSansCJK-Bold.ttc for a family; -1 for an unknown family.
 int FamilyFaceIndex(const std::string& family);
 
+// Whether a font has a glyph for every visible character of a text.
+bool FontCovers(TTF_Font* font, const std::string& utf8);
+
 class TextRenderer {
  public:
   using ErrorSink = std::function<void(const std::string&)>;
@@ -87,8 +90,8 @@ class TextRenderer {
 
   std::uint64_t RasterCount() const { return rasterCount_; }
   std::size_t CachedImages() const { return images_.size(); }
-  // Which file and face index serves a family (after fallbacks), for the start-up log and tests.
-  std::string FontSourceFor(const std::string& family);
+  // Which file and face index draws `text` in a family (after fallbacks), as "path#index".
+  std::string FontSourceFor(const std::string& family, const std::string& text = "");
 
  private:
   struct Face {
@@ -97,6 +100,7 @@ class TextRenderer {
     // What each font is set to now: setting a size or outline drops SDL_ttf's glyph cache, so it
     // is only done when it changes (labels of one size in a row keep their glyphs cached).
     int fillPx = -1, outlineFontPx = -1, outlineWidth = -1;
+    bool subset = false;  // the asset build's font, cut down to the text tables' glyphs
     std::string source;
     bool tried = false;
   };
@@ -107,7 +111,10 @@ class TextRenderer {
     std::uint64_t lastFrame = 0;
   };
 
-  Face* FaceFor(const std::string& family);
+  // The face of a family: the build's subset font when there is one, unless `systemOnly`.
+  Face* FaceFor(const std::string& family, bool systemOnly = false);
+  // The face that has every glyph of `text`: the family's own, else its full system face.
+  Face* FaceForText(const std::string& family, const std::string& text);
   std::shared_ptr<TextImage> Rasterise(const TextRequest& req);
   static std::string KeyOf(const TextRequest& req);
 

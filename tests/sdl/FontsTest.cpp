@@ -1,0 +1,97 @@
+// Which font draws a label: the build's subset font of its family, the full collection for
+// glyphs the subset lacks, and the default family for an unknown name.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/TextRenderer.h"
+
+namespace sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Fonts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("fonts", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    dir = fs::temp_directory_path() / ("purr_sdl_fonts_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "fonts");
+  }
+  void TearDown() override {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    fs::remove_all(dir);
+  }
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  fs::path dir;
+};
+
+TEST_F(Fonts, SubsetFontFirstFullCollectionForWhatItLacks) {
+  // A subset of the Korean face holding only "Stage0123456789", as the asset build writes one.
+  const fs::path subset = dir / "fonts" / "CookieRun.otf";
+  const std::string cmd = std::string("/usr/bin/python3 -m fontTools.subset ") + TextRenderer::kSystemFont +
+                          " --font-number=1 --text=Stage0123456789 --output-file=" + subset.string() +
+                          " >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0 || !fs::exists(subset)) GTEST_SKIP() << "fontTools is not installed";
+
+  std::vector<std::string> errors;
+  TextRenderer text(renderer, {dir}, [&](const std::string& e) { errors.push_back(e); });
+  EXPECT_EQ(text.FontSourceFor("CookieRun", "Stage 12"), subset.string() + "#0");
+  EXPECT_EQ(text.FontSourceFor("CookieRun", "스테이지 12"), std::string(TextRenderer::kSystemFont) + "#1");
+  // Families without a subset font use their face of the collection.
+  EXPECT_EQ(text.FontSourceFor("SC", "关卡"), std::string(TextRenderer::kSystemFont) + "#2");
+
+  // Both are drawn, and differently: the fallback really supplies the Hangul glyphs.
+  TextRequest req;
+  req.family = "CookieRun";
+  req.px = 40;
+  req.text = "스테이지";
+  auto hangul = text.Get(&req, 1, req);
+  ASSERT_NE(hangul, nullptr);
+  EXPECT_GT(hangul->fillW, 100);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Fonts, AnUnknownFamilyIsDrawnInTheDefaultOneAndReportedOnce) {
+  std::vector<std::string> errors;
+  TextRenderer text(renderer, {}, [&](const std::string& e) { errors.push_back(e); });
+  const std::string expected = text.FontSourceFor(TextRenderer::kDefaultFamily);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(text.FontSourceFor("Comic"), expected);
+  EXPECT_EQ(text.FontSourceFor("Comic"), expected);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Comic"), std::string::npos);
+}
+
+TEST_F(Fonts, EmptyOrBlankTextHasNoImage) {
+  TextRenderer text(renderer, {}, nullptr);
+  TextRequest req;
+  req.family = "CookieRun";
+  req.px = 30;
+  for (const char* s : {"", " "}) {
+    req.text = s;
+    EXPECT_EQ(text.Get(&req, 1, req), nullptr) << "'" << s << "'";
+  }
+  req.text = "x";
+  req.px = 0;
+  EXPECT_EQ(text.Get(&req, 1, req), nullptr);
+  EXPECT_EQ(text.RasterCount(), 0u);
+}
+
+}  // namespace
+}  // namespace sdl
