@@ -407,6 +407,18 @@ TEST_F(PlatformTest, WindowEventsReachTheGame) {
   platform->PollEvents(input, events);
   EXPECT_FALSE(platform->IsFullscreen());
 
+  // A resized window reports its new size to the game (the canvas and camera follow it).
+  SDL_Window* window = SDL_GetWindowFromID(1);  // the platform's window, the first of this SDL start
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1600, 720);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  push(resized);
+  platform->PollEvents(input, events);
+  EXPECT_EQ(platform->ScreenWidth(), 1600);
+  EXPECT_EQ(platform->ScreenHeight(), 720);
+
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
