@@ -160,7 +160,10 @@ class Art:
     def add_enemies(self):
         def feat(el, p):
             p["feature"] = self.part("enemy_%s.svg" % el, p)
-            p["body"] = self.part("enemy_body.svg", p)
+            # an element may bring its own creature; the rest are slimes
+            own = "enemy_body_%s.svg" % el
+            has_own = os.path.exists(os.path.join(self.src, "templates", "parts", own))
+            p["body"] = self.part(own if has_own else "enemy_body.svg", p)
         self.add_element_family("templates/enemy.svg", "enemy/%s", extra=feat)
         self.add_element_family("templates/boss.svg", "boss/%s", extra=feat)
 
