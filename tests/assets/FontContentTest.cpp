@@ -83,6 +83,10 @@ TEST_F(FontContent, EveryTextTableStringHasItsGlyphs) {
     const std::string fam = family.get<std::string>();
     ASSERT_NE(fonts_[fam], nullptr) << fam;
     for (const auto& [category, rows] : table.items()) {
+      if (!rows.is_array()) {
+        ADD_FAILURE() << language << " \"" << category << "\" is not a list of strings";
+        continue;
+      }
       for (std::size_t row = 0; row < rows.size(); ++row) {
         if (!rows[row].is_string()) continue;
         for (char32_t c : Decode(rows[row].get<std::string>())) {
