@@ -43,6 +43,7 @@ void Harness::Launch() {
   platform_ = std::make_unique<eng::HeadlessPlatform>(dataDir_);
   platform_->SetScreenSize(options_.screenWidth, options_.screenHeight);
   platform_->SetLocales(options_.locales);
+  platform_->SetSafeArea(options_.safeArea);
   app_ = std::make_unique<eng::App>(*platform_, wallClock_, DefaultAssetRoots(), options_.seed);
   RegisterInGameScene(*app_, options_.services);
   app_->LoadScene(kInGameSceneName);

@@ -28,6 +28,7 @@ struct HarnessOptions {
   eng::DateTime start{2024, 3, 10, 12, 0, 0, 0};
   int screenWidth = 1280;
   int screenHeight = 720;
+  eng::SafeArea safeArea{};  // unsafe screen margins in pixels
   std::vector<std::string> locales{"en_US", "en"};
   GameServices services{};
   // Writes files into the data folder before the first launch (a save to load, prefs...).

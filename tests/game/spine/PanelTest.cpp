@@ -221,3 +221,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainButtons,
 
 }  // namespace
 }  // namespace purr
+
+namespace purr {
+namespace {
+
+TEST(MainScreenLayout, EdgePiecesKeepClearOfTheUnsafeMargins) {
+  // The same screen with and without a 60-pixel notch margin at the left (90 interface units at 720).
+  auto positions = [](float margin) {
+    HarnessOptions o;
+    o.safeArea = {margin, 0, 0, 0};
+    Harness h(o);
+    h.RunFrames(2);
+    auto& ms = *h.gm().mainScreen;
+    return std::pair{ms.cashText->owner->GetParent()->localPosition.x, ms.settingBtn->owner->localPosition.x};
+  };
+  auto [cash0, setting0] = positions(0);
+  auto [cash1, setting1] = positions(60);
+  EXPECT_NEAR(cash1 - cash0, 90, 0.01);
+  EXPECT_NEAR(setting1 - setting0, -90, 0.01);
+}
+
+}  // namespace
+}  // namespace purr
