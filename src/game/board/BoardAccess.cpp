@@ -61,10 +61,7 @@ void PlaceOverWorld(eng::Object* obj, eng::Vec3 world) {
     obj->SetPosition({canvas.x, canvas.y, 0});
 }
 
-bool ArtAvailable() {
-    GameManager* gm = GameManager::Instance;
-    return gm && gm->GetScene().resources().Exists("atlas/atlas.json");
-}
+bool ArtAvailable() { return GameManager::Instance && GameManager::Instance->artAvailable; }
 
 void PopUnionText(eng::Object* label, std::function<void()> then) {
     if (!label) return;

@@ -11,7 +11,7 @@ void CatSlot::Awake() {
     layer = BoardLayers::CatSlot();
     auto* box = Add<eng::BoxCollider>();
     box->size = {kSize, kSize};
-    box->isTrigger = true;
+    // found by point queries only: no trigger, so no overlap pairs with every cat standing on it
     plate_ = Add<eng::Sprite>();
     plate_->size = {kSize, kSize};
     plate_->shape = eng::Shape::RoundedRect;

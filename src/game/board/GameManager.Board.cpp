@@ -28,6 +28,7 @@ SlotData* FindSlotData(MyInfo& info, int slotId) {
 
 void GameManager::BuildBoard() {
     eng::Scene& scene = GetScene();
+    artAvailable = scene.resources().Exists("atlas/atlas.json");
     mask = eng::LayerMask::Bit(BoardLayers::Cat());
     slotmask = eng::LayerMask::Bit(BoardLayers::CatSlot());
     BoardLayers::Enemy();
@@ -75,7 +76,7 @@ void GameManager::BuildBoard() {
     bin->sortingOrder = 5;
     auto* binBox = recycle->Add<eng::BoxCollider>();
     binBox->size = {1.9f, 1.9f};
-    binBox->isTrigger = true;
+    // found by point queries only: no trigger, so no overlap pairs with every cat standing on it
     recycle->SetActive(false);
 
     auto* button = scene.Create<SummonButton>("MakeBtn", scene.CanvasRoot());

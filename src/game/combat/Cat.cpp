@@ -190,7 +190,7 @@ eng::Routine Cat::AttackCor() {
     const float interval = AttackInterval();
     for (;;) {
         co_await eng::WaitSeconds(interval);
-        if (GameManager::isStop || isLock || GetCloseEnemy() == nullptr) {
+        if (GameManager::isStop || isLock || !EnemyInReach()) {
             BearAnim->AnimateIdle();
         } else {
             ShowFieldForm();
@@ -198,6 +198,16 @@ eng::Routine Cat::AttackCor() {
             Attack();
         }
     }
+}
+
+bool Cat::EnemyInReach() {
+    // A held target inside the range overlaps the search circle, so the search cannot come back empty
+    // (under ten units, the search's own limit): skip it.
+    if (target && target->IsActiveInHierarchy() && range < 10) {
+        float sq = (target->GetPosition().xy() - GetPosition().xy()).SqrLength();
+        if (sq <= range * range) return true;
+    }
+    return GetCloseEnemy() != nullptr;
 }
 
 Enemy* Cat::GetCloseEnemy() {

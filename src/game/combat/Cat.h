@@ -52,8 +52,9 @@ public:
     bool isOnAnimation = false;
     float angle = 0;
 
-    // Shots a cat can have in flight at once.
-    static constexpr int kBulletCount = 4;
+    // Shots a cat can have in flight at once: the fastest cat (about 3 shots a second with the speed
+    // boost) has at most one in the air for the longest flight (a 5.3-unit range at 20 units a second).
+    static constexpr int kBulletCount = 2;
     // A held target stays targeted up to this far beyond the range it was picked in.
     static constexpr float kHoldMargin = 0.5f;
 
@@ -76,6 +77,9 @@ public:
 
     void SetInfo(const CardData& data);
     Enemy* GetCloseEnemy();
+    // Whether the nearest-enemy search would find anyone (without searching while the held target is
+    // inside the range).
+    bool EnemyInReach();
     void UpGrade();
     void DownGrade();
     static bool IsWindType(int id) { return id >= 12 && id <= 15; }

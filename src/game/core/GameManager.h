@@ -207,6 +207,7 @@ class GameManager : public eng::Object {
   Cat* tempCat = nullptr;            // the dragged cat, remembered by the late-frame step
   eng::RaycastHit2D touchRay, touchUpRay;
   std::vector<Cat*> mergeCats;       // make-slot cats gathered by the board sweep
+  bool artAvailable = false;         // the built pictures are there (else sprites draw shapes in colour)
   void BuildBoard();                 // the board's scene objects and pools (once, before LoadMap)
   void SetMakeSlot();                // shows the open make slots; the summon button when one is free
   void SetFieldSlot();               // shows the open field slots

@@ -62,7 +62,7 @@ void Map::Build(const MapData& data) {
     makeArea->localPosition = {data.makeAreaCenter.x, data.makeAreaCenter.y, 0};
     auto* area = makeArea->Add<eng::BoxCollider>();
     area->size = {data.makeAreaSize.x, data.makeAreaSize.y};
-    area->isTrigger = true;
+    // found by point queries only: no trigger, so no overlap pairs with every cat standing on it
     auto* tray = makeArea->Add<eng::Sprite>();
     tray->shape = eng::Shape::RoundedRect;
     tray->cornerRadius = 0.08f;

@@ -118,10 +118,10 @@ TEST_F(FightTest, NoShotWhileEveryBulletIsInFlight) {
     h.ClearSounds();
     cat->Attack();
     EXPECT_EQ(Attacks(), 0);
-    cat->bullets[2]->SetActive(false);
+    cat->bullets[1]->SetActive(false);
     cat->Attack();
     EXPECT_EQ(Attacks(), 1);
-    EXPECT_EQ(cat->bullets[2]->enemy, e);
+    EXPECT_EQ(cat->bullets[1]->enemy, e);
 }
 
 TEST_F(FightTest, ABulletWhoseTargetDiesIsLost) {
