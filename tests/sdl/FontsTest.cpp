@@ -83,13 +83,13 @@ TEST_F(Fonts, EmptyOrBlankTextHasNoImage) {
   TextRequest req;
   req.family = "CookieRun";
   req.px = 30;
-  for (const char* s : {"", " "}) {
-    req.text = s;
-    EXPECT_EQ(text.Get(&req, 1, req), nullptr) << "'" << s << "'";
+  for (const std::string blank : {"", " ", "\n \t"}) {
+    TextRequest r = req;
+    r.text = blank;
+    EXPECT_EQ(text.Get(&r, 1, r), nullptr) << "'" << blank << "'";
   }
-  req.text = "x";
-  req.px = 0;
-  EXPECT_EQ(text.Get(&req, 1, req), nullptr);
+  const TextRequest noSize{"x", "CookieRun", TextStyle::Plain, 0};
+  EXPECT_EQ(text.Get(&noSize, 1, noSize), nullptr);
   EXPECT_EQ(text.RasterCount(), 0u);
 }
 
