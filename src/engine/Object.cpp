@@ -133,8 +133,9 @@ Affine2 Object::LocalMatrix() const {
 }
 
 Affine2 Object::WorldMatrix() const {
+  if (!parent_) return {};  // the two roots are the origins of their spaces
   Affine2 m = LocalMatrix();
-  for (const Object* o = parent_; o; o = o->parent_) m = o->LocalMatrix() * m;
+  for (const Object* o = parent_; o->parent_; o = o->parent_) m = o->LocalMatrix() * m;
   return m;
 }
 

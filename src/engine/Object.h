@@ -97,7 +97,7 @@ class Object {
 
   // ---- transform in world (or canvas) space
   Affine2 LocalMatrix() const;    // includes the UI anchor offset for children of the canvas root
-  Affine2 WorldMatrix() const;    // local → world (or canvas)
+  Affine2 WorldMatrix() const;    // local → world (or canvas); the two roots never move
   Vec3 GetPosition() const;       // world (canvas for UI) position; z is the sum of local z values
   void SetPosition(Vec3 position);
   float GetRotation() const;      // world rotation in degrees

@@ -181,27 +181,50 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, Lay
 
 void Physics2D::CheckTriggers() {
   auto shapes = Gather(bodies_, LayerMask::Everything());
-  std::set<std::pair<uint64_t, uint64_t>> now;
-  std::map<uint64_t, Object*> byId;
-  for (size_t i = 0; i < shapes.size(); ++i)
-    for (size_t j = i + 1; j < shapes.size(); ++j) {
-      const Shape& a = shapes[i];
-      const Shape& b = shapes[j];
-      if (a.obj == b.obj || !(a.trigger || b.trigger)) continue;
-      if (!Overlap(a, b)) continue;
-      uint64_t ia = a.obj->GetId(), ib = b.obj->GetId();
-      if (ia > ib) std::swap(ia, ib);
-      now.insert({ia, ib});
-      byId[a.obj->GetId()] = a.obj;
-      byId[b.obj->GetId()] = b.obj;
-    }
-  std::vector<std::pair<uint64_t, uint64_t>> entered;
-  for (auto& p : now)
-    if (!touching_.count(p)) entered.push_back(p);
+  // Sweep along x: only shapes whose x extents meet can overlap.
+  struct Span {
+    float lo, hi;
+    const Shape* s;
+  };
+  std::vector<Span> spans;
+  spans.reserve(shapes.size());
+  bool anyTrigger = false;
+  for (auto& sh : shapes) {
+    float ext = sh.circle ? sh.radius : sh.half.x;
+    spans.push_back({sh.center.x - ext, sh.center.x + ext, &sh});
+    anyTrigger = anyTrigger || sh.trigger;
+  }
+  struct Hit {
+    uint64_t a, b;
+    Object* oa;
+    Object* ob;
+  };
+  std::vector<Hit> hits;
+  if (anyTrigger) {
+    std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
+    for (size_t i = 0; i < spans.size(); ++i)
+      for (size_t j = i + 1; j < spans.size() && spans[j].lo <= spans[i].hi; ++j) {
+        const Shape& p = *spans[i].s;
+        const Shape& q = *spans[j].s;
+        if (p.obj == q.obj || !(p.trigger || q.trigger) || !Overlap(p, q)) continue;
+        if (p.obj->GetId() < q.obj->GetId()) hits.push_back({p.obj->GetId(), q.obj->GetId(), p.obj, q.obj});
+        else hits.push_back({q.obj->GetId(), p.obj->GetId(), q.obj, p.obj});
+      }
+  }
+  std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+  hits.erase(std::unique(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.a == y.a && x.b == y.b; }),
+             hits.end());
+  std::vector<std::pair<uint64_t, uint64_t>> now;
+  now.reserve(hits.size());
+  std::vector<const Hit*> entered;
+  for (auto& h : hits) {
+    now.emplace_back(h.a, h.b);
+    if (!std::binary_search(touching_.begin(), touching_.end(), now.back())) entered.push_back(&h);
+  }
   touching_ = std::move(now);
-  for (auto& [ia, ib] : entered) {
-    Object* a = byId[ia];
-    Object* b = byId[ib];
+  for (const Hit* h : entered) {
+    Object* a = h->oa;
+    Object* b = h->ob;
     // An earlier handler may have hidden or destroyed one of them.
     if (!a->IsActiveInHierarchy() || !b->IsActiveInHierarchy()) continue;
     a->OnTriggerEnter2D(*b);
@@ -224,8 +247,9 @@ void Physics2D::Forget(const Object* obj) {
   bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [obj](const Body& b) { return b.obj == obj; }),
                 bodies_.end());
   uint64_t id = obj->GetId();
-  for (auto it = touching_.begin(); it != touching_.end();)
-    it = (it->first == id || it->second == id) ? touching_.erase(it) : std::next(it);
+  touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
+                                 [id](const std::pair<uint64_t, uint64_t>& p) { return p.first == id || p.second == id; }),
+                  touching_.end());
 }
 
 }  // namespace eng

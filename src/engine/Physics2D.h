@@ -92,7 +92,7 @@ class Physics2D {
 
  private:
   Scene& scene_;
-  std::set<std::pair<uint64_t, uint64_t>> touching_;
+  std::vector<std::pair<uint64_t, uint64_t>> touching_;  // sorted (older id, newer id)
   struct Body {
     Object* obj;
     CircleCollider* circle;  // one of the two is set

@@ -160,3 +160,14 @@ TEST(DrawList, RadialFillPolygonFollowsTheRectangleClockwiseFromTheTop) {
   bool corner = std::any_of(poly.begin(), poly.end(), [](Vec2 p) { return std::abs(p.x - 1) < 1e-5 && std::abs(p.y - 1) < 1e-5; });
   EXPECT_TRUE(corner);
 }
+
+TEST_F(AppFixture, HeadlessKeepsTheDrawListOnlyWhenAsked) {
+  app->RegisterScene("Shapes", [](Scene& s) { s.Create<Object>("dot")->Add<Sprite>(); });
+  app->LoadScene("Shapes");
+  app->Frame();
+  EXPECT_TRUE(platform.LastDrawList().empty());
+  platform.SetKeepDrawList(true);
+  app->Frame();
+  ASSERT_EQ(platform.LastDrawList().size(), 1u);
+  EXPECT_EQ(platform.LastDrawList()[0].object->name, "dot");
+}

@@ -35,7 +35,9 @@ void HeadlessPlatform::PollEvents(Input& input, AppEvents& events) {
   quit_ = false;
 }
 
-void HeadlessPlatform::Render(const Scene& scene) { lastDraw_ = BuildDrawList(scene); }
+void HeadlessPlatform::Render(const Scene& scene) {
+  if (keepDrawList_) lastDraw_ = BuildDrawList(scene);
+}
 
 bool HeadlessPlatform::SaveScreenshot(const std::filesystem::path&) {
   // Nothing is rasterised without a window; screenshots come from the SDL backend under Xvfb.

@@ -27,8 +27,10 @@ struct LoggedLine {
 };
 
 // Runs as fast as the machine allows: every frame lasts exactly 1/60 s of real time. Input and app
-// events given to it are handed over at the next PollEvents. Render keeps the draw list of the last
-// frame for tests; there are no pixels, so SaveScreenshot fails.
+// events given to it are handed over at the next PollEvents. Render draws nothing; with
+// SetKeepDrawList(true) it keeps the draw list of the last frame for tests (off by default, since
+// building it costs more than the rest of a headless frame). There are no pixels, so SaveScreenshot
+// fails.
 class HeadlessPlatform : public Platform, public AudioOut {
  public:
   // `dataDir` is created if missing.
@@ -62,6 +64,7 @@ class HeadlessPlatform : public Platform, public AudioOut {
   void SetSafeArea(SafeArea area) { safeArea_ = area; }
   void SetLocales(std::vector<std::string> locales) { locales_ = std::move(locales); }
   void SetClipNames(std::set<std::string> names) { clipNames_ = std::move(names); limitClips_ = true; }
+  void SetKeepDrawList(bool keep) { keepDrawList_ = keep; if (!keep) lastDraw_.clear(); }
   // Real seconds per frame (1/60 by default).
   void SetFrameDelta(double seconds) { frameDelta_ = seconds; }
   int TargetFrameRate() const { return targetFrameRate_; }
@@ -88,7 +91,7 @@ class HeadlessPlatform : public Platform, public AudioOut {
   struct Music { std::string name; bool loop = false; };
   const std::optional<Music>& CurrentMusic() const { return music_; }
   float MusicVolume() const { return musicVolume_; }
-  // The draw list of the last Render.
+  // The draw list of the last Render (empty unless SetKeepDrawList(true)).
   const std::vector<DrawItem>& LastDrawList() const { return lastDraw_; }
   uint64_t Frame() const { return frame_; }
 
@@ -116,6 +119,7 @@ class HeadlessPlatform : public Platform, public AudioOut {
   std::optional<Music> music_;
   float musicVolume_ = 1;
   std::vector<DrawItem> lastDraw_;
+  bool keepDrawList_ = false;
   int logSink_ = -1;
 };
 
