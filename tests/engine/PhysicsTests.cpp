@@ -103,3 +103,35 @@ TEST(Physics, TriggerEnterIsRaisedOnceOnBothAndAgainAfterLeaving) {
   Frames(s, 1);
   EXPECT_EQ(enters().size(), 6u);
 }
+
+TEST(Physics, TriggerPairsAcrossShapesTable) {
+  struct Case {
+    const char* what;
+    bool aBox, bBox;
+    Vec2 bAt;
+    bool enters;
+  };
+  // a sits at the origin: a unit box or a circle of radius 0.5; b is a trigger of the same sizes.
+  const Case cases[] = {
+      {"circles touching", false, false, {0.9f, 0}, true},
+      {"circles apart", false, false, {1.1f, 0}, false},
+      {"box and circle corner gap", true, false, {0.9f, 0.9f}, false},
+      {"box and circle side", true, false, {0.95f, 0.2f}, true},
+      {"boxes overlapping", true, true, {0.9f, -0.9f}, true},
+      {"same x, apart in y", true, true, {0, 1.5f}, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> journal;
+    Scene s;
+    auto* a = s.Create<Probe>("a", nullptr, &journal);
+    auto* b = s.Create<Probe>("b", nullptr, &journal);
+    b->localPosition = c.bAt;
+    if (c.aBox) a->Add<BoxCollider>(); else a->Add<CircleCollider>();
+    if (c.bBox) b->Add<BoxCollider>()->isTrigger = true; else b->Add<CircleCollider>()->isTrigger = true;
+    Frames(s, 2);
+    int enters = 0;
+    for (auto& l : journal) enters += l.find("Enter") != std::string::npos;
+    EXPECT_EQ(enters, c.enters ? 2 : 0);
+  }
+}
