@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
   vert->fillMethod = eng::FillMethod::Vertical;
   vert->fillAmount = 0.4f;
 
+  // A light panel behind the labels, so outlines and shadows show against both backgrounds.
+  UiImage(s, "panel", {1, 1}, {-700, -270}, {1400, 520}, eng::Shape::RoundedRect,
+          eng::Color::FromBytes(250, 215, 150))
+      ->cornerRadius = 0.08f;
   // Labels: each script in its family, in the three presets.
   struct Line {
     const char* text;
