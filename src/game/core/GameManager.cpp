@@ -271,7 +271,7 @@ void GameManager::Update() {
   CheckEnemies();
   CheckMakeButtonMaskState();
   CatchInput();
-  // Then the wall-clock tick UpdateTime() once the clock lands.
+  UpdateTime();
 }
 
 void GameManager::LateUpdate() {

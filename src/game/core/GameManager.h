@@ -163,6 +163,9 @@ class GameManager : public eng::Object {
   LocalDateTime now;               // the wall clock read this frame
   // The device's local time now.
   LocalDateTime GetGoogleDateTime() const;
+  // The wall-clock tick of every frame: reads `now` and raises OnTimeUpdate once per new second,
+  // also while the game is paused.
+  void UpdateTime();
 
   // --- panels and screens (ui/) ---
   std::vector<MaskPanel*> maskPanels;  // every mask of the scene, in scene order
