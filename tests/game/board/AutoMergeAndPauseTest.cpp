@@ -1,0 +1,81 @@
+// Merges that start by themselves need both the boost and the setting; the pause stops picking up,
+// shooting and walking.
+#include "BoardFixture.h"
+
+namespace {
+
+TEST_F(BoardTest, PlacementMergesByItselfOnlyWithBoostAndSettingOnAMakeSlot) {
+    struct Case {
+        bool boost;
+        int setting;
+        int slot;  // where the second cat lands
+        bool merges;
+    };
+    for (Case c : {Case{false, 1, 1, false}, Case{true, 0, 1, false}, Case{true, 1, 1, true},
+                   Case{true, 1, 15, false}}) {
+        gm().autoMerge = false;
+        info().autoMerge = c.setting;
+        info().stage = 4;
+        Cat* a = Place(4, 2, 0);
+        gm().autoMerge = c.boost;
+        Cat* b = Place(4, 2, c.slot);
+        h.RunSeconds(0.6);
+        EXPECT_EQ(a->activeSelf() && b->activeSelf(), !c.merges)
+            << "boost " << c.boost << " setting " << c.setting << " slot " << c.slot;
+        if (c.merges) {
+            EXPECT_EQ(a->grade, 3);  // the placed cat slides into the one already there
+        }
+        for (CatSlot* s : gm().allSlots)
+            if (s->cat) {
+                Cat* cat = s->cat;
+                gm().RemoveSlotData(s);
+                h.scene().pools().Despawn(cat);
+            }
+    }
+}
+
+TEST_F(BoardTest, SweepMergesDisjointPairsInSlotOrder) {
+    info().autoMerge = 1;
+    info().stage = 4;
+    Cat* c0 = Place(0, 1, 0);
+    Cat* c1 = Place(0, 1, 1);
+    Cat* c2 = Place(0, 1, 2);
+    Cat* c3 = Place(0, 1, 3);
+    gm().autoMerge = true;
+    gm().AutoMergeAll();
+    EXPECT_TRUE(c0->isUnion && c1->isUnion && c2->isUnion && c3->isUnion);  // first into second, third into fourth
+    h.RunSeconds(0.6);
+    EXPECT_EQ(c1->grade, 2);
+    EXPECT_EQ(c3->grade, 2);
+    h.RunSeconds(1.0);  // the survivors, now equal, find each other
+    int grade3 = 0;
+    for (CatSlot* s : gm().makeSlots) grade3 += s->cat && s->cat->grade == 3;
+    EXPECT_EQ(grade3, 1);
+}
+
+TEST_F(BoardTest, PauseStopsPickingShootingAndWalking) {
+    Cat* field = Place(0, 1, 15);
+    Cat* waiting = Place(0, 1, 0);
+    gm().DevReleaseEnemies(1);
+    h.RunSeconds(0.6);
+    ASSERT_EQ(gm().aliveEnemies.size(), 1u);
+    Enemy* e = gm().aliveEnemies[0];
+    Spawn(5, (field->GetPosition() + eng::Vec3(1, 0, 0)).xy(), BigInt(1) * BigInt::Pow(10, 40));  // stands in range
+    GameManager::isStop = true;
+    h.ClearSounds();
+    eng::Vec3 at = e->GetPosition();
+    h.RunSeconds(3);
+    EXPECT_EQ(h.CountSound("Attack"), 0);
+    EXPECT_EQ(e->GetPosition(), at);
+    h.platform().Press(0, h.ScreenPointOf(waiting));
+    h.RunFrames(2);
+    EXPECT_EQ(gm().selectCat1, nullptr);
+    h.platform().Release(0, h.ScreenPointOf(waiting));
+    h.RunFrames(1);
+    GameManager::isStop = false;
+    h.RunSeconds(2);
+    EXPECT_GT(h.CountSound("Attack"), 0);
+    EXPECT_NE(e->GetPosition(), at);
+}
+
+}  // namespace
