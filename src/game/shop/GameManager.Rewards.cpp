@@ -225,13 +225,17 @@ void GameManager::BigTextProc(const std::string& str) {
     label->color = eng::Color::White();
     label->SetText(str);
     obj->SetActive(true);
-    auto seq = tweens.Sequence();
-    seq.Append(tweens.Scale(obj, eng::Vec3{1, 1, 1}, 0.2f));
-    seq.AppendInterval(1.0f);
-    seq.Append(tweens.Fade(label, 0, 1.0f));
-    seq.AppendCallback([label, obj] {
-        label->color = eng::Color::White();
-        obj->SetActive(false);
+    // Grows in 0.2 s, stays a second, fades over a second, then waits white and hidden for the next one.
+    tweens.Scale(obj, eng::Vec3{1, 1, 1}, 0.2f).OnComplete([this, label, obj] {
+        GetScene()
+            .tweens()
+            .DelayedCall(1.0f,
+                         [this, label, obj] {
+                             GetScene().tweens().Fade(label, 0, 1.0f).OnComplete([label, obj] {
+                                 label->color = eng::Color::White();
+                                 obj->SetActive(false);
+                             });
+                         })
+            .Link(obj);
     });
-    seq.Link(obj);
 }

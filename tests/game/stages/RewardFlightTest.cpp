@@ -1,0 +1,64 @@
+// Reward flights and counters: when stars, diamonds and cash are credited, the plus label, a flight
+// taken over by another, and the big announcement's timing.
+#include "game/shop/RewardView.h"
+#include "game/stages/StageFixture.h"
+
+using RewardFlightTest = StageTest;
+
+TEST_F(RewardFlightTest, DiamondsAtOnceAndTheirLabelAfterLanding) {
+    const int diamonds = info().diamond;
+    gm().FlyProc(100, 2, gm().stageDescs[2]);
+    EXPECT_EQ(info().diamond, diamonds + 100) << "diamonds are in the record before the flight";
+    EXPECT_GE(h.CountSound("ShopValue"), 1);
+    eng::Label* label = gm().rewardView->shopValueText;
+    EXPECT_FALSE(label->owner->activeSelf());
+    h.RunSeconds(1.8);  // the scatter (0.4 s) and the longest flight home (1.3 s)
+    EXPECT_TRUE(label->owner->activeSelf());
+    EXPECT_EQ(label->GetText(), "+100");
+    EXPECT_EQ(gm().rewardView->shopValueIcon->picture, gm().rewardView->moneySprites[2]);
+    h.RunSeconds(0.6);
+    EXPECT_FALSE(label->owner->activeSelf());
+}
+
+TEST_F(RewardFlightTest, CashOnlyWhenItsFlightHasLanded) {
+    const int cash = info().cash;
+    gm().FlyProc(50, 0, gm().stageDescs[2]);
+    h.RunSeconds(0.35);
+    EXPECT_EQ(info().cash, cash);
+    h.RunSeconds(1.5);  // every piece home, then the cash label rises and the counter pops
+    h.RunSeconds(0.5);
+    EXPECT_EQ(info().cash, cash + 50);
+}
+
+TEST_F(RewardFlightTest, AFlightTakenOverStillCreditsItsCash) {
+    const int cash = info().cash;
+    gm().FlyProc(50, 0, gm().stageDescs[0]);
+    h.RunSeconds(0.3);
+    gm().FlyProc(70, 0, gm().stageDescs[4]);  // takes the same pieces over
+    h.RunSeconds(2.5);
+    EXPECT_EQ(info().cash, cash + 120);
+}
+
+TEST_F(RewardFlightTest, StarsAtOnceAndTheStarPiecesComeHome) {
+    const int stars = info().star;
+    gm().StarProc(180);
+    EXPECT_EQ(info().star, stars + 180);
+    h.RunSeconds(1.7);
+    EXPECT_EQ(gm().rewardView->starValueText->GetText(), "+180");
+    for (eng::Object* s : gm().rewardView->starObjs) EXPECT_FALSE(s->activeSelf());
+}
+
+TEST_F(RewardFlightTest, BigTextShowsForAboutTwoSeconds) {
+    gm().BigTextProc("Stage 7");
+    eng::Label* big = gm().rewardView->bigText;
+    EXPECT_TRUE(big->owner->activeSelf());
+    EXPECT_EQ(big->GetText(), "Stage 7");
+    h.RunSeconds(1.15);
+    EXPECT_FLOAT_EQ(big->owner->localScale.x, 1.0f);
+    EXPECT_GT(big->color.a, 0.9f) << "held for a second after growing";
+    h.RunSeconds(0.95);
+    EXPECT_TRUE(big->owner->activeSelf()) << "still fading at 2.1 s";
+    h.RunSeconds(0.2);
+    EXPECT_FALSE(big->owner->activeSelf());
+    EXPECT_EQ(big->color, eng::Color::White());
+}

@@ -1,0 +1,196 @@
+// The autoplay player: plays the real InGame scene headless the way a sensible player would — summons
+// whenever it can pay, merges equal cats, keeps its strongest cats on the field, sells the weakest cat
+// when the make slots are stuck, fights a lost boss again after two more clears, and closes the chapter
+// screen once the new map is in. Used by tools/autoplay and bench/StageBench.cpp.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "game/board/CatSlot.h"
+#include "game/combat/Cat.h"
+#include "game/core/GameManager.h"
+#include "game/stages/ChapterPanel.h"
+#include "game/stages/StageView.h"
+#include "harness/Harness.h"
+
+namespace autoplay {
+
+struct Stats {
+    int maxStage = 1;
+    int clears = 0;
+    int failures = 0;
+    int bossFights = 0;
+    int merges = 0;
+    int summons = 0;
+    double gameSeconds = 0;
+    uint64_t frames = 0;
+    int Waves() const { return clears + failures; }
+};
+
+class AutoPlayer {
+  public:
+    explicit AutoPlayer(purr::Harness& harness) : h_(harness) {}
+
+    // Game seconds between two decisions (a player's pace).
+    double thinkInterval = 0.25;
+    // Clears of the stage before a lost boss before the boss is fought again.
+    int clearsBeforeBossFight = 2;
+
+    // Plays until `keepGoing(stats)` turns false.
+    template <class Pred>
+    void PlayWhile(Pred keepGoing) {
+        eng::Scene& scene = h_.scene();
+        double nextThink = scene.clock().time;
+        while (keepGoing(stats)) {
+            h_.RunFrames(1);
+            ++stats.frames;
+            stats.gameSeconds = scene.clock().time - startTime_;
+            Count();
+            if (scene.clock().time >= nextThink) {
+                Think();
+                nextThink = scene.clock().time + thinkInterval;
+            }
+        }
+    }
+
+    Stats stats;
+
+  private:
+    GameManager& gm() { return h_.gm(); }
+
+    // Counts clears and failures by their sounds, and keeps the sound log short.
+    void Count() {
+        const int clears = h_.CountSound("StageClear");
+        const int fails = h_.CountSound("StageFail");
+        if (clears || fails) {
+            stats.clears += clears;
+            stats.failures += fails;
+            if (clears) ++clearsSinceLoss_;
+        }
+        if (!h_.Sounds().empty()) h_.ClearSounds();
+        if (h_.platform().LogLines().size() > 1000) h_.platform().ClearLog();
+        stats.maxStage = std::max(stats.maxStage, gm().myInfo.stage);
+    }
+
+    void Think() {
+        GameManager& g = gm();
+        eng::Scene& scene = h_.scene();
+        // The chapter screen: close it once the scroll has brought in the next chapter.
+        if (g.chapterPanel && g.chapterPanel->activeSelf()) {
+            if (chapterOpenedAt_ < 0) chapterOpenedAt_ = scene.clock().time;
+            if (scene.clock().time - chapterOpenedAt_ > 2.5) {
+                g.chapterPanel->xBtnClick();
+                chapterOpenedAt_ = -1;
+            }
+            return;
+        }
+        if (GameManager::isStop) return;
+
+        // A lost boss: a couple more clears of the stage before it, then fight.
+        if (g.myInfo.bossFail == 1) {
+            if (!sawLoss_) {
+                sawLoss_ = true;
+                clearsSinceLoss_ = 0;
+            } else if (clearsSinceLoss_ >= clearsBeforeBossFight * lossesInARow_ && g.stageView &&
+                       g.stageView->bossFightBtn->activeSelf()) {
+                // Every loss in a row adds to the farming before the next try.
+                g.BossFightBtnClick();
+                ++stats.bossFights;
+                sawLoss_ = false;
+                lossesInARow_ = std::min(lossesInARow_ + 1, 5);
+            }
+        } else if (sawLoss_ || lastBossStage_ != g.myInfo.stage) {
+            sawLoss_ = false;
+            // A boss beaten: the next loss starts the count again.
+            if (g.myInfo.stage % 5 == 1 && g.myInfo.stage > lastBossStage_) {
+                lossesInARow_ = 1;
+                lastBossStage_ = g.myInfo.stage;
+            }
+        }
+
+        if (MergeOnce()) return;
+        Summon();
+        PlaceBest();
+        SellWhenStuck();
+    }
+
+    static bool Free(const Cat* c) { return c && !c->isUnion && !c->isLock && c->catSlot; }
+
+    // One merge of two equal cats, into the one on the field when there is one.
+    bool MergeOnce() {
+        std::map<std::pair<int, int>, std::vector<Cat*>> groups;
+        for (Cat* c : gm().makeCats)
+            if (Free(c)) groups[{c->id, c->grade}].push_back(c);
+        for (auto& [key, cats] : groups) {
+            if (cats.size() < 2) continue;
+            std::stable_sort(cats.begin(), cats.end(), [](const Cat* a, const Cat* b) {
+                return a->catSlot->isField > b->catSlot->isField;
+            });
+            gm().StartUnion(cats[1], cats[0]);
+            ++stats.merges;
+            return true;
+        }
+        return false;
+    }
+
+    void Summon() {
+        for (int i = 0; i < 4; ++i) {
+            const int before = static_cast<int>(gm().makeCats.size());
+            if (gm().myInfo.cash < gm().myInfo.makeCash || !gm().IsMakeSlotEmpty()) return;
+            gm().MakeBtnClick();
+            if (static_cast<int>(gm().makeCats.size()) == before) return;
+            ++stats.summons;
+        }
+    }
+
+    // The strongest waiting cat takes an empty field slot, or the place of a weaker field cat.
+    void PlaceBest() {
+        Cat* best = nullptr;
+        for (CatSlot* s : gm().makeSlots)
+            if (s->activeSelf() && Free(s->cat) && (!best || s->cat->damage > best->damage)) best = s->cat;
+        if (!best) return;
+        CatSlot* empty = nullptr;
+        Cat* weakest = nullptr;
+        for (CatSlot* s : gm().fieldSlots) {
+            if (!s->activeSelf()) continue;
+            if (!s->cat) {
+                if (!empty) empty = s;
+            } else if (Free(s->cat) && (!weakest || s->cat->damage < weakest->damage)) {
+                weakest = s->cat;
+            }
+        }
+        if (empty) {
+            gm().CatSetSlot(best, empty, false);
+        } else if (weakest && best->damage > weakest->damage) {
+            gm().CatSwap(best, weakest);
+        }
+    }
+
+    // Full make slots with nothing to merge: sell the weakest waiting cat to make room.
+    void SellWhenStuck() {
+        if (gm().IsMakeSlotEmpty() || gm().myInfo.cash < gm().myInfo.makeCash) return;
+        Cat* weakest = nullptr;
+        for (CatSlot* s : gm().makeSlots)
+            if (s->activeSelf() && Free(s->cat) && (!weakest || s->cat->damage < weakest->damage))
+                weakest = s->cat;
+        if (!weakest) return;
+        gm().selectCat1 = weakest;
+        gm().Recycle();
+        gm().selectCat1 = nullptr;
+    }
+
+    purr::Harness& h_;
+    double startTime_ = 0;
+    double chapterOpenedAt_ = -1;
+    bool sawLoss_ = false;
+    int lossesInARow_ = 1;
+    int lastBossStage_ = 0;
+    int clearsSinceLoss_ = 0;
+};
+
+}  // namespace autoplay

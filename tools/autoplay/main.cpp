@@ -1,0 +1,100 @@
+// purr_autoplay: plays the real game headless from a first run and prints the stage reached at each
+// checkpoint of game time.
+//
+//   purr_autoplay [--hours H[,H...]] [--seed N] [--speed S]
+//
+// --hours   checkpoints in hours of game time (default 1,10)
+// --seed    random seed of the run (default 20240310)
+// --speed   the engine's time scale while playing (default 4; the rules count game time, so a larger
+//           scale only coarsens the frame step)
+// --hp-increase a,b,c,d   try other growth fractions than the scene settings' (for tuning them)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AutoPlayer.h"
+
+namespace {
+
+bool ParseInts(const std::string& text, std::vector<int>& out) {
+    std::stringstream ss(text);
+    std::string item;
+    out.clear();
+    while (std::getline(ss, item, ',')) {
+        char* end = nullptr;
+        const long v = std::strtol(item.c_str(), &end, 10);
+        if (!end || *end != '\0' || v <= 0 || v > 1000000) return false;
+        out.push_back(static_cast<int>(v));
+    }
+    return true;
+}
+
+bool ParseHours(const std::string& text, std::vector<double>& out) {
+    std::stringstream ss(text);
+    std::string item;
+    out.clear();
+    while (std::getline(ss, item, ',')) {
+        char* end = nullptr;
+        const double v = std::strtod(item.c_str(), &end);
+        if (!end || *end != '\0' || v <= 0) return false;
+        out.push_back(v);
+    }
+    return !out.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<double> hours{1, 10};
+    uint32_t seed = 20240310;
+    float speed = 4;
+    std::vector<int> hpIncrease;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--hours" && hasValue && ParseHours(argv[i + 1], hours)) {
+            ++i;
+        } else if (arg == "--hp-increase" && hasValue && ParseInts(argv[i + 1], hpIncrease) &&
+                   hpIncrease.size() == 4) {
+            ++i;
+        } else if (arg == "--seed" && hasValue) {
+            seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--speed" && hasValue) {
+            speed = std::strtof(argv[++i], nullptr);
+            if (!(speed > 0 && speed <= 16)) {
+                std::fprintf(stderr, "purr_autoplay: --speed wants a value in (0, 16]\n");
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "purr_autoplay: unknown option or missing value: %s\n", arg.c_str());
+            return 2;
+        }
+    }
+
+    purr::HarnessOptions options;
+    options.seed = seed;
+    purr::Harness harness(options);
+    harness.RunFrames(1);
+    harness.scene().clock().timeScale = speed;
+    if (!hpIncrease.empty()) harness.gm().hpIncrease = hpIncrease;
+    autoplay::AutoPlayer player(harness);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (double h : hours) {
+        const double until = h * 3600.0;
+        player.PlayWhile([&](const autoplay::Stats& s) { return s.gameSeconds < until; });
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const auto& s = player.stats;
+        std::printf(
+            "%.2f h of game time: stage %d (best %d), chapter %d, clears %d, failures %d, boss fights %d, "
+            "summons %d, merges %d, %.0f s wall, %.0fx real time\n",
+            h, harness.record().stage, s.maxStage, harness.record().chapter, s.clears, s.failures,
+            s.bossFights, s.summons, s.merges, wall, s.gameSeconds / wall);
+        std::fflush(stdout);
+    }
+    return 0;
+}
