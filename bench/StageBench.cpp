@@ -50,5 +50,5 @@ void BM_AutoplayFiveHundredStages(benchmark::State& state) {
 
 }  // namespace
 
-// At the game's own speeds (1, and 2 under the fast boost) and at the autoplay tool's default of 4.
-BENCHMARK(BM_AutoplayFiveHundredStages)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
+// At the game's own speeds (1, and 2 under the fast boost), at the autoplay tool's default of 4, and at 8.
+BENCHMARK(BM_AutoplayFiveHundredStages)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond);
