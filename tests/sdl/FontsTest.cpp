@@ -62,7 +62,7 @@ TEST_F(Fonts, SubsetFontFirstFullCollectionForWhatItLacks) {
   req.text = "스테이지";
   auto hangul = text.Get(&req, 1, req);
   ASSERT_NE(hangul, nullptr);
-  EXPECT_GT(hangul->fillW, 100);
+  EXPECT_GT(hangul->fill.w, 100);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -91,6 +91,52 @@ TEST_F(Fonts, EmptyOrBlankTextHasNoImage) {
   const TextRequest noSize{"x", "CookieRun", TextStyle::Plain, 0};
   EXPECT_EQ(text.Get(&noSize, 1, noSize), nullptr);
   EXPECT_EQ(text.RasterCount(), 0u);
+}
+
+SDL_Surface* Blank(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
+  return s;
+}
+
+TEST_F(Fonts, TextAtlasPagesAreReusedOnceEmptyAndBigPicturesStayApart) {
+  TextAtlas atlas(renderer);
+  std::vector<TextPiece> pieces;
+  // Enough 100 × 40 pictures to spill onto a second page.
+  for (int i = 0; i < 300; ++i) {
+    SDL_Surface* s = Blank(100, 40);
+    TextPiece piece;
+    ASSERT_TRUE(atlas.Place(s, &piece)) << i;
+    SDL_FreeSurface(s);
+    pieces.push_back(piece);
+  }
+  ASSERT_EQ(atlas.PageCount(), 2);
+  EXPECT_NE(pieces.front().texture, pieces.back().texture);
+  // No two pictures overlap on a page.
+  for (std::size_t a = 0; a < pieces.size(); ++a)
+    for (std::size_t b = a + 1; b < pieces.size(); ++b) {
+      if (pieces[a].page != pieces[b].page) continue;
+      const UvRect &p = pieces[a].uv, &q = pieces[b].uv;
+      bool apart = p.u1 <= q.u0 || q.u1 <= p.u0 || p.v1 <= q.v0 || q.v1 <= p.v0;
+      ASSERT_TRUE(apart) << a << " and " << b;
+    }
+  // Emptying the first page makes it the place for the next picture, from its corner.
+  for (const auto& piece : pieces)
+    if (piece.page == 0) atlas.Release(0);
+  EXPECT_EQ(atlas.LiveOnPage(0), 0);
+  SDL_Surface* s = Blank(100, 40);
+  TextPiece again;
+  ASSERT_TRUE(atlas.Place(s, &again));
+  SDL_FreeSurface(s);
+  EXPECT_EQ(again.page, 0);
+  EXPECT_FLOAT_EQ(again.uv.u0, static_cast<float>(TextAtlas::kPad) / TextAtlas::kPageSize);
+  EXPECT_FLOAT_EQ(again.uv.v0, static_cast<float>(TextAtlas::kPad) / TextAtlas::kPageSize);
+  EXPECT_EQ(atlas.PageCount(), 2);
+  // A picture larger than half a page is left to a texture of its own.
+  SDL_Surface* big = Blank(TextAtlas::kPageSize / 2 + 1, 40);
+  TextPiece bigPiece;
+  EXPECT_FALSE(atlas.Place(big, &bigPiece));
+  SDL_FreeSurface(big);
 }
 
 }  // namespace

@@ -343,6 +343,22 @@ TEST_F(PlatformTest, ALabelIsRasterisedOnlyWhenItsTextOrStyleChanges) {
   EXPECT_EQ(platform->TextRasterCount(), expected);
 }
 
+TEST_F(PlatformTest, ShapesAndLabelsShareTexturesAndBatch) {
+  // A board of shapes of every kind and size, then a panel of labels in every preset: the
+  // shapes share the shape page and the labels the text atlas, so each group is one draw call.
+  const eng::Shape shapes[] = {eng::Shape::Rect, eng::Shape::RoundedRect, eng::Shape::Circle};
+  for (int i = 0; i < 60; ++i) {
+    float size = 0.2f + (i % 6) * 0.5f;
+    WorldShape({-8.0f + (i % 12) * 1.4f, -3.0f + (i / 12) * 1.4f}, {size, size}, shapes[i % 3],
+               eng::Color(0.2f, 0.6f, 0.9f));
+  }
+  const eng::TextStyle styles[] = {eng::TextStyle::Plain, eng::TextStyle::Outline, eng::TextStyle::Shadow};
+  for (int i = 0; i < 30; ++i)
+    UiLabel({-600.0f + (i % 5) * 300, 400.0f - (i / 5) * 120}, "Label " + std::to_string(i), styles[i % 3]);
+  Frames(1);
+  EXPECT_EQ(platform->LastDrawCalls(), 2);
+}
+
 TEST_F(PlatformTest, ImagesOfLabelsThatAreGoneAreFreed) {
   for (int i = 0; i < 4; ++i) UiLabel({0, i * 100.0f}, "label " + std::to_string(i), eng::TextStyle::Plain);
   auto* keep = UiLabel({0, -200}, "kept", eng::TextStyle::Plain);

@@ -166,10 +166,13 @@ void SceneDrawer::DrawLabel(const eng::Scene& scene, const eng::DrawItem& item) 
     default: left = -lw / 2; break;
   }
   const float top = lh / 2;
-  auto quad = [&](float x, float y, float w, float h) {
-    // Rectangle with its top-left at (x, y) in local units, y up.
+  auto quad = [&](float x, float y, const TextPiece& piece) {
+    // The piece's rectangle with its top-left at (x, y) in local units, y up.
+    const float w = piece.w / basePx, h = piece.h / basePx;
+    const UvRect& uv = piece.uv;
     std::vector<GeoTriangle> t;
-    GeoVertex tl{x, y, 0, 0}, tr{x + w, y, 1, 0}, br{x + w, y - h, 1, 1}, bl{x, y - h, 0, 1};
+    GeoVertex tl{x, y, uv.u0, uv.v0}, tr{x + w, y, uv.u1, uv.v0}, br{x + w, y - h, uv.u1, uv.v1},
+        bl{x, y - h, uv.u0, uv.v1};
     t.push_back({bl, br, tr});
     t.push_back({bl, tr, tl});
     return t;
@@ -179,17 +182,16 @@ void SceneDrawer::DrawLabel(const eng::Scene& scene, const eng::DrawItem& item) 
   float fade = label->color.a > 0 ? item.color.a / label->color.a : 0.0f;
   eng::Color under = label->outlineColor;
   under.a *= fade;
-  const float fw = image->fillW / basePx, fh = image->fillH / basePx;
-  if (image->outline) {
-    Push(image->outline, item, quad(left, top, image->outlineW / basePx, image->outlineH / basePx), under);
+  if (image->outline.texture) {
+    Push(image->outline.texture, item, quad(left, top, image->outline), under);
     float o = image->outlinePx / basePx;
-    Push(image->fill, item, quad(left + o, top - o, fw, fh), item.color);
+    Push(image->fill.texture, item, quad(left + o, top - o, image->fill), item.color);
   } else if (image->shadowPx > 0) {
     float s = image->shadowPx / basePx;
-    Push(image->fill, item, quad(left + s, top - s, fw, fh), under);
-    Push(image->fill, item, quad(left, top, fw, fh), item.color);
+    Push(image->fill.texture, item, quad(left + s, top - s, image->fill), under);
+    Push(image->fill.texture, item, quad(left, top, image->fill), item.color);
   } else {
-    Push(image->fill, item, quad(left, top, fw, fh), item.color);
+    Push(image->fill.texture, item, quad(left, top, image->fill), item.color);
   }
 }
 

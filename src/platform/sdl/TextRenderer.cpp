@@ -59,23 +59,30 @@ int FamilyFaceIndex(const std::string& family) {
 }
 
 TextImage::~TextImage() {
-  if (fill) SDL_DestroyTexture(fill);
-  if (outline) SDL_DestroyTexture(outline);
+  for (TextPiece* p : {&fill, &outline}) {
+    if (p->page >= 0 && atlas)
+      atlas->Release(p->page);
+    else if (p->page < 0 && p->texture)
+      SDL_DestroyTexture(p->texture);
+  }
 }
 
 int TextImage::Width() const {
-  if (outline) return outlineW;
-  return fillW + shadowPx;
+  if (outline.texture) return outline.w;
+  return fill.w + shadowPx;
 }
 
 int TextImage::Height() const {
-  if (outline) return outlineH;
-  return fillH + shadowPx;
+  if (outline.texture) return outline.h;
+  return fill.h + shadowPx;
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> roots,
                            ErrorSink onError)
-    : renderer_(renderer), roots_(std::move(roots)), onError_(std::move(onError)) {
+    : renderer_(renderer),
+      roots_(std::move(roots)),
+      onError_(std::move(onError)),
+      atlas_(std::make_unique<TextAtlas>(renderer)) {
   if (TTF_WasInit() || TTF_Init() == 0)
     ttfInit_ = true;
   else if (onError_)
@@ -233,27 +240,31 @@ std::shared_ptr<TextImage> TextRenderer::Rasterise(const TextRequest& req) {
     TTF_SetFontWrappedAlign(f, align);
   };
   const SDL_Color white{255, 255, 255, 255};
-  auto toTexture = [&](SDL_Surface* s, int* w, int* h) -> SDL_Texture* {
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    *w = s->w;
-    *h = s->h;
-    SDL_FreeSurface(s);
-    if (t) {
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  auto image = std::make_shared<TextImage>();
+  image->atlas = atlas_.get();
+  // Onto an atlas page when it fits there, else a texture of its own.
+  auto place = [&](SDL_Surface* s, TextPiece* piece) {
+    if (!s) return false;
+    if (!atlas_->Place(s, piece)) {
+      piece->texture = SDL_CreateTextureFromSurface(renderer_, s);
+      piece->w = s->w;
+      piece->h = s->h;
+      piece->page = -1;
+      piece->uv = UvRect{};
+      if (piece->texture) {
+        SDL_SetTextureBlendMode(piece->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(piece->texture, SDL_ScaleModeLinear);
+      }
     }
-    return t;
+    SDL_FreeSurface(s);
+    return piece->texture != nullptr;
   };
 
-  auto image = std::make_shared<TextImage>();
   prepare(face->fill, &face->fillPx);
-  image->fill = toTexture(
-      TTF_RenderUTF8_Blended_Wrapped(face->fill, req.text.c_str(), white,
-                                     static_cast<Uint32>(std::max(req.wrapPx, 0))),
-      &image->fillW, &image->fillH);
-  if (!image->fill) {
-    // Text of only spaces or glyphs the face lacks has no pixels: nothing to draw, no error.
+  if (!place(TTF_RenderUTF8_Blended_Wrapped(face->fill, req.text.c_str(), white,
+                                            static_cast<Uint32>(std::max(req.wrapPx, 0))),
+             &image->fill)) {
+    // Text of only glyphs the face lacks, or a texture the renderer refused: nothing to draw.
     return nullptr;
   }
   if (req.style == TextStyle::Outline) {
@@ -264,9 +275,8 @@ std::shared_ptr<TextImage> TextRenderer::Rasterise(const TextRequest& req) {
       face->outlineWidth = image->outlinePx;
     }
     int wrap = req.wrapPx > 0 ? req.wrapPx + 2 * image->outlinePx : 0;
-    image->outline = toTexture(TTF_RenderUTF8_Blended_Wrapped(face->outline, req.text.c_str(),
-                                                              white, static_cast<Uint32>(wrap)),
-                               &image->outlineW, &image->outlineH);
+    place(TTF_RenderUTF8_Blended_Wrapped(face->outline, req.text.c_str(), white, static_cast<Uint32>(wrap)),
+          &image->outline);
   } else if (req.style == TextStyle::Shadow) {
     image->shadowPx = ShadowPxFor(req.px);
   }

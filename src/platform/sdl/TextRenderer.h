@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/sdl/TextAtlas.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
@@ -30,16 +32,15 @@ struct TextRequest {
 };
 
 // The rasterised label: white glyphs (and a white outline pass behind them for the outline
-// preset), tinted at draw time.
+// preset), tinted at draw time. Its pictures lie on the text atlas's pages when they fit there.
 struct TextImage {
   ~TextImage();
-  SDL_Texture* fill = nullptr;
-  SDL_Texture* outline = nullptr;  // Outline preset only, outlinePx larger on every side
-  int fillW = 0, fillH = 0;
-  int outlineW = 0, outlineH = 0;
+  TextPiece fill;
+  TextPiece outline;  // Outline preset only, outlinePx larger on every side
   int outlinePx = 0;
   int shadowPx = 0;  // Shadow preset: offset of the dark copy, right and down
   std::uint64_t lastFrame = 0;  // the last frame a label drew it, for eviction
+  TextAtlas* atlas = nullptr;   // gets the pieces on its pages back
   // Full extent including outline or shadow, what the label's alignment places.
   int Width() const;
   int Height() const;
@@ -90,6 +91,7 @@ class TextRenderer {
 
   std::uint64_t RasterCount() const { return rasterCount_; }
   std::size_t CachedImages() const { return images_.size(); }
+  const TextAtlas& Atlas() const { return *atlas_; }
   // Which file and face index draws `text` in a family (after fallbacks), as "path#index".
   std::string FontSourceFor(const std::string& family, const std::string& text = "");
 
@@ -123,6 +125,7 @@ class TextRenderer {
   ErrorSink onError_;
   bool ttfInit_ = false;
   std::unordered_map<std::string, Face> faces_;
+  std::unique_ptr<TextAtlas> atlas_;  // before the images, which hand their pieces back to it
   std::unordered_set<std::string> warnedFamilies_;
   std::unordered_map<std::string, std::shared_ptr<TextImage>> images_;
   std::unordered_map<const void*, Owner> owners_;
