@@ -60,7 +60,7 @@ void Visit(Walk& w, const Object* o, const Affine2& parentM, float alpha, bool i
       it.sprite = s;
       it.size = s->size;
       it.color = s->color;
-      it.picture = s->shape == Shape::Picture ? s->picture : std::string();
+      it.picture = s->picture;  // a found picture wins; the shape is its stand-in
       it.shape = s->shape;
       it.cornerRadius = s->cornerRadius;
       it.flipX = s->flipX;
@@ -71,7 +71,7 @@ void Visit(Walk& w, const Object* o, const Affine2& parentM, float alpha, bool i
       it.image = im;
       it.size = im->size;
       it.color = im->color;
-      it.picture = im->shape == Shape::Picture ? im->picture : std::string();
+      it.picture = im->picture;  // a found picture wins; the shape is its stand-in
       it.shape = im->shape;
       it.cornerRadius = im->cornerRadius;
       order = im->sortingOrder;

@@ -17,7 +17,7 @@ enum class Shape { Picture, Rect, RoundedRect, Circle };
 // A world picture. Its rectangle is `size` world units, centred on the object.
 class Sprite : public Component {
  public:
-  std::string picture;          // picture name in the atlases ("" = draw `shape`)
+  std::string picture;          // picture name in the atlases; when it is empty or not found, `shape` is drawn
   Color color = Color::White();
   Vec2 size{1, 1};
   int sortingOrder = 0;         // higher draws later (on top); ties keep hierarchy order
