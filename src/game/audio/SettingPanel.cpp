@@ -29,16 +29,14 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
   auto* p = scene.Create<SettingPanel>("SettingPanel", parent ? parent : scene.CanvasRoot());
   auto* frame = p->Add<eng::Image>();
   frame->size = {900, 720};
-  frame->color = ui::kPanelColor;
-  frame->picture = "ui/panel";
-  frame->shape = eng::Shape::RoundedRect;
+  ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
   frame->cornerRadius = 0.1f;
 
   p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {600, 80});
-  p->titleText->owner->localPosition = {0, 300, 0};
+  p->titleText->owner->localPosition = {0, 290, 0};  // in the frame's header band
 
   auto close = ui::MakeButton(scene, p, "XBtn", {90, 90}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
-                              nullptr, "X", 44, eng::Shape::Circle);
+                              nullptr, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
   close.object->localPosition = {410, 320, 0};
   p->SetCloseButton(close.button);
 
@@ -47,55 +45,55 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
     text->alignment = eng::TextAlign::Left;
     text->owner->localPosition = {-240, y, 0};
   };
-  row("BgmText", 190, p->bgmText);
-  row("SfxText", 90, p->sfxText);
-  row("MergeText", -10, p->mergeText);
-  row("FastText", -110, p->fastText);
+  row("BgmText", 140, p->bgmText);
+  row("SfxText", 50, p->sfxText);
+  row("MergeText", -40, p->mergeText);
+  row("FastText", -130, p->fastText);
 
   auto bgm = ui::MakeSlider(scene, p, "BgmSlider", {400, 44});
-  bgm.object->localPosition = {180, 190, 0};
+  bgm.object->localPosition = {180, 140, 0};
   p->bgmSlider = bgm.slider;
   p->bgmParts = bgm;
   p->bgmSlider->onValueChanged.push_back([p](float) { p->BGMVolumeChange(); });
   auto sfx = ui::MakeSlider(scene, p, "SfxSlider", {400, 44});
-  sfx.object->localPosition = {180, 90, 0};
+  sfx.object->localPosition = {180, 50, 0};
   p->sfxSlider = sfx.slider;
   p->sfxParts = sfx;
   p->sfxSlider->onValueChanged.push_back([p](float) { p->SFXVolumeChange(); });
 
   auto merge = ui::MakeButton(scene, p, "AutomergeOnOffBtn", {160, 80}, kOffColor, offSprite,
                               [p] { p->MergeOnOffBtnClick(); });
-  merge.object->localPosition = {180, -10, 0};
+  merge.object->localPosition = {180, -40, 0};
   p->automergeOnOffBtn = merge.image;
   p->automergeKnob = ui::MakeImage(scene, merge.object, "Knob", {64, 64}, eng::Color::White(), "", eng::Shape::Circle);
   p->automergeKnob->Get<eng::Image>()->raycastTarget = false;
   auto fast = ui::MakeButton(scene, p, "FastOnOffBtn", {160, 80}, kOffColor, offSprite,
                              [p] { p->FastOnOffBtnClick(); });
-  fast.object->localPosition = {180, -110, 0};
+  fast.object->localPosition = {180, -130, 0};
   p->fastOnOffBtn = fast.image;
   p->fastKnob = ui::MakeImage(scene, fast.object, "Knob", {64, 64}, eng::Color::White(), "", eng::Shape::Circle);
   p->fastKnob->Get<eng::Image>()->raycastTarget = false;
 
   auto lang = ui::MakeButton(scene, p, "LanguageSelectButton", {360, 90}, eng::Color::FromBytes(0xff, 0xc8, 0x3d),
                              "ui/button", [p] { p->OnClickLanguageSelectButton(); }, " ", 40);
-  lang.object->localPosition = {-180, -230, 0};
+  lang.object->localPosition = {-180, -245, 0};
   p->LanguageSelectButtonLabel = lang.label;
 
   p->rebirthCntText = ui::MakeLabel(scene, p, "RebirthCntText", "", 36, ui::kInk, eng::TextStyle::Plain, {360, 60});
-  p->rebirthCntText->owner->localPosition = {200, -230, 0};
+  p->rebirthCntText->owner->localPosition = {200, -245, 0};
 
   // The language list covers the panel while open.
   p->LanguagePanel = ui::MakeImage(scene, p, "LanguagePanel", {860, 680}, ui::kPanelColor, "ui/panel");
   auto listClose = ui::MakeButton(scene, p->LanguagePanel, "LanguagePanelCloseButton", {90, 90},
                                   eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
-                                  [p] { p->CloseLanguagePanel(); }, "X", 44, eng::Shape::Circle);
+                                  [p] { p->CloseLanguagePanel(); }, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
   listClose.object->localPosition = {410, 320, 0};  // over the panel's own close button
   for (int language = 0; language <= 9; ++language) {
     int col = language % 2, line = language / 2;
     auto entry = ui::MakeButton(scene, p->LanguagePanel, std::string("Language") + std::to_string(language),
                                 {360, 90}, kInactiveEntry, "ui/tab", [p, language] { p->OnClickLanguageButton(language); },
                                 TextManager::LanguageLabel(language), 38);
-    entry.object->localPosition = {col == 0 ? -200.0f : 200.0f, 220.0f - line * 110.0f, 0};
+    entry.object->localPosition = {col == 0 ? -200.0f : 200.0f, 135.0f - line * 96.0f, 0};
     entry.label->color = ui::kInk;
     entry.label->SetStyle(eng::TextStyle::Plain);
     p->LanguageButtons.push_back({language, entry.image, entry.label});
@@ -108,11 +106,13 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
 }
 
 void SettingPanel::ShowSwitch(eng::Image* sw, bool on) {
-  sw->picture = on ? onSprite : offSprite;
-  sw->color = on ? kOnColor : kOffColor;
-  // Without the switch pictures a white knob tells on (right) from off (left).
+  ui::SetPicture(GetScene(), *sw, on ? onSprite : offSprite, on ? kOnColor : kOffColor, eng::Shape::RoundedRect);
+  // Without the switch pictures (which draw their own knob) a white knob tells on (right) from off.
   eng::Object* knob = sw == automergeOnOffBtn ? automergeKnob : fastKnob;
-  if (knob) knob->localPosition.x = on ? 40.0f : -40.0f;
+  if (knob) {
+    knob->SetActive(sw->shape != eng::Shape::Picture);
+    knob->localPosition.x = on ? 40.0f : -40.0f;
+  }
 }
 
 void SettingPanel::OnEnable() {
@@ -198,8 +198,8 @@ void SettingPanel::OnClickLanguageSelectButton() {
   LanguagePanel->SetActive(true);
   for (auto& b : LanguageButtons) {
     bool active = b.TargetLanguage == TextManager::currentLanguage;
-    b.image->picture = active ? "ui/tab_active" : "ui/tab";
-    b.image->color = active ? kActiveEntry : kInactiveEntry;
+    ui::SetPicture(GetScene(), *b.image, active ? "ui/tab_active" : "ui/tab", active ? kActiveEntry : kInactiveEntry,
+                   eng::Shape::RoundedRect);
   }
 }
 

@@ -12,19 +12,17 @@ GameClosePanel* GameClosePanel::Make(eng::Scene& scene, eng::Object* parent) {
   auto* panel = scene.Create<GameClosePanel>("GameClosePanel", parent ? parent : scene.CanvasRoot());
   auto* frame = panel->Add<eng::Image>();
   frame->size = {760, 460};
-  frame->color = ui::kPanelColor;
-  frame->picture = "ui/panel";
-  frame->shape = eng::Shape::RoundedRect;
+  ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
   frame->cornerRadius = 0.12f;
-  panel->titleText = ui::MakeLabel(scene, panel, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {680, 180});
+  panel->titleText = ui::MakeLabel(scene, panel, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {660, 150});
   panel->titleText->wrap = true;
-  panel->titleText->owner->localPosition = {0, 70, 0};
+  panel->titleText->owner->localPosition = {0, 20, 0};  // below the frame's header band
   auto yes = ui::MakeButton(scene, panel, "YesBtn", {280, 110}, eng::Color::FromBytes(0x7c, 0xc8, 0x4a),
                             "ui/button_green", [panel] { panel->GameClose(); }, " ", 46);
-  yes.object->localPosition = {-170, -130, 0};
+  yes.object->localPosition = {-170, -135, 0};
   auto no = ui::MakeButton(scene, panel, "NoBtn", {280, 110}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a),
                            "ui/button_red", nullptr, " ", 46);
-  no.object->localPosition = {170, -130, 0};
+  no.object->localPosition = {170, -135, 0};
   panel->yesBtn = yes.button;
   panel->yesText = yes.label;
   panel->noBtn = no.button;

@@ -56,9 +56,7 @@ eng::Button* MenuButton(eng::Scene& scene, const std::string& name, eng::Vec2 an
   auto* root = Anchored(scene, name, anchor, pos);
   auto* img = root->Add<eng::Image>();
   img->size = {104, 104};
-  img->color = color;
-  img->picture = picture;
-  img->shape = eng::Shape::Circle;
+  ui::SetPicture(scene, *img, picture, color, eng::Shape::Circle);
   auto* btn = root->Add<eng::Button>();
   btn->AddListener([handler] {
     if (auto* gm = GM()) (gm->*handler)();
@@ -78,10 +76,14 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
   // The background fills the camera's view (22.68 units wide up to 2:1, and a little more).
   auto* bgObj = scene.Create<eng::Object>("Background", ms);
   ms->background = bgObj->Add<eng::Sprite>();
-  ms->background->picture = "bg/0";
   ms->background->size = {24.0f, 13.5f};
-  ms->background->color = eng::Color::FromBytes(0xa8, 0xd8, 0x7a);
-  ms->background->shape = eng::Shape::Rect;
+  if (ui::HasArt(scene)) {
+    ms->background->picture = "bg/0";
+    ms->background->shape = eng::Shape::Picture;
+  } else {
+    ms->background->color = eng::Color::FromBytes(0xa8, 0xd8, 0x7a);
+    ms->background->shape = eng::Shape::Rect;
+  }
   ms->background->sortingOrder = -1000;
 
   // Top bar: cash, stars and diamonds at the left (the stage row holds the middle), settings at the
@@ -98,10 +100,8 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
     auto* root = Anchored(scene, "BoostBtn" + std::to_string(i), {1, 1}, {-100, -240.0f - i * 122.0f});
     auto* img = root->Add<eng::Image>();
     img->size = {92, 92};
-    img->color = kBoostColors[i];
-    img->picture = "ui/boost/" + std::to_string(i);
-    img->shape = eng::Shape::RoundedRect;
     img->cornerRadius = 0.3f;
+    ui::SetPicture(scene, *img, "ui/boost/" + std::to_string(i), kBoostColors[i], eng::Shape::RoundedRect);
     auto* btn = root->Add<eng::Button>();
     btn->AddListener([i] {
       if (auto* gm = GM()) gm->BoostBtnClick(i);

@@ -23,6 +23,8 @@ void Panel::OnEnable() {
   auto& tweens = GetScene().tweens();
   tweens.KillTweens(this);
   isClick = false;
+  // A panel that opens comes in front of everything shown so far (its mask goes just behind it).
+  SetAsLastSibling();
   localScale = {0.1f, 0.1f, 1};
   tweens.Scale(this, 1.0f, 0.3f).Ease(openEase).Link(this);
   SetMaskPanel();

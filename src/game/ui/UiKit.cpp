@@ -5,14 +5,32 @@
 
 namespace ui {
 
+bool HasArt(eng::Scene& scene) {
+  return scene.resources().Exists("atlas/atlas.json");
+}
+
+eng::Color Tint(eng::Scene& scene, eng::Color color) {
+  return HasArt(scene) ? eng::Color::White().WithAlpha(color.a) : color;
+}
+
+void SetPicture(eng::Scene& scene, eng::Image& image, const std::string& picture, eng::Color color,
+                eng::Shape shape) {
+  image.picture = picture;
+  if (!picture.empty() && HasArt(scene)) {
+    image.shape = eng::Shape::Picture;
+    image.color = eng::Color::White().WithAlpha(color.a);
+  } else {
+    image.shape = shape;
+    image.color = color;
+  }
+}
+
 eng::Object* MakeImage(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,
                        eng::Color color, const std::string& picture, eng::Shape shape) {
   auto* obj = scene.Create<eng::Object>(name, parent ? parent : scene.CanvasRoot());
   auto* img = obj->Add<eng::Image>();
   img->size = size;
-  img->color = color;
-  img->picture = picture;
-  img->shape = shape;
+  SetPicture(scene, *img, picture, color, shape);
   return obj;
 }
 

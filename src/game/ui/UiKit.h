@@ -21,8 +21,17 @@ inline constexpr const char* kFontFamily = "CookieRun";
 inline constexpr eng::Color kInk{0.23f, 0.16f, 0.25f, 1};
 inline constexpr eng::Color kPanelColor{1.0f, 0.97f, 0.9f, 1};
 
-// An object under `parent` with an Image of `size` canvas units. With an empty picture, or one the
-// atlas lacks, the image draws as `shape` in `color`.
+// Whether the built art (the picture atlas) is among the scene's content roots. With it, pieces draw
+// their pictures untinted; without it (a build without the asset step) they draw as plain shapes in
+// their own colours, so the screen stays readable either way.
+bool HasArt(eng::Scene& scene);
+// `color` when the piece draws as a shape, white (the picture's own colours) when it has art.
+eng::Color Tint(eng::Scene& scene, eng::Color color);
+// Makes `image` draw `picture` when the art exists, else `shape` in `color`.
+void SetPicture(eng::Scene& scene, eng::Image& image, const std::string& picture, eng::Color color,
+                eng::Shape shape);
+
+// An object under `parent` with an Image of `size` canvas units, drawn as SetPicture says.
 eng::Object* MakeImage(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,
                        eng::Color color, const std::string& picture = "",
                        eng::Shape shape = eng::Shape::RoundedRect);
