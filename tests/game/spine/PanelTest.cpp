@@ -243,3 +243,21 @@ TEST(MainScreenLayout, EdgePiecesKeepClearOfTheUnsafeMargins) {
 
 }  // namespace
 }  // namespace purr
+
+namespace purr {
+namespace {
+
+TEST_F(PanelTest, AnOpeningPanelComesInFrontOfWhatWasShownBefore) {
+  // Something shown on the canvas after the panels were built (an announcement, a full screen).
+  auto* later = h.scene().Create<eng::Object>("Announcement", h.scene().CanvasRoot());
+  later->Add<eng::Image>()->size = {4000, 4000};
+  auto* quit = gm().gameClosePanel;
+  h.Back();
+  EXPECT_GT(quit->GetSiblingIndex(), later->GetSiblingIndex());
+  EXPECT_GT(quit->maskPanel->GetSiblingIndex(), later->GetSiblingIndex());
+  h.RunSeconds(0.4);
+  EXPECT_EQ(h.scene().RaycastUI(h.ScreenPointOf(quit->yesBtn->owner)), quit->yesBtn->owner);
+}
+
+}  // namespace
+}  // namespace purr
