@@ -196,7 +196,7 @@ void SceneDrawer::DrawLabel(const eng::Scene& scene, const eng::DrawItem& item) 
 }
 
 void SceneDrawer::Push(SDL_Texture* texture, const eng::DrawItem& item,
-                       const std::vector<GeoTriangle>& tris, eng::Color color, eng::Vec2 offset) {
+                       const std::vector<GeoTriangle>& tris, eng::Color color) {
   Batch& b = *batch_;
   bool sameClip = b.clipped == item.clipped &&
                   (!item.clipped || (b.clip.min == item.clipRect.min && b.clip.max == item.clipRect.max));
@@ -207,7 +207,7 @@ void SceneDrawer::Push(SDL_Texture* texture, const eng::DrawItem& item,
   const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   for (const auto& t : tris)
     for (const auto& v : t) {
-      eng::Vec2 p = item.toScreen.Apply({v.x + offset.x, v.y + offset.y});
+      eng::Vec2 p = item.toScreen.Apply({v.x, v.y});
       b.vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{v.u, v.v}});
     }
 }

@@ -46,7 +46,7 @@ class SceneDrawer {
   struct Batch;
   void DrawLabel(const eng::Scene& scene, const eng::DrawItem& item);
   void Push(SDL_Texture* texture, const eng::DrawItem& item, const std::vector<GeoTriangle>& tris,
-            eng::Color color, eng::Vec2 offset = {});
+            eng::Color color);
   void Flush();
 
   SDL_Renderer* renderer_;

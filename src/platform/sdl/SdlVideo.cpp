@@ -32,8 +32,7 @@ bool DisplayLikely() {
 }
 
 bool IsHeadlessVideoDriver(const char* name) {
-  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
-                  std::strcmp(name, "evdev") == 0);
+  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
 }
 
 SdlVideo::~SdlVideo() {
@@ -78,6 +77,8 @@ bool SdlVideo::Open(const VideoOptions& o, std::string* error) {
   if (!window_)
     return fail(std::string("Cannot open a window (") + SDL_GetError() + "): " + kNoDisplayHint + ".");
   SDL_SetWindowMinimumSize(window_, 480, 270);
+  // The game has no text entry; an active text input would only bring up input-method windows.
+  SDL_StopTextInput();
 
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   renderer_ = SDL_CreateRenderer(window_, -1, rflags);
