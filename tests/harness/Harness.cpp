@@ -44,7 +44,9 @@ void Harness::Launch() {
   platform_->SetScreenSize(options_.screenWidth, options_.screenHeight);
   platform_->SetLocales(options_.locales);
   platform_->SetSafeArea(options_.safeArea);
-  app_ = std::make_unique<eng::App>(*platform_, wallClock_, DefaultAssetRoots(), options_.seed);
+  auto roots = options_.contentRootsFirst;
+  for (auto& r : DefaultAssetRoots()) roots.push_back(r);
+  app_ = std::make_unique<eng::App>(*platform_, wallClock_, roots, options_.seed);
   RegisterInGameScene(*app_, options_.services);
   app_->LoadScene(kInGameSceneName);
 }

@@ -31,6 +31,8 @@ struct HarnessOptions {
   eng::SafeArea safeArea{};  // unsafe screen margins in pixels
   std::vector<std::string> locales{"en_US", "en"};
   GameServices services{};
+  // Content roots tried before the game's own (to shadow a file such as Scene/InGame.json).
+  std::vector<std::filesystem::path> contentRootsFirst;
   // Writes files into the data folder before the first launch (a save to load, prefs...).
   std::function<void(const std::filesystem::path& dataDir)> prepare;
   // Keep the engine log off stderr (lines are still recorded).

@@ -2,6 +2,10 @@
 // save, the saves on pause, focus loss and quit, and the start language.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "game/core/GameManager.h"
@@ -223,6 +227,40 @@ TEST(Startup, CameraKeepsItsWidthUpToTwoToOne) {
     Harness h(o);
     h.RunFrames(1);
     EXPECT_NEAR(h.scene().camera().orthographicSize, c.size, 1e-4) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
+}  // namespace purr
+
+namespace purr {
+namespace {
+
+// A settings file that is broken in one key, or not JSON at all: the game names the file and the key
+// in an error line and still starts (with neutral values for what it could not read).
+TEST(Startup, BrokenSceneSettingsAreReportedAndThePlayGoesOn) {
+  struct Case {
+    std::string text;
+    std::string mustName;
+  };
+  for (const Case& c : {Case{R"({"star": "many", "diamond": 30})", "star"}, Case{"{ not json", "Scene/InGame.json"}}) {
+    auto root = std::filesystem::temp_directory_path() / ("purr-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Scene");
+    std::ofstream(root / "Scene" / "InGame.json") << c.text;
+    {
+      HarnessOptions o;
+      o.contentRootsFirst = {root};
+      Harness h(o);
+      h.RunSeconds(1);
+      bool named = false;
+      for (auto& line : h.ErrorLines())
+        named = named || (line.find("Scene/InGame.json") != std::string::npos &&
+                          line.find(c.mustName) != std::string::npos);
+      EXPECT_TRUE(named) << c.text;
+      EXPECT_EQ(h.record().star, 0);  // the neutral starting amount
+      EXPECT_EQ(h.gm().hpIncrease.size(), 4u);
+    }
+    std::filesystem::remove_all(root);
   }
 }
 
