@@ -9,110 +9,111 @@ namespace sdl {
 namespace {
 
 TEST(AtlasIndex, ReadsPagesAndSprites) {
-  AtlasIndex index;
-  std::vector<std::string> problems;
-  ASSERT_TRUE(ParseAtlasIndex(R"({"pages": ["page0.png", "page1.png"],
+    AtlasIndex index;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(ParseAtlasIndex(R"({"pages": ["page0.png", "page1.png"],
       "sprites": {"cat/0": {"page": 1, "x": 128, "y": 0, "w": 64, "h": 32}}})",
-                              &index, &problems));
-  EXPECT_TRUE(problems.empty());
-  ASSERT_EQ(index.pages.size(), 2u);
-  EXPECT_EQ(index.pages[1], "page1.png");
-  const auto& e = index.sprites.at("cat/0");
-  EXPECT_EQ(e.page, 1);
-  EXPECT_EQ(e.x, 128);
-  EXPECT_EQ(e.w, 64);
-  EXPECT_EQ(e.h, 32);
+                                &index, &problems));
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(index.pages.size(), 2u);
+    EXPECT_EQ(index.pages[1], "page1.png");
+    const auto& e = index.sprites.at("cat/0");
+    EXPECT_EQ(e.page, 1);
+    EXPECT_EQ(e.x, 128);
+    EXPECT_EQ(e.w, 64);
+    EXPECT_EQ(e.h, 32);
 }
 
 TEST(AtlasIndex, ABadEntryCostsOnlyThatPictureAndIsNamed) {
-  struct Case {
-    const char* entry;
-    const char* problemMentions;
-  };
-  const Case cases[] = {
-      {R"({"page": 3, "x": 0, "y": 0, "w": 8, "h": 8})", "page 3"},
-      {R"({"page": 0, "x": 0, "y": 0, "w": 0, "h": 8})", "no area"},
-      {R"({"page": 0, "x": -4, "y": 0, "w": 8, "h": 8})", "no area"},
-      {R"({"page": 0, "x": 0, "y": 0, "w": 8})", "\"h\""},
-      {R"({"page": "0", "x": 0, "y": 0, "w": 8, "h": 8})", "\"page\""},
-      {R"([1, 2, 3])", "\"page\""},
-  };
-  for (const auto& c : cases) {
-    std::string text = std::string(R"({"pages": ["p.png"], "sprites": {"good": {"page": 0, "x": 0,
-        "y": 0, "w": 4, "h": 4}, "bad": )") + c.entry + "}}";
-    AtlasIndex index;
-    std::vector<std::string> problems;
-    ASSERT_TRUE(ParseAtlasIndex(text, &index, &problems)) << c.entry;
-    EXPECT_EQ(index.sprites.count("good"), 1u) << c.entry;
-    EXPECT_EQ(index.sprites.count("bad"), 0u) << c.entry;
-    ASSERT_EQ(problems.size(), 1u) << c.entry;
-    EXPECT_NE(problems[0].find("\"bad\""), std::string::npos) << problems[0];
-    EXPECT_NE(problems[0].find(c.problemMentions), std::string::npos) << problems[0];
-  }
+    struct Case {
+        const char* entry;
+        const char* problemMentions;
+    };
+    const Case cases[] = {
+        {R"({"page": 3, "x": 0, "y": 0, "w": 8, "h": 8})", "page 3"},
+        {R"({"page": 0, "x": 0, "y": 0, "w": 0, "h": 8})", "no area"},
+        {R"({"page": 0, "x": -4, "y": 0, "w": 8, "h": 8})", "no area"},
+        {R"({"page": 0, "x": 0, "y": 0, "w": 8})", "\"h\""},
+        {R"({"page": "0", "x": 0, "y": 0, "w": 8, "h": 8})", "\"page\""},
+        {R"([1, 2, 3])", "\"page\""},
+    };
+    for (const auto& c : cases) {
+        std::string text = std::string(R"({"pages": ["p.png"], "sprites": {"good": {"page": 0, "x": 0,
+        "y": 0, "w": 4, "h": 4}, "bad": )") +
+                           c.entry + "}}";
+        AtlasIndex index;
+        std::vector<std::string> problems;
+        ASSERT_TRUE(ParseAtlasIndex(text, &index, &problems)) << c.entry;
+        EXPECT_EQ(index.sprites.count("good"), 1u) << c.entry;
+        EXPECT_EQ(index.sprites.count("bad"), 0u) << c.entry;
+        ASSERT_EQ(problems.size(), 1u) << c.entry;
+        EXPECT_NE(problems[0].find("\"bad\""), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find(c.problemMentions), std::string::npos) << problems[0];
+    }
 }
 
 TEST(AtlasIndex, RefusesAnUnusableIndex) {
-  const char* cases[] = {
-      "not json",
-      R"([])",
-      R"({"sprites": {}})",
-      R"({"pages": "page0.png", "sprites": {}})",
-      R"({"pages": ["page0.png"]})",
-      // Page files must lie beside the index.
-      R"({"pages": ["../../etc/page.png"], "sprites": {}})",
-      R"({"pages": ["/tmp/page.png"], "sprites": {}})",
-      R"({"pages": [".."], "sprites": {}})",
-  };
-  for (const char* text : cases) {
-    AtlasIndex index;
-    std::vector<std::string> problems;
-    EXPECT_FALSE(ParseAtlasIndex(text, &index, &problems)) << text;
-    EXPECT_EQ(problems.size(), 1u) << text;
-  }
+    const char* cases[] = {
+        "not json",
+        R"([])",
+        R"({"sprites": {}})",
+        R"({"pages": "page0.png", "sprites": {}})",
+        R"({"pages": ["page0.png"]})",
+        // Page files must lie beside the index.
+        R"({"pages": ["../../etc/page.png"], "sprites": {}})",
+        R"({"pages": ["/tmp/page.png"], "sprites": {}})",
+        R"({"pages": [".."], "sprites": {}})",
+    };
+    for (const char* text : cases) {
+        AtlasIndex index;
+        std::vector<std::string> problems;
+        EXPECT_FALSE(ParseAtlasIndex(text, &index, &problems)) << text;
+        EXPECT_EQ(problems.size(), 1u) << text;
+    }
 }
 
 TEST(FrameStats, NearestRankPercentilesOverTheRecentFrames) {
-  FrameStats empty;
-  EXPECT_EQ(empty.P50(), 0.0);
+    FrameStats empty;
+    EXPECT_EQ(empty.P50(), 0.0);
 
-  FrameStats s(100);
-  for (int i = 1; i <= 100; ++i) s.Add(i / 1000.0);
-  EXPECT_DOUBLE_EQ(s.P50(), 0.050);
-  EXPECT_DOUBLE_EQ(s.P99(), 0.099);
-  EXPECT_DOUBLE_EQ(s.Percentile(100), 0.100);
-  EXPECT_DOUBLE_EQ(s.Percentile(0), 0.001);
+    FrameStats s(100);
+    for (int i = 1; i <= 100; ++i) s.Add(i / 1000.0);
+    EXPECT_DOUBLE_EQ(s.P50(), 0.050);
+    EXPECT_DOUBLE_EQ(s.P99(), 0.099);
+    EXPECT_DOUBLE_EQ(s.Percentile(100), 0.100);
+    EXPECT_DOUBLE_EQ(s.Percentile(0), 0.001);
 
-  // The ring forgets the oldest frames: after 100 slow frames the fast start no longer counts.
-  for (int i = 0; i < 100; ++i) s.Add(0.5);
-  EXPECT_EQ(s.Count(), 100u);
-  EXPECT_DOUBLE_EQ(s.P50(), 0.5);
-  // One long frame in a hundred shows in p99, not in p50.
-  FrameStats spike(100);
-  for (int i = 0; i < 99; ++i) spike.Add(0.016);
-  spike.Add(0.2);
-  EXPECT_DOUBLE_EQ(spike.P50(), 0.016);
-  EXPECT_DOUBLE_EQ(spike.Percentile(99.5), 0.2);
+    // The ring forgets the oldest frames: after 100 slow frames the fast start no longer counts.
+    for (int i = 0; i < 100; ++i) s.Add(0.5);
+    EXPECT_EQ(s.Count(), 100u);
+    EXPECT_DOUBLE_EQ(s.P50(), 0.5);
+    // One long frame in a hundred shows in p99, not in p50.
+    FrameStats spike(100);
+    for (int i = 0; i < 99; ++i) spike.Add(0.016);
+    spike.Add(0.2);
+    EXPECT_DOUBLE_EQ(spike.P50(), 0.016);
+    EXPECT_DOUBLE_EQ(spike.Percentile(99.5), 0.2);
 }
 
 TEST(TextScript, ShapesWithTheScriptOfTheFirstLetterThatNeedsOne) {
-  struct Case {
-    const char* text;
-    const char* script;
-  };
-  const Case cases[] = {
-      {"고양이", "Hang"},
-      {"Lv.3 레벨", "Hang"},      // digits and Latin do not decide
-      {"ねこ", "Hira"},
-      {"ネコ", "Kana"},
-      {"猫咪", "Hani"},
-      {"貓咪", "Hani"},
-      {"Кошка", "Cyrl"},
-      {"Mèo con dễ thương", "Latn"},  // Vietnamese is Latin with stacked marks
-      {"12345", "Latn"},
-      {"", "Latn"},
-      {"\xff\xfe broken", "Latn"},    // malformed UTF-8 does not derail the scan
-  };
-  for (const auto& c : cases) EXPECT_STREQ(GuessScript(c.text), c.script) << c.text;
+    struct Case {
+        const char* text;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"고양이", "Hang"},
+        {"Lv.3 레벨", "Hang"},  // digits and Latin do not decide
+        {"ねこ", "Hira"},
+        {"ネコ", "Kana"},
+        {"猫咪", "Hani"},
+        {"貓咪", "Hani"},
+        {"Кошка", "Cyrl"},
+        {"Mèo con dễ thương", "Latn"},  // Vietnamese is Latin with stacked marks
+        {"12345", "Latn"},
+        {"", "Latn"},
+        {"\xff\xfe broken", "Latn"},  // malformed UTF-8 does not derail the scan
+    };
+    for (const auto& c : cases) EXPECT_STREQ(GuessScript(c.text), c.script) << c.text;
 }
 
 }  // namespace

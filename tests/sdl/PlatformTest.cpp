@@ -24,481 +24,489 @@ namespace fs = std::filesystem;
 
 // Sets an environment variable for one scope and puts the old value back.
 class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
+  public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
 
- private:
-  const char* name_;
-  std::optional<std::string> old_;
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 fs::path TempDir(const std::string& name) {
-  auto dir = fs::temp_directory_path() / ("purr_sdl_test_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
+    auto dir = fs::temp_directory_path() / ("purr_sdl_test_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
 }
 
 struct Rgb {
-  int r, g, b;
+    int r, g, b;
 };
 
 class Picture {
- public:
-  explicit Picture(const fs::path& png) {
-    if (SDL_Surface* raw = IMG_Load(png.string().c_str())) {
-      s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(raw);
+  public:
+    explicit Picture(const fs::path& png) {
+        if (SDL_Surface* raw = IMG_Load(png.string().c_str())) {
+            s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(raw);
+        }
     }
-  }
-  ~Picture() {
-    if (s_) SDL_FreeSurface(s_);
-  }
-  bool ok() const { return s_ != nullptr; }
-  int w() const { return s_->w; }
-  int h() const { return s_->h; }
-  Rgb At(int x, int y) const {
-    Uint32 p = static_cast<const Uint32*>(s_->pixels)[y * (s_->pitch / 4) + x];
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-  }
+    ~Picture() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    bool ok() const { return s_ != nullptr; }
+    int w() const { return s_->w; }
+    int h() const { return s_->h; }
+    Rgb At(int x, int y) const {
+        Uint32 p = static_cast<const Uint32*>(s_->pixels)[y * (s_->pitch / 4) + x];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                static_cast<int>(p & 0xFF)};
+    }
 
- private:
-  SDL_Surface* s_ = nullptr;
+  private:
+    SDL_Surface* s_ = nullptr;
 };
 
 bool Near(Rgb a, Rgb b, int tolerance = 12) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 const Rgb kBackground{30, 33, 41};
 
 class PlatformTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    Open();
-  }
-  void TearDown() override {
-    platform.reset();
-    fs::remove_all(dir);
-  }
-  void Open(std::vector<fs::path> roots = {}) {
-    platform.reset();
-    SdlOptions o;
-    o.dataDir = dir / "data";
-    o.assetRoots = std::move(roots);
-    o.targetFps = 0;  // no waiting between frames in checks
-    std::string error;
-    platform = CreateSdlPlatform(o, &error);
-    ASSERT_TRUE(platform) << error;
-    scene = std::make_unique<eng::Scene>();
-    scene->SetScreenSize(platform->ScreenWidth(), platform->ScreenHeight());
-    scene->camera().orthographicSize = 5;  // 72 pixels per world unit on 1280 × 720
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      platform->PollEvents(input, events);
-      scene->Step(1.0 / 60);
-      platform->Render(*scene);
+  protected:
+    void SetUp() override {
+        dir = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Open();
     }
-  }
-  Picture Shot() {
-    auto file = dir / "shot.png";
-    EXPECT_TRUE(platform->SaveScreenshot(file));
-    return Picture(file);
-  }
-  eng::Object* WorldShape(eng::Vec3 pos, eng::Vec2 size, eng::Shape shape, eng::Color c) {
-    auto* o = scene->Create<eng::Object>("shape", scene->WorldRoot());
-    o->localPosition = pos;
-    auto* sp = o->Add<eng::Sprite>();
-    sp->size = size;
-    sp->shape = shape;
-    sp->color = c;
-    return o;
-  }
-  eng::Image* UiShape(eng::Vec3 pos, eng::Vec2 size, eng::Shape shape, eng::Color c) {
-    auto* o = scene->Create<eng::Object>("ui", scene->CanvasRoot());
-    o->localPosition = pos;
-    auto* im = o->Add<eng::Image>();
-    im->size = size;
-    im->shape = shape;
-    im->color = c;
-    return im;
-  }
-  eng::Label* UiLabel(eng::Vec3 pos, const std::string& text, eng::TextStyle style) {
-    auto* o = scene->Create<eng::Object>("label", scene->CanvasRoot());
-    o->localPosition = pos;
-    auto* l = o->Add<eng::Label>();
-    l->SetText(text);
-    l->SetFontFamily("CookieRun");
-    l->SetStyle(style);
-    l->SetFontSize(60);
-    l->size = {400, 100};
-    return l;
-  }
+    void TearDown() override {
+        platform.reset();
+        fs::remove_all(dir);
+    }
+    void Open(std::vector<fs::path> roots = {}) {
+        platform.reset();
+        SdlOptions o;
+        o.dataDir = dir / "data";
+        o.assetRoots = std::move(roots);
+        o.targetFps = 0;  // no waiting between frames in checks
+        std::string error;
+        platform = CreateSdlPlatform(o, &error);
+        ASSERT_TRUE(platform) << error;
+        scene = std::make_unique<eng::Scene>();
+        scene->SetScreenSize(platform->ScreenWidth(), platform->ScreenHeight());
+        scene->camera().orthographicSize = 5;  // 72 pixels per world unit on 1280 × 720
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            platform->PollEvents(input, events);
+            scene->Step(1.0 / 60);
+            platform->Render(*scene);
+        }
+    }
+    Picture Shot() {
+        auto file = dir / "shot.png";
+        EXPECT_TRUE(platform->SaveScreenshot(file));
+        return Picture(file);
+    }
+    eng::Object* WorldShape(eng::Vec3 pos, eng::Vec2 size, eng::Shape shape, eng::Color c) {
+        auto* o = scene->Create<eng::Object>("shape", scene->WorldRoot());
+        o->localPosition = pos;
+        auto* sp = o->Add<eng::Sprite>();
+        sp->size = size;
+        sp->shape = shape;
+        sp->color = c;
+        return o;
+    }
+    eng::Image* UiShape(eng::Vec3 pos, eng::Vec2 size, eng::Shape shape, eng::Color c) {
+        auto* o = scene->Create<eng::Object>("ui", scene->CanvasRoot());
+        o->localPosition = pos;
+        auto* im = o->Add<eng::Image>();
+        im->size = size;
+        im->shape = shape;
+        im->color = c;
+        return im;
+    }
+    eng::Label* UiLabel(eng::Vec3 pos, const std::string& text, eng::TextStyle style) {
+        auto* o = scene->Create<eng::Object>("label", scene->CanvasRoot());
+        o->localPosition = pos;
+        auto* l = o->Add<eng::Label>();
+        l->SetText(text);
+        l->SetFontFamily("CookieRun");
+        l->SetStyle(style);
+        l->SetFontSize(60);
+        l->size = {400, 100};
+        return l;
+    }
 
-  fs::path dir;
-  std::unique_ptr<SdlPlatform> platform;
-  std::unique_ptr<eng::Scene> scene;
-  eng::Input input;
-  eng::AppEvents events;
+    fs::path dir;
+    std::unique_ptr<SdlPlatform> platform;
+    std::unique_ptr<eng::Scene> scene;
+    eng::Input input;
+    eng::AppEvents events;
 };
 
 TEST_F(PlatformTest, OpensALandscapeWindowWithItsDataFolder) {
-  EXPECT_EQ(platform->ScreenWidth(), 1280);
-  EXPECT_EQ(platform->ScreenHeight(), 720);
-  EXPECT_TRUE(fs::is_directory(platform->DataDir()));
-  EXPECT_EQ(platform->DataDir(), dir / "data");
-  eng::SafeArea safe = platform->GetSafeArea();
-  EXPECT_EQ(safe.left + safe.right + safe.top + safe.bottom, 0);
+    EXPECT_EQ(platform->ScreenWidth(), 1280);
+    EXPECT_EQ(platform->ScreenHeight(), 720);
+    EXPECT_TRUE(fs::is_directory(platform->DataDir()));
+    EXPECT_EQ(platform->DataDir(), dir / "data");
+    eng::SafeArea safe = platform->GetSafeArea();
+    EXPECT_EQ(safe.left + safe.right + safe.top + safe.bottom, 0);
 }
 
 TEST_F(PlatformTest, ShapesAndFillsReachThePixelsWhereTheyBelong) {
-  // A red square of 2 world units at the centre: 144 pixels wide at 72 pixels per unit.
-  WorldShape({0, 0}, {2, 2}, eng::Shape::Rect, eng::Color(1, 0, 0));
-  // A disc to the left: its bounding box corners stay background.
-  WorldShape({-5, 0}, {2, 2}, eng::Shape::Circle, eng::Color(0, 1, 0));
-  // An interface disc of 200 canvas units (200 pixels at 720 high... 1080 canvas units = 720 px),
-  // a quarter filled clockwise from the top: only its top-right quarter shows.
-  auto* pie = UiShape({400, 0}, {300, 300}, eng::Shape::Circle, eng::Color(0, 0, 1));
-  pie->fillMethod = eng::FillMethod::Radial;
-  pie->fillAmount = 0.25f;
-  // A horizontal bar filled 30 % from the left, above the centre.
-  auto* bar = UiShape({0, 300}, {600, 60}, eng::Shape::Rect, eng::Color(1, 1, 0));
-  bar->fillMethod = eng::FillMethod::Horizontal;
-  bar->fillAmount = 0.3f;
-  // A scroll view's viewport (200 × 100 at canvas -600, 300, itself invisible) shows only the
-  // part of its 400 × 400 content that lies inside it.
-  auto* view = UiShape({-600, 300}, {200, 100}, eng::Shape::Rect, eng::Color(1, 1, 1, 0));
-  auto* scroll = view->owner->Add<eng::ScrollView>();
-  auto* content = scene->Create<eng::Object>("content", view->owner);
-  scroll->content = content;
-  auto* inner = content->Add<eng::Image>();
-  inner->size = {400, 400};
-  inner->shape = eng::Shape::Rect;
-  inner->color = eng::Color(1, 0, 1);
-  Frames(2);
-  Picture p = Shot();
-  ASSERT_TRUE(p.ok());
-  ASSERT_EQ(p.w(), 1280);
+    // A red square of 2 world units at the centre: 144 pixels wide at 72 pixels per unit.
+    WorldShape({0, 0}, {2, 2}, eng::Shape::Rect, eng::Color(1, 0, 0));
+    // A disc to the left: its bounding box corners stay background.
+    WorldShape({-5, 0}, {2, 2}, eng::Shape::Circle, eng::Color(0, 1, 0));
+    // An interface disc of 200 canvas units (200 pixels at 720 high... 1080 canvas units = 720 px),
+    // a quarter filled clockwise from the top: only its top-right quarter shows.
+    auto* pie = UiShape({400, 0}, {300, 300}, eng::Shape::Circle, eng::Color(0, 0, 1));
+    pie->fillMethod = eng::FillMethod::Radial;
+    pie->fillAmount = 0.25f;
+    // A horizontal bar filled 30 % from the left, above the centre.
+    auto* bar = UiShape({0, 300}, {600, 60}, eng::Shape::Rect, eng::Color(1, 1, 0));
+    bar->fillMethod = eng::FillMethod::Horizontal;
+    bar->fillAmount = 0.3f;
+    // A scroll view's viewport (200 × 100 at canvas -600, 300, itself invisible) shows only the
+    // part of its 400 × 400 content that lies inside it.
+    auto* view = UiShape({-600, 300}, {200, 100}, eng::Shape::Rect, eng::Color(1, 1, 1, 0));
+    auto* scroll = view->owner->Add<eng::ScrollView>();
+    auto* content = scene->Create<eng::Object>("content", view->owner);
+    scroll->content = content;
+    auto* inner = content->Add<eng::Image>();
+    inner->size = {400, 400};
+    inner->shape = eng::Shape::Rect;
+    inner->color = eng::Color(1, 0, 1);
+    Frames(2);
+    Picture p = Shot();
+    ASSERT_TRUE(p.ok());
+    ASSERT_EQ(p.w(), 1280);
 
-  struct Probe {
-    int x, y;
-    Rgb expect;
-    const char* what;
-  };
-  // Canvas 1080 high on 720 pixels: 1 canvas unit = 2/3 pixel; the pie's centre is at
-  // x = 640 + 400 × 2/3 ≈ 907, its radius 100 pixels; the bar spans x 440..840, y 160..180.
-  const Probe probes[] = {
-      {640, 360, {255, 0, 0}, "square centre"},
-      {640 + 60, 360 - 60, {255, 0, 0}, "inside the square's corner"},
-      {640 + 80, 360, kBackground, "right of the square"},
-      {280, 360, {0, 255, 0}, "disc centre"},
-      {280 - 66, 360 - 66, kBackground, "disc's bounding box corner"},
-      {907 + 40, 360 - 40, {0, 0, 255}, "pie: top-right quarter"},
-      {907 - 40, 360 - 40, kBackground, "pie: top-left quarter"},
-      {907 + 40, 360 + 40, kBackground, "pie: bottom-right quarter"},
-      {907 + 80, 360 - 80, kBackground, "pie: outside the disc"},
-      {460, 170, {255, 255, 0}, "bar: filled start"},
-      {550, 170, {255, 255, 0}, "bar: filled end"},
-      {580, 170, kBackground, "bar: beyond 30 %"},
-      {240, 160, {255, 0, 255}, "scroll content inside its viewport"},
-      {240, 230, kBackground, "scroll content below the viewport"},
-      {140, 160, kBackground, "scroll content left of the viewport"},
-  };
-  for (const auto& pr : probes) {
-    Rgb got = p.At(pr.x, pr.y);
-    EXPECT_TRUE(Near(got, pr.expect)) << pr.what << " at " << pr.x << "," << pr.y << ": got " << got.r
-                                      << "," << got.g << "," << got.b;
-  }
+    struct Probe {
+        int x, y;
+        Rgb expect;
+        const char* what;
+    };
+    // Canvas 1080 high on 720 pixels: 1 canvas unit = 2/3 pixel; the pie's centre is at
+    // x = 640 + 400 × 2/3 ≈ 907, its radius 100 pixels; the bar spans x 440..840, y 160..180.
+    const Probe probes[] = {
+        {640, 360, {255, 0, 0}, "square centre"},
+        {640 + 60, 360 - 60, {255, 0, 0}, "inside the square's corner"},
+        {640 + 80, 360, kBackground, "right of the square"},
+        {280, 360, {0, 255, 0}, "disc centre"},
+        {280 - 66, 360 - 66, kBackground, "disc's bounding box corner"},
+        {907 + 40, 360 - 40, {0, 0, 255}, "pie: top-right quarter"},
+        {907 - 40, 360 - 40, kBackground, "pie: top-left quarter"},
+        {907 + 40, 360 + 40, kBackground, "pie: bottom-right quarter"},
+        {907 + 80, 360 - 80, kBackground, "pie: outside the disc"},
+        {460, 170, {255, 255, 0}, "bar: filled start"},
+        {550, 170, {255, 255, 0}, "bar: filled end"},
+        {580, 170, kBackground, "bar: beyond 30 %"},
+        {240, 160, {255, 0, 255}, "scroll content inside its viewport"},
+        {240, 230, kBackground, "scroll content below the viewport"},
+        {140, 160, kBackground, "scroll content left of the viewport"},
+    };
+    for (const auto& pr : probes) {
+        Rgb got = p.At(pr.x, pr.y);
+        EXPECT_TRUE(Near(got, pr.expect))
+            << pr.what << " at " << pr.x << "," << pr.y << ": got " << got.r << "," << got.g << "," << got.b;
+    }
 }
 
 TEST_F(PlatformTest, AtlasPicturesAreDrawnFromTheirRegionAndFlip) {
-  // An atlas page: left half red, right half blue; "pair" is the whole strip, "blue" its right half.
-  fs::path root = dir / "assets";
-  fs::create_directories(root / "atlas");
-  SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Rect left{0, 0, 8, 8}, right{8, 0, 8, 8};
-  SDL_FillRect(page, &left, 0xFFFF0000u);
-  SDL_FillRect(page, &right, 0xFF0000FFu);
-  ASSERT_EQ(IMG_SavePNG(page, (root / "atlas" / "page0.png").string().c_str()), 0);
-  SDL_FreeSurface(page);
-  {
-    std::FILE* f = std::fopen((root / "atlas" / "atlas.json").string().c_str(), "w");
-    std::fputs(R"({"pages": ["page0.png"], "sprites": {
+    // An atlas page: left half red, right half blue; "pair" is the whole strip, "blue" its right half.
+    fs::path root = dir / "assets";
+    fs::create_directories(root / "atlas");
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect left{0, 0, 8, 8}, right{8, 0, 8, 8};
+    SDL_FillRect(page, &left, 0xFFFF0000u);
+    SDL_FillRect(page, &right, 0xFF0000FFu);
+    ASSERT_EQ(IMG_SavePNG(page, (root / "atlas" / "page0.png").string().c_str()), 0);
+    SDL_FreeSurface(page);
+    {
+        std::FILE* f = std::fopen((root / "atlas" / "atlas.json").string().c_str(), "w");
+        std::fputs(R"({"pages": ["page0.png"], "sprites": {
         "pair": {"page": 0, "x": 0, "y": 0, "w": 16, "h": 8},
         "blue": {"page": 0, "x": 8, "y": 0, "w": 8, "h": 8}}})",
-               f);
-    std::fclose(f);
-  }
-  Open({root});
-  auto add = [&](eng::Vec3 pos, const char* picture, bool flip) {
-    auto* o = WorldShape(pos, {4, 2}, eng::Shape::Picture, eng::Color::White());
-    auto* sp = o->Get<eng::Sprite>();
-    sp->picture = picture;
-    sp->flipX = flip;
-  };
-  add({-4, 2}, "pair", false);
-  add({4, 2}, "pair", true);
-  add({0, -2}, "blue", false);
-  Frames(1);
-  Picture p = Shot();
-  ASSERT_TRUE(p.ok());
-  // Each sprite is 288 × 144 pixels; probe a quarter of its width in from each side.
-  const Rgb red{255, 0, 0}, blue{0, 0, 255};
-  EXPECT_TRUE(Near(p.At(352 - 72, 216), red));
-  EXPECT_TRUE(Near(p.At(352 + 72, 216), blue));
-  EXPECT_TRUE(Near(p.At(928 - 72, 216), blue)) << "flipped: blue on the left";
-  EXPECT_TRUE(Near(p.At(928 + 72, 216), red));
-  EXPECT_TRUE(Near(p.At(640 - 100, 504), blue)) << "a region stretched over the whole sprite";
-  EXPECT_TRUE(Near(p.At(640 + 100, 504), blue));
+                   f);
+        std::fclose(f);
+    }
+    Open({root});
+    auto add = [&](eng::Vec3 pos, const char* picture, bool flip) {
+        auto* o = WorldShape(pos, {4, 2}, eng::Shape::Picture, eng::Color::White());
+        auto* sp = o->Get<eng::Sprite>();
+        sp->picture = picture;
+        sp->flipX = flip;
+    };
+    add({-4, 2}, "pair", false);
+    add({4, 2}, "pair", true);
+    add({0, -2}, "blue", false);
+    Frames(1);
+    Picture p = Shot();
+    ASSERT_TRUE(p.ok());
+    // Each sprite is 288 × 144 pixels; probe a quarter of its width in from each side.
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    EXPECT_TRUE(Near(p.At(352 - 72, 216), red));
+    EXPECT_TRUE(Near(p.At(352 + 72, 216), blue));
+    EXPECT_TRUE(Near(p.At(928 - 72, 216), blue)) << "flipped: blue on the left";
+    EXPECT_TRUE(Near(p.At(928 + 72, 216), red));
+    EXPECT_TRUE(Near(p.At(640 - 100, 504), blue)) << "a region stretched over the whole sprite";
+    EXPECT_TRUE(Near(p.At(640 + 100, 504), blue));
 }
 
 // How many pixels of a region are close to a colour.
 int CountNear(const Picture& p, int x0, int y0, int x1, int y1, Rgb c) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (Near(p.At(x, y), c, 40)) ++n;
-  return n;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (Near(p.At(x, y), c, 40)) ++n;
+    return n;
 }
 
 TEST_F(PlatformTest, LabelPresetsDrawTheirOutlineAndShadowInTheOutlineColour) {
-  const eng::TextStyle styles[] = {eng::TextStyle::Plain, eng::TextStyle::Outline, eng::TextStyle::Shadow};
-  const float ys[] = {300, 0, -300};
-  for (int i = 0; i < 3; ++i) {
-    auto* l = UiLabel({0, ys[i]}, "고양이 WWW", styles[i]);
-    l->color = eng::Color(0, 1, 0);
-    l->outlineColor = eng::Color(0, 0, 1);
-  }
-  Frames(1);
-  Picture p = Shot();
-  ASSERT_TRUE(p.ok());
-  const Rgb green{0, 255, 0}, blue{0, 0, 255};
-  // Label rows on screen: canvas y 300, 0, -300 → pixel rows 160, 360, 560 (±40).
-  const int rows[] = {160, 360, 560};
-  int fill[3], under[3];
-  for (int i = 0; i < 3; ++i) {
-    fill[i] = CountNear(p, 440, rows[i] - 40, 840, rows[i] + 40, green);
-    under[i] = CountNear(p, 440, rows[i] - 40, 840, rows[i] + 40, blue);
-  }
-  EXPECT_GT(fill[0], 200);
-  EXPECT_EQ(under[0], 0) << "plain text has no outline";
-  EXPECT_GT(fill[1], 100);
-  EXPECT_GT(under[1], 200) << "outline pass";
-  EXPECT_GT(fill[2], 200);
-  EXPECT_GT(under[2], 50) << "shadow copy";
+    const eng::TextStyle styles[] = {eng::TextStyle::Plain, eng::TextStyle::Outline, eng::TextStyle::Shadow};
+    const float ys[] = {300, 0, -300};
+    for (int i = 0; i < 3; ++i) {
+        auto* l = UiLabel({0, ys[i]}, "고양이 WWW", styles[i]);
+        l->color = eng::Color(0, 1, 0);
+        l->outlineColor = eng::Color(0, 0, 1);
+    }
+    Frames(1);
+    Picture p = Shot();
+    ASSERT_TRUE(p.ok());
+    const Rgb green{0, 255, 0}, blue{0, 0, 255};
+    // Label rows on screen: canvas y 300, 0, -300 → pixel rows 160, 360, 560 (±40).
+    const int rows[] = {160, 360, 560};
+    int fill[3], under[3];
+    for (int i = 0; i < 3; ++i) {
+        fill[i] = CountNear(p, 440, rows[i] - 40, 840, rows[i] + 40, green);
+        under[i] = CountNear(p, 440, rows[i] - 40, 840, rows[i] + 40, blue);
+    }
+    EXPECT_GT(fill[0], 200);
+    EXPECT_EQ(under[0], 0) << "plain text has no outline";
+    EXPECT_GT(fill[1], 100);
+    EXPECT_GT(under[1], 200) << "outline pass";
+    EXPECT_GT(fill[2], 200);
+    EXPECT_GT(under[2], 50) << "shadow copy";
 }
 
 TEST_F(PlatformTest, ALabelIsRasterisedOnlyWhenItsTextOrStyleChanges) {
-  auto* a = UiLabel({0, 200}, "Stage 1", eng::TextStyle::Outline);
-  auto* b = UiLabel({0, 0}, "12.5A", eng::TextStyle::Plain);
-  Frames(5);
-  const auto base = platform->TextRasterCount();
-  EXPECT_EQ(base, 2u);
+    auto* a = UiLabel({0, 200}, "Stage 1", eng::TextStyle::Outline);
+    auto* b = UiLabel({0, 0}, "12.5A", eng::TextStyle::Plain);
+    Frames(5);
+    const auto base = platform->TextRasterCount();
+    EXPECT_EQ(base, 2u);
 
-  // Colour, fades and scale tweens act on the drawn texture, not the glyphs.
-  a->color = eng::Color(1, 0, 0, 0.5f);
-  b->owner->localScale = {1.4f, 1.4f, 1};
-  b->owner->localPosition = {50, 10, 0};
-  Frames(5);
-  EXPECT_EQ(platform->TextRasterCount(), base);
+    // Colour, fades and scale tweens act on the drawn texture, not the glyphs.
+    a->color = eng::Color(1, 0, 0, 0.5f);
+    b->owner->localScale = {1.4f, 1.4f, 1};
+    b->owner->localPosition = {50, 10, 0};
+    Frames(5);
+    EXPECT_EQ(platform->TextRasterCount(), base);
 
-  struct Change {
-    const char* what;
-    std::function<void()> apply;
-  };
-  const Change changes[] = {
-      {"text", [&] { b->SetText("12.6A"); }},
-      {"style", [&] { a->SetStyle(eng::TextStyle::Shadow); }},
-      {"size", [&] { a->SetFontSize(30); }},
-      {"family", [&] { b->SetFontFamily("JP"); }},
-      {"wrap width", [&] {
-         b->wrap = true;
-         b->size.x = 120;
-       }},
-  };
-  auto expected = base;
-  for (const auto& c : changes) {
-    c.apply();
-    Frames(3);
-    ++expected;
-    EXPECT_EQ(platform->TextRasterCount(), expected) << c.what;
-  }
-  // Setting the same text again is no change.
-  b->SetText("12.6A");
-  Frames(2);
-  EXPECT_EQ(platform->TextRasterCount(), expected);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"text", [&] { b->SetText("12.6A"); }},
+        {"style", [&] { a->SetStyle(eng::TextStyle::Shadow); }},
+        {"size", [&] { a->SetFontSize(30); }},
+        {"family", [&] { b->SetFontFamily("JP"); }},
+        {"wrap width",
+         [&] {
+             b->wrap = true;
+             b->size.x = 120;
+         }},
+    };
+    auto expected = base;
+    for (const auto& c : changes) {
+        c.apply();
+        Frames(3);
+        ++expected;
+        EXPECT_EQ(platform->TextRasterCount(), expected) << c.what;
+    }
+    // Setting the same text again is no change.
+    b->SetText("12.6A");
+    Frames(2);
+    EXPECT_EQ(platform->TextRasterCount(), expected);
 }
 
 TEST_F(PlatformTest, ShapesAndLabelsShareTexturesAndBatch) {
-  // A board of shapes of every kind and size, then a panel of labels in every preset: the
-  // shapes share the shape page and the labels the text atlas, so each group is one draw call.
-  const eng::Shape shapes[] = {eng::Shape::Rect, eng::Shape::RoundedRect, eng::Shape::Circle};
-  for (int i = 0; i < 60; ++i) {
-    float size = 0.2f + (i % 6) * 0.5f;
-    WorldShape({-8.0f + (i % 12) * 1.4f, -3.0f + (i / 12) * 1.4f}, {size, size}, shapes[i % 3],
-               eng::Color(0.2f, 0.6f, 0.9f));
-  }
-  const eng::TextStyle styles[] = {eng::TextStyle::Plain, eng::TextStyle::Outline, eng::TextStyle::Shadow};
-  for (int i = 0; i < 30; ++i)
-    UiLabel({-600.0f + (i % 5) * 300, 400.0f - (i / 5) * 120}, "Label " + std::to_string(i), styles[i % 3]);
-  Frames(1);
-  EXPECT_EQ(platform->LastDrawCalls(), 2);
+    // A board of shapes of every kind and size, then a panel of labels in every preset: the
+    // shapes share the shape page and the labels the text atlas, so each group is one draw call.
+    const eng::Shape shapes[] = {eng::Shape::Rect, eng::Shape::RoundedRect, eng::Shape::Circle};
+    for (int i = 0; i < 60; ++i) {
+        float size = 0.2f + (i % 6) * 0.5f;
+        WorldShape({-8.0f + (i % 12) * 1.4f, -3.0f + (i / 12) * 1.4f}, {size, size}, shapes[i % 3],
+                   eng::Color(0.2f, 0.6f, 0.9f));
+    }
+    const eng::TextStyle styles[] = {eng::TextStyle::Plain, eng::TextStyle::Outline, eng::TextStyle::Shadow};
+    for (int i = 0; i < 30; ++i)
+        UiLabel({-600.0f + (i % 5) * 300, 400.0f - (i / 5) * 120}, "Label " + std::to_string(i),
+                styles[i % 3]);
+    Frames(1);
+    EXPECT_EQ(platform->LastDrawCalls(), 2);
 }
 
 TEST_F(PlatformTest, ImagesOfLabelsThatAreGoneAreFreed) {
-  for (int i = 0; i < 4; ++i) UiLabel({0, i * 100.0f}, "label " + std::to_string(i), eng::TextStyle::Plain);
-  auto* keep = UiLabel({0, -200}, "kept", eng::TextStyle::Plain);
-  Frames(1);
-  const auto before = platform->TextRasterCount();
-  for (auto* o : scene->AllObjects())
-    if (o->Get<eng::Label>() && o->Get<eng::Label>() != keep) scene->Destroy(o);
-  Frames(static_cast<int>(TextRenderer::kKeepFrames) + 2);
-  // A hidden label that comes back within the keep time is not rasterised again.
-  keep->owner->SetActive(false);
-  Frames(30);
-  keep->owner->SetActive(true);
-  Frames(1);
-  EXPECT_EQ(platform->TextRasterCount(), before);
-  // Only the kept label's image remains: a new label with a freed text is rasterised anew.
-  UiLabel({0, 0}, "label 0", eng::TextStyle::Plain);
-  Frames(1);
-  EXPECT_EQ(platform->TextRasterCount(), before + 1);
+    for (int i = 0; i < 4; ++i) UiLabel({0, i * 100.0f}, "label " + std::to_string(i), eng::TextStyle::Plain);
+    auto* keep = UiLabel({0, -200}, "kept", eng::TextStyle::Plain);
+    Frames(1);
+    const auto before = platform->TextRasterCount();
+    for (auto* o : scene->AllObjects())
+        if (o->Get<eng::Label>() && o->Get<eng::Label>() != keep) scene->Destroy(o);
+    Frames(static_cast<int>(TextRenderer::kKeepFrames) + 2);
+    // A hidden label that comes back within the keep time is not rasterised again.
+    keep->owner->SetActive(false);
+    Frames(30);
+    keep->owner->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(platform->TextRasterCount(), before);
+    // Only the kept label's image remains: a new label with a freed text is rasterised anew.
+    UiLabel({0, 0}, "label 0", eng::TextStyle::Plain);
+    Frames(1);
+    EXPECT_EQ(platform->TextRasterCount(), before + 1);
 }
 
 TEST_F(PlatformTest, TextThatChangesEveryFrameKeepsFewImagesAlive) {
-  // A damage number changes with every hit; its old images must not pile up for long.
-  auto* damage = UiLabel({0, 0}, "0", eng::TextStyle::Outline);
-  UiLabel({0, 200}, "Stage 7", eng::TextStyle::Plain);
-  const int frames = 3 * static_cast<int>(TextRenderer::kOrphanFrames);
-  for (int i = 1; i <= frames; ++i) {
-    damage->SetText(std::to_string(i * 13) + "B");
-    Frames(1);
-  }
-  // Every new number once, and the stage label once ("0" was replaced before any frame drew it).
-  EXPECT_EQ(platform->TextRasterCount(), static_cast<std::uint64_t>(frames) + 1);
-  EXPECT_LE(platform->TextImageCount(), TextRenderer::kOrphanFrames + 3);
+    // A damage number changes with every hit; its old images must not pile up for long.
+    auto* damage = UiLabel({0, 0}, "0", eng::TextStyle::Outline);
+    UiLabel({0, 200}, "Stage 7", eng::TextStyle::Plain);
+    const int frames = 3 * static_cast<int>(TextRenderer::kOrphanFrames);
+    for (int i = 1; i <= frames; ++i) {
+        damage->SetText(std::to_string(i * 13) + "B");
+        Frames(1);
+    }
+    // Every new number once, and the stage label once ("0" was replaced before any frame drew it).
+    EXPECT_EQ(platform->TextRasterCount(), static_cast<std::uint64_t>(frames) + 1);
+    EXPECT_LE(platform->TextImageCount(), TextRenderer::kOrphanFrames + 3);
 }
 
 TEST_F(PlatformTest, WindowEventsReachTheGame) {
-  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
-  SDL_Event down{};
-  down.type = SDL_MOUSEBUTTONDOWN;
-  down.button.button = SDL_BUTTON_LEFT;
-  down.button.x = 100;
-  down.button.y = 200;
-  push(down);
-  SDL_Event esc{};
-  esc.type = SDL_KEYDOWN;
-  esc.key.keysym.sym = SDLK_ESCAPE;
-  push(esc);
-  platform->PollEvents(input, events);
-  input.BeginFrame();
-  ASSERT_EQ(input.GetTouchCount(), 1);
-  EXPECT_EQ(input.GetTouch(0).phase, eng::TouchPhase::Began);
-  EXPECT_EQ(input.GetTouch(0).position, (eng::Vec2{100, 200}));
-  EXPECT_TRUE(input.backKeyDown);
-  EXPECT_FALSE(events.quitRequested);
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 200;
+    push(down);
+    SDL_Event esc{};
+    esc.type = SDL_KEYDOWN;
+    esc.key.keysym.sym = SDLK_ESCAPE;
+    push(esc);
+    platform->PollEvents(input, events);
+    input.BeginFrame();
+    ASSERT_EQ(input.GetTouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, eng::TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).position, (eng::Vec2{100, 200}));
+    EXPECT_TRUE(input.backKeyDown);
+    EXPECT_FALSE(events.quitRequested);
 
-  SDL_Event f11{};
-  f11.type = SDL_KEYDOWN;
-  f11.key.keysym.sym = SDLK_F11;
-  push(f11);
-  platform->PollEvents(input, events);
-  EXPECT_TRUE(platform->IsFullscreen());
-  push(f11);
-  platform->PollEvents(input, events);
-  EXPECT_FALSE(platform->IsFullscreen());
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    push(f11);
+    platform->PollEvents(input, events);
+    EXPECT_TRUE(platform->IsFullscreen());
+    push(f11);
+    platform->PollEvents(input, events);
+    EXPECT_FALSE(platform->IsFullscreen());
 
-  // A resized window reports its new size to the game (the canvas and camera follow it).
-  SDL_Window* window = SDL_GetWindowFromID(1);  // the platform's window, the first of this SDL start
-  ASSERT_NE(window, nullptr);
-  SDL_SetWindowSize(window, 1600, 720);
-  SDL_Event resized{};
-  resized.type = SDL_WINDOWEVENT;
-  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  push(resized);
-  platform->PollEvents(input, events);
-  EXPECT_EQ(platform->ScreenWidth(), 1600);
-  EXPECT_EQ(platform->ScreenHeight(), 720);
+    // A resized window reports its new size to the game (the canvas and camera follow it).
+    SDL_Window* window = SDL_GetWindowFromID(1);  // the platform's window, the first of this SDL start
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1600, 720);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    push(resized);
+    platform->PollEvents(input, events);
+    EXPECT_EQ(platform->ScreenWidth(), 1600);
+    EXPECT_EQ(platform->ScreenHeight(), 720);
 
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  push(quit);
-  platform->PollEvents(input, events);
-  EXPECT_TRUE(events.quitRequested);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    platform->PollEvents(input, events);
+    EXPECT_TRUE(events.quitRequested);
 }
 
 TEST_F(PlatformTest, AScreenshotNeedsADrawnFrame) {
-  EXPECT_FALSE(platform->SaveScreenshot(dir / "none.png"));
-  EXPECT_FALSE(fs::exists(dir / "none.png"));
-  Frames(1);
-  EXPECT_FALSE(platform->SaveScreenshot(dir / "no" / "such" / "folder.png"));
-  EXPECT_TRUE(platform->SaveScreenshot(dir / "one.png"));
-  // Once the frame has been shown (the next poll), the back buffer no longer holds it.
-  platform->PollEvents(input, events);
-  EXPECT_FALSE(platform->SaveScreenshot(dir / "late.png"));
+    EXPECT_FALSE(platform->SaveScreenshot(dir / "none.png"));
+    EXPECT_FALSE(fs::exists(dir / "none.png"));
+    Frames(1);
+    EXPECT_FALSE(platform->SaveScreenshot(dir / "no" / "such" / "folder.png"));
+    EXPECT_TRUE(platform->SaveScreenshot(dir / "one.png"));
+    // Once the frame has been shown (the next poll), the back buffer no longer holds it.
+    platform->PollEvents(input, events);
+    EXPECT_FALSE(platform->SaveScreenshot(dir / "late.png"));
 }
 
 TEST_F(PlatformTest, SystemLanguagesOrEnglish) {
-  struct Case {
-    const char* lang;
-    const char* language;
-    std::vector<std::string> expect;
-  };
-  const Case cases[] = {
-      {"C.UTF-8", nullptr, {"en"}},
-      {"ko_KR.UTF-8", "ko:en", {"ko_KR", "ko", "en"}},
-      {"pt_BR.UTF-8", nullptr, {"pt_BR"}},
-  };
-  for (const auto& c : cases) {
-    EnvVar all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr);
-    EnvVar lang("LANG", c.lang), language("LANGUAGE", c.language);
-    EXPECT_EQ(platform->PreferredLocales(), c.expect) << c.lang;
-  }
+    struct Case {
+        const char* lang;
+        const char* language;
+        std::vector<std::string> expect;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", nullptr, {"en"}},
+        {"ko_KR.UTF-8", "ko:en", {"ko_KR", "ko", "en"}},
+        {"pt_BR.UTF-8", nullptr, {"pt_BR"}},
+    };
+    for (const auto& c : cases) {
+        EnvVar all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr);
+        EnvVar lang("LANG", c.lang), language("LANGUAGE", c.language);
+        EXPECT_EQ(platform->PreferredLocales(), c.expect) << c.lang;
+    }
 }
 
 TEST_F(PlatformTest, OnlyPlainWebLinksAreHandedToTheSystem) {
-  for (const char* url : {"file:///etc/passwd", "-h", "javascript:alert(1)", "https://a b.example/", ""})
-    EXPECT_FALSE(platform->OpenURL(url)) << url;
+    for (const char* url : {"file:///etc/passwd", "-h", "javascript:alert(1)", "https://a b.example/", ""})
+        EXPECT_FALSE(platform->OpenURL(url)) << url;
 }
 
 TEST(PlatformStart, WithoutADisplayItSaysSoInOneLine) {
-  EnvVar driver("SDL_VIDEODRIVER", nullptr), display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
-  SdlOptions o;
-  o.dataDir = TempDir("nodisplay");
-  std::string error;
-  auto p = CreateSdlPlatform(o, &error);
-  EXPECT_EQ(p, nullptr);
-  EXPECT_NE(error.find("No display"), std::string::npos) << error;
-  EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
-  EXPECT_NE(error.find("--headless"), std::string::npos) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-  fs::remove_all(o.dataDir);
+    EnvVar driver("SDL_VIDEODRIVER", nullptr), display("DISPLAY", nullptr),
+        wayland("WAYLAND_DISPLAY", nullptr);
+    SdlOptions o;
+    o.dataDir = TempDir("nodisplay");
+    std::string error;
+    auto p = CreateSdlPlatform(o, &error);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_NE(error.find("No display"), std::string::npos) << error;
+    EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    fs::remove_all(o.dataDir);
 }
 
 TEST(PlatformStart, ADataFolderThatCannotBeMadeIsReported) {
-  fs::path dir = TempDir("baddata");
-  { std::FILE* f = std::fopen((dir / "file").string().c_str(), "w"); std::fclose(f); }
-  SdlOptions o;
-  o.dataDir = dir / "file" / "data";
-  std::string error;
-  EXPECT_EQ(CreateSdlPlatform(o, &error), nullptr);
-  EXPECT_NE(error.find((dir / "file").string()), std::string::npos) << error;
-  fs::remove_all(dir);
+    fs::path dir = TempDir("baddata");
+    {
+        std::FILE* f = std::fopen((dir / "file").string().c_str(), "w");
+        std::fclose(f);
+    }
+    SdlOptions o;
+    o.dataDir = dir / "file" / "data";
+    std::string error;
+    EXPECT_EQ(CreateSdlPlatform(o, &error), nullptr);
+    EXPECT_NE(error.find((dir / "file").string()), std::string::npos) << error;
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@ namespace {
 // Drawing goes to the offscreen driver (no X server needed) and sound to the dummy driver,
 // unless the caller chose others (e.g. SDL_VIDEODRIVER=x11 under xvfb-run).
 const bool kDrivers = [] {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  return true;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
 }();
 
 }  // namespace
@@ -17,4 +17,6 @@ const bool kDrivers = [] {
 // Mesa's driver is unloaded by then, so the leak report names no module a suppression could
 // match. Sanitizer builds of this one program skip the exit-time leak check; address and
 // undefined-behaviour checks stay on.
-extern "C" int __lsan_is_turned_off() { return 1; }
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}

@@ -9,18 +9,18 @@ namespace sdl {
 
 // A vertex in local space (y up, the visual's rectangle centred on 0,0) with texture coordinates.
 struct GeoVertex {
-  float x = 0, y = 0;
-  float u = 0, v = 0;
+    float x = 0, y = 0;
+    float u = 0, v = 0;
 };
 using GeoTriangle = std::array<GeoVertex, 3>;
 
 struct GeoPoint {
-  float x = 0, y = 0;
+    float x = 0, y = 0;
 };
 
 // Texture coordinates of a picture: u0,v0 at the rectangle's top-left, u1,v1 at its bottom-right.
 struct UvRect {
-  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
 // Two triangles covering a w × h rectangle centred on the origin.
@@ -32,8 +32,7 @@ std::vector<GeoTriangle> NineSliceTriangles(float w, float h, float r);
 
 // Clips a convex polygon to a convex clip polygon (counter-clockwise), interpolating the
 // texture coordinates along cut edges.
-std::vector<GeoVertex> ClipConvex(const std::vector<GeoVertex>& poly,
-                                  const std::vector<GeoPoint>& clip);
+std::vector<GeoVertex> ClipConvex(const std::vector<GeoVertex>& poly, const std::vector<GeoPoint>& clip);
 
 // The convex pieces (counter-clockwise) that make up a pie over a w × h rectangle centred on
 // the origin: it starts at 12 o'clock and sweeps clockwise over `amount` (0..1) of the full

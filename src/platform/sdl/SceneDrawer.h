@@ -23,40 +23,40 @@ class TextRenderer;
 
 // What the drawer needs from a draw item once it is reduced to triangles; also what tests check.
 struct ItemGeometry {
-  SDL_Texture* texture = nullptr;     // an atlas page or the shape page
-  std::vector<GeoTriangle> triangles; // local space (y up), before the item's screen transform
+    SDL_Texture* texture = nullptr;      // an atlas page or the shape page
+    std::vector<GeoTriangle> triangles;  // local space (y up), before the item's screen transform
 };
 
 class SceneDrawer {
- public:
-  SceneDrawer(SDL_Renderer* renderer, const Atlas& atlas, ShapeTextures& shapes, TextRenderer& text);
-  ~SceneDrawer();
+  public:
+    SceneDrawer(SDL_Renderer* renderer, const Atlas& atlas, ShapeTextures& shapes, TextRenderer& text);
+    ~SceneDrawer();
 
-  // Clears the frame to the background colour and draws every item of the scene's draw list.
-  void Draw(const eng::Scene& scene);
-  void DrawItems(const eng::Scene& scene, const std::vector<eng::DrawItem>& items);
+    // Clears the frame to the background colour and draws every item of the scene's draw list.
+    void Draw(const eng::Scene& scene);
+    void DrawItems(const eng::Scene& scene, const std::vector<eng::DrawItem>& items);
 
-  // The triangles of a sprite or image item: its picture or shape, cut to its fill.
-  ItemGeometry GeometryOf(const eng::DrawItem& item) const;
+    // The triangles of a sprite or image item: its picture or shape, cut to its fill.
+    ItemGeometry GeometryOf(const eng::DrawItem& item) const;
 
-  int LastDrawCalls() const { return drawCalls_; }
-  int LastItemCount() const { return itemCount_; }
+    int LastDrawCalls() const { return drawCalls_; }
+    int LastItemCount() const { return itemCount_; }
 
- private:
-  struct Batch;
-  void DrawLabel(const eng::Scene& scene, const eng::DrawItem& item);
-  void Push(SDL_Texture* texture, const eng::DrawItem& item, const std::vector<GeoTriangle>& tris,
-            eng::Color color);
-  void Flush();
+  private:
+    struct Batch;
+    void DrawLabel(const eng::Scene& scene, const eng::DrawItem& item);
+    void Push(SDL_Texture* texture, const eng::DrawItem& item, const std::vector<GeoTriangle>& tris,
+              eng::Color color);
+    void Flush();
 
-  SDL_Renderer* renderer_;
-  const Atlas& atlas_;
-  ShapeTextures& shapes_;
-  TextRenderer& text_;
-  // The batch being filled: consecutive items with the same texture and clip go in one call.
-  std::unique_ptr<Batch> batch_;
-  int drawCalls_ = 0;
-  int itemCount_ = 0;
+    SDL_Renderer* renderer_;
+    const Atlas& atlas_;
+    ShapeTextures& shapes_;
+    TextRenderer& text_;
+    // The batch being filled: consecutive items with the same texture and clip go in one call.
+    std::unique_ptr<Batch> batch_;
+    int drawCalls_ = 0;
+    int itemCount_ = 0;
 };
 
 // Radius of a rounded rectangle's corners in local units: the fraction of its shorter side.

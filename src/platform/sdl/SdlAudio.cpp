@@ -14,148 +14,150 @@ namespace sdl {
 namespace {
 
 int ToMixVolume(float v) {
-  if (!(v > 0.0f)) return 0;  // also catches NaN
-  return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
+    if (!(v > 0.0f)) return 0;  // also catches NaN
+    return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
 }
 
 bool EnvSet(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
+    const char* v = std::getenv(name);
+    return v && *v;
 }
 
 }  // namespace
 
 bool SoundOutputLikely() {
-  if (EnvSet("SDL_AUDIODRIVER") || EnvSet("PULSE_SERVER")) return true;
-  std::error_code ec;
-  if (std::filesystem::exists("/dev/snd", ec)) return true;
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
-    std::filesystem::path dir(run);
-    if (std::filesystem::exists(dir / "pulse" / "native", ec) ||
-        std::filesystem::exists(dir / "pipewire-0", ec))
-      return true;
-  }
-  return false;
+    if (EnvSet("SDL_AUDIODRIVER") || EnvSet("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        std::filesystem::path dir(run);
+        if (std::filesystem::exists(dir / "pulse" / "native", ec) ||
+            std::filesystem::exists(dir / "pipewire-0", ec))
+            return true;
+    }
+    return false;
 }
 
 SdlAudio::SdlAudio(const std::vector<std::filesystem::path>& roots, ErrorSink onError)
     : onError_(std::move(onError)) {
-  Scan(roots);
-  open_ = OpenDevice();
-  if (!open_) return;
-  for (const auto& [key, file] : clipFiles_) {
-    if (Mix_Chunk* c = Mix_LoadWAV(file.string().c_str()))
-      chunks_.emplace(key, c);
-    else if (onError_)
-      onError_("Cannot load sound " + file.string() + ": " + Mix_GetError());
-  }
+    Scan(roots);
+    open_ = OpenDevice();
+    if (!open_) return;
+    for (const auto& [key, file] : clipFiles_) {
+        if (Mix_Chunk* c = Mix_LoadWAV(file.string().c_str()))
+            chunks_.emplace(key, c);
+        else if (onError_)
+            onError_("Cannot load sound " + file.string() + ": " + Mix_GetError());
+    }
 }
 
 SdlAudio::~SdlAudio() {
-  if (open_) {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
-    for (auto& [k, m] : music_) Mix_FreeMusic(m);
-    Mix_CloseAudio();
-    Mix_Quit();
-  }
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
+        for (auto& [k, m] : music_) Mix_FreeMusic(m);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::Scan(const std::vector<std::filesystem::path>& roots) {
-  for (const auto& root : roots) {
-    std::error_code ec;
-    auto dir = root / "sound";
-    if (!std::filesystem::is_directory(dir, ec)) continue;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      if (!entry.is_regular_file(ec)) continue;
-      const auto& p = entry.path();
-      std::string ext = p.extension().string();
-      std::transform(ext.begin(), ext.end(), ext.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      std::string key = p.stem().string();
-      if (ext == ".wav") clipFiles_.emplace(key, p);  // emplace: an earlier root keeps its file
-      if (ext == ".ogg" || ext == ".wav") {
-        // Music prefers .ogg over .wav within the first root that has the name.
-        auto it = musicFiles_.find(key);
-        if (it == musicFiles_.end())
-          musicFiles_.emplace(key, p);
-        else if (ext == ".ogg" && it->second.parent_path() == p.parent_path())
-          it->second = p;
-      }
+    for (const auto& root : roots) {
+        std::error_code ec;
+        auto dir = root / "sound";
+        if (!std::filesystem::is_directory(dir, ec)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+            if (!entry.is_regular_file(ec)) continue;
+            const auto& p = entry.path();
+            std::string ext = p.extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::string key = p.stem().string();
+            if (ext == ".wav") clipFiles_.emplace(key, p);  // emplace: an earlier root keeps its file
+            if (ext == ".ogg" || ext == ".wav") {
+                // Music prefers .ogg over .wav within the first root that has the name.
+                auto it = musicFiles_.find(key);
+                if (it == musicFiles_.end())
+                    musicFiles_.emplace(key, p);
+                else if (ext == ".ogg" && it->second.parent_path() == p.parent_path())
+                    it->second = p;
+            }
+        }
     }
-  }
 }
 
 bool SdlAudio::OpenDevice() {
-  if (!SoundOutputLikely()) {
-    if (onError_) onError_("No sound device found: the game runs without sound.");
-    return false;
-  }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (onError_) onError_(std::string("No sound device: ") + SDL_GetError());
-    return false;
-  }
-  subsystem_ = true;
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    if (onError_) onError_(std::string("No sound device: ") + Mix_GetError());
-    Mix_Quit();
-    return false;
-  }
-  Mix_AllocateChannels(kChannels);
-  return true;
+    if (!SoundOutputLikely()) {
+        if (onError_) onError_("No sound device found: the game runs without sound.");
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (onError_) onError_(std::string("No sound device: ") + SDL_GetError());
+        return false;
+    }
+    subsystem_ = true;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (onError_) onError_(std::string("No sound device: ") + Mix_GetError());
+        Mix_Quit();
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    return true;
 }
 
-bool SdlAudio::HasClip(const std::string& name) const { return clipFiles_.count(name) != 0; }
+bool SdlAudio::HasClip(const std::string& name) const {
+    return clipFiles_.count(name) != 0;
+}
 
 void SdlAudio::PlayClip(const std::string& name, float volume) {
-  if (!open_) return;
-  int vol = ToMixVolume(volume);
-  if (vol == 0) return;
-  auto it = chunks_.find(name);
-  if (it == chunks_.end()) return;
-  int channel = Mix_GroupAvailable(-1);
-  if (channel < 0) {
-    // Effects overlap freely; with every channel busy the oldest one gives way.
-    channel = Mix_GroupOldest(-1);
-    if (channel < 0) return;
-    Mix_HaltChannel(channel);
-  }
-  // The volume is set before the channel starts, so no buffer is mixed at the previous volume.
-  Mix_Volume(channel, vol);
-  Mix_PlayChannel(channel, it->second, 0);
+    if (!open_) return;
+    int vol = ToMixVolume(volume);
+    if (vol == 0) return;
+    auto it = chunks_.find(name);
+    if (it == chunks_.end()) return;
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) {
+        // Effects overlap freely; with every channel busy the oldest one gives way.
+        channel = Mix_GroupOldest(-1);
+        if (channel < 0) return;
+        Mix_HaltChannel(channel);
+    }
+    // The volume is set before the channel starts, so no buffer is mixed at the previous volume.
+    Mix_Volume(channel, vol);
+    Mix_PlayChannel(channel, it->second, 0);
 }
 
 void SdlAudio::PlayMusic(const std::string& name, bool loop) {
-  if (!open_) return;
-  if (name == currentMusic_ && Mix_PlayingMusic()) return;
-  auto file = musicFiles_.find(name);
-  if (file == musicFiles_.end()) return;
-  Mix_Music* m = nullptr;
-  if (auto it = music_.find(name); it != music_.end()) {
-    m = it->second;
-  } else {
-    m = Mix_LoadMUS(file->second.string().c_str());
-    if (!m) {
-      if (onError_) onError_("Cannot load music " + file->second.string() + ": " + Mix_GetError());
-      return;
+    if (!open_) return;
+    if (name == currentMusic_ && Mix_PlayingMusic()) return;
+    auto file = musicFiles_.find(name);
+    if (file == musicFiles_.end()) return;
+    Mix_Music* m = nullptr;
+    if (auto it = music_.find(name); it != music_.end()) {
+        m = it->second;
+    } else {
+        m = Mix_LoadMUS(file->second.string().c_str());
+        if (!m) {
+            if (onError_) onError_("Cannot load music " + file->second.string() + ": " + Mix_GetError());
+            return;
+        }
+        music_.emplace(name, m);
     }
-    music_.emplace(name, m);
-  }
-  Mix_VolumeMusic(ToMixVolume(musicVolume_));
-  if (Mix_PlayMusic(m, loop ? -1 : 1) == 0) currentMusic_ = name;
+    Mix_VolumeMusic(ToMixVolume(musicVolume_));
+    if (Mix_PlayMusic(m, loop ? -1 : 1) == 0) currentMusic_ = name;
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
-  musicVolume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-  if (open_) Mix_VolumeMusic(ToMixVolume(musicVolume_));
+    musicVolume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (open_) Mix_VolumeMusic(ToMixVolume(musicVolume_));
 }
 
 void SdlAudio::StopMusic() {
-  if (open_) Mix_HaltMusic();
-  currentMusic_.clear();
+    if (open_) Mix_HaltMusic();
+    currentMusic_.clear();
 }
 
 }  // namespace sdl

@@ -15,46 +15,46 @@ typedef struct _Mix_Music Mix_Music;
 namespace sdl {
 
 class SdlAudio : public eng::AudioOut {
- public:
-  using ErrorSink = std::function<void(const std::string&)>;
+  public:
+    using ErrorSink = std::function<void(const std::string&)>;
 
-  // Finds `<root>/sound/<Key>.wav` effects and `<Name>.ogg|.wav` music under the roots (an earlier
-  // root wins for a key), opens the sound device and loads every effect. A device that cannot be
-  // opened costs one line on `onError` and leaves the game silent; it never fails the start.
-  SdlAudio(const std::vector<std::filesystem::path>& roots, ErrorSink onError);
-  ~SdlAudio() override;
-  SdlAudio(const SdlAudio&) = delete;
-  SdlAudio& operator=(const SdlAudio&) = delete;
+    // Finds `<root>/sound/<Key>.wav` effects and `<Name>.ogg|.wav` music under the roots (an earlier
+    // root wins for a key), opens the sound device and loads every effect. A device that cannot be
+    // opened costs one line on `onError` and leaves the game silent; it never fails the start.
+    SdlAudio(const std::vector<std::filesystem::path>& roots, ErrorSink onError);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Whether an effect file exists for the key, also when running silent.
-  bool HasClip(const std::string& name) const override;
-  // Plays the effect once on a free channel (the oldest one when all are busy) at volume 0..1.
-  // An unknown key, volume 0 or a silent device plays nothing.
-  void PlayClip(const std::string& name, float volume) override;
-  // Starts the named music (already playing: left alone), looping forever when `loop` is set.
-  void PlayMusic(const std::string& name, bool loop) override;
-  void SetMusicVolume(float volume) override;
-  void StopMusic() override;
+    // Whether an effect file exists for the key, also when running silent.
+    bool HasClip(const std::string& name) const override;
+    // Plays the effect once on a free channel (the oldest one when all are busy) at volume 0..1.
+    // An unknown key, volume 0 or a silent device plays nothing.
+    void PlayClip(const std::string& name, float volume) override;
+    // Starts the named music (already playing: left alone), looping forever when `loop` is set.
+    void PlayMusic(const std::string& name, bool loop) override;
+    void SetMusicVolume(float volume) override;
+    void StopMusic() override;
 
-  bool DeviceOpen() const { return open_; }
-  float MusicVolume() const { return musicVolume_; }
-  const std::string& CurrentMusic() const { return currentMusic_; }
+    bool DeviceOpen() const { return open_; }
+    float MusicVolume() const { return musicVolume_; }
+    const std::string& CurrentMusic() const { return currentMusic_; }
 
-  static constexpr int kChannels = 32;
+    static constexpr int kChannels = 32;
 
- private:
-  void Scan(const std::vector<std::filesystem::path>& roots);
-  bool OpenDevice();
+  private:
+    void Scan(const std::vector<std::filesystem::path>& roots);
+    bool OpenDevice();
 
-  ErrorSink onError_;
-  bool subsystem_ = false;
-  bool open_ = false;
-  std::unordered_map<std::string, std::filesystem::path> clipFiles_;
-  std::unordered_map<std::string, std::filesystem::path> musicFiles_;
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;
-  std::unordered_map<std::string, Mix_Music*> music_;
-  std::string currentMusic_;
-  float musicVolume_ = 1.0f;
+    ErrorSink onError_;
+    bool subsystem_ = false;
+    bool open_ = false;
+    std::unordered_map<std::string, std::filesystem::path> clipFiles_;
+    std::unordered_map<std::string, std::filesystem::path> musicFiles_;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<std::string, Mix_Music*> music_;
+    std::string currentMusic_;
+    float musicVolume_ = 1.0f;
 };
 
 // Whether there is any sound output to try: SDL_AUDIODRIVER set, a sound card under /dev/snd, or

@@ -16,28 +16,28 @@ namespace sdl {
 // background or the window being minimised or hidden; each change of pause or focus is reported
 // once, however many SDL events announce it.
 class EventTranslator {
- public:
-  struct Actions {
-    bool toggleFullscreen = false;
-    bool resized = false;
-  };
+  public:
+    struct Actions {
+        bool toggleFullscreen = false;
+        bool resized = false;
+    };
 
-  // `pixelsPerWindowX/Y` scale window coordinates to drawable pixels (high-density screens).
-  void Handle(const SDL_Event& e, float pixelsPerWindowX, float pixelsPerWindowY, eng::Input& input,
-              eng::AppEvents& events, Actions& actions);
+    // `pixelsPerWindowX/Y` scale window coordinates to drawable pixels (high-density screens).
+    void Handle(const SDL_Event& e, float pixelsPerWindowX, float pixelsPerWindowY, eng::Input& input,
+                eng::AppEvents& events, Actions& actions);
 
-  bool FingerDown() const { return down_; }
-  bool Paused() const { return background_ || minimised_; }
-  bool Focused() const { return focused_; }
+    bool FingerDown() const { return down_; }
+    bool Paused() const { return background_ || minimised_; }
+    bool Focused() const { return focused_; }
 
- private:
-  void SetPaused(bool background, bool minimised, eng::AppEvents& events);
-  void SetFocused(bool focused, eng::Input& input, eng::AppEvents& events);
+  private:
+    void SetPaused(bool background, bool minimised, eng::AppEvents& events);
+    void SetFocused(bool focused, eng::Input& input, eng::AppEvents& events);
 
-  bool down_ = false;
-  bool focused_ = true;
-  bool background_ = false;
-  bool minimised_ = false;
+    bool down_ = false;
+    bool focused_ = true;
+    bool background_ = false;
+    bool minimised_ = false;
 };
 
 }  // namespace sdl

@@ -19,166 +19,194 @@
 namespace sdl {
 
 struct SdlPlatform::Impl {
-  SdlOptions options;
-  std::filesystem::path dataDir;
-  bool imgInit = false;
-  // Declared in creation order: textures go before the renderer that made them.
-  SdlVideo video;
-  std::unique_ptr<Atlas> atlas;
-  std::unique_ptr<ShapeTextures> shapes;
-  std::unique_ptr<TextRenderer> text;
-  std::unique_ptr<SceneDrawer> drawer;
-  std::unique_ptr<SdlAudio> audio;
-  EventTranslator events;
-  FramePacer pacer;
-  bool framePending = false;
+    SdlOptions options;
+    std::filesystem::path dataDir;
+    bool imgInit = false;
+    // Declared in creation order: textures go before the renderer that made them.
+    SdlVideo video;
+    std::unique_ptr<Atlas> atlas;
+    std::unique_ptr<ShapeTextures> shapes;
+    std::unique_ptr<TextRenderer> text;
+    std::unique_ptr<SceneDrawer> drawer;
+    std::unique_ptr<SdlAudio> audio;
+    EventTranslator events;
+    FramePacer pacer;
+    bool framePending = false;
 
-  ~Impl() {
-    audio.reset();
-    drawer.reset();
-    text.reset();
-    shapes.reset();
-    atlas.reset();
-    if (imgInit) IMG_Quit();
-  }
+    ~Impl() {
+        audio.reset();
+        drawer.reset();
+        text.reset();
+        shapes.reset();
+        atlas.reset();
+        if (imgInit) IMG_Quit();
+    }
 };
 
 SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
 
 SdlPlatform::~SdlPlatform() {
-  impl_.reset();
-  SDL_Quit();
+    impl_.reset();
+    SDL_Quit();
 }
 
 namespace {
 
-void LogError(const std::string& line) { eng::Log::Error(line); }
+void LogError(const std::string& line) {
+    eng::Log::Error(line);
+}
 
 }  // namespace
 
 std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options, std::string* error) {
-  auto fail = [&](const std::string& why) -> std::unique_ptr<SdlPlatform> {
-    if (error) *error = why;
-    return nullptr;
-  };
-  std::unique_ptr<SdlPlatform> p(new SdlPlatform());
-  SdlPlatform::Impl& m = *p->impl_;
-  m.options = options;
+    auto fail = [&](const std::string& why) -> std::unique_ptr<SdlPlatform> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    SdlPlatform::Impl& m = *p->impl_;
+    m.options = options;
 
-  if (!options.dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (!std::filesystem::is_directory(options.dataDir, ec))
-      return fail("Cannot use the data folder " + options.dataDir.string() + ": " +
-                  (ec ? ec.message() : std::string("not a folder")));
-    m.dataDir = options.dataDir;
-  } else {
-    char* pref = SDL_GetPrefPath("Purrimeter", "Purrimeter");
-    if (!pref) return fail(std::string("No data folder: ") + SDL_GetError() + " (pass --data-dir DIR)");
-    m.dataDir = pref;
-    SDL_free(pref);
-  }
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (!std::filesystem::is_directory(options.dataDir, ec))
+            return fail("Cannot use the data folder " + options.dataDir.string() + ": " +
+                        (ec ? ec.message() : std::string("not a folder")));
+        m.dataDir = options.dataDir;
+    } else {
+        char* pref = SDL_GetPrefPath("Purrimeter", "Purrimeter");
+        if (!pref) return fail(std::string("No data folder: ") + SDL_GetError() + " (pass --data-dir DIR)");
+        m.dataDir = pref;
+        SDL_free(pref);
+    }
 
-  VideoOptions vo;
-  vo.width = options.width;
-  vo.height = options.height;
-  vo.fullscreen = options.fullscreen;
-  vo.vsync = options.vsync;
-  vo.title = options.title;
-  std::string why;
-  if (!m.video.Open(vo, &why)) return fail(why);
-  m.imgInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-  m.pacer.SetTargetFps(options.targetFps);
+    VideoOptions vo;
+    vo.width = options.width;
+    vo.height = options.height;
+    vo.fullscreen = options.fullscreen;
+    vo.vsync = options.vsync;
+    vo.title = options.title;
+    std::string why;
+    if (!m.video.Open(vo, &why)) return fail(why);
+    m.imgInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    m.pacer.SetTargetFps(options.targetFps);
 
-  SDL_Renderer* r = m.video.Renderer();
-  m.atlas = std::make_unique<Atlas>();
-  std::vector<std::string> problems;
-  m.atlas->Load(r, options.assetRoots, &problems);
-  for (const auto& line : problems) LogError(line);
-  m.shapes = std::make_unique<ShapeTextures>(r);
-  m.text = std::make_unique<TextRenderer>(r, options.assetRoots, LogError);
-  m.drawer = std::make_unique<SceneDrawer>(r, *m.atlas, *m.shapes, *m.text);
-  m.audio = std::make_unique<SdlAudio>(options.assetRoots, LogError);
-  return p;
+    SDL_Renderer* r = m.video.Renderer();
+    m.atlas = std::make_unique<Atlas>();
+    std::vector<std::string> problems;
+    m.atlas->Load(r, options.assetRoots, &problems);
+    for (const auto& line : problems) LogError(line);
+    m.shapes = std::make_unique<ShapeTextures>(r);
+    m.text = std::make_unique<TextRenderer>(r, options.assetRoots, LogError);
+    m.drawer = std::make_unique<SceneDrawer>(r, *m.atlas, *m.shapes, *m.text);
+    m.audio = std::make_unique<SdlAudio>(options.assetRoots, LogError);
+    return p;
 }
 
 void SdlPlatform::PollEvents(eng::Input& input, eng::AppEvents& events) {
-  Impl& m = *impl_;
-  if (m.framePending) {
-    m.video.Present();
-    m.framePending = false;
-  }
-  SDL_Event e;
-  EventTranslator::Actions actions;
-  while (SDL_PollEvent(&e))
-    m.events.Handle(e, m.video.PixelsPerWindowX(), m.video.PixelsPerWindowY(), input, events, actions);
-  if (actions.toggleFullscreen) m.video.ToggleFullscreen();
-  if (actions.resized || actions.toggleFullscreen) m.video.RefreshSize();
+    Impl& m = *impl_;
+    if (m.framePending) {
+        m.video.Present();
+        m.framePending = false;
+    }
+    SDL_Event e;
+    EventTranslator::Actions actions;
+    while (SDL_PollEvent(&e))
+        m.events.Handle(e, m.video.PixelsPerWindowX(), m.video.PixelsPerWindowY(), input, events, actions);
+    if (actions.toggleFullscreen) m.video.ToggleFullscreen();
+    if (actions.resized || actions.toggleFullscreen) m.video.RefreshSize();
 }
 
-double SdlPlatform::FrameDelta() { return impl_->pacer.Tick(); }
+double SdlPlatform::FrameDelta() {
+    return impl_->pacer.Tick();
+}
 
-void SdlPlatform::SetTargetFrameRate(int fps) { impl_->pacer.SetTargetFps(fps); }
+void SdlPlatform::SetTargetFrameRate(int fps) {
+    impl_->pacer.SetTargetFps(fps);
+}
 
 void SdlPlatform::Render(const eng::Scene& scene) {
-  Impl& m = *impl_;
-  m.video.RefreshSize();
-  m.drawer->Draw(scene);
-  m.text->EndFrame();
-  m.framePending = true;
+    Impl& m = *impl_;
+    m.video.RefreshSize();
+    m.drawer->Draw(scene);
+    m.text->EndFrame();
+    m.framePending = true;
 }
 
 bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
-  Impl& m = *impl_;
-  if (!m.framePending) {
-    LogError("Screenshot " + file.string() + " not written: no frame drawn since the last one shown");
-    return false;
-  }
-  std::string why;
-  if (!m.video.SavePng(file.string(), &why)) {
-    LogError("Screenshot " + file.string() + " not written: " + why);
-    return false;
-  }
-  return true;
+    Impl& m = *impl_;
+    if (!m.framePending) {
+        LogError("Screenshot " + file.string() + " not written: no frame drawn since the last one shown");
+        return false;
+    }
+    std::string why;
+    if (!m.video.SavePng(file.string(), &why)) {
+        LogError("Screenshot " + file.string() + " not written: " + why);
+        return false;
+    }
+    return true;
 }
 
-int SdlPlatform::ScreenWidth() const { return impl_->video.PixelWidth(); }
-int SdlPlatform::ScreenHeight() const { return impl_->video.PixelHeight(); }
-eng::SafeArea SdlPlatform::GetSafeArea() const { return {}; }
-std::filesystem::path SdlPlatform::DataDir() const { return impl_->dataDir; }
+int SdlPlatform::ScreenWidth() const {
+    return impl_->video.PixelWidth();
+}
+int SdlPlatform::ScreenHeight() const {
+    return impl_->video.PixelHeight();
+}
+eng::SafeArea SdlPlatform::GetSafeArea() const {
+    return {};
+}
+std::filesystem::path SdlPlatform::DataDir() const {
+    return impl_->dataDir;
+}
 
 std::vector<std::string> SdlPlatform::PreferredLocales() const {
-  std::vector<std::string> out;
-  if (SDL_Locale* list = SDL_GetPreferredLocales()) {
-    for (SDL_Locale* l = list; l->language; ++l) {
-      std::string s = l->language;
-      if (l->country && *l->country) s += std::string("_") + l->country;
-      out.push_back(std::move(s));
+    std::vector<std::string> out;
+    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+        for (SDL_Locale* l = list; l->language; ++l) {
+            std::string s = l->language;
+            if (l->country && *l->country) s += std::string("_") + l->country;
+            out.push_back(std::move(s));
+        }
+        SDL_free(list);
     }
-    SDL_free(list);
-  }
-  if (out.empty()) out.push_back("en");
-  return out;
+    if (out.empty()) out.push_back("en");
+    return out;
 }
 
 bool SdlPlatform::OpenURL(const std::string& url) {
-  if (!eng::IsSafeExternalUrl(url)) return false;
-  SDL_OpenURL(url.c_str());
-  return true;
+    if (!eng::IsSafeExternalUrl(url)) return false;
+    SDL_OpenURL(url.c_str());
+    return true;
 }
 
-eng::AudioOut& SdlPlatform::Audio() { return *impl_->audio; }
+eng::AudioOut& SdlPlatform::Audio() {
+    return *impl_->audio;
+}
 
 FrameTimes SdlPlatform::GetFrameTimes() const {
-  const FrameStats& s = impl_->pacer.Stats();
-  return FrameTimes{s.Count(), s.P50(), s.P99()};
+    const FrameStats& s = impl_->pacer.Stats();
+    return FrameTimes{s.Count(), s.P50(), s.P99()};
 }
 
-void SdlPlatform::ToggleFullscreen() { impl_->video.ToggleFullscreen(); }
-bool SdlPlatform::IsFullscreen() const { return impl_->video.IsFullscreen(); }
-std::uint64_t SdlPlatform::TextRasterCount() const { return impl_->text->RasterCount(); }
-std::size_t SdlPlatform::TextImageCount() const { return impl_->text->CachedImages(); }
-bool SdlPlatform::SoundDeviceOpen() const { return impl_->audio->DeviceOpen(); }
-int SdlPlatform::LastDrawCalls() const { return impl_->drawer->LastDrawCalls(); }
+void SdlPlatform::ToggleFullscreen() {
+    impl_->video.ToggleFullscreen();
+}
+bool SdlPlatform::IsFullscreen() const {
+    return impl_->video.IsFullscreen();
+}
+std::uint64_t SdlPlatform::TextRasterCount() const {
+    return impl_->text->RasterCount();
+}
+std::size_t SdlPlatform::TextImageCount() const {
+    return impl_->text->CachedImages();
+}
+bool SdlPlatform::SoundDeviceOpen() const {
+    return impl_->audio->DeviceOpen();
+}
+int SdlPlatform::LastDrawCalls() const {
+    return impl_->drawer->LastDrawCalls();
+}
 
 }  // namespace sdl

@@ -18,139 +18,140 @@ const char* kNoDisplayHint = "run it under xvfb-run (xvfb-run -a purrimeter ...)
 }  // namespace
 
 bool DisplayLikely() {
-  auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-  };
-  if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
-  // Wayland's default socket needs no variable.
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(run) / "wayland-0", ec);
-  }
-  return false;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+    // Wayland's default socket needs no variable.
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::path(run) / "wayland-0", ec);
+    }
+    return false;
 }
 
 bool IsHeadlessVideoDriver(const char* name) {
-  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
 }
 
 SdlVideo::~SdlVideo() {
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlVideo::Open(const VideoOptions& o, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    renderer_ = nullptr;
-    window_ = nullptr;
-    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    ownsVideo_ = false;
-    return false;
-  };
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  // Pressing and releasing the mouse is one finger; a real touch screen's fingers arrive as the
-  // same mouse events, so touches are not reported twice.
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  const bool driverChosen = chosen && *chosen;
-  if (!driverChosen && !DisplayLikely())
-    return fail(std::string("No display available (neither DISPLAY nor WAYLAND_DISPLAY is set): ") +
-                kNoDisplayHint + ".");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return fail(std::string("No display available (") + SDL_GetError() + "): " + kNoDisplayHint +
-                ".");
-  ownsVideo_ = true;
-  if (!driverChosen && IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver()))
-    return fail(std::string("No display available (the X11 or Wayland display cannot be opened): ") +
-                kNoDisplayHint + ".");
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        renderer_ = nullptr;
+        window_ = nullptr;
+        if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ownsVideo_ = false;
+        return false;
+    };
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Pressing and releasing the mouse is one finger; a real touch screen's fingers arrive as the
+    // same mouse events, so touches are not reported twice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool driverChosen = chosen && *chosen;
+    if (!driverChosen && !DisplayLikely())
+        return fail(std::string("No display available (neither DISPLAY nor WAYLAND_DISPLAY is set): ") +
+                    kNoDisplayHint + ".");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("No display available (") + SDL_GetError() + "): " + kNoDisplayHint + ".");
+    ownsVideo_ = true;
+    if (!driverChosen && IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver()))
+        return fail(std::string("No display available (the X11 or Wayland display cannot be opened): ") +
+                    kNoDisplayHint + ".");
 
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             o.width, o.height, flags);
-  if (!window_)
-    return fail(std::string("Cannot open a window (") + SDL_GetError() + "): " + kNoDisplayHint + ".");
-  SDL_SetWindowMinimumSize(window_, 480, 270);
-  // The game has no text entry; an active text input would only bring up input-method windows.
-  SDL_StopTextInput();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                               o.height, flags);
+    if (!window_)
+        return fail(std::string("Cannot open a window (") + SDL_GetError() + "): " + kNoDisplayHint + ".");
+    SDL_SetWindowMinimumSize(window_, 480, 270);
+    // The game has no text entry; an active text input would only bring up input-method windows.
+    SDL_StopTextInput();
 
-  Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return fail(std::string("Cannot create a renderer: ") + SDL_GetError());
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_, &info);
-  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  RefreshSize();
-  return true;
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail(std::string("Cannot create a renderer: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    RefreshSize();
+    return true;
 }
 
-const char* SdlVideo::DriverName() const { return SDL_GetCurrentVideoDriver(); }
+const char* SdlVideo::DriverName() const {
+    return SDL_GetCurrentVideoDriver();
+}
 
 void SdlVideo::RefreshSize() {
-  if (!renderer_) return;
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
-    pixelW_ = w;
-    pixelH_ = h;
-  }
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+        pixelW_ = w;
+        pixelH_ = h;
+    }
 }
 
 float SdlVideo::PixelsPerWindowX() const {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  return w > 0 ? static_cast<float>(pixelW_) / static_cast<float>(w) : 1.0f;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w > 0 ? static_cast<float>(pixelW_) / static_cast<float>(w) : 1.0f;
 }
 
 float SdlVideo::PixelsPerWindowY() const {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  return h > 0 ? static_cast<float>(pixelH_) / static_cast<float>(h) : 1.0f;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h > 0 ? static_cast<float>(pixelH_) / static_cast<float>(h) : 1.0f;
 }
 
 bool SdlVideo::IsFullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlVideo::ToggleFullscreen() {
-  if (!window_) return;
-  SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  RefreshSize();
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    RefreshSize();
 }
 
 void SdlVideo::Present() {
-  if (renderer_) SDL_RenderPresent(renderer_);
+    if (renderer_) SDL_RenderPresent(renderer_);
 }
 
 bool SdlVideo::SavePng(const std::string& path, std::string* error) const {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (!renderer_) return fail("no renderer");
-  if (pixelW_ <= 0 || pixelH_ <= 0) return fail("the window has no size");
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return fail(SDL_GetError());
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-  std::string why = ok ? "" : SDL_GetError();
-  if (ok) {
-    // The frame is opaque; a PNG with the back buffer's undefined alpha would look washed out.
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-    auto* px = static_cast<Uint32*>(s->pixels);
-    for (int y = 0; y < s->h; ++y)
-      for (int x = 0; x < s->w; ++x) px[y * (s->pitch / 4) + x] |= 0xFF000000u;
-    ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) why = IMG_GetError();
-  }
-  SDL_FreeSurface(s);
-  return ok ? true : fail(why);
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!renderer_) return fail("no renderer");
+    if (pixelW_ <= 0 || pixelH_ <= 0) return fail("the window has no size");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return fail(SDL_GetError());
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    std::string why = ok ? "" : SDL_GetError();
+    if (ok) {
+        // The frame is opaque; a PNG with the back buffer's undefined alpha would look washed out.
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        auto* px = static_cast<Uint32*>(s->pixels);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) px[y * (s->pitch / 4) + x] |= 0xFF000000u;
+        ok = IMG_SavePNG(s, path.c_str()) == 0;
+        if (!ok) why = IMG_GetError();
+    }
+    SDL_FreeSurface(s);
+    return ok ? true : fail(why);
 }
 
 }  // namespace sdl

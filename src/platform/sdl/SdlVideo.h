@@ -10,53 +10,53 @@ struct SDL_Renderer;
 namespace sdl {
 
 struct VideoOptions {
-  int width = 1280;
-  int height = 720;
-  bool fullscreen = false;
-  bool vsync = true;
-  std::string title = "Purrimeter";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Purrimeter";
 };
 
 class SdlVideo {
- public:
-  SdlVideo() = default;
-  ~SdlVideo();
-  SdlVideo(const SdlVideo&) = delete;
-  SdlVideo& operator=(const SdlVideo&) = delete;
+  public:
+    SdlVideo() = default;
+    ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
 
-  // Starts SDL video, opens the window and the renderer. On failure *error holds one line that
-  // says what is missing and what to do about it; nothing is left open.
-  bool Open(const VideoOptions& options, std::string* error);
+    // Starts SDL video, opens the window and the renderer. On failure *error holds one line that
+    // says what is missing and what to do about it; nothing is left open.
+    bool Open(const VideoOptions& options, std::string* error);
 
-  SDL_Window* Window() const { return window_; }
-  SDL_Renderer* Renderer() const { return renderer_; }
-  const char* DriverName() const;
-  bool VsyncReported() const { return vsync_; }
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+    const char* DriverName() const;
+    bool VsyncReported() const { return vsync_; }
 
-  // Drawable size in pixels (larger than the window size on high-density screens).
-  int PixelWidth() const { return pixelW_; }
-  int PixelHeight() const { return pixelH_; }
-  // Re-reads the drawable size, after a resize or a fullscreen change.
-  void RefreshSize();
-  // Window coordinates (mouse events) to drawable pixels.
-  float PixelsPerWindowX() const;
-  float PixelsPerWindowY() const;
+    // Drawable size in pixels (larger than the window size on high-density screens).
+    int PixelWidth() const { return pixelW_; }
+    int PixelHeight() const { return pixelH_; }
+    // Re-reads the drawable size, after a resize or a fullscreen change.
+    void RefreshSize();
+    // Window coordinates (mouse events) to drawable pixels.
+    float PixelsPerWindowX() const;
+    float PixelsPerWindowY() const;
 
-  void ToggleFullscreen();
-  bool IsFullscreen() const;
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
 
-  // Shows the drawn frame (blocking for the display's refresh when vsync really works).
-  void Present();
+    // Shows the drawn frame (blocking for the display's refresh when vsync really works).
+    void Present();
 
-  // Writes what is in the back buffer now (drawn, not yet presented) as PNG.
-  bool SavePng(const std::string& path, std::string* error) const;
+    // Writes what is in the back buffer now (drawn, not yet presented) as PNG.
+    bool SavePng(const std::string& path, std::string* error) const;
 
- private:
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  bool ownsVideo_ = false;
-  bool vsync_ = false;
-  int pixelW_ = 0, pixelH_ = 0;
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool ownsVideo_ = false;
+    bool vsync_ = false;
+    int pixelW_ = 0, pixelH_ = 0;
 };
 
 // Whether a video driver name means no real screen: SDL falls back to these when there is no
