@@ -31,9 +31,13 @@ void EnemyImage::SetElement(int type, bool boss) {
     if (type < 0 || type > 6) type = 0;
     image->picture = std::string("bar/back/") + kElementNames[type];
     fillImage->picture = std::string("bar/fill/") + kElementNames[type];
-    // Without pictures the fill is drawn in the element's colour (green-ish for no element).
-    fillImage->color = Board::ArtAvailable() ? eng::Color::White()
-                                             : (type == 0 ? eng::Color::FromBytes(110, 220, 90) : Board::TypeColor(type));
+    // Hit points of an enemy of no element read green; the element bars carry their own colour (and
+    // without pictures the fill is drawn in the element's colour).
+    eng::Color green = eng::Color::FromBytes(110, 220, 90);
+    if (Board::ArtAvailable())
+        fillImage->color = type == 0 ? green : eng::Color::White();
+    else
+        fillImage->color = type == 0 ? green : Board::TypeColor(type);
     float w = boss ? 1.4f : 0.9f;
     image->size = {w, boss ? 0.2f : 0.16f};
     fillImage->size = {w - 0.06f, boss ? 0.13f : 0.1f};
