@@ -27,11 +27,18 @@ void Bounce::OnEnable() {
 
 void Bounce::OnDisable() { GetScene().tweens().KillTweens(this); }
 
+// The first showing is its first frame (Start), so a position set right after it was made counts.
+void UpArrow::Start() {
+  originPos = localPosition;
+  hasOrigin_ = true;
+  Play();
+}
+
 void UpArrow::OnEnable() {
-  if (!hasOrigin_) {
-    originPos = localPosition;
-    hasOrigin_ = true;
-  }
+  if (hasOrigin_) Play();
+}
+
+void UpArrow::Play() {
   localScale = {1, 1, 1};
   localPosition = originPos;
   auto& tweens = GetScene().tweens();
@@ -41,6 +48,7 @@ void UpArrow::OnEnable() {
 
 void UpArrow::OnDisable() {
   GetScene().tweens().KillTweens(this);
+  if (!hasOrigin_) return;
   localScale = {1, 1, 1};
   localPosition = originPos;
 }

@@ -25,10 +25,12 @@ class UpArrow : public eng::Object {
  public:
   eng::Ease ease = eng::Ease::OutQuad;
   eng::Vec3 originPos{};
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  void Play();
   bool hasOrigin_ = false;
 };
 
