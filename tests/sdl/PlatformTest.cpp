@@ -363,6 +363,32 @@ TEST_F(PlatformTest, ShapesAndLabelsShareTexturesAndBatch) {
     EXPECT_EQ(platform->LastDrawCalls(), 2);
 }
 
+// The width of the pixels close to a colour along one row.
+int ExtentNear(const Picture& p, int y, Rgb c) {
+    int lo = p.w(), hi = -1;
+    for (int x = 0; x < p.w(); ++x)
+        if (Near(p.At(x, y), c, 60)) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    return hi < lo ? 0 : hi - lo + 1;
+}
+
+TEST_F(PlatformTest, AHugeLabelKeepsItsSize) {
+    // 450 canvas units are 300 pixels; 900 would be 600, beyond the largest rasterised size.
+    auto* l = UiLabel({0, 0}, "HH", eng::TextStyle::Plain);
+    l->color = eng::Color(0, 1, 0);
+    l->size = {1800, 1000};
+    l->SetFontSize(450);
+    Frames(1);
+    const int normal = ExtentNear(Shot(), 360, {0, 255, 0});
+    l->SetFontSize(900);
+    Frames(1);
+    const int huge = ExtentNear(Shot(), 360, {0, 255, 0});
+    ASSERT_GT(normal, 100);
+    EXPECT_NEAR(huge, 2 * normal, normal * 0.06);
+}
+
 TEST_F(PlatformTest, ImagesOfLabelsThatAreGoneAreFreed) {
     for (int i = 0; i < 4; ++i) UiLabel({0, i * 100.0f}, "label " + std::to_string(i), eng::TextStyle::Plain);
     auto* keep = UiLabel({0, -200}, "kept", eng::TextStyle::Plain);

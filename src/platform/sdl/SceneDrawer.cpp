@@ -163,13 +163,18 @@ void SceneDrawer::DrawLabel(const eng::Scene& scene, const eng::DrawItem& item) 
     req.text = label->GetText();
     req.family = label->GetFontFamily().empty() ? TextRenderer::kDefaultFamily : label->GetFontFamily();
     req.style = ToStyle(label->GetStyle());
-    req.px = static_cast<int>(std::lround(label->GetFontSize() * basePx));
+    // Beyond the largest rasterised size the image is made smaller and drawn stretched, so a huge
+    // title keeps its size on a big screen.
+    const float wanted = label->GetFontSize() * basePx;
+    const float shrink = wanted > TextRenderer::kMaxPx ? TextRenderer::kMaxPx / wanted : 1.0f;
+    const float texPx = basePx * shrink;  // image pixels per local unit
+    req.px = static_cast<int>(std::lround(label->GetFontSize() * texPx));
     req.align = ToAlign(label->alignment);
-    req.wrapPx = label->wrap ? static_cast<int>(std::lround(std::fabs(item.size.x) * basePx)) : 0;
+    req.wrapPx = label->wrap ? static_cast<int>(std::lround(std::fabs(item.size.x) * texPx)) : 0;
     auto image = text_.Get(label, label->version(), req);
     if (!image) return;
 
-    const float lw = image->Width() / basePx, lh = image->Height() / basePx;
+    const float lw = image->Width() / texPx, lh = image->Height() / texPx;
     float left;
     switch (req.align) {
         case TextAlign::Left:
@@ -185,7 +190,7 @@ void SceneDrawer::DrawLabel(const eng::Scene& scene, const eng::DrawItem& item) 
     const float top = lh / 2;
     auto quad = [&](float x, float y, const TextPiece& piece) {
         // The piece's rectangle with its top-left at (x, y) in local units, y up.
-        const float w = piece.w / basePx, h = piece.h / basePx;
+        const float w = piece.w / texPx, h = piece.h / texPx;
         const UvRect& uv = piece.uv;
         std::vector<GeoTriangle> t;
         GeoVertex tl{x, y, uv.u0, uv.v0}, tr{x + w, y, uv.u1, uv.v0}, br{x + w, y - h, uv.u1, uv.v1},
@@ -201,10 +206,10 @@ void SceneDrawer::DrawLabel(const eng::Scene& scene, const eng::DrawItem& item) 
     under.a *= fade;
     if (image->outline.texture) {
         Push(image->outline.texture, item, quad(left, top, image->outline), under);
-        float o = image->outlinePx / basePx;
+        float o = image->outlinePx / texPx;
         Push(image->fill.texture, item, quad(left + o, top - o, image->fill), item.color);
     } else if (image->shadowPx > 0) {
-        float s = image->shadowPx / basePx;
+        float s = image->shadowPx / texPx;
         Push(image->fill.texture, item, quad(left + s, top - s, image->fill), under);
         Push(image->fill.texture, item, quad(left, top, image->fill), item.color);
     } else {

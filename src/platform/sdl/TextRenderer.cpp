@@ -28,9 +28,6 @@ char32_t NextCodePoint(const std::string& s, std::size_t& i) {
     return cp;
 }
 
-// The largest label we rasterise; beyond it textures outgrow what renderers accept.
-constexpr int kMaxPx = 512;
-
 }  // namespace
 
 const char* GuessScript(const std::string& utf8) {

@@ -68,6 +68,9 @@ class TextRenderer {
     // A label's texture is kept this many frames after it was last drawn, so a panel that is
     // closed and opened again does not rasterise its labels anew.
     static constexpr std::uint64_t kKeepFrames = 600;
+    // The largest font size rasterised, in pixels; larger labels are drawn stretched from it, as
+    // textures beyond it outgrow what renderers accept.
+    static constexpr int kMaxPx = 512;
     // An image no label shows any more (its label moved on to another text, as damage numbers do
     // every hit) is kept only this long, for a label that comes back to the same text.
     static constexpr std::uint64_t kOrphanFrames = 60;
