@@ -7,15 +7,15 @@
 #include <vector>
 
 struct CommandLine {
-  std::optional<std::string> dataDir;     // --data-dir DIR
-  std::optional<uint32_t> seed;           // --seed N
-  std::optional<std::string> lang;        // --lang NAME (checked against the languages by the caller)
-  bool headless = false;                  // --headless
-  std::optional<double> seconds;          // --seconds S (game time)
-  std::optional<std::string> screenshot;  // --screenshot FILE.png
-  bool dumpSave = false;                  // --dump-save
-  bool frameStats = false;                // --frame-stats: print frame-time percentiles at the end
-  bool help = false;                      // --help / -h
+    std::optional<std::string> dataDir;     // --data-dir DIR
+    std::optional<uint32_t> seed;           // --seed N
+    std::optional<std::string> lang;        // --lang NAME (checked against the languages by the caller)
+    bool headless = false;                  // --headless
+    std::optional<double> seconds;          // --seconds S (game time)
+    std::optional<std::string> screenshot;  // --screenshot FILE.png
+    bool dumpSave = false;                  // --dump-save
+    bool frameStats = false;                // --frame-stats: print frame-time percentiles at the end
+    bool help = false;                      // --help / -h
 };
 
 // Parses argv[1..]. On a bad option or value, returns nullopt and puts a one-line message naming it

@@ -27,136 +27,140 @@ constexpr int kExitNoWindow = 1;
 // The per-app data folder the window backend also uses on this system: $XDG_DATA_HOME (or
 // ~/.local/share) / Purrimeter / Purrimeter.
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "Purrimeter" / "Purrimeter";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "Purrimeter" / "Purrimeter";
-  return std::filesystem::current_path() / "Purrimeter";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "Purrimeter" / "Purrimeter";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "Purrimeter" / "Purrimeter";
+    return std::filesystem::current_path() / "Purrimeter";
 }
 
 std::filesystem::path ExeDir(const char* argv0) {
-  std::error_code ec;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) return self.parent_path();
-  return std::filesystem::absolute(argv0, ec).parent_path();
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return self.parent_path();
+    return std::filesystem::absolute(argv0, ec).parent_path();
 }
 
 // The Language value of a name (English ... Spanish: the languages with texts), or -2.
 int LanguageByName(const std::string& name) {
-  for (int i = 0; i <= static_cast<int>(Language::Spanish); ++i)
-    if (name == TextManager::LanguageName(i)) return i;
-  return -2;
+    for (int i = 0; i <= static_cast<int>(Language::Spanish); ++i)
+        if (name == TextManager::LanguageName(i)) return i;
+    return -2;
 }
 
 std::string LanguageNames() {
-  std::string names;
-  for (int i = 0; i <= static_cast<int>(Language::Spanish); ++i) {
-    if (!names.empty()) names += ", ";
-    names += TextManager::LanguageName(i);
-  }
-  return names;
+    std::string names;
+    for (int i = 0; i <= static_cast<int>(Language::Spanish); ++i) {
+        if (!names.empty()) names += ", ";
+        names += TextManager::LanguageName(i);
+    }
+    return names;
 }
 
 // Runs frames until `seconds` of game time have passed (or forever without a limit), then quits
 // through the app's quit path, which saves. With a screenshot file the last frame is written first.
 int RunScene(eng::App& app, eng::Platform& platform, const CommandLine& cl) {
-  app.LoadScene(kInGameSceneName);
-  auto& clock = app.ctx().clock;
-  bool shotDone = false;
-  while (!app.QuitRequested()) {
-    app.Frame();
-    if (cl.seconds && clock.time >= *cl.seconds && !app.QuitRequested()) {
-      if (cl.screenshot && !shotDone) {
-        shotDone = true;
-        if (!platform.SaveScreenshot(*cl.screenshot)) {
-          std::fprintf(stderr, "purrimeter: could not write the screenshot %s\n", cl.screenshot->c_str());
-          app.RequestQuit();
-          app.Frame();
-          return 1;
+    app.LoadScene(kInGameSceneName);
+    auto& clock = app.ctx().clock;
+    bool shotDone = false;
+    while (!app.QuitRequested()) {
+        app.Frame();
+        if (cl.seconds && clock.time >= *cl.seconds && !app.QuitRequested()) {
+            if (cl.screenshot && !shotDone) {
+                shotDone = true;
+                if (!platform.SaveScreenshot(*cl.screenshot)) {
+                    std::fprintf(stderr, "purrimeter: could not write the screenshot %s\n",
+                                 cl.screenshot->c_str());
+                    app.RequestQuit();
+                    app.Frame();
+                    return 1;
+                }
+            }
+            app.RequestQuit();
+            app.Frame();  // delivers the quit to the scene, which saves
         }
-      }
-      app.RequestQuit();
-      app.Frame();  // delivers the quit to the scene, which saves
     }
-  }
-  return 0;
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  auto parsed = ParseCommandLine(args, error);
-  if (!parsed) {
-    std::fprintf(stderr, "purrimeter: %s\n", error.c_str());
-    return kExitBadInput;
-  }
-  CommandLine cl = *parsed;
-  if (cl.help) {
-    std::fputs(UsageText().c_str(), stdout);
-    return 0;
-  }
-  int language = -2;
-  if (cl.lang) {
-    language = LanguageByName(*cl.lang);
-    if (language < -1) {
-      std::fprintf(stderr, "purrimeter: bad value for --lang: '%s' (one of %s)\n", cl.lang->c_str(), LanguageNames().c_str());
-      return kExitBadInput;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = ParseCommandLine(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "purrimeter: %s\n", error.c_str());
+        return kExitBadInput;
     }
-  }
-  std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : DefaultDataDir();
-
-  if (cl.dumpSave) {
-    std::string why;
-    auto text = DumpSave(dataDir / SaveFile::kFileName, why);
-    if (!text) {
-      std::fprintf(stderr, "purrimeter: cannot decode the save: %s\n", why.c_str());
-      return kExitBadInput;
+    CommandLine cl = *parsed;
+    if (cl.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
     }
-    std::cout << *text << "\n";
-    return 0;
-  }
+    int language = -2;
+    if (cl.lang) {
+        language = LanguageByName(*cl.lang);
+        if (language < -1) {
+            std::fprintf(stderr, "purrimeter: bad value for --lang: '%s' (one of %s)\n", cl.lang->c_str(),
+                         LanguageNames().c_str());
+            return kExitBadInput;
+        }
+    }
+    std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : DefaultDataDir();
 
-  std::error_code ec;
-  if (cl.dataDir) std::filesystem::create_directories(dataDir, ec);
-  if (cl.dataDir && (ec || !std::filesystem::is_directory(dataDir))) {
-    std::fprintf(stderr, "purrimeter: bad value for --data-dir: cannot use '%s' as a folder\n", dataDir.string().c_str());
-    return kExitBadInput;
-  }
+    if (cl.dumpSave) {
+        std::string why;
+        auto text = DumpSave(dataDir / SaveFile::kFileName, why);
+        if (!text) {
+            std::fprintf(stderr, "purrimeter: cannot decode the save: %s\n", why.c_str());
+            return kExitBadInput;
+        }
+        std::cout << *text << "\n";
+        return 0;
+    }
 
-  GameServices services;
-  // Without --data-dir the window backend's own data folder is used (the game asks the platform).
-  if (cl.dataDir) services.dataDir = dataDir;
-  services.startLanguage = language;
-  auto roots = DefaultAssetRoots(ExeDir(argv[0]));
-  uint32_t seed = cl.seed.value_or(static_cast<uint32_t>(eng::SystemWallClock().Now().ToSeconds()));
-  eng::SystemWallClock wallClock;
+    std::error_code ec;
+    if (cl.dataDir) std::filesystem::create_directories(dataDir, ec);
+    if (cl.dataDir && (ec || !std::filesystem::is_directory(dataDir))) {
+        std::fprintf(stderr, "purrimeter: bad value for --data-dir: cannot use '%s' as a folder\n",
+                     dataDir.string().c_str());
+        return kExitBadInput;
+    }
 
-  if (cl.headless) {
-    eng::HeadlessPlatform platform(dataDir);
-    eng::App app(platform, wallClock, roots, seed);
-    RegisterInGameScene(app, services);
-    return RunScene(app, platform, cl);
-  }
+    GameServices services;
+    // Without --data-dir the window backend's own data folder is used (the game asks the platform).
+    if (cl.dataDir) services.dataDir = dataDir;
+    services.startLanguage = language;
+    auto roots = DefaultAssetRoots(ExeDir(argv[0]));
+    uint32_t seed = cl.seed.value_or(static_cast<uint32_t>(eng::SystemWallClock().Now().ToSeconds()));
+    eng::SystemWallClock wallClock;
 
-  sdl::SdlOptions options;
-  options.assetRoots = roots;
-  if (cl.dataDir) options.dataDir = dataDir;
-  std::string sdlError;
-  auto platform = sdl::CreateSdlPlatform(options, &sdlError);
-  if (!platform) {
-    std::fprintf(stderr, "purrimeter: %s\n", sdlError.c_str());
-    return kExitNoWindow;
-  }
-  int rc = 0;
-  {
-    eng::App app(*platform, wallClock, roots, seed);
-    RegisterInGameScene(app, services);
-    rc = RunScene(app, *platform, cl);
-  }
-  if (cl.frameStats) {
-    auto t = platform->GetFrameTimes();
-    std::printf("frames %zu  p50 %.2f ms  p99 %.2f ms\n", t.frames, t.p50 * 1000, t.p99 * 1000);
-  }
-  return rc;
+    if (cl.headless) {
+        eng::HeadlessPlatform platform(dataDir);
+        eng::App app(platform, wallClock, roots, seed);
+        RegisterInGameScene(app, services);
+        return RunScene(app, platform, cl);
+    }
+
+    sdl::SdlOptions options;
+    options.assetRoots = roots;
+    if (cl.dataDir) options.dataDir = dataDir;
+    std::string sdlError;
+    auto platform = sdl::CreateSdlPlatform(options, &sdlError);
+    if (!platform) {
+        std::fprintf(stderr, "purrimeter: %s\n", sdlError.c_str());
+        return kExitNoWindow;
+    }
+    int rc = 0;
+    {
+        eng::App app(*platform, wallClock, roots, seed);
+        RegisterInGameScene(app, services);
+        rc = RunScene(app, *platform, cl);
+    }
+    if (cl.frameStats) {
+        auto t = platform->GetFrameTimes();
+        std::printf("frames %zu  p50 %.2f ms  p99 %.2f ms\n", t.frames, t.p50 * 1000, t.p99 * 1000);
+    }
+    return rc;
 }

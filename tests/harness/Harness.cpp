@@ -16,123 +16,131 @@ namespace purr {
 
 namespace {
 std::filesystem::path MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "purr-test-XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) throw std::runtime_error("cannot make a temporary data folder");
-  return std::filesystem::path(buf.data());
+    std::string pattern = (std::filesystem::temp_directory_path() / "purr-test-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw std::runtime_error("cannot make a temporary data folder");
+    return std::filesystem::path(buf.data());
 }
 }  // namespace
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)), wallClock_(options_.start) {
-  dataDir_ = MakeTempDir();
-  if (options_.services.dataDir.empty()) options_.services.dataDir = dataDir_;
-  if (options_.quiet) eng::Log::SetStderr(false);
-  if (options_.prepare) options_.prepare(dataDir_);
-  if (options_.launch) Launch();
+    dataDir_ = MakeTempDir();
+    if (options_.services.dataDir.empty()) options_.services.dataDir = dataDir_;
+    if (options_.quiet) eng::Log::SetStderr(false);
+    if (options_.prepare) options_.prepare(dataDir_);
+    if (options_.launch) Launch();
 }
 
 Harness::~Harness() {
-  if (app_) Quit();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
-  if (options_.quiet) eng::Log::SetStderr(true);
+    if (app_) Quit();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+    if (options_.quiet) eng::Log::SetStderr(true);
 }
 
 void Harness::Launch() {
-  platform_ = std::make_unique<eng::HeadlessPlatform>(dataDir_);
-  platform_->SetScreenSize(options_.screenWidth, options_.screenHeight);
-  platform_->SetLocales(options_.locales);
-  platform_->SetSafeArea(options_.safeArea);
-  auto roots = options_.contentRootsFirst;
-  for (auto& r : DefaultAssetRoots()) roots.push_back(r);
-  app_ = std::make_unique<eng::App>(*platform_, wallClock_, roots, options_.seed);
-  RegisterInGameScene(*app_, options_.services);
-  app_->LoadScene(kInGameSceneName);
+    platform_ = std::make_unique<eng::HeadlessPlatform>(dataDir_);
+    platform_->SetScreenSize(options_.screenWidth, options_.screenHeight);
+    platform_->SetLocales(options_.locales);
+    platform_->SetSafeArea(options_.safeArea);
+    auto roots = options_.contentRootsFirst;
+    for (auto& r : DefaultAssetRoots()) roots.push_back(r);
+    app_ = std::make_unique<eng::App>(*platform_, wallClock_, roots, options_.seed);
+    RegisterInGameScene(*app_, options_.services);
+    app_->LoadScene(kInGameSceneName);
 }
 
 void Harness::Quit() {
-  if (!app_) return;
-  if (!app_->QuitRequested()) {
-    app_->RequestQuit();
-    app_->Frame();
-  }
-  app_.reset();
-  // The platform (with its records) stays until the next launch, for checks after quitting.
+    if (!app_) return;
+    if (!app_->QuitRequested()) {
+        app_->RequestQuit();
+        app_->Frame();
+    }
+    app_.reset();
+    // The platform (with its records) stays until the next launch, for checks after quitting.
 }
 
 void Harness::Relaunch() {
-  Quit();
-  Launch();
+    Quit();
+    Launch();
 }
 
 eng::Scene& Harness::scene() {
-  if (!app_ || !app_->CurrentScene()) throw std::logic_error("the scene is not running");
-  return *app_->CurrentScene();
+    if (!app_ || !app_->CurrentScene()) throw std::logic_error("the scene is not running");
+    return *app_->CurrentScene();
 }
 
 GameManager& Harness::gm() {
-  if (!GameManager::Instance) throw std::logic_error("no game manager");
-  return *GameManager::Instance;
+    if (!GameManager::Instance) throw std::logic_error("no game manager");
+    return *GameManager::Instance;
 }
 
-std::filesystem::path Harness::SavePath() const { return dataDir_ / SaveFile::kFileName; }
+std::filesystem::path Harness::SavePath() const {
+    return dataDir_ / SaveFile::kFileName;
+}
 
-void Harness::RunFrames(int count) { app_->RunFrames(count); }
+void Harness::RunFrames(int count) {
+    app_->RunFrames(count);
+}
 
 void Harness::RunSeconds(double seconds) {
-  double until = app_->ctx().clock.time + seconds - 1e-9;
-  app_->RunWhile([&] { return app_->ctx().clock.time < until; });
+    double until = app_->ctx().clock.time + seconds - 1e-9;
+    app_->RunWhile([&] { return app_->ctx().clock.time < until; });
 }
 
 void Harness::RunRealSeconds(double seconds) {
-  double until = app_->ctx().clock.realtime + seconds - 1e-9;
-  app_->RunWhile([&] { return app_->ctx().clock.realtime < until; });
+    double until = app_->ctx().clock.realtime + seconds - 1e-9;
+    app_->RunWhile([&] { return app_->ctx().clock.realtime < until; });
 }
 
 eng::Vec2 Harness::ScreenPointOf(const eng::Object* object) {
-  auto& cam = scene().camera();
-  eng::Vec3 p = object->GetPosition();
-  return object->IsUI() ? cam.CanvasToScreen(p.xy()) : cam.WorldToScreen(p);
+    auto& cam = scene().camera();
+    eng::Vec3 p = object->GetPosition();
+    return object->IsUI() ? cam.CanvasToScreen(p.xy()) : cam.WorldToScreen(p);
 }
 
 void Harness::TapScreen(eng::Vec2 screen) {
-  platform_->Press(0, screen);
-  RunFrames(1);
-  platform_->Release(0, screen);
-  RunFrames(1);
+    platform_->Press(0, screen);
+    RunFrames(1);
+    platform_->Release(0, screen);
+    RunFrames(1);
 }
 
-void Harness::Tap(const eng::Object* object) { TapScreen(ScreenPointOf(object)); }
+void Harness::Tap(const eng::Object* object) {
+    TapScreen(ScreenPointOf(object));
+}
 
-void Harness::Tap(const eng::Button* button) { Tap(button->owner); }
+void Harness::Tap(const eng::Button* button) {
+    Tap(button->owner);
+}
 
 void Harness::DragScreen(eng::Vec2 from, eng::Vec2 to, int steps) {
-  platform_->Press(0, from);
-  RunFrames(1);
-  for (int i = 1; i <= steps; ++i) {
-    platform_->Move(0, eng::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+    platform_->Press(0, from);
     RunFrames(1);
-  }
-  platform_->Release(0, to);
-  RunFrames(1);
+    for (int i = 1; i <= steps; ++i) {
+        platform_->Move(0, eng::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+        RunFrames(1);
+    }
+    platform_->Release(0, to);
+    RunFrames(1);
 }
 
 void Harness::DragWorld(eng::Vec3 from, eng::Vec3 to, int steps) {
-  auto& cam = scene().camera();
-  DragScreen(cam.WorldToScreen(from), cam.WorldToScreen(to), steps);
+    auto& cam = scene().camera();
+    DragScreen(cam.WorldToScreen(from), cam.WorldToScreen(to), steps);
 }
 
 void Harness::Back() {
-  platform_->BackKey();
-  RunFrames(1);
+    platform_->BackKey();
+    RunFrames(1);
 }
 
 std::vector<std::string> Harness::ErrorLines() {
-  std::vector<std::string> out;
-  for (auto& l : platform_->LogLines())
-    if (l.level == eng::LogLevel::Error) out.push_back(l.text);
-  return out;
+    std::vector<std::string> out;
+    for (auto& l : platform_->LogLines())
+        if (l.level == eng::LogLevel::Error) out.push_back(l.text);
+    return out;
 }
 
 }  // namespace purr

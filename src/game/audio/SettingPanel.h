@@ -15,53 +15,53 @@ class Slider;
 }  // namespace eng
 
 class SettingPanel : public Panel {
- public:
-  // Switch pictures.
-  static constexpr const char* onSprite = "ui/switch_on";
-  static constexpr const char* offSprite = "ui/switch_off";
+  public:
+    // Switch pictures.
+    static constexpr const char* onSprite = "ui/switch_on";
+    static constexpr const char* offSprite = "ui/switch_off";
 
-  eng::Image* automergeOnOffBtn = nullptr;
-  eng::Image* fastOnOffBtn = nullptr;
-  eng::Slider* bgmSlider = nullptr;
-  eng::Slider* sfxSlider = nullptr;
-  ui::SliderParts bgmParts;  // the sliders' track, fill and knob
-  ui::SliderParts sfxParts;
-  eng::Label* titleText = nullptr;
-  eng::Object* automergeKnob = nullptr;
-  eng::Object* fastKnob = nullptr;
-  eng::Label* rebirthCntText = nullptr;
-  eng::Label* mergeText = nullptr;
-  eng::Label* bgmText = nullptr;
-  eng::Label* sfxText = nullptr;
-  eng::Label* fastText = nullptr;
-  // The language choice: the button showing the current language, and the list it opens.
-  eng::Label* LanguageSelectButtonLabel = nullptr;
-  eng::Object* LanguagePanel = nullptr;
-  struct LanguageButton {
-    int TargetLanguage = 0;
-    eng::Image* image = nullptr;
-    eng::Label* label = nullptr;
-  };
-  std::vector<LanguageButton> LanguageButtons;
+    eng::Image* automergeOnOffBtn = nullptr;
+    eng::Image* fastOnOffBtn = nullptr;
+    eng::Slider* bgmSlider = nullptr;
+    eng::Slider* sfxSlider = nullptr;
+    ui::SliderParts bgmParts;  // the sliders' track, fill and knob
+    ui::SliderParts sfxParts;
+    eng::Label* titleText = nullptr;
+    eng::Object* automergeKnob = nullptr;
+    eng::Object* fastKnob = nullptr;
+    eng::Label* rebirthCntText = nullptr;
+    eng::Label* mergeText = nullptr;
+    eng::Label* bgmText = nullptr;
+    eng::Label* sfxText = nullptr;
+    eng::Label* fastText = nullptr;
+    // The language choice: the button showing the current language, and the list it opens.
+    eng::Label* LanguageSelectButtonLabel = nullptr;
+    eng::Object* LanguagePanel = nullptr;
+    struct LanguageButton {
+        int TargetLanguage = 0;
+        eng::Image* image = nullptr;
+        eng::Label* label = nullptr;
+    };
+    std::vector<LanguageButton> LanguageButtons;
 
-  // Builds the hidden, armed panel under `parent`.
-  static SettingPanel* Make(eng::Scene& scene, eng::Object* parent);
+    // Builds the hidden, armed panel under `parent`.
+    static SettingPanel* Make(eng::Scene& scene, eng::Object* parent);
 
-  void MergeOnOffBtnClick();
-  void FastOnOffBtnClick();
-  void BGMVolumeChange();
-  void SFXVolumeChange();
-  // The fast switch shows off (its boost ran out while the panel is open).
-  void SetBoostButtonFalse();
-  void SetText();
-  void OnClickLanguageSelectButton();
-  void CloseLanguagePanel();
-  void OnClickLanguageButton(int language);
-  void UpdateLanguageButtonLabel();
+    void MergeOnOffBtnClick();
+    void FastOnOffBtnClick();
+    void BGMVolumeChange();
+    void SFXVolumeChange();
+    // The fast switch shows off (its boost ran out while the panel is open).
+    void SetBoostButtonFalse();
+    void SetText();
+    void OnClickLanguageSelectButton();
+    void CloseLanguagePanel();
+    void OnClickLanguageButton(int language);
+    void UpdateLanguageButtonLabel();
 
-  void OnEnable() override;
-  void OnDisable() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
- private:
-  void ShowSwitch(eng::Image* sw, bool on);
+  private:
+    void ShowSwitch(eng::Image* sw, bool on);
 };

@@ -22,9 +22,9 @@ namespace {
 
 // The text table lives as long as the scene: this object owns it.
 class TextManagerObject : public eng::Object {
- public:
-  std::unique_ptr<TextManager> manager;
-  void OnDestroy() override { manager.reset(); }
+  public:
+    std::unique_ptr<TextManager> manager;
+    void OnDestroy() override { manager.reset(); }
 };
 
 // Masks made with the scene; more are made if ever every one is in use.
@@ -33,36 +33,38 @@ constexpr int kMaskPanelCnt = 4;
 }  // namespace
 
 void BuildInGameScene(eng::Scene& scene, const GameServices& services) {
-  eng::Layers::Define(8, "Cat");
-  eng::Layers::Define(9, "CatSlot");
-  auto& ctx = scene.ctx();
-  if (ctx.platform) scene.SetScreenSize(ctx.platform->ScreenWidth(), ctx.platform->ScreenHeight());
-  if (ctx.platform) scene.camera().safeArea = ctx.platform->GetSafeArea();
+    eng::Layers::Define(8, "Cat");
+    eng::Layers::Define(9, "CatSlot");
+    auto& ctx = scene.ctx();
+    if (ctx.platform) scene.SetScreenSize(ctx.platform->ScreenWidth(), ctx.platform->ScreenHeight());
+    if (ctx.platform) scene.camera().safeArea = ctx.platform->GetSafeArea();
 
-  auto* text = scene.Create<TextManagerObject>("TextManager");
-  text->manager = std::make_unique<TextManager>(scene.resources(), scene.prefs());
-  text->manager->Create(ctx.platform ? ctx.platform->PreferredLocales() : std::vector<std::string>{});
+    auto* text = scene.Create<TextManagerObject>("TextManager");
+    text->manager = std::make_unique<TextManager>(scene.resources(), scene.prefs());
+    text->manager->Create(ctx.platform ? ctx.platform->PreferredLocales() : std::vector<std::string>{});
 
-  scene.Create<AudioManager>("AudioManager");
-  auto* pools = scene.Create<ObjectPoolManager>("ObjectPoolManager");
-  FloatingTexts::Register(scene, *pools);
+    scene.Create<AudioManager>("AudioManager");
+    auto* pools = scene.Create<ObjectPoolManager>("ObjectPoolManager");
+    FloatingTexts::Register(scene, *pools);
 
-  // The creation step runs here: record, start-up rules, settings.
-  auto* gm = scene.Create<GameManager>("GameManager", nullptr, services);
+    // The creation step runs here: record, start-up rules, settings.
+    auto* gm = scene.Create<GameManager>("GameManager", nullptr, services);
 
-  gm->mainScreen = MainScreen::Make(scene);
-  for (int i = 0; i < kMaskPanelCnt; ++i) gm->maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
-  gm->settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
-  gm->gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
+    gm->mainScreen = MainScreen::Make(scene);
+    for (int i = 0; i < kMaskPanelCnt; ++i)
+        gm->maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
+    gm->settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
+    gm->gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
 }
 
 void RegisterInGameScene(eng::App& app, const GameServices& services) {
-  app.RegisterScene(kInGameSceneName, [services](eng::Scene& scene) { BuildInGameScene(scene, services); });
+    app.RegisterScene(kInGameSceneName, [services](eng::Scene& scene) { BuildInGameScene(scene, services); });
 }
 
 std::vector<std::filesystem::path> DefaultAssetRoots(const std::filesystem::path& exeDir) {
-  std::vector<std::filesystem::path> roots{PURR_BUILD_ASSETS_DIR, PURR_SOURCE_ASSETS};
-  std::error_code ec;
-  if (!exeDir.empty() && std::filesystem::is_directory(exeDir / "assets", ec)) roots.push_back(exeDir / "assets");
-  return roots;
+    std::vector<std::filesystem::path> roots{PURR_BUILD_ASSETS_DIR, PURR_SOURCE_ASSETS};
+    std::error_code ec;
+    if (!exeDir.empty() && std::filesystem::is_directory(exeDir / "assets", ec))
+        roots.push_back(exeDir / "assets");
+    return roots;
 }

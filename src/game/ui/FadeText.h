@@ -17,18 +17,18 @@ class ObjectPoolManager;
 
 // Rises 0.4 units in 0.3 s; after 0.4 s of real time fades out over 0.4 s and goes back to its pool.
 class FadeText : public eng::Object {
- public:
-  static constexpr const char* kPath = "Prefabs/FadeText";
+  public:
+    static constexpr const char* kPath = "Prefabs/FadeText";
 
-  eng::Label* text = nullptr;
-  eng::Ease ease = eng::Ease::OutQuad;   // of the rise
-  std::vector<eng::Color> colors;        // by element number; empty = the game manager's typeColors
+    eng::Label* text = nullptr;
+    eng::Ease ease = eng::Ease::OutQuad;  // of the rise
+    std::vector<eng::Color> colors;       // by element number; empty = the game manager's typeColors
 
-  // Text `str` in colour `type` (an unknown type shows white).
-  void SetInfo(const std::string& str, int type);
+    // Text `str` in colour `type` (an unknown type shows white).
+    void SetInfo(const std::string& str, int type);
 
-  void OnEnable() override;
-  void OnDisable() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 namespace FloatingTexts {

@@ -9,16 +9,16 @@ class Scene;
 }  // namespace eng
 
 class GameClosePanel : public Panel {
- public:
-  eng::Label* titleText = nullptr;
-  eng::Label* yesText = nullptr;
-  eng::Label* noText = nullptr;
-  eng::Button* yesBtn = nullptr;
-  eng::Button* noBtn = nullptr;
+  public:
+    eng::Label* titleText = nullptr;
+    eng::Label* yesText = nullptr;
+    eng::Label* noText = nullptr;
+    eng::Button* yesBtn = nullptr;
+    eng::Button* noBtn = nullptr;
 
-  // Builds the hidden, armed panel under `parent`.
-  static GameClosePanel* Make(eng::Scene& scene, eng::Object* parent);
-  // The yes button: quits the app.
-  void GameClose();
-  void OnEnable() override;
+    // Builds the hidden, armed panel under `parent`.
+    static GameClosePanel* Make(eng::Scene& scene, eng::Object* parent);
+    // The yes button: quits the app.
+    void GameClose();
+    void OnEnable() override;
 };

@@ -16,139 +16,152 @@ namespace {
 
 const eng::Color kBarColor{0.16f, 0.11f, 0.2f, 0.72f};
 const eng::Color kButtonColor = eng::Color::FromBytes(0xff, 0xc8, 0x3d);
-const eng::Color kBoostColors[4] = {eng::Color::FromBytes(0xff, 0xb0, 0x20), eng::Color::FromBytes(0xff, 0x6b, 0x3d),
-                                    eng::Color::FromBytes(0x5c, 0xc8, 0xf5), eng::Color::FromBytes(0x96, 0xd1, 0x3a)};
+const eng::Color kBoostColors[4] = {
+    eng::Color::FromBytes(0xff, 0xb0, 0x20), eng::Color::FromBytes(0xff, 0x6b, 0x3d),
+    eng::Color::FromBytes(0x5c, 0xc8, 0xf5), eng::Color::FromBytes(0x96, 0xd1, 0x3a)};
 
-GameManager* GM() { return GameManager::Instance; }
+GameManager* GM() {
+    return GameManager::Instance;
+}
 
 // A piece anchored to a point of the screen, kept clear of the unsafe margins.
 UISafeArea* Anchored(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos) {
-  auto* obj = scene.Create<UISafeArea>(name, scene.CanvasRoot());
-  obj->uiAnchor = anchor;
-  obj->localPosition = {pos.x, pos.y, 0};
-  return obj;
+    auto* obj = scene.Create<UISafeArea>(name, scene.CanvasRoot());
+    obj->uiAnchor = anchor;
+    obj->localPosition = {pos.x, pos.y, 0};
+    return obj;
 }
 
 // A currency pill: dark bar, round icon, white number.
 eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, float width,
                     const std::string& icon, eng::Color iconColor) {
-  auto* root = Anchored(scene, name, anchor, pos);
-  auto* bar = root->Add<eng::Image>();
-  bar->size = {width, 74};
-  bar->color = kBarColor;
-  bar->shape = eng::Shape::RoundedRect;
-  bar->cornerRadius = 0.5f;
-  bar->raycastTarget = false;
-  auto* iconObj = ui::MakeImage(scene, root, name + "Icon", {78, 78}, iconColor, icon, eng::Shape::Circle);
-  iconObj->localPosition = {-width / 2 + 30, 0, 0};
-  iconObj->Get<eng::Image>()->raycastTarget = false;
-  auto* label = ui::MakeLabel(scene, root, name + "Text", "0", 44, eng::Color::White(), eng::TextStyle::Outline,
-                              {width - 90, 70});
-  label->outlineColor = ui::kInk;
-  label->owner->localPosition = {20, 0, 0};
-  return label;
+    auto* root = Anchored(scene, name, anchor, pos);
+    auto* bar = root->Add<eng::Image>();
+    bar->size = {width, 74};
+    bar->color = kBarColor;
+    bar->shape = eng::Shape::RoundedRect;
+    bar->cornerRadius = 0.5f;
+    bar->raycastTarget = false;
+    auto* iconObj = ui::MakeImage(scene, root, name + "Icon", {78, 78}, iconColor, icon, eng::Shape::Circle);
+    iconObj->localPosition = {-width / 2 + 30, 0, 0};
+    iconObj->Get<eng::Image>()->raycastTarget = false;
+    auto* label = ui::MakeLabel(scene, root, name + "Text", "0", 44, eng::Color::White(),
+                                eng::TextStyle::Outline, {width - 90, 70});
+    label->outlineColor = ui::kInk;
+    label->owner->localPosition = {20, 0, 0};
+    return label;
 }
 
 // A round main-screen button with a caption under it.
 eng::Button* MenuButton(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
                         const std::string& picture, eng::Color color, void (GameManager::*handler)(),
                         eng::Label*& caption) {
-  auto* root = Anchored(scene, name, anchor, pos);
-  auto* img = root->Add<eng::Image>();
-  img->size = {104, 104};
-  ui::SetPicture(scene, *img, picture, color, eng::Shape::Circle);
-  auto* btn = root->Add<eng::Button>();
-  btn->AddListener([handler] {
-    if (auto* gm = GM()) (gm->*handler)();
-  });
-  caption = ui::MakeLabel(scene, root, name + "Text", "", 26, eng::Color::White(), eng::TextStyle::Outline,
-                          {160, 36});
-  caption->outlineColor = ui::kInk;
-  caption->owner->localPosition = {0, -72, 0};
-  return btn;
+    auto* root = Anchored(scene, name, anchor, pos);
+    auto* img = root->Add<eng::Image>();
+    img->size = {104, 104};
+    ui::SetPicture(scene, *img, picture, color, eng::Shape::Circle);
+    auto* btn = root->Add<eng::Button>();
+    btn->AddListener([handler] {
+        if (auto* gm = GM()) (gm->*handler)();
+    });
+    caption = ui::MakeLabel(scene, root, name + "Text", "", 26, eng::Color::White(), eng::TextStyle::Outline,
+                            {160, 36});
+    caption->outlineColor = ui::kInk;
+    caption->owner->localPosition = {0, -72, 0};
+    return btn;
 }
 
 }  // namespace
 
 MainScreen* MainScreen::Make(eng::Scene& scene) {
-  auto* ms = scene.Create<MainScreen>("MainScreen", scene.WorldRoot());
+    auto* ms = scene.Create<MainScreen>("MainScreen", scene.WorldRoot());
 
-  // The background fills the camera's view (22.68 units wide up to 2:1, and a little more).
-  auto* bgObj = scene.Create<eng::Object>("Background", ms);
-  ms->background = bgObj->Add<eng::Sprite>();
-  ms->background->size = {24.0f, 13.5f};
-  if (ui::HasArt(scene)) {
-    ms->background->picture = "bg/0";
-    ms->background->shape = eng::Shape::Picture;
-  } else {
-    ms->background->color = eng::Color::FromBytes(0xa8, 0xd8, 0x7a);
-    ms->background->shape = eng::Shape::Rect;
-  }
-  ms->background->sortingOrder = -1000;
+    // The background fills the camera's view (22.68 units wide up to 2:1, and a little more).
+    auto* bgObj = scene.Create<eng::Object>("Background", ms);
+    ms->background = bgObj->Add<eng::Sprite>();
+    ms->background->size = {24.0f, 13.5f};
+    if (ui::HasArt(scene)) {
+        ms->background->picture = "bg/0";
+        ms->background->shape = eng::Shape::Picture;
+    } else {
+        ms->background->color = eng::Color::FromBytes(0xa8, 0xd8, 0x7a);
+        ms->background->shape = eng::Shape::Rect;
+    }
+    ms->background->sortingOrder = -1000;
 
-  // Top bar: cash, stars and diamonds at the left (the stage row holds the middle), settings at the
-  // right with the four boosts in a column below it.
-  ms->cashText = Counter(scene, "CashCounter", {0, 1}, {155, -56}, 270, "icon/cash", eng::Color::FromBytes(0xff, 0xb0, 0x20));
-  ms->starText = Counter(scene, "StarCounter", {0, 1}, {405, -56}, 200, "icon/star", eng::Color::FromBytes(0xff, 0xd2, 0x3f));
-  ms->diamondText = Counter(scene, "DiamondCounter", {0, 1}, {620, -56}, 200, "icon/dia", eng::Color::FromBytes(0x5c, 0xc8, 0xf5));
+    // Top bar: cash, stars and diamonds at the left (the stage row holds the middle), settings at the
+    // right with the four boosts in a column below it.
+    ms->cashText = Counter(scene, "CashCounter", {0, 1}, {155, -56}, 270, "icon/cash",
+                           eng::Color::FromBytes(0xff, 0xb0, 0x20));
+    ms->starText = Counter(scene, "StarCounter", {0, 1}, {405, -56}, 200, "icon/star",
+                           eng::Color::FromBytes(0xff, 0xd2, 0x3f));
+    ms->diamondText = Counter(scene, "DiamondCounter", {0, 1}, {620, -56}, 200, "icon/dia",
+                              eng::Color::FromBytes(0x5c, 0xc8, 0xf5));
 
-  eng::Label* settingCaption = nullptr;
-  ms->settingBtn = MenuButton(scene, "SettingBtn", {1, 1}, {-80, -72}, "ui/settings", eng::Color::FromBytes(0xd8, 0xcc, 0xbd),
-                              &GameManager::SettingBtnClick, settingCaption);
-  ms->settingText = settingCaption;
-  for (int i = 0; i < 4; ++i) {
-    auto* root = Anchored(scene, "BoostBtn" + std::to_string(i), {1, 1}, {-100, -240.0f - i * 122.0f});
-    auto* img = root->Add<eng::Image>();
-    img->size = {92, 92};
-    img->cornerRadius = 0.3f;
-    ui::SetPicture(scene, *img, "ui/boost/" + std::to_string(i), kBoostColors[i], eng::Shape::RoundedRect);
-    auto* btn = root->Add<eng::Button>();
-    btn->AddListener([i] {
-      if (auto* gm = GM()) gm->BoostBtnClick(i);
-    });
-    ms->boostBtns[static_cast<size_t>(i)] = btn;
-    auto* t = ui::MakeLabel(scene, root, "BoostText", "", 21, eng::Color::White(), eng::TextStyle::Outline, {190, 30});
-    t->outlineColor = ui::kInk;
-    t->owner->localPosition = {0, -56, 0};
-    ms->boostTexts[static_cast<size_t>(i)] = t;
-  }
+    eng::Label* settingCaption = nullptr;
+    ms->settingBtn =
+        MenuButton(scene, "SettingBtn", {1, 1}, {-80, -72}, "ui/settings",
+                   eng::Color::FromBytes(0xd8, 0xcc, 0xbd), &GameManager::SettingBtnClick, settingCaption);
+    ms->settingText = settingCaption;
+    for (int i = 0; i < 4; ++i) {
+        auto* root = Anchored(scene, "BoostBtn" + std::to_string(i), {1, 1}, {-100, -240.0f - i * 122.0f});
+        auto* img = root->Add<eng::Image>();
+        img->size = {92, 92};
+        img->cornerRadius = 0.3f;
+        ui::SetPicture(scene, *img, "ui/boost/" + std::to_string(i), kBoostColors[i],
+                       eng::Shape::RoundedRect);
+        auto* btn = root->Add<eng::Button>();
+        btn->AddListener([i] {
+            if (auto* gm = GM()) gm->BoostBtnClick(i);
+        });
+        ms->boostBtns[static_cast<size_t>(i)] = btn;
+        auto* t = ui::MakeLabel(scene, root, "BoostText", "", 21, eng::Color::White(),
+                                eng::TextStyle::Outline, {190, 30});
+        t->outlineColor = ui::kInk;
+        t->owner->localPosition = {0, -56, 0};
+        ms->boostTexts[static_cast<size_t>(i)] = t;
+    }
 
-  // Bottom right: collection, shop, chapter and background screens. (The bottom left belongs to the
-  // make slots and the summon button, placed by the board from the map.)
-  ms->catBtn = MenuButton(scene, "CatBtn", {1, 0}, {-620, 118}, "ui/collection", kButtonColor, &GameManager::CatBtnClick, ms->catText);
-  ms->shopBtn = MenuButton(scene, "ShopBtn", {1, 0}, {-460, 118}, "ui/shop", kButtonColor, &GameManager::ShopBtnClick, ms->shopText);
-  ms->chapterBtn = MenuButton(scene, "ChapterBtn", {1, 0}, {-300, 118}, "ui/chapter", kButtonColor, &GameManager::ChapterBtnClick, ms->chapterText);
-  ms->bgBtn = MenuButton(scene, "BGBtn", {1, 0}, {-140, 118}, "ui/background", kButtonColor, &GameManager::BGBtnClick, ms->bgText);
-  ms->SetTexts();
-  return ms;
+    // Bottom right: collection, shop, chapter and background screens. (The bottom left belongs to the
+    // make slots and the summon button, placed by the board from the map.)
+    ms->catBtn = MenuButton(scene, "CatBtn", {1, 0}, {-620, 118}, "ui/collection", kButtonColor,
+                            &GameManager::CatBtnClick, ms->catText);
+    ms->shopBtn = MenuButton(scene, "ShopBtn", {1, 0}, {-460, 118}, "ui/shop", kButtonColor,
+                             &GameManager::ShopBtnClick, ms->shopText);
+    ms->chapterBtn = MenuButton(scene, "ChapterBtn", {1, 0}, {-300, 118}, "ui/chapter", kButtonColor,
+                                &GameManager::ChapterBtnClick, ms->chapterText);
+    ms->bgBtn = MenuButton(scene, "BGBtn", {1, 0}, {-140, 118}, "ui/background", kButtonColor,
+                           &GameManager::BGBtnClick, ms->bgText);
+    ms->SetTexts();
+    return ms;
 }
 
 void MainScreen::SetCounters(const MyInfo& info) {
-  cashText->SetText(NumberFormat::MoneyForm(info.cash));
-  starText->SetText(NumberFormat::MoneyForm(info.star));
-  diamondText->SetText(NumberFormat::MoneyForm(info.diamond));
+    cashText->SetText(NumberFormat::MoneyForm(info.cash));
+    starText->SetText(NumberFormat::MoneyForm(info.star));
+    diamondText->SetText(NumberFormat::MoneyForm(info.diamond));
 }
 
 void MainScreen::SetTexts() {
-  auto* tm = TextManager::Instance;
-  if (!tm || !settingText) return;  // not built yet
-  settingText->SetText(tm->GetOther(29));
-  catText->SetText(tm->GetTutorial(4));
-  shopText->SetText(tm->GetShop(3));
-  chapterText->SetText(tm->GetChapterName(0));
-  bgText->SetText(tm->GetOther(26));
-  boostTexts[0]->SetText(tm->GetOther(38) + " x2");
-  boostTexts[1]->SetText(tm->GetUpgrade(18) + " x2");
-  boostTexts[2]->SetText(tm->GetOther(39));
-  boostTexts[3]->SetText(tm->GetOther(5));
+    auto* tm = TextManager::Instance;
+    if (!tm || !settingText) return;  // not built yet
+    settingText->SetText(tm->GetOther(29));
+    catText->SetText(tm->GetTutorial(4));
+    shopText->SetText(tm->GetShop(3));
+    chapterText->SetText(tm->GetChapterName(0));
+    bgText->SetText(tm->GetOther(26));
+    boostTexts[0]->SetText(tm->GetOther(38) + " x2");
+    boostTexts[1]->SetText(tm->GetUpgrade(18) + " x2");
+    boostTexts[2]->SetText(tm->GetOther(39));
+    boostTexts[3]->SetText(tm->GetOther(5));
 }
 
 void MainScreen::OnEnable() {
-  SetTexts();
-  textSubscription_ = TextManager::UpdateTextFont.Subscribe([this] { SetTexts(); });
+    SetTexts();
+    textSubscription_ = TextManager::UpdateTextFont.Subscribe([this] { SetTexts(); });
 }
 
 void MainScreen::OnDisable() {
-  TextManager::UpdateTextFont.Unsubscribe(textSubscription_);
-  textSubscription_ = 0;
+    TextManager::UpdateTextFont.Unsubscribe(textSubscription_);
+    textSubscription_ = 0;
 }

@@ -17,36 +17,36 @@ struct MyInfo;
 class GameManager;
 
 class MainScreen : public eng::Object {
- public:
-  eng::Label* cashText = nullptr;
-  eng::Label* starText = nullptr;
-  eng::Label* diamondText = nullptr;
-  eng::Button* settingBtn = nullptr;
-  eng::Button* catBtn = nullptr;
-  eng::Button* shopBtn = nullptr;
-  eng::Button* chapterBtn = nullptr;
-  eng::Button* bgBtn = nullptr;
-  std::array<eng::Button*, 4> boostBtns{};
-  std::array<eng::Label*, 4> boostTexts{};
-  eng::Sprite* background = nullptr;
-  // Labels that take their text from the text table, refreshed on every language load.
-  eng::Label* settingText = nullptr;
-  eng::Label* catText = nullptr;
-  eng::Label* shopText = nullptr;
-  eng::Label* chapterText = nullptr;
-  eng::Label* bgText = nullptr;
+  public:
+    eng::Label* cashText = nullptr;
+    eng::Label* starText = nullptr;
+    eng::Label* diamondText = nullptr;
+    eng::Button* settingBtn = nullptr;
+    eng::Button* catBtn = nullptr;
+    eng::Button* shopBtn = nullptr;
+    eng::Button* chapterBtn = nullptr;
+    eng::Button* bgBtn = nullptr;
+    std::array<eng::Button*, 4> boostBtns{};
+    std::array<eng::Label*, 4> boostTexts{};
+    eng::Sprite* background = nullptr;
+    // Labels that take their text from the text table, refreshed on every language load.
+    eng::Label* settingText = nullptr;
+    eng::Label* catText = nullptr;
+    eng::Label* shopText = nullptr;
+    eng::Label* chapterText = nullptr;
+    eng::Label* bgText = nullptr;
 
-  // Builds the interface on the canvas (every piece anchored to its screen edge) and the background in
-  // the world. The buttons call the game manager's handlers.
-  static MainScreen* Make(eng::Scene& scene);
-  // Cash, stars and diamonds in the money form.
-  void SetCounters(const MyInfo& info);
-  // Button labels from the text table.
-  void SetTexts();
+    // Builds the interface on the canvas (every piece anchored to its screen edge) and the background in
+    // the world. The buttons call the game manager's handlers.
+    static MainScreen* Make(eng::Scene& scene);
+    // Cash, stars and diamonds in the money form.
+    void SetCounters(const MyInfo& info);
+    // Button labels from the text table.
+    void SetTexts();
 
-  void OnEnable() override;
-  void OnDisable() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
- private:
-  int textSubscription_ = 0;
+  private:
+    int textSubscription_ = 0;
 };

@@ -6,93 +6,95 @@
 namespace ui {
 
 bool HasArt(eng::Scene& scene) {
-  return scene.resources().Exists("atlas/atlas.json");
+    return scene.resources().Exists("atlas/atlas.json");
 }
 
 eng::Color Tint(eng::Scene& scene, eng::Color color) {
-  return HasArt(scene) ? eng::Color::White().WithAlpha(color.a) : color;
+    return HasArt(scene) ? eng::Color::White().WithAlpha(color.a) : color;
 }
 
 void SetPicture(eng::Scene& scene, eng::Image& image, const std::string& picture, eng::Color color,
                 eng::Shape shape) {
-  image.picture = picture;
-  if (!picture.empty() && HasArt(scene)) {
-    image.shape = eng::Shape::Picture;
-    image.color = eng::Color::White().WithAlpha(color.a);
-  } else {
-    image.shape = shape;
-    image.color = color;
-  }
+    image.picture = picture;
+    if (!picture.empty() && HasArt(scene)) {
+        image.shape = eng::Shape::Picture;
+        image.color = eng::Color::White().WithAlpha(color.a);
+    } else {
+        image.shape = shape;
+        image.color = color;
+    }
 }
 
 eng::Object* MakeImage(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,
                        eng::Color color, const std::string& picture, eng::Shape shape) {
-  auto* obj = scene.Create<eng::Object>(name, parent ? parent : scene.CanvasRoot());
-  auto* img = obj->Add<eng::Image>();
-  img->size = size;
-  SetPicture(scene, *img, picture, color, shape);
-  return obj;
+    auto* obj = scene.Create<eng::Object>(name, parent ? parent : scene.CanvasRoot());
+    auto* img = obj->Add<eng::Image>();
+    img->size = size;
+    SetPicture(scene, *img, picture, color, shape);
+    return obj;
 }
 
-eng::Label* MakeLabel(eng::Scene& scene, eng::Object* parent, const std::string& name, const std::string& text,
-                      float fontSize, eng::Color color, eng::TextStyle style, eng::Vec2 size) {
-  auto* obj = scene.Create<eng::Object>(name, parent ? parent : scene.CanvasRoot());
-  auto* label = obj->Add<eng::Label>();
-  label->SetFontFamily(kFontFamily);
-  label->SetText(text);
-  label->SetFontSize(fontSize);
-  label->SetStyle(style);
-  label->color = color;
-  label->size = size;
-  label->raycastTarget = false;
-  return label;
+eng::Label* MakeLabel(eng::Scene& scene, eng::Object* parent, const std::string& name,
+                      const std::string& text, float fontSize, eng::Color color, eng::TextStyle style,
+                      eng::Vec2 size) {
+    auto* obj = scene.Create<eng::Object>(name, parent ? parent : scene.CanvasRoot());
+    auto* label = obj->Add<eng::Label>();
+    label->SetFontFamily(kFontFamily);
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetStyle(style);
+    label->color = color;
+    label->size = size;
+    label->raycastTarget = false;
+    return label;
 }
 
 ButtonParts MakeButton(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,
                        eng::Color color, const std::string& picture, std::function<void()> onClick,
                        const std::string& text, float fontSize, eng::Shape shape) {
-  ButtonParts parts;
-  parts.object = MakeImage(scene, parent, name, size, color, picture, shape);
-  parts.image = parts.object->Get<eng::Image>();
-  parts.button = parts.object->Add<eng::Button>();
-  if (onClick) parts.button->AddListener(std::move(onClick));
-  if (!text.empty()) {
-    parts.label = MakeLabel(scene, parts.object, name + "Text", text, fontSize, eng::Color::White(),
-                            eng::TextStyle::Outline, {size.x - 16, size.y});
-    parts.label->outlineColor = kInk;
-  }
-  return parts;
+    ButtonParts parts;
+    parts.object = MakeImage(scene, parent, name, size, color, picture, shape);
+    parts.image = parts.object->Get<eng::Image>();
+    parts.button = parts.object->Add<eng::Button>();
+    if (onClick) parts.button->AddListener(std::move(onClick));
+    if (!text.empty()) {
+        parts.label = MakeLabel(scene, parts.object, name + "Text", text, fontSize, eng::Color::White(),
+                                eng::TextStyle::Outline, {size.x - 16, size.y});
+        parts.label->outlineColor = kInk;
+    }
+    return parts;
 }
 
 SliderParts MakeSlider(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size) {
-  SliderParts parts;
-  parts.object = MakeImage(scene, parent, name, size, eng::Color::FromBytes(0xd8, 0xcc, 0xbd), "ui/slider_back");
-  parts.slider = parts.object->Add<eng::Slider>();
-  auto* fillObj = MakeImage(scene, parts.object, name + "Fill", size, eng::Color::FromBytes(0x8f, 0xd1, 0x4f),
-                            "ui/slider_fill");
-  parts.fill = fillObj->Get<eng::Image>();
-  parts.fill->fillMethod = eng::FillMethod::Horizontal;
-  parts.fill->raycastTarget = false;
-  auto* knob = MakeImage(scene, parts.object, name + "Knob", {size.y + 20, size.y + 20}, eng::Color::White(), "ui/slider_knob",
-                         eng::Shape::Circle);
-  knob->Get<eng::Image>()->raycastTarget = false;
-  parts.knob = knob;
-  auto* fill = parts.fill;
-  auto* slider = parts.slider;
-  float width = size.x;
-  parts.slider->onValueChanged.push_back([fill, knob, slider, width](float) {
-    float t = slider->NormalizedValue();
-    fill->fillAmount = t;
-    knob->localPosition.x = (t - 0.5f) * width;
-  });
-  return parts;
+    SliderParts parts;
+    parts.object =
+        MakeImage(scene, parent, name, size, eng::Color::FromBytes(0xd8, 0xcc, 0xbd), "ui/slider_back");
+    parts.slider = parts.object->Add<eng::Slider>();
+    auto* fillObj = MakeImage(scene, parts.object, name + "Fill", size,
+                              eng::Color::FromBytes(0x8f, 0xd1, 0x4f), "ui/slider_fill");
+    parts.fill = fillObj->Get<eng::Image>();
+    parts.fill->fillMethod = eng::FillMethod::Horizontal;
+    parts.fill->raycastTarget = false;
+    auto* knob = MakeImage(scene, parts.object, name + "Knob", {size.y + 20, size.y + 20},
+                           eng::Color::White(), "ui/slider_knob", eng::Shape::Circle);
+    knob->Get<eng::Image>()->raycastTarget = false;
+    parts.knob = knob;
+    auto* fill = parts.fill;
+    auto* slider = parts.slider;
+    float width = size.x;
+    parts.slider->onValueChanged.push_back([fill, knob, slider, width](float) {
+        float t = slider->NormalizedValue();
+        fill->fillAmount = t;
+        knob->localPosition.x = (t - 0.5f) * width;
+    });
+    return parts;
 }
 
 void ShowSliderValue(const SliderParts& parts, float value) {
-  parts.slider->SetValueWithoutNotify(value);
-  float t = parts.slider->NormalizedValue();
-  parts.fill->fillAmount = t;
-  if (parts.knob) parts.knob->localPosition.x = (t - 0.5f) * parts.object->Get<eng::Image>()->size.x;
+    parts.slider->SetValueWithoutNotify(value);
+    float t = parts.slider->NormalizedValue();
+    parts.fill->fillAmount = t;
+    if (parts.knob) parts.knob->localPosition.x = (t - 0.5f) * parts.object->Get<eng::Image>()->size.x;
 }
 
 }  // namespace ui

@@ -37,16 +37,16 @@ eng::Object* MakeImage(eng::Scene& scene, eng::Object* parent, const std::string
                        eng::Shape shape = eng::Shape::RoundedRect);
 
 // A label on its own object (no touches), in the game's font family.
-eng::Label* MakeLabel(eng::Scene& scene, eng::Object* parent, const std::string& name, const std::string& text,
-                      float fontSize, eng::Color color = kInk, eng::TextStyle style = eng::TextStyle::Plain,
-                      eng::Vec2 size = {300, 60});
+eng::Label* MakeLabel(eng::Scene& scene, eng::Object* parent, const std::string& name,
+                      const std::string& text, float fontSize, eng::Color color = kInk,
+                      eng::TextStyle style = eng::TextStyle::Plain, eng::Vec2 size = {300, 60});
 
 // A button: an image that clicks, with an optional label on it.
 struct ButtonParts {
-  eng::Object* object = nullptr;
-  eng::Image* image = nullptr;
-  eng::Button* button = nullptr;
-  eng::Label* label = nullptr;
+    eng::Object* object = nullptr;
+    eng::Image* image = nullptr;
+    eng::Button* button = nullptr;
+    eng::Label* label = nullptr;
 };
 ButtonParts MakeButton(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,
                        eng::Color color, const std::string& picture, std::function<void()> onClick,
@@ -55,10 +55,10 @@ ButtonParts MakeButton(eng::Scene& scene, eng::Object* parent, const std::string
 
 // A horizontal slider with a track and a fill that follows its value.
 struct SliderParts {
-  eng::Object* object = nullptr;
-  eng::Slider* slider = nullptr;
-  eng::Image* fill = nullptr;
-  eng::Object* knob = nullptr;  // follows the value
+    eng::Object* object = nullptr;
+    eng::Slider* slider = nullptr;
+    eng::Image* fill = nullptr;
+    eng::Object* knob = nullptr;  // follows the value
 };
 // Shows `value` on a slider made by MakeSlider without calling its listeners.
 void ShowSliderValue(const SliderParts& parts, float value);

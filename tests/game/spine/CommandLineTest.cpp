@@ -11,60 +11,60 @@
 namespace {
 
 struct BadCase {
-  std::vector<std::string> args;
-  std::string errorContains;
+    std::vector<std::string> args;
+    std::string errorContains;
 };
 
 TEST(CommandLineTest, BadOptionsAndValuesAreNamedInOneLine) {
-  const std::vector<BadCase> cases = {
-      {{"--bogus"}, "unknown option: --bogus"},
-      {{"-x"}, "unknown option: -x"},
-      {{"--seed"}, "--seed needs a value"},
-      {{"--seed", "abc"}, "--seed"},
-      {{"--seed", "-1"}, "--seed"},
-      {{"--seed", "4294967296"}, "--seed"},
-      {{"--seconds", "0"}, "--seconds"},
-      {{"--seconds", "nan"}, "--seconds"},
-      {{"--seconds", "2x"}, "--seconds"},
-      {{"--seconds=", "3"}, "--seconds needs a value"},
-      {{"--data-dir"}, "--data-dir needs a value"},
-      {{"--headless"}, "--headless needs --seconds"},
-      {{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "--screenshot"},
-      {{"--dump-save=yes"}, "--dump-save takes no value"},
-  };
-  for (const auto& c : cases) {
-    std::string error;
-    auto parsed = ParseCommandLine(c.args, error);
-    std::string joined;
-    for (auto& a : c.args) joined += a + " ";
-    EXPECT_FALSE(parsed) << joined;
-    EXPECT_NE(error.find(c.errorContains), std::string::npos) << joined << " -> " << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << joined;
-  }
+    const std::vector<BadCase> cases = {
+        {{"--bogus"}, "unknown option: --bogus"},
+        {{"-x"}, "unknown option: -x"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "abc"}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "2x"}, "--seconds"},
+        {{"--seconds=", "3"}, "--seconds needs a value"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--headless"}, "--headless needs --seconds"},
+        {{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "--screenshot"},
+        {{"--dump-save=yes"}, "--dump-save takes no value"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto parsed = ParseCommandLine(c.args, error);
+        std::string joined;
+        for (auto& a : c.args) joined += a + " ";
+        EXPECT_FALSE(parsed) << joined;
+        EXPECT_NE(error.find(c.errorContains), std::string::npos) << joined << " -> " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << joined;
+    }
 }
 
 TEST(CommandLineTest, EveryOptionIsReadInBothForms) {
-  std::string error;
-  auto cl = ParseCommandLine({"--data-dir", "/tmp/d", "--seed=42", "--lang", "Korean", "--headless", "--seconds", "2.5",
-                              "--dump-save"},
-                             error);
-  ASSERT_TRUE(cl) << error;
-  EXPECT_EQ(*cl->dataDir, "/tmp/d");
-  EXPECT_EQ(*cl->seed, 42u);
-  EXPECT_EQ(*cl->lang, "Korean");
-  EXPECT_TRUE(cl->headless);
-  EXPECT_DOUBLE_EQ(*cl->seconds, 2.5);
-  EXPECT_TRUE(cl->dumpSave);
-  EXPECT_FALSE(cl->screenshot);
+    std::string error;
+    auto cl = ParseCommandLine({"--data-dir", "/tmp/d", "--seed=42", "--lang", "Korean", "--headless",
+                                "--seconds", "2.5", "--dump-save"},
+                               error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(*cl->dataDir, "/tmp/d");
+    EXPECT_EQ(*cl->seed, 42u);
+    EXPECT_EQ(*cl->lang, "Korean");
+    EXPECT_TRUE(cl->headless);
+    EXPECT_DOUBLE_EQ(*cl->seconds, 2.5);
+    EXPECT_TRUE(cl->dumpSave);
+    EXPECT_FALSE(cl->screenshot);
 
-  auto window = ParseCommandLine({"--screenshot", "/tmp/x.png", "--seconds", "2"}, error);
-  ASSERT_TRUE(window) << error;
-  EXPECT_EQ(*window->screenshot, "/tmp/x.png");
-  EXPECT_FALSE(window->headless);
+    auto window = ParseCommandLine({"--screenshot", "/tmp/x.png", "--seconds", "2"}, error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_EQ(*window->screenshot, "/tmp/x.png");
+    EXPECT_FALSE(window->headless);
 
-  auto none = ParseCommandLine({}, error);
-  ASSERT_TRUE(none);
-  EXPECT_FALSE(none->seconds || none->dataDir || none->seed);
+    auto none = ParseCommandLine({}, error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->seconds || none->dataDir || none->seed);
 }
 
 }  // namespace

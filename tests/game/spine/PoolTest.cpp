@@ -13,110 +13,112 @@ namespace purr {
 namespace {
 
 TEST(Pool, AskingTwiceGivesTwoObjectsAndAReturnedOneIsReused) {
-  Harness h;
-  auto* pool = ObjectPoolManager::Instance;
-  ASSERT_NE(pool, nullptr);
-  int made = 0;
-  pool->RegisterTemplate("Prefabs/Effect/testEffect.prefab", [&made](eng::Scene& s, eng::Object* holder) {
-    ++made;
-    return s.Create<eng::Object>("testEffect", holder);
-  });
-  auto* a = pool->AddObj("Prefabs/Effect/testEffect.prefab");
-  auto* b = pool->AddObj("Prefabs/Effect/testEffect.prefab");
-  ASSERT_TRUE(a && b);
-  EXPECT_NE(a, b);
-  EXPECT_TRUE(a->activeSelf() && b->activeSelf());
-  EXPECT_EQ(a->poolKey, "testEffect");
-  EXPECT_EQ(pool->GetActiveCount("testEffect"), 2);
-  int madeAfterFill = made;
-  EXPECT_GE(madeAfterFill, 20);  // pre-filled, so bursts create nothing
-  pool->Despawn(a);
-  pool->Despawn(b);
-  EXPECT_FALSE(a->activeSelf());
-  // Every further request, by path or by its key alone, reuses a made object until the pool runs
-  // dry; only then does it grow.
-  std::set<eng::Object*> seen;
-  for (int i = 0; i < madeAfterFill; ++i) seen.insert(pool->AddObj(i % 2 ? "testEffect" : "Prefabs/Effect/testEffect.prefab"));
-  EXPECT_EQ(made, madeAfterFill);
-  EXPECT_EQ(static_cast<int>(seen.size()), madeAfterFill);
-  EXPECT_TRUE(seen.count(a) && seen.count(b));
-  EXPECT_NE(pool->AddObj("testEffect"), nullptr);
-  EXPECT_EQ(made, madeAfterFill + 5);  // an empty pool grows by five
-  pool->Despawn(nullptr);  // nothing happens
+    Harness h;
+    auto* pool = ObjectPoolManager::Instance;
+    ASSERT_NE(pool, nullptr);
+    int made = 0;
+    pool->RegisterTemplate("Prefabs/Effect/testEffect.prefab", [&made](eng::Scene& s, eng::Object* holder) {
+        ++made;
+        return s.Create<eng::Object>("testEffect", holder);
+    });
+    auto* a = pool->AddObj("Prefabs/Effect/testEffect.prefab");
+    auto* b = pool->AddObj("Prefabs/Effect/testEffect.prefab");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a->activeSelf() && b->activeSelf());
+    EXPECT_EQ(a->poolKey, "testEffect");
+    EXPECT_EQ(pool->GetActiveCount("testEffect"), 2);
+    int madeAfterFill = made;
+    EXPECT_GE(madeAfterFill, 20);  // pre-filled, so bursts create nothing
+    pool->Despawn(a);
+    pool->Despawn(b);
+    EXPECT_FALSE(a->activeSelf());
+    // Every further request, by path or by its key alone, reuses a made object until the pool runs
+    // dry; only then does it grow.
+    std::set<eng::Object*> seen;
+    for (int i = 0; i < madeAfterFill; ++i)
+        seen.insert(pool->AddObj(i % 2 ? "testEffect" : "Prefabs/Effect/testEffect.prefab"));
+    EXPECT_EQ(made, madeAfterFill);
+    EXPECT_EQ(static_cast<int>(seen.size()), madeAfterFill);
+    EXPECT_TRUE(seen.count(a) && seen.count(b));
+    EXPECT_NE(pool->AddObj("testEffect"), nullptr);
+    EXPECT_EQ(made, madeAfterFill + 5);  // an empty pool grows by five
+    pool->Despawn(nullptr);              // nothing happens
 }
 
 TEST(Pool, DelayedDespawnWaitsItsGameTime) {
-  Harness h;
-  auto* pool = ObjectPoolManager::Instance;
-  pool->RegisterTemplate("fx", [](eng::Scene& s, eng::Object* holder) { return s.Create<eng::Object>("fx", holder); });
-  auto* obj = pool->AddObj("fx");
-  pool->Despawn(obj, 0.5f);
-  h.RunSeconds(0.4);
-  EXPECT_TRUE(obj->activeSelf());
-  h.RunSeconds(0.2);
-  EXPECT_FALSE(obj->activeSelf());
+    Harness h;
+    auto* pool = ObjectPoolManager::Instance;
+    pool->RegisterTemplate(
+        "fx", [](eng::Scene& s, eng::Object* holder) { return s.Create<eng::Object>("fx", holder); });
+    auto* obj = pool->AddObj("fx");
+    pool->Despawn(obj, 0.5f);
+    h.RunSeconds(0.4);
+    EXPECT_TRUE(obj->activeSelf());
+    h.RunSeconds(0.2);
+    EXPECT_FALSE(obj->activeSelf());
 }
 
 TEST(Pool, UnknownTemplateGivesNoneAndAMissingManagerIsReported) {
-  Harness h;
-  auto* pool = ObjectPoolManager::Instance;
-  EXPECT_EQ(pool->AddObj("Prefabs/Nothing"), nullptr);
-  auto* saved = pool->apManagerScript;
-  pool->apManagerScript = nullptr;
-  h.platform().ClearLog();
-  EXPECT_FALSE(pool->InitializeSpawn("fx"));
-  EXPECT_EQ(pool->GetActiveCount("fx"), 0);
-  EXPECT_FALSE(pool->DespawnAll());
-  EXPECT_TRUE(h.HasLogLine(ObjectPoolManager::kMissingManager));
-  pool->apManagerScript = saved;
+    Harness h;
+    auto* pool = ObjectPoolManager::Instance;
+    EXPECT_EQ(pool->AddObj("Prefabs/Nothing"), nullptr);
+    auto* saved = pool->apManagerScript;
+    pool->apManagerScript = nullptr;
+    h.platform().ClearLog();
+    EXPECT_FALSE(pool->InitializeSpawn("fx"));
+    EXPECT_EQ(pool->GetActiveCount("fx"), 0);
+    EXPECT_FALSE(pool->DespawnAll());
+    EXPECT_TRUE(h.HasLogLine(ObjectPoolManager::kMissingManager));
+    pool->apManagerScript = saved;
 }
 
 TEST(FadeTextTest, RisesThenFadesOnRealTimeAndComesBackWhiteAtScaleOne) {
-  Harness h;
-  h.RunFrames(1);
-  auto* pool = ObjectPoolManager::Instance;
-  auto* target = h.scene().Create<eng::Object>("Target");
-  target->SetPosition({2, 1, 0});
-  // Game time runs twice as fast; the fade counts real time.
-  h.app().ctx().clock.timeScale = 2;
-  h.RunFrames(1);
-  FadeText* t = pool->AddFadeText("123", target, 1);
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->text->GetText(), "123");
-  EXPECT_EQ(t->text->color.r, h.gm().typeColors[1].r);
-  float startY = t->GetPosition().y;
-  EXPECT_NEAR(startY, 1 + pool->offSet.y, 1e-4);
-  h.RunSeconds(0.3);  // 0.15 s of real time
-  EXPECT_NEAR(t->GetPosition().y, startY + 0.4f, 1e-3);
-  EXPECT_FLOAT_EQ(t->text->color.a, 1);
-  h.RunRealSeconds(0.25);  // 0.4 s real since it appeared: the fade begins
-  EXPECT_TRUE(t->activeSelf());
-  EXPECT_GT(t->text->color.a, 0.9f);
-  h.RunRealSeconds(0.2);
-  EXPECT_TRUE(t->activeSelf());
-  EXPECT_LT(t->text->color.a, 0.9f);
-  t->localScale = {3, 3, 1};  // whatever happened to it while shown
-  h.RunRealSeconds(0.25);  // past 0.8 s: gone back to its pool
-  EXPECT_FALSE(t->activeSelf());
-  EXPECT_EQ(pool->GetActiveCount("FadeText"), 0);
+    Harness h;
+    h.RunFrames(1);
+    auto* pool = ObjectPoolManager::Instance;
+    auto* target = h.scene().Create<eng::Object>("Target");
+    target->SetPosition({2, 1, 0});
+    // Game time runs twice as fast; the fade counts real time.
+    h.app().ctx().clock.timeScale = 2;
+    h.RunFrames(1);
+    FadeText* t = pool->AddFadeText("123", target, 1);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->text->GetText(), "123");
+    EXPECT_EQ(t->text->color.r, h.gm().typeColors[1].r);
+    float startY = t->GetPosition().y;
+    EXPECT_NEAR(startY, 1 + pool->offSet.y, 1e-4);
+    h.RunSeconds(0.3);  // 0.15 s of real time
+    EXPECT_NEAR(t->GetPosition().y, startY + 0.4f, 1e-3);
+    EXPECT_FLOAT_EQ(t->text->color.a, 1);
+    h.RunRealSeconds(0.25);  // 0.4 s real since it appeared: the fade begins
+    EXPECT_TRUE(t->activeSelf());
+    EXPECT_GT(t->text->color.a, 0.9f);
+    h.RunRealSeconds(0.2);
+    EXPECT_TRUE(t->activeSelf());
+    EXPECT_LT(t->text->color.a, 0.9f);
+    t->localScale = {3, 3, 1};  // whatever happened to it while shown
+    h.RunRealSeconds(0.25);     // past 0.8 s: gone back to its pool
+    EXPECT_FALSE(t->activeSelf());
+    EXPECT_EQ(pool->GetActiveCount("FadeText"), 0);
 
-  // Hidden: white again and at scale 1, ready for its next use.
-  EXPECT_EQ(t->text->color, eng::Color::White());
-  EXPECT_EQ(t->localScale.x, 1);
-  FadeText* again = pool->AddFadeText("7", target, 99);  // an unknown colour shows white
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->text->color, eng::Color::White());
+    // Hidden: white again and at scale 1, ready for its next use.
+    EXPECT_EQ(t->text->color, eng::Color::White());
+    EXPECT_EQ(t->localScale.x, 1);
+    FadeText* again = pool->AddFadeText("7", target, 99);  // an unknown colour shows white
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text->color, eng::Color::White());
 }
 
 TEST(FloatingTexts, GradeAndUnionTextsComeFromTheirLayers) {
-  Harness h;
-  auto* pool = ObjectPoolManager::Instance;
-  auto* grade = pool->AddGradeText();
-  auto* unionText = pool->AddUnionText();
-  ASSERT_TRUE(grade && unionText);
-  EXPECT_EQ(grade->GetParent(), pool->canvas150);
-  EXPECT_EQ(unionText->GetParent(), pool->canvas250);
-  EXPECT_NE(grade->Get<eng::Label>(), nullptr);
+    Harness h;
+    auto* pool = ObjectPoolManager::Instance;
+    auto* grade = pool->AddGradeText();
+    auto* unionText = pool->AddUnionText();
+    ASSERT_TRUE(grade && unionText);
+    EXPECT_EQ(grade->GetParent(), pool->canvas150);
+    EXPECT_EQ(unionText->GetParent(), pool->canvas250);
+    EXPECT_NE(grade->Get<eng::Label>(), nullptr);
 }
 
 }  // namespace

@@ -7,89 +7,88 @@
 #include "game/audio/SettingPanel.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
+#include "game/spine/SpineTestUtil.h"
 #include "game/ui/MainScreen.h"
 #include "harness/Harness.h"
-#include "game/spine/SpineTestUtil.h"
 
 namespace purr {
 namespace {
 
-
 HarnessOptions WithRecord(const MyInfo& info) {
-  HarnessOptions o;
-  o.prepare = [info](const std::filesystem::path& dir) { WriteRecord(dir, info); };
-  return o;
+    HarnessOptions o;
+    o.prepare = [info](const std::filesystem::path& dir) { WriteRecord(dir, info); };
+    return o;
 }
 
 TEST(SettingPanelTest, SlidersSetTheVolumesAndClosingSavesThem) {
-  Harness h(WithRecord(SettledRecord()));
-  auto* p = h.gm().settingPanel;
-  h.Tap(h.gm().mainScreen->settingBtn);
-  h.RunSeconds(0.4);
-  EXPECT_FLOAT_EQ(p->bgmSlider->GetValue(), 1);
-  p->bgmSlider->SetValue(0.25f);
-  p->sfxSlider->SetValue(0.5f);
-  EXPECT_FLOAT_EQ(h.record().bgmVolume, 0.25f);
-  EXPECT_FLOAT_EQ(h.record().sfxVolume, 0.5f);
-  EXPECT_FLOAT_EQ(h.platform().MusicVolume(), 0.25f);
-  EXPECT_FLOAT_EQ(AudioManager::Instance->masterVolumeSFX, 0.5f);
-  EXPECT_NE(ReadRecord(h.dataDir())->sfxVolume, 0.5f);  // not yet saved
-  h.Back();
-  h.RunSeconds(0.5);
-  ASSERT_FALSE(p->activeSelf());
-  auto saved = ReadRecord(h.dataDir());
-  ASSERT_TRUE(saved);
-  EXPECT_FLOAT_EQ(saved->bgmVolume, 0.25f);
-  EXPECT_FLOAT_EQ(saved->sfxVolume, 0.5f);
+    Harness h(WithRecord(SettledRecord()));
+    auto* p = h.gm().settingPanel;
+    h.Tap(h.gm().mainScreen->settingBtn);
+    h.RunSeconds(0.4);
+    EXPECT_FLOAT_EQ(p->bgmSlider->GetValue(), 1);
+    p->bgmSlider->SetValue(0.25f);
+    p->sfxSlider->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(h.record().bgmVolume, 0.25f);
+    EXPECT_FLOAT_EQ(h.record().sfxVolume, 0.5f);
+    EXPECT_FLOAT_EQ(h.platform().MusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(AudioManager::Instance->masterVolumeSFX, 0.5f);
+    EXPECT_NE(ReadRecord(h.dataDir())->sfxVolume, 0.5f);  // not yet saved
+    h.Back();
+    h.RunSeconds(0.5);
+    ASSERT_FALSE(p->activeSelf());
+    auto saved = ReadRecord(h.dataDir());
+    ASSERT_TRUE(saved);
+    EXPECT_FLOAT_EQ(saved->bgmVolume, 0.25f);
+    EXPECT_FLOAT_EQ(saved->sfxVolume, 0.5f);
 }
 
 TEST(SettingPanelTest, SwitchesChangeOnlyWhileTheirBoostHasTime) {
-  MyInfo info = SettledRecord();
-  info.boostTimes = {0, 0, 0, 120};  // merge boost running, fast boost not
-  Harness h(WithRecord(info));
-  auto* p = h.gm().settingPanel;
-  p->SetActive(true);
-  EXPECT_EQ(p->automergeOnOffBtn->picture, SettingPanel::onSprite);
-  EXPECT_EQ(p->fastOnOffBtn->picture, SettingPanel::offSprite);
-  h.ClearSounds();
-  p->MergeOnOffBtnClick();
-  EXPECT_EQ(h.record().autoMerge, 0);
-  EXPECT_EQ(p->automergeOnOffBtn->picture, SettingPanel::offSprite);
-  p->FastOnOffBtnClick();
-  EXPECT_EQ(h.record().fastGameSettingsValue, 1);  // no fast-boost time: unchanged
-  EXPECT_EQ(p->fastOnOffBtn->picture, SettingPanel::offSprite);
-  EXPECT_EQ(h.CountSound("Button"), 2);
-}
-
-TEST(SettingPanelTest, RebirthCountShowsOnlyAfterARebirth) {
-  for (int rebirths : {0, 2}) {
     MyInfo info = SettledRecord();
-    info.rebirthCnt = rebirths;
+    info.boostTimes = {0, 0, 0, 120};  // merge boost running, fast boost not
     Harness h(WithRecord(info));
     auto* p = h.gm().settingPanel;
     p->SetActive(true);
-    EXPECT_EQ(p->rebirthCntText->owner->activeSelf(), rebirths > 0);
-    if (rebirths > 0) {
-      EXPECT_EQ(p->rebirthCntText->GetText(), TextManager::Instance->GetOther(25) + " : 2");
+    EXPECT_EQ(p->automergeOnOffBtn->picture, SettingPanel::onSprite);
+    EXPECT_EQ(p->fastOnOffBtn->picture, SettingPanel::offSprite);
+    h.ClearSounds();
+    p->MergeOnOffBtnClick();
+    EXPECT_EQ(h.record().autoMerge, 0);
+    EXPECT_EQ(p->automergeOnOffBtn->picture, SettingPanel::offSprite);
+    p->FastOnOffBtnClick();
+    EXPECT_EQ(h.record().fastGameSettingsValue, 1);  // no fast-boost time: unchanged
+    EXPECT_EQ(p->fastOnOffBtn->picture, SettingPanel::offSprite);
+    EXPECT_EQ(h.CountSound("Button"), 2);
+}
+
+TEST(SettingPanelTest, RebirthCountShowsOnlyAfterARebirth) {
+    for (int rebirths : {0, 2}) {
+        MyInfo info = SettledRecord();
+        info.rebirthCnt = rebirths;
+        Harness h(WithRecord(info));
+        auto* p = h.gm().settingPanel;
+        p->SetActive(true);
+        EXPECT_EQ(p->rebirthCntText->owner->activeSelf(), rebirths > 0);
+        if (rebirths > 0) {
+            EXPECT_EQ(p->rebirthCntText->GetText(), TextManager::Instance->GetOther(25) + " : 2");
+        }
+        EXPECT_EQ(p->bgmText->GetText(), TextManager::Instance->GetOther(27));
     }
-    EXPECT_EQ(p->bgmText->GetText(), TextManager::Instance->GetOther(27));
-  }
 }
 
 TEST(SettingPanelTest, ChoosingALanguageLoadsItRelabelsAndClosesTheList) {
-  Harness h(WithRecord(SettledRecord()));
-  auto* p = h.gm().settingPanel;
-  p->SetActive(true);
-  p->OnClickLanguageSelectButton();
-  ASSERT_TRUE(p->LanguagePanel->activeSelf());
-  p->OnClickLanguageButton(static_cast<int>(Language::Korean));
-  EXPECT_FALSE(p->LanguagePanel->activeSelf());
-  EXPECT_EQ(TextManager::currentLanguage, static_cast<int>(Language::Korean));
-  EXPECT_EQ(p->LanguageSelectButtonLabel->GetText(), "한국어");
-  EXPECT_EQ(p->bgmText->GetText(), TextManager::Instance->GetOther(27));
-  EXPECT_EQ(h.app().ctx().prefs.GetInt("language", -9), static_cast<int>(Language::Korean));
-  // The main screen follows the language at once.
-  EXPECT_EQ(h.gm().mainScreen->settingText->GetText(), TextManager::Instance->GetOther(29));
+    Harness h(WithRecord(SettledRecord()));
+    auto* p = h.gm().settingPanel;
+    p->SetActive(true);
+    p->OnClickLanguageSelectButton();
+    ASSERT_TRUE(p->LanguagePanel->activeSelf());
+    p->OnClickLanguageButton(static_cast<int>(Language::Korean));
+    EXPECT_FALSE(p->LanguagePanel->activeSelf());
+    EXPECT_EQ(TextManager::currentLanguage, static_cast<int>(Language::Korean));
+    EXPECT_EQ(p->LanguageSelectButtonLabel->GetText(), "한국어");
+    EXPECT_EQ(p->bgmText->GetText(), TextManager::Instance->GetOther(27));
+    EXPECT_EQ(h.app().ctx().prefs.GetInt("language", -9), static_cast<int>(Language::Korean));
+    // The main screen follows the language at once.
+    EXPECT_EQ(h.gm().mainScreen->settingText->GetText(), TextManager::Instance->GetOther(29));
 }
 
 }  // namespace

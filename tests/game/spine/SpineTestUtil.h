@@ -15,27 +15,27 @@
 namespace purr {
 
 inline void WriteRecord(const std::filesystem::path& dir, const MyInfo& info) {
-  SaveFile::Save(info, dir / SaveFile::kFileName);
+    SaveFile::Save(info, dir / SaveFile::kFileName);
 }
 
 inline std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 inline std::optional<MyInfo> ReadRecord(const std::filesystem::path& dir) {
-  return SaveFile::Decode(ReadBytes(dir / SaveFile::kFileName));
+    return SaveFile::Decode(ReadBytes(dir / SaveFile::kFileName));
 }
 
 // A record past the first three stages, written by this version, so no start-up rule touches it.
 inline MyInfo SettledRecord() {
-  MyInfo info;
-  info.Version = kAppVersion;
-  info.stage = 12;
-  info.cash = 1234;
-  return info;
+    MyInfo info;
+    info.Version = kAppVersion;
+    info.stage = 12;
+    info.cash = 1234;
+    return info;
 }
 
 }  // namespace purr
