@@ -133,5 +133,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         error = "option --screenshot needs the window; it cannot be used with --headless";
         return std::nullopt;
     }
+    // A screenshot without a time is taken after the first second of play.
+    if (cl.screenshot && !cl.seconds) cl.seconds = 1.0;
     return cl;
 }

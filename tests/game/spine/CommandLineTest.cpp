@@ -62,6 +62,10 @@ TEST(CommandLineTest, EveryOptionIsReadInBothForms) {
     EXPECT_EQ(*window->screenshot, "/tmp/x.png");
     EXPECT_FALSE(window->headless);
 
+    auto shotOnly = ParseCommandLine({"--screenshot", "/tmp/x.png"}, error);
+    ASSERT_TRUE(shotOnly) << error;
+    EXPECT_DOUBLE_EQ(*shotOnly->seconds, 1.0);
+
     auto none = ParseCommandLine({}, error);
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->seconds || none->dataDir || none->seed);
