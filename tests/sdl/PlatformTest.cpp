@@ -2,10 +2,14 @@
 // pictures, label presets), the label cache, screenshots, data folder, languages and links.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -506,19 +510,47 @@ TEST_F(PlatformTest, OnlyPlainWebLinksAreHandedToTheSystem) {
         EXPECT_FALSE(platform->OpenURL(url)) << url;
 }
 
+// What a call writes to stderr (libraries print there on their own).
+std::string StderrOf(const std::function<void()>& call) {
+    std::fflush(stderr);
+    const fs::path file = fs::temp_directory_path() / ("purr_sdl_stderr_" + std::to_string(::getpid()));
+    int saved = ::dup(2);
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 2);
+    ::close(fd);
+    call();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(file);
+    return text;
+}
+
 TEST(PlatformStart, WithoutADisplayItSaysSoInOneLine) {
-    EnvVar driver("SDL_VIDEODRIVER", nullptr), display("DISPLAY", nullptr),
-        wayland("WAYLAND_DISPLAY", nullptr);
-    SdlOptions o;
-    o.dataDir = TempDir("nodisplay");
-    std::string error;
-    auto p = CreateSdlPlatform(o, &error);
-    EXPECT_EQ(p, nullptr);
-    EXPECT_NE(error.find("No display"), std::string::npos) << error;
-    EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
-    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-    fs::remove_all(o.dataDir);
+    struct Case {
+        const char* display;
+        const char* what;
+    };
+    const Case cases[] = {{nullptr, "no DISPLAY"}, {":987", "a DISPLAY with no server"}};
+    for (const auto& c : cases) {
+        EnvVar driver("SDL_VIDEODRIVER", nullptr), display("DISPLAY", c.display),
+            wayland("WAYLAND_DISPLAY", nullptr), runtime("XDG_RUNTIME_DIR", nullptr);
+        SdlOptions o;
+        o.dataDir = TempDir("nodisplay");
+        std::string error;
+        std::unique_ptr<SdlPlatform> p;
+        const std::string printed = StderrOf([&] { p = CreateSdlPlatform(o, &error); });
+        EXPECT_EQ(p, nullptr) << c.what;
+        EXPECT_NE(error.find("No display"), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find("xvfb-run"), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find("--headless"), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": " << error;
+        // The message is the only line: nothing else was printed on the way.
+        EXPECT_EQ(printed, "") << c.what;
+        fs::remove_all(o.dataDir);
+    }
 }
 
 TEST(PlatformStart, ADataFolderThatCannotBeMadeIsReported) {

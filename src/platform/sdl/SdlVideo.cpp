@@ -15,20 +15,22 @@ namespace {
 
 const char* kNoDisplayHint = "run it under xvfb-run (xvfb-run -a purrimeter ...) or pass --headless";
 
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Wayland's default socket needs no variable.
+bool WaylandSocket() {
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    return run && *run && std::filesystem::exists(std::filesystem::path(run) / "wayland-0", ec);
+}
+
 }  // namespace
 
 bool DisplayLikely() {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
-    // Wayland's default socket needs no variable.
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
-        std::error_code ec;
-        return std::filesystem::exists(std::filesystem::path(run) / "wayland-0", ec);
-    }
-    return false;
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || WaylandSocket();
 }
 
 bool IsHeadlessVideoDriver(const char* name) {
@@ -62,6 +64,14 @@ bool SdlVideo::Open(const VideoOptions& o, std::string* error) {
     if (!driverChosen && !DisplayLikely())
         return fail(std::string("No display available (neither DISPLAY nor WAYLAND_DISPLAY is set): ") +
                     kNoDisplayHint + ".");
+    if (!driverChosen) {
+        // Only the display systems that are there are tried: probing Wayland without one prints
+        // an error line of its own, and the fallback drivers would open an unseen window.
+        std::string drivers;
+        if (EnvSet("WAYLAND_DISPLAY") || WaylandSocket()) drivers = "wayland";
+        if (EnvSet("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("No display available (") + SDL_GetError() + "): " + kNoDisplayHint + ".");
     ownsVideo_ = true;
