@@ -129,12 +129,11 @@ void SettingPanel::OnEnable() {
     if (!IsArmed()) return;
     auto* gm = GameManager::Instance;
     if (!gm) return;
-    // A switch shows on while its boost has time and its setting is on. (BoostBtn.OnBoostTimeOff is
-    // subscribed here once the boost buttons land.)
+    // A switch shows on while its boost runs and its setting is on. The fast boost runs while it has
+    // time (its run-time flag and BoostBtn.OnBoostTimeOff join here with the boost buttons).
     const auto& info = gm->myInfo;
-    bool mergeRuns = info.boostTimes.size() > 3 && info.boostTimes[3] > 0;
     bool fastRuns = info.boostTimes.size() > 2 && info.boostTimes[2] > 0;
-    ShowSwitch(automergeOnOffBtn, mergeRuns && info.autoMerge == 1);
+    ShowSwitch(automergeOnOffBtn, gm->autoMerge && info.autoMerge == 1);
     ShowSwitch(fastOnOffBtn, fastRuns && info.fastGameSettingsValue == 1);
     rebirthCntText->owner->SetActive(gm->myInfo.rebirthCnt > 0);
     ui::ShowSliderValue(bgmParts, gm->myInfo.bgmVolume);
@@ -146,8 +145,10 @@ void SettingPanel::OnEnable() {
 void SettingPanel::OnDisable() {
     Panel::OnDisable();
     if (!IsArmed()) return;
-    // AutoMergeAll() runs here once auto merge lands.
-    if (auto* gm = GameManager::Instance) gm->SaveMyInfo();
+    if (auto* gm = GameManager::Instance) {
+        gm->AutoMergeAll();  // a pending merge, when auto merge was turned back on
+        gm->SaveMyInfo();
+    }
 }
 
 void SettingPanel::SetText() {

@@ -46,6 +46,7 @@ TEST(SettingPanelTest, SwitchesChangeOnlyWhileTheirBoostHasTime) {
     MyInfo info = SettledRecord();
     info.boostTimes = {0, 0, 0, 120};  // merge boost running, fast boost not
     Harness h(WithRecord(info));
+    h.gm().autoMerge = true;  // the merge boost's run-time flag, as its boost button sets it
     auto* p = h.gm().settingPanel;
     p->SetActive(true);
     EXPECT_EQ(p->automergeOnOffBtn->picture, SettingPanel::onSprite);
@@ -58,6 +59,20 @@ TEST(SettingPanelTest, SwitchesChangeOnlyWhileTheirBoostHasTime) {
     EXPECT_EQ(h.record().fastGameSettingsValue, 1);  // no fast-boost time: unchanged
     EXPECT_EQ(p->fastOnOffBtn->picture, SettingPanel::offSprite);
     EXPECT_EQ(h.CountSound("Button"), 2);
+    p->MergeOnOffBtnClick();  // and back on
+    EXPECT_EQ(h.record().autoMerge, 1);
+    EXPECT_EQ(p->automergeOnOffBtn->picture, SettingPanel::onSprite);
+}
+
+TEST(SettingPanelTest, MergeSwitchShowsOffWhileItsBoostIsNotRunning) {
+    MyInfo info = SettledRecord();
+    info.autoMerge = 1;
+    Harness h(WithRecord(info));
+    auto* p = h.gm().settingPanel;
+    p->SetActive(true);
+    EXPECT_EQ(p->automergeOnOffBtn->picture, SettingPanel::offSprite);
+    p->MergeOnOffBtnClick();  // no merge-boost time: nothing changes
+    EXPECT_EQ(h.record().autoMerge, 1);
 }
 
 TEST(SettingPanelTest, RebirthCountShowsOnlyAfterARebirth) {
