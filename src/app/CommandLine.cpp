@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/devtools/Scenarios.h"
+
 namespace {
 
 bool ParseSeed(const std::string& text, uint32_t& out) {
@@ -34,6 +36,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 std::string UsageText() {
     return "usage: purrimeter [--data-dir DIR] [--seed N] [--lang NAME] [--headless] [--seconds S]\n"
            "                  [--screenshot FILE.png] [--dump-save] [--frame-stats]\n"
+           "                  [--scenario NAME] [--fixed-step]\n"
            "  --data-dir DIR        where myinfo.txt and the preferences live\n"
            "  --seed N              seed of the random numbers (0..4294967295)\n"
            "  --lang NAME           start in this language (English, Korean, Japanese, ...)\n"
@@ -41,7 +44,9 @@ std::string UsageText() {
            "  --seconds S           run S seconds of game time, then quit (saving)\n"
            "  --screenshot FILE.png after --seconds S (default 1) write the frame as PNG and quit\n"
            "  --dump-save           print the decoded save of the data folder and exit\n"
-           "  --frame-stats         print frame-time percentiles when the window closes\n";
+           "  --frame-stats         print frame-time percentiles when the window closes\n"
+           "  --scenario NAME       developer scenario: fresh, busy, boss, quit or chapter\n"
+           "  --fixed-step          game time advances 1/60 s per frame, whatever the frame took\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -118,6 +123,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (arg == "--frame-stats") {
             if (!noValue()) return std::nullopt;
             cl.frameStats = true;
+        } else if (arg == "--scenario") {
+            if (!take(v)) return std::nullopt;
+            if (!devtools::IsScenario(v)) {
+                std::string names;
+                for (const auto& n : devtools::ScenarioNames()) names += (names.empty() ? "" : ", ") + n;
+                error = "bad value for --scenario: '" + v + "' (one of " + names + ")";
+                return std::nullopt;
+            }
+            cl.scenario = v;
+        } else if (arg == "--fixed-step") {
+            if (!noValue()) return std::nullopt;
+            cl.fixedStep = true;
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else {

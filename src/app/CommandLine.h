@@ -15,6 +15,8 @@ struct CommandLine {
     std::optional<std::string> screenshot;  // --screenshot FILE.png
     bool dumpSave = false;                  // --dump-save
     bool frameStats = false;                // --frame-stats: print frame-time percentiles at the end
+    std::optional<std::string> scenario;    // --scenario NAME: a developer scenario (game/devtools)
+    bool fixedStep = false;                 // --fixed-step: game time advances 1/60 s per frame
     bool help = false;                      // --help / -h
 };
 

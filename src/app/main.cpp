@@ -11,10 +11,12 @@
 
 #include "app/CommandLine.h"
 #include "app/DumpSave.h"
+#include "app/FixedStepPlatform.h"
 #include "engine/App.h"
 #include "engine/WallClock.h"
 #include "game/core/InGameScene.h"
 #include "game/core/SaveFile.h"
+#include "game/devtools/Scenarios.h"
 #include "game/localisation/TextManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -63,8 +65,14 @@ int RunScene(eng::App& app, eng::Platform& platform, const CommandLine& cl) {
     app.LoadScene(kInGameSceneName);
     auto& clock = app.ctx().clock;
     bool shotDone = false;
+    bool scenarioDone = !cl.scenario;
     while (!app.QuitRequested()) {
         app.Frame();
+        // A developer scenario is set once the scene has run its first frame.
+        if (!scenarioDone && GameManager::Instance) {
+            scenarioDone = true;
+            devtools::ApplyScenario(*GameManager::Instance, *cl.scenario);
+        }
         if (cl.seconds && clock.time >= *cl.seconds && !app.QuitRequested()) {
             if (cl.screenshot && !shotDone) {
                 shotDone = true;
@@ -140,7 +148,7 @@ int main(int argc, char** argv) {
         eng::HeadlessPlatform platform(dataDir);
         eng::App app(platform, wallClock, roots, seed);
         RegisterInGameScene(app, services);
-        return RunScene(app, platform, cl);
+        return RunScene(app, platform, cl);  // the headless backend always steps 1/60 s
     }
 
     sdl::SdlOptions options;
@@ -154,9 +162,11 @@ int main(int argc, char** argv) {
     }
     int rc = 0;
     {
-        eng::App app(*platform, wallClock, roots, seed);
+        FixedStepPlatform fixedStep(*platform);
+        eng::Platform& runOn = cl.fixedStep ? static_cast<eng::Platform&>(fixedStep) : *platform;
+        eng::App app(runOn, wallClock, roots, seed);
         RegisterInGameScene(app, services);
-        rc = RunScene(app, *platform, cl);
+        rc = RunScene(app, runOn, cl);
     }
     if (cl.frameStats) {
         auto t = platform->GetFrameTimes();

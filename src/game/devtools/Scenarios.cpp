@@ -1,0 +1,139 @@
+// Developer scenarios for screenshots and frame timing: each puts the running game into one
+// prepared moment, through the game's own operations where a player has one.
+#include "game/devtools/Scenarios.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "game/board/CatSlot.h"
+#include "game/combat/Cat.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/GradeDamage.h"
+#include "game/core/GameManager.h"
+
+namespace devtools {
+namespace {
+
+// A cat of `kind` and `grade` on the slot of id `slotId`, placed as a summon or a drop would place it
+// (the one placement operation, which also records it). False when the slot is missing or taken.
+bool PlaceCat(GameManager& gm, int kind, int grade, int slotId) {
+    for (CatSlot* slot : gm.allSlots) {
+        if (!slot || slot->id != slotId) continue;
+        if (!slot->activeSelf() || slot->cat) return false;
+        Cat* cat = gm.SpawnCat(kind);
+        if (!cat) return false;
+        cat->SetGrade(grade);
+        gm.SetStandardDamage(cat);
+        cat->damage = GetGradeDamage(cat->standardDamage, grade);
+        gm.CatSetSlot(cat, slot, false);
+        return true;
+    }
+    return false;
+}
+
+// Opens field slots, as the card that buys them does, until `count` are open.
+void OpenFieldSlots(GameManager& gm, int count) {
+    const int most = static_cast<int>(gm.fieldSlots.size());
+    while (gm.myInfo.fieldSlotCnt < std::min(count, most)) gm.FieldSlotOpen();
+}
+
+// Moves the game to `stage` with the row of elements `row` (five stage icons), and starts that
+// stage's routine from its beginning: the announcement, then the wave or the boss.
+void JumpToStage(GameManager& gm, int stage, const std::vector<int>& row) {
+    gm.StopRoutine(gm.stageRoutine);
+    gm.StopRoutine(gm.checkEnemyRoutine);
+    gm.DeactivateAllEnemies();
+    gm.aliveEnemies.clear();
+    gm.myInfo.stage = stage;
+    gm.myInfo.stageDescs = row;
+    gm.SetStageDesc();
+    gm.HighlightStageDesc();
+    gm.SetRewardGaugeAtStart();
+    gm.SaveMyInfo();
+    gm.StartStageRoutine();
+}
+
+// Six cats of six elements on the first six field slots: the epic and legend kinds, whose second
+// skills show, at grades that make big damage numbers. A few waiting cats fill the make slots.
+void FillBoard(GameManager& gm) {
+    OpenFieldSlots(gm, 6);
+    const std::pair<int, int> fighters[] = {{3, 14}, {6, 13}, {11, 15}, {14, 12}, {19, 16}, {22, 14}};
+    for (size_t i = 0; i < gm.fieldSlots.size() && i < std::size(fighters); ++i)
+        if (CatSlot* slot = gm.fieldSlots[i]) PlaceCat(gm, fighters[i].first, fighters[i].second, slot->id);
+    const std::pair<int, int> waiting[] = {{0, 9}, {4, 9}, {9, 10}, {13, 8}, {17, 11}};
+    for (size_t i = 0; i < gm.makeSlots.size() && i < std::size(waiting); ++i)
+        if (CatSlot* slot = gm.makeSlots[i]) PlaceCat(gm, waiting[i].first, waiting[i].second, slot->id);
+}
+
+// Money enough for the summon button to be free of its mask.
+void GiveCash(GameManager& gm, int cash) {
+    gm.myInfo.cash = cash;
+    gm.SetText();
+}
+
+void Fresh(GameManager&) {}
+
+// A fight in chapter 0: six field cats, a full wave of twenty enemies strong enough to stay on the
+// road for a while (a dozen walk at once after eight seconds), skills going off.
+void Busy(GameManager& gm) {
+    GiveCash(gm, 18450);
+    FillBoard(gm);
+    gm.enemyCnt = 20;
+    gm.enemyHp = BigInt::FromString("2000000").value_or(BigInt(20));
+    gm.myInfo.enemyHpstr = gm.enemyHp.ToString();
+    JumpToStage(gm, 22, {1, 3, 4, 2, 6});
+}
+
+// The boss of stage 25 (electric) against the same six cats.
+void Boss(GameManager& gm) {
+    GiveCash(gm, 18450);
+    FillBoard(gm);
+    gm.bossHp = BigInt::FromString("80000000").value_or(BigInt(200));
+    gm.myInfo.bossHpstr = gm.bossHp.ToString();
+    JumpToStage(gm, 25, {1, 3, 4, 2, 5});
+}
+
+// The back key with nothing open asks whether to quit.
+void QuitPanel(GameManager& gm) { gm.OnEscBtnClick(); }
+
+// The chapter button of a player past the first stages opens the chapter screen.
+void ChapterScreen(GameManager& gm) {
+    JumpToStage(gm, 12, {1, 3, 4, 2, 6});
+    gm.ChapterBtnClick();
+}
+
+const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
+    static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
+        {"fresh", Fresh}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
+    };
+    return table;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ScenarioNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const auto& [name, fn] : Table()) n.push_back(name);
+        return n;
+    }();
+    return names;
+}
+
+bool IsScenario(const std::string& name) {
+    const auto& names = ScenarioNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool ApplyScenario(GameManager& gm, const std::string& name) {
+    for (const auto& [n, fn] : Table())
+        if (n == name) {
+            fn(gm);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace devtools
