@@ -3,6 +3,7 @@
 
 #include "platform/sdl/Atlas.h"
 #include "platform/sdl/FrameStats.h"
+#include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace sdl {
@@ -93,6 +94,22 @@ TEST(FrameStats, NearestRankPercentilesOverTheRecentFrames) {
     spike.Add(0.2);
     EXPECT_DOUBLE_EQ(spike.P50(), 0.016);
     EXPECT_DOUBLE_EQ(spike.Percentile(99.5), 0.2);
+}
+
+TEST(FramePacing, VsyncOnlyWhereTheDisplayRefreshesAtTheTargetRate) {
+    struct Case {
+        int refreshHz, targetFps;
+        bool vsync;
+    };
+    const Case cases[] = {
+        {60, 60, true},   {59, 60, true},   {61, 60, true},   {0, 60, true},  // unknown rate
+        {75, 60, false},  {120, 60, false}, {144, 60, false}, {30, 60, false},
+        {144, 0, true},  // no cap: vsync is the only pacing
+        {120, 120, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VsyncSuits(c.refreshHz, c.targetFps), c.vsync)
+            << c.refreshHz << " Hz, " << c.targetFps << " fps";
 }
 
 TEST(TextScript, ShapesWithTheScriptOfTheFirstLetterThatNeedsOne) {

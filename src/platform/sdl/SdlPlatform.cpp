@@ -91,6 +91,7 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options, std::s
     if (!m.video.Open(vo, &why)) return fail(why);
     m.imgInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     m.pacer.SetTargetFps(options.targetFps);
+    m.video.UseVsyncFor(options.targetFps);
 
     SDL_Renderer* r = m.video.Renderer();
     m.atlas = std::make_unique<Atlas>();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -96,9 +97,27 @@ bool SdlVideo::Open(const VideoOptions& o, std::string* error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    vsyncWanted_ = o.vsync;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshSize();
     return true;
+}
+
+bool VsyncSuits(int refreshHz, int targetFps) {
+    if (targetFps <= 0 || refreshHz <= 0) return true;
+    return std::abs(refreshHz - targetFps) <= 2;
+}
+
+int SdlVideo::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+void SdlVideo::UseVsyncFor(int targetFps) {
+    if (!renderer_) return;
+    bool on = vsyncWanted_ && VsyncSuits(RefreshRate(), targetFps);
+    if (on != vsync_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) vsync_ = on;
 }
 
 const char* SdlVideo::DriverName() const {

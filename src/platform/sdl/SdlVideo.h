@@ -32,6 +32,11 @@ class SdlVideo {
     SDL_Renderer* Renderer() const { return renderer_; }
     const char* DriverName() const;
     bool VsyncReported() const { return vsync_; }
+    // Turns vsync on only where it keeps the target rate (see VsyncSuits), off elsewhere, where
+    // the frame cap alone paces the game. Called at start and when the game sets its rate.
+    void UseVsyncFor(int targetFps);
+    // The refresh rate of the window's display, 0 when unknown.
+    int RefreshRate() const;
 
     // Drawable size in pixels (larger than the window size on high-density screens).
     int PixelWidth() const { return pixelW_; }
@@ -56,8 +61,14 @@ class SdlVideo {
     SDL_Renderer* renderer_ = nullptr;
     bool ownsVideo_ = false;
     bool vsync_ = false;
+    bool vsyncWanted_ = true;
     int pixelW_ = 0, pixelH_ = 0;
 };
+
+// Whether waiting for the display's refresh suits a target frame rate: on a display of that
+// rate (or of unknown rate), and with no cap; a 75, 120 or 144 Hz display under a 60 fps cap
+// would make every other frame wait an extra refresh, so there the cap paces alone.
+bool VsyncSuits(int refreshHz, int targetFps);
 
 // Whether a video driver name means no real screen: SDL falls back to these when there is no
 // X11 or Wayland display, and a window there would run unseen.
