@@ -45,7 +45,7 @@ void BuildPeak(purr::Harness& h) {
         gm.SetStandardDamage(cat);
         cat->damage = GetGradeDamage(cat->standardDamage, 40);
         cat->attackSpeed = 60;  // a shot every frame keeps every bullet in flight
-        cat->range = 6;  // reaches enemies across the field: long flights
+        cat->range = 6;         // reaches enemies across the field: long flights
         gm.CatSetSlot(cat, slot, false);
     }
     BigInt hp = BigInt::FromString(std::string(240, '9')).value();
@@ -88,8 +88,12 @@ void PeakFrame(benchmark::State& state, bool logicOnly) {
     state.counters["enemies"] = static_cast<double>(gm.sortEnemies.size());
     state.SetItemsProcessed(state.iterations());
 }
-void BM_PeakFightFrame(benchmark::State& state) { PeakFrame(state, false); }
-void BM_PeakFightFrameLogic(benchmark::State& state) { PeakFrame(state, true); }
+void BM_PeakFightFrame(benchmark::State& state) {
+    PeakFrame(state, false);
+}
+void BM_PeakFightFrameLogic(benchmark::State& state) {
+    PeakFrame(state, true);
+}
 BENCHMARK(BM_PeakFightFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_PeakFightFrameLogic)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -20,18 +20,25 @@ void PlaySound(const std::string& key, float volume) {
 eng::Color TypeColor(int type) {
     GameManager* gm = GameManager::Instance;
     if (!gm || gm->typeColors.empty()) return eng::Color::White();
-    return gm->typeColors[static_cast<size_t>(std::clamp(type, 0, static_cast<int>(gm->typeColors.size()) - 1))];
+    return gm
+        ->typeColors[static_cast<size_t>(std::clamp(type, 0, static_cast<int>(gm->typeColors.size()) - 1))];
 }
 
-eng::Color GreyColor() { return GameManager::Instance ? GameManager::Instance->greyColor : eng::Color::Gray(); }
+eng::Color GreyColor() {
+    return GameManager::Instance ? GameManager::Instance->greyColor : eng::Color::Gray();
+}
 
 eng::Object* AddObj(const std::string& key, eng::Object* parent) {
     if (ObjectPoolManager::Instance) return ObjectPoolManager::Instance->AddObj(key, parent);
     return nullptr;
 }
 
-eng::Object* AddGradeText() { return ObjectPoolManager::Instance ? ObjectPoolManager::Instance->AddGradeText() : nullptr; }
-eng::Object* AddUnionText() { return ObjectPoolManager::Instance ? ObjectPoolManager::Instance->AddUnionText() : nullptr; }
+eng::Object* AddGradeText() {
+    return ObjectPoolManager::Instance ? ObjectPoolManager::Instance->AddGradeText() : nullptr;
+}
+eng::Object* AddUnionText() {
+    return ObjectPoolManager::Instance ? ObjectPoolManager::Instance->AddUnionText() : nullptr;
+}
 
 eng::Object* AddFadeText(const std::string& text, eng::Object* target, int colorIndex) {
     if (!ObjectPoolManager::Instance) return nullptr;
@@ -42,8 +49,12 @@ void Despawn(eng::Object* obj) {
     if (ObjectPoolManager::Instance) ObjectPoolManager::Instance->Despawn(obj);
 }
 
-eng::Object* Canvas150() { return ObjectPoolManager::Instance ? ObjectPoolManager::Instance->canvas150 : nullptr; }
-eng::Object* Canvas250() { return ObjectPoolManager::Instance ? ObjectPoolManager::Instance->canvas250 : nullptr; }
+eng::Object* Canvas150() {
+    return ObjectPoolManager::Instance ? ObjectPoolManager::Instance->canvas150 : nullptr;
+}
+eng::Object* Canvas250() {
+    return ObjectPoolManager::Instance ? ObjectPoolManager::Instance->canvas250 : nullptr;
+}
 
 void SetLabelText(eng::Object* obj, const std::string& text) {
     if (!obj) return;
@@ -61,23 +72,29 @@ void PlaceOverWorld(eng::Object* obj, eng::Vec3 world) {
     obj->SetPosition({canvas.x, canvas.y, 0});
 }
 
-bool ArtAvailable() { return GameManager::Instance && GameManager::Instance->artAvailable; }
+bool ArtAvailable() {
+    return GameManager::Instance && GameManager::Instance->artAvailable;
+}
 
 void PopUnionText(eng::Object* label, std::function<void()> then) {
     if (!label) return;
     eng::Tweens& tw = label->GetScene().tweens();
-    eng::Vec3 small = GameManager::Instance ? GameManager::Instance->smallVector : eng::Vec3{0.8f, 0.8f, 0.8f};
+    eng::Vec3 small =
+        GameManager::Instance ? GameManager::Instance->smallVector : eng::Vec3{0.8f, 0.8f, 0.8f};
     tw.Scale(label, 1.5f, 0.2f).OnComplete([label, small, then, &tw] {
-        tw.DelayedCall(0.1f, [label, small, then, &tw] {
-            auto* text = label->Get<eng::Label>();
-            if (!text) return;
-            tw.Fade(text, 0, 0.2f).OnComplete([label, small, then, text] {
-                text->color = eng::Color::White();
-                label->localScale = small;
-                Despawn(label);
-                if (then) then();
-            });
-        }, true);
+        tw.DelayedCall(
+            0.1f,
+            [label, small, then, &tw] {
+                auto* text = label->Get<eng::Label>();
+                if (!text) return;
+                tw.Fade(text, 0, 0.2f).OnComplete([label, small, then, text] {
+                    text->color = eng::Color::White();
+                    label->localScale = small;
+                    Despawn(label);
+                    if (then) then();
+                });
+            },
+            true);
     });
 }
 

@@ -13,7 +13,13 @@ int Ensure(const char* name, int preferred) {
 }  // namespace
 
 namespace BoardLayers {
-int Cat() { return Ensure("Cat", 8); }
-int CatSlot() { return Ensure("CatSlot", 9); }
-int Enemy() { return Ensure("Enemy", 10); }
+int Cat() {
+    return Ensure("Cat", 8);
+}
+int CatSlot() {
+    return Ensure("CatSlot", 9);
+}
+int Enemy() {
+    return Ensure("Enemy", 10);
+}
 }  // namespace BoardLayers

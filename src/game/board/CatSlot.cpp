@@ -59,9 +59,19 @@ void CatSlot::ShowShadow(bool show) {
     if (shadow) shadow->owner->SetActive(show);
 }
 
-void CatSlot::OnSlotCatIsMoving() { ShowShadow(true); }
-void CatSlot::OnReturnToSlot() { ShowShadow(cat == nullptr); }
-void CatSlot::ForceSetCatIn() { ShowShadow(false); }
+void CatSlot::OnSlotCatIsMoving() {
+    ShowShadow(true);
+}
+void CatSlot::OnReturnToSlot() {
+    ShowShadow(cat == nullptr);
+}
+void CatSlot::ForceSetCatIn() {
+    ShowShadow(false);
+}
 
-bool CatSlot::IsShadowShown() const { return shadow && shadow->owner->activeSelf(); }
-bool CatSlot::IsOutlineShown() const { return outlineObj && outlineObj->activeSelf(); }
+bool CatSlot::IsShadowShown() const {
+    return shadow && shadow->owner->activeSelf();
+}
+bool CatSlot::IsOutlineShown() const {
+    return outlineObj && outlineObj->activeSelf();
+}

@@ -9,12 +9,12 @@ class Sprite;
 class Cat;
 
 class CatSlot : public eng::Object {
-public:
+  public:
     int id = 0;
     bool isField = false;
-    Cat* cat = nullptr;                // the cat standing here, or none
-    eng::Object* outlineObj = nullptr; // ring drawn on an empty field slot
-    eng::Sprite* shadow = nullptr;     // the slot's own shadow
+    Cat* cat = nullptr;                 // the cat standing here, or none
+    eng::Object* outlineObj = nullptr;  // ring drawn on an empty field slot
+    eng::Sprite* shadow = nullptr;      // the slot's own shadow
 
     // Size of a slot's plate and of its touch area, in world units.
     static constexpr float kSize = 1.15f;
@@ -36,7 +36,7 @@ public:
     bool IsShadowShown() const;
     bool IsOutlineShown() const;
 
-private:
+  private:
     void ShowShadow(bool show);
     eng::Sprite* plate_ = nullptr;
 };

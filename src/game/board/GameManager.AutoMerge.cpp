@@ -1,7 +1,8 @@
 // Merges that start by themselves while the auto-merge boost runs and the setting allows it.
+#include "game/core/GameManager.h"
+
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
-#include "game/core/GameManager.h"
 
 void GameManager::AutoMerge(Cat* cat) {
     if (myInfo.autoMerge == 0) return;

@@ -1,5 +1,7 @@
 // The board: building its objects, opening slots, the one placement operation that mirrors cats into
 // the record's slot list and saves, the restore at start-up, and the summon button / recycle bin swap.
+#include "game/core/GameManager.h"
+
 #include <algorithm>
 #include <string>
 
@@ -16,7 +18,6 @@
 #include "game/combat/EnemyImage.h"
 #include "game/combat/GradeDamage.h"
 #include "game/combat/PooledEffect.h"
-#include "game/core/GameManager.h"
 
 namespace {
 SlotData* FindSlotData(MyInfo& info, int slotId) {
@@ -38,12 +39,14 @@ void GameManager::BuildBoard() {
 
     // One pool per cat kind, keyed by the card id in decimal; a new cat takes its card's values.
     for (int kind = 0; kind < 24; ++kind) {
-        scene.pools().RegisterTemplate(std::to_string(kind), [kind](eng::Scene& s, eng::Object* holder) -> eng::Object* {
-            Cat* cat = CreateCatOfKind(s, holder, kind);
-            if (GameManager* gm = GameManager::Instance; gm && kind < static_cast<int>(gm->myInfo.cardDatas.size()))
-                cat->SetInfo(gm->myInfo.cardDatas[static_cast<size_t>(kind)]);
-            return cat;
-        });
+        scene.pools().RegisterTemplate(std::to_string(kind),
+                                       [kind](eng::Scene& s, eng::Object* holder) -> eng::Object* {
+                                           Cat* cat = CreateCatOfKind(s, holder, kind);
+                                           if (GameManager* gm = GameManager::Instance;
+                                               gm && kind < static_cast<int>(gm->myInfo.cardDatas.size()))
+                                               cat->SetInfo(gm->myInfo.cardDatas[static_cast<size_t>(kind)]);
+                                           return cat;
+                                       });
     }
     PooledEffect::Register(scene, "dieEffect", "fx/death", eng::Color::FromBytes(255, 240, 200), 1.1f);
     PooledEffect::Register(scene, "unionEffect", "fx/merge", eng::Color::FromBytes(255, 230, 120), 1.6f);

@@ -1,5 +1,7 @@
 // Touch handling on the board: picking a cat up, dragging it, and every drop outcome — merge, swap,
 // move to a free slot, return home, recycle — with the timed merge sequence.
+#include "game/core/GameManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,7 +12,6 @@
 #include "game/board/BoardAccess.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
-#include "game/core/GameManager.h"
 
 namespace {
 void RaiseGradeText(Cat* cat, bool raised) {
@@ -150,7 +151,9 @@ void GameManager::CatPointerUp() {
         }
 }
 
-void GameManager::StartUnion(Cat* cat1, Cat* cat2) { StartRoutine(UnionCor(cat1, cat2)); }
+void GameManager::StartUnion(Cat* cat1, Cat* cat2) {
+    StartRoutine(UnionCor(cat1, cat2));
+}
 
 eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
     if (cat1->isUnion || cat2->isUnion || !cat2->catSlot) co_return;
@@ -192,7 +195,8 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
     cat2->UpGrade();
     if (eng::Object* label = Board::AddUnionText()) {
         Board::SetLabelText(label, std::to_string(cat2->grade));
-        if (auto* l = label->Get<eng::Label>()) l->color = typeColors[static_cast<size_t>(std::clamp(cat2->type, 0, 6))];
+        if (auto* l = label->Get<eng::Label>())
+            l->color = typeColors[static_cast<size_t>(std::clamp(cat2->type, 0, 6))];
         Board::PlaceOverWorld(label, cat2->GetPosition());
         Board::PopUnionText(label, [slot1, slot2] {
             slot1->ForceSetCatIn();

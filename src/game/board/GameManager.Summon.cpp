@@ -1,11 +1,12 @@
 // The summon button: pays makeCash for a cat of a deployed kind on the first free make slot.
+#include "game/core/GameManager.h"
+
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/board/BoardAccess.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/GradeDamage.h"
-#include "game/core/GameManager.h"
 
 void GameManager::MakeBtnClick() {
     if (isStop || isTutorialMake) return;
@@ -28,7 +29,8 @@ void GameManager::MakeBtnClick() {
             if (cat->gradeText) cat->gradeText->localScale = makeVector;
             cat->isUnion = true;  // untouchable during its entrance
             int r = scene.random().Range(0, 100);
-            cat->SetGrade((r <= myInfo.makePercent && myInfo.stage >= 5) ? myInfo.makeGrade + 1 : myInfo.makeGrade);
+            cat->SetGrade((r <= myInfo.makePercent && myInfo.stage >= 5) ? myInfo.makeGrade + 1
+                                                                         : myInfo.makeGrade);
             CatSetSlot(cat, slot, false);
             SetStandardDamage(cat);
             cat->damage = GetGradeDamage(cat->standardDamage, cat->grade);

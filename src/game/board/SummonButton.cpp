@@ -21,22 +21,24 @@ void SummonButton::Awake() {
         if (GameManager::Instance) GameManager::Instance->MakeBtnClick();
     });
 
-    auto* paw = ui::MakeImage(scene, this, "Paw", {86, 86}, eng::Color::FromBytes(255, 255, 255, 230), "cat/0",
-                              eng::Shape::Circle);
+    auto* paw = ui::MakeImage(scene, this, "Paw", {86, 86}, eng::Color::FromBytes(255, 255, 255, 230),
+                              "cat/0", eng::Shape::Circle);
     paw->localPosition = {0, 30, 0};
     paw->Get<eng::Image>()->raycastTarget = false;
-    auto* coin = ui::MakeImage(scene, this, "CashIcon", {38, 38}, eng::Color::FromBytes(255, 221, 87), "icon/cash",
-                               eng::Shape::Circle);
+    auto* coin = ui::MakeImage(scene, this, "CashIcon", {38, 38}, eng::Color::FromBytes(255, 221, 87),
+                               "icon/cash", eng::Shape::Circle);
     coin->localPosition = {-50, -52, 0};
     coin->Get<eng::Image>()->raycastTarget = false;
-    priceText = ui::MakeLabel(scene, this, "Price", "4", 40, eng::Color::White(), eng::TextStyle::Outline, {130, 50});
+    priceText =
+        ui::MakeLabel(scene, this, "Price", "4", 40, eng::Color::White(), eng::TextStyle::Outline, {130, 50});
     priceText->owner->localPosition = {16, -52, 0};
     priceText->outlineColor = ui::kInk;
-    gradeText = ui::MakeLabel(scene, this, "Grade", "1", 34, eng::Color::White(), eng::TextStyle::Outline, {60, 46});
+    gradeText =
+        ui::MakeLabel(scene, this, "Grade", "1", 34, eng::Color::White(), eng::TextStyle::Outline, {60, 46});
     gradeText->owner->localPosition = {62, 66, 0};
     gradeText->outlineColor = ui::kInk;
-    auto* badge = ui::MakeImage(scene, this, "GradeBadge", {54, 54}, eng::Color::FromBytes(124, 90, 201),
-                                "", eng::Shape::Circle);
+    auto* badge = ui::MakeImage(scene, this, "GradeBadge", {54, 54}, eng::Color::FromBytes(124, 90, 201), "",
+                                eng::Shape::Circle);
     badge->localPosition = {62, 66, 0};
     badge->Get<eng::Image>()->raycastTarget = false;
     badge->SetSiblingIndex(gradeText->owner->GetSiblingIndex());  // under the grade number
@@ -46,8 +48,8 @@ void SummonButton::Awake() {
     mask->Get<eng::Image>()->raycastTarget = false;
     mask->Get<eng::Image>()->cornerRadius = 0.3f;
     mask->SetActive(false);
-    highlight = ui::MakeImage(scene, this, "Highlight", {kSize + 30, kSize + 30}, eng::Color(1, 1, 0.6f, 0.6f),
-                              "slot/outline", eng::Shape::RoundedRect);
+    highlight = ui::MakeImage(scene, this, "Highlight", {kSize + 30, kSize + 30},
+                              eng::Color(1, 1, 0.6f, 0.6f), "slot/outline", eng::Shape::RoundedRect);
     highlight->Get<eng::Image>()->raycastTarget = false;
     highlight->SetActive(false);
 }
@@ -61,4 +63,6 @@ void SummonButton::Place() {
     SetPosition({canvas.x, canvas.y, 0});
 }
 
-void SummonButton::LateUpdate() { Place(); }
+void SummonButton::LateUpdate() {
+    Place();
+}

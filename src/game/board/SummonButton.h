@@ -12,7 +12,7 @@ class Button;
 }  // namespace eng
 
 class SummonButton : public eng::Object {
-public:
+  public:
     eng::Image* image = nullptr;
     eng::Button* button = nullptr;
     eng::Label* priceText = nullptr;

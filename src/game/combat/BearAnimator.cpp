@@ -11,7 +11,8 @@ namespace {
 // One cubic Hermite segment from value p0 (out-slope m0) to p1 (in-slope m1) over a key gap of `gap`.
 float Hermite(float s, float p0, float m0, float p1, float m1, float gap) {
     float s2 = s * s, s3 = s2 * s;
-    return (2 * s3 - 3 * s2 + 1) * p0 + (s3 - 2 * s2 + s) * gap * m0 + (-2 * s3 + 3 * s2) * p1 + (s3 - s2) * gap * m1;
+    return (2 * s3 - 3 * s2 + 1) * p0 + (s3 - 2 * s2 + s) * gap * m0 + (-2 * s3 + 3 * s2) * p1 +
+           (s3 - s2) * gap * m1;
 }
 }  // namespace
 
@@ -61,7 +62,8 @@ void BearAnimator::Update() {
     if (isIdleState) {
         idlePhase += (cat && cat->isLock) ? 0 : dt;
         if (idlePhase >= IdleTime) idlePhase -= IdleTime;
-        Skew->localPosition = {std::sin(idlePhase / IdleTime * 2 * eng::kPi) * SkewDistance, Skew->localPosition.y, 0};
+        Skew->localPosition = {std::sin(idlePhase / IdleTime * 2 * eng::kPi) * SkewDistance,
+                               Skew->localPosition.y, 0};
     } else if (isAttackState) {
         float total = AttackFrameTime * static_cast<float>(AttackSheet.size());
         if (attackPhase >= 1 || total <= 0) {

@@ -12,12 +12,12 @@ class Sprite;
 class Cat;
 
 class BearAnimator : public eng::Object {
-public:
-    eng::Object* Skew = nullptr;      // child that sways while idle; holds the picture
-    float IdleTime = 4;               // idle sway period, seconds
-    float SkewDistance = 0.1f;        // idle sway amplitude, world units
-    eng::Sprite* sprite = nullptr;    // the picture the motions draw into
-    float AttackFrameTime = 0.1f;     // seconds per attack frame
+  public:
+    eng::Object* Skew = nullptr;           // child that sways while idle; holds the picture
+    float IdleTime = 4;                    // idle sway period, seconds
+    float SkewDistance = 0.1f;             // idle sway amplitude, world units
+    eng::Sprite* sprite = nullptr;         // the picture the motions draw into
+    float AttackFrameTime = 0.1f;          // seconds per attack frame
     std::vector<std::string> AttackSheet;  // attack pictures; entry 0 is also the idle picture
     bool isIdleState = false, isAttackState = false;
     Cat* cat = nullptr;
@@ -39,6 +39,6 @@ public:
     float idlePhase = 0;    // t of the idle motion, seconds
     float attackPhase = 0;  // t of the attack motion, 0..1
 
-private:
+  private:
     void ShowFrame(size_t index);
 };

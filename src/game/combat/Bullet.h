@@ -12,7 +12,7 @@ class Cat;
 class Enemy;
 
 class Bullet : public eng::Object {
-public:
+  public:
     Cat* cat = nullptr;      // the owner
     Enemy* enemy = nullptr;  // the enemy it flies to, or none
 
@@ -28,7 +28,7 @@ public:
     // The hit sound of an element (1..6), with "2" appended for legend cats; "" for other types.
     static std::string HitSound(int type, int rarity);
 
-private:
+  private:
     void Hit();
     eng::Sprite* sprite_ = nullptr;
 };

@@ -43,7 +43,8 @@ void Cat::Awake() {
 
     BearAnim = scene.Create<BearAnimator>("Bear", this);
     BearAnim->cat = this;
-    for (int f = 0; f < 3; ++f) BearAnim->AttackSheet.push_back("cat/" + std::to_string(id) + "/attack/" + std::to_string(f));
+    for (int f = 0; f < 3; ++f)
+        BearAnim->AttackSheet.push_back("cat/" + std::to_string(id) + "/attack/" + std::to_string(f));
     BearAnim->sprite->picture = BearAnim->AttackSheet[0];
     BearAnim->sprite->sortingOrder = 100;
     BearAnim->SetActive(false);
@@ -89,7 +90,9 @@ void Cat::SetSortingOrder(int order) {
     if (BearAnim && BearAnim->sprite) BearAnim->sprite->sortingOrder = order;
 }
 
-int Cat::SortingOrder() const { return spriteRenderer ? spriteRenderer->sortingOrder : OnMakeSprite->sortingOrder; }
+int Cat::SortingOrder() const {
+    return spriteRenderer ? spriteRenderer->sortingOrder : OnMakeSprite->sortingOrder;
+}
 
 void Cat::OnEnable() {
     gradeText = Board::AddGradeText();
@@ -166,7 +169,9 @@ void Cat::CheckAttackRoutine() {
     if (!attackRoutine.IsRunning()) attackRoutine = StartRoutine(AttackCor());
 }
 
-bool Cat::IsWaitingFormShown() const { return OnMakeSprite->owner->activeSelf() && isMakeSlot; }
+bool Cat::IsWaitingFormShown() const {
+    return OnMakeSprite->owner->activeSelf() && isMakeSlot;
+}
 
 void Cat::SetInfo(const CardData& data) {
     level = data.level;

@@ -21,33 +21,33 @@ class BearAnimator;
 struct CardData;
 
 class Cat : public eng::Object {
-public:
+  public:
     // ---- stats and state, in the order the game has always kept them
-    int id = 0;          // card id of the kind, 0..23
-    int grade = 1;       // merge grade; write it through SetGrade so the label follows
+    int id = 0;     // card id of the kind, 0..23
+    int grade = 1;  // merge grade; write it through SetGrade so the label follows
     int level = 1, curCnt = 0, maxCnt = 0;
-    int rarity = 0;      // 0 normal, 1 rare, 2 epic, 3 legend
-    BigInt damage;       // damage of one hit before the target's resistance
+    int rarity = 0;          // 0 normal, 1 rare, 2 epic, 3 legend
+    BigInt damage;           // damage of one hit before the target's resistance
     int standardDamage = 0;  // the kind's base damage at grade 1
-    int type = 1;        // element 1..6 (card id / 4 + 1)
-    int slotID = -1;     // id of the slot it stands on
-    float range = 2.5f;  // attack radius, world units
+    int type = 1;            // element 1..6 (card id / 4 + 1)
+    int slotID = -1;         // id of the slot it stands on
+    float range = 2.5f;      // attack radius, world units
     float attackSpeed = 1;   // attacks per second before bonuses
     float skillValue = 0, skillValue2 = 0;
-    bool isUnion = false;  // inside a merge or summon entrance: cannot be touched or merged
-    bool isLock = false;   // frozen by a boss: neither retargets nor fires
+    bool isUnion = false;                   // inside a merge or summon entrance: cannot be touched or merged
+    bool isLock = false;                    // frozen by a boss: neither retargets nor fires
     eng::Sprite* spriteRenderer = nullptr;  // the picture showing now: still picture or animator's
     eng::Sprite* OnMakeSprite = nullptr;    // still picture shown on a make slot
     BearAnimator* BearAnim = nullptr;       // field picture and motions
     eng::Object* gradeText = nullptr;       // the floating grade label (pooled), or none
     Enemy* target = nullptr;
     CatSlot* catSlot = nullptr;
-    eng::Object* silenceObj = nullptr;      // "Silence" marker while locked
-    eng::Object* aimObj = nullptr;          // aim marker turned toward the target
-    eng::Object* shotPos = nullptr;         // where bullets start
-    eng::Object* gradeTextPos = nullptr;    // anchor of the grade label
+    eng::Object* silenceObj = nullptr;    // "Silence" marker while locked
+    eng::Object* aimObj = nullptr;        // aim marker turned toward the target
+    eng::Object* shotPos = nullptr;       // where bullets start
+    eng::Object* gradeTextPos = nullptr;  // anchor of the grade label
     eng::RoutineHandle attackRoutine;
-    std::vector<Bullet*> bullets;           // the cat's own projectiles, reused
+    std::vector<Bullet*> bullets;  // the cat's own projectiles, reused
     bool isMakeSlot = true;
     bool isOnAnimation = false;
     float angle = 0;
@@ -69,9 +69,9 @@ public:
     virtual void Skill(Enemy* enemy);
 
     // ---- forms
-    void StopAnimation();   // waiting picture, leaving any attack routine alone
-    void SetMakeSlot();     // lands on a make slot: waiting form, no target, attack stopped
-    void SetFieldSlot();    // lands on a field slot: fighting form and attack rhythm (kept if running)
+    void StopAnimation();  // waiting picture, leaving any attack routine alone
+    void SetMakeSlot();    // lands on a make slot: waiting form, no target, attack stopped
+    void SetFieldSlot();   // lands on a field slot: fighting form and attack rhythm (kept if running)
     void CheckAttackRoutine();
     bool IsWaitingFormShown() const;
 
@@ -108,7 +108,7 @@ public:
     void Update() override;
     void LateUpdate() override;
 
-private:
+  private:
     eng::Routine AttackCor();
     eng::Routine RefreshGradeTextCor();
     void ShowFieldForm();

@@ -3,4 +3,6 @@
 
 #include "game/combat/SkillCats.h"
 
-Cat* CreateCatOfKind(eng::Scene& scene, eng::Object* holder, int kind) { return CreateElementCat(scene, holder, kind); }
+Cat* CreateCatOfKind(eng::Scene& scene, eng::Object* holder, int kind) {
+    return CreateElementCat(scene, holder, kind);
+}

@@ -4,7 +4,7 @@
 #include "engine/Object.h"
 
 class EndPos : public eng::Object {
-public:
+  public:
     float radius = 0.5f;
     void Awake() override;
     void Setup(float triggerRadius);

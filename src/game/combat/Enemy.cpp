@@ -49,12 +49,14 @@ void Enemy::OnEnable() {
     bool boss = id == 1;
     int t = (type >= 0 && type <= 6) ? type : 0;
     sprite_->picture = std::string(boss ? "boss/" : "enemy/") + kElementNames[t];
-    sprite_->color = Board::ArtAvailable() ? eng::Color::White()
-                                           : (t == 0 ? eng::Color::FromBytes(200, 184, 166) : Board::TypeColor(t));
+    sprite_->color = Board::ArtAvailable()
+                         ? eng::Color::White()
+                         : (t == 0 ? eng::Color::FromBytes(200, 184, 166) : Board::TypeColor(t));
     sprite_->size = boss ? eng::Vec2{1.4f, 1.4f} : eng::Vec2{0.9f, 0.9f};
     Get<eng::CircleCollider>()->radius = boss ? kBossRadius : kRadius;
     if (enemyImage) {
-        enemyImage->SetPosition(GetPosition() + eng::Vec3(0, boss ? EnemyImage::kOffsetY + 0.25f : EnemyImage::kOffsetY, 0));
+        enemyImage->SetPosition(GetPosition() +
+                                eng::Vec3(0, boss ? EnemyImage::kOffsetY + 0.25f : EnemyImage::kOffsetY, 0));
         enemyImage->SetActive(true);
         enemyImage->SetElement(t, boss);
         enemyImage->fillImage->fillAmount = 1;
@@ -85,7 +87,8 @@ void Enemy::OnDestroy() {
 void Enemy::Update() {
     float dt = GetScene().clock().deltaTime;
     if (enemyImage)
-        enemyImage->SetPosition(GetPosition() + eng::Vec3(0, id == 1 ? EnemyImage::kOffsetY + 0.25f : EnemyImage::kOffsetY, 0));
+        enemyImage->SetPosition(
+            GetPosition() + eng::Vec3(0, id == 1 ? EnemyImage::kOffsetY + 0.25f : EnemyImage::kOffsetY, 0));
     if (moveflag) moveDistance += moveSpeed * dt;  // credited even while paused, as the ordering always was
     if (GameManager::isStop || !moveflag || curPos >= static_cast<int>(moveList.size())) return;
     eng::Vec2 pos = GetPosition().xy();

@@ -18,23 +18,23 @@ class EnemyImage;
 class Cat;
 
 class Enemy : public eng::Object {
-public:
+  public:
     // ---- fields, in the order the game has always kept them
     EnemyImage* enemyImage = nullptr;  // the hit-point bar, kept outside the enemy and moved to it
     int id = 0;                        // 0 normal enemy, 1 boss
     BigInt maxHp, curHp;
-    float moveSpeed = 3;               // world units per game second
-    int type = 0;                      // element 0..6
-    bool moveflag = true;              // false while stunned
-    int curPos = 0;                    // index of the waypoint being walked to
+    float moveSpeed = 3;   // world units per game second
+    int type = 0;          // element 0..6
+    bool moveflag = true;  // false while stunned
+    int curPos = 0;        // index of the waypoint being walked to
     eng::RoutineHandle slowRoutine, stunRoutine, poisonRoutine;
-    std::vector<eng::Vec2> moveList;   // the road in use
+    std::vector<eng::Vec2> moveList;  // the road in use
     std::vector<eng::Vec2> moveListMain, moveListAlternative;
-    int Index = 0;                     // position in GameManager::enemies, 0..20
-    float moveDistance = 0;            // distance credited since activation: the ordering key
-    std::string dmgStr, showStr;       // the last damage as digits and as shown
+    int Index = 0;                // position in GameManager::enemies, 0..20
+    float moveDistance = 0;       // distance credited since activation: the ordering key
+    std::string dmgStr, showStr;  // the last damage as digits and as shown
 
-    static constexpr float kRadius = 0.4f;   // collider radius of a normal enemy
+    static constexpr float kRadius = 0.4f;  // collider radius of a normal enemy
     static constexpr float kBossRadius = 0.6f;
 
     // Base walking speed: 4 for the wind boss, 3 for everyone else.
@@ -82,7 +82,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void ApplyDamage(const BigInt& dealt, int colorIndex, float scale, const std::string* shown);
     eng::Sprite* sprite_ = nullptr;
 };

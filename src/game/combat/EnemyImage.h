@@ -8,7 +8,7 @@ class Image;
 }
 
 class EnemyImage : public eng::Object {
-public:
+  public:
     eng::Image* fillImage = nullptr;  // fill amount 0..1
     eng::Image* image = nullptr;      // the frame
 

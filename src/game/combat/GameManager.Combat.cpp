@@ -1,5 +1,7 @@
 // The fight's game-manager side: the per-frame order of living enemies, a normal enemy's pay, and the
 // developer release of enemies before the stage loop runs.
+#include "game/core/GameManager.h"
+
 #include <algorithm>
 
 #include "engine/Scene.h"
@@ -7,7 +9,6 @@
 #include "engine/Visuals.h"
 #include "game/board/BoardAccess.h"
 #include "game/combat/Enemy.h"
-#include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
 
 void GameManager::CheckEnemies() {

@@ -21,11 +21,13 @@ void PooledEffect::OnEnable() {
     localScale = {0.5f, 0.5f, 1};
     auto& tw = GetScene().tweens();
     tw.Scale(this, 1.2f, duration).Ease(eng::Ease::OutQuad);
-    tw.Fade(sprite_, 0, duration).Ease(eng::Ease::InQuad).OnComplete([this] { GetScene().pools().Despawn(this); });
+    tw.Fade(sprite_, 0, duration).Ease(eng::Ease::InQuad).OnComplete([this] {
+        GetScene().pools().Despawn(this);
+    });
 }
 
-void PooledEffect::Register(eng::Scene& scene, const std::string& key, const std::string& picture, eng::Color color,
-                            float size) {
+void PooledEffect::Register(eng::Scene& scene, const std::string& key, const std::string& picture,
+                            eng::Color color, float size) {
     if (scene.pools().HasTemplate(key)) return;
     scene.pools().RegisterTemplate(key, [=](eng::Scene& s, eng::Object* holder) -> eng::Object* {
         auto* fx = s.Create<PooledEffect>(key, holder);

@@ -13,7 +13,7 @@ class Sprite;
 }  // namespace eng
 
 class PooledEffect : public eng::Object {
-public:
+  public:
     std::string picture;
     eng::Color color = eng::Color::White();
     float size = 1;
@@ -23,11 +23,11 @@ public:
     void OnEnable() override;
 
     // Registers a template for `key` that makes this effect (if the key has none yet).
-    static void Register(eng::Scene& scene, const std::string& key, const std::string& picture, eng::Color color,
-                         float size);
+    static void Register(eng::Scene& scene, const std::string& key, const std::string& picture,
+                         eng::Color color, float size);
     // The "+cash" label of a kill: an interface label the death places and moves itself.
     static void RegisterCashText(eng::Scene& scene, const std::string& key);
 
-private:
+  private:
     eng::Sprite* sprite_ = nullptr;
 };

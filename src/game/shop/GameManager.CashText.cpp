@@ -1,8 +1,9 @@
 // The cash counter: a rising label with the amount, then the counter pops and the cash is credited.
+#include "game/core/GameManager.h"
+
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
-#include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/UiKit.h"
@@ -17,8 +18,9 @@ void GameManager::CashTextProc(int cash) {
     eng::Scene& scene = GetScene();
     if (plusCashTexts.empty() && counter) {
         for (int i = 0; i < kPlusCashLabels; ++i) {
-            auto* label = ui::MakeLabel(scene, counter->owner->GetParent(), "PlusCash", "", 36,
-                                        eng::Color::FromBytes(255, 221, 87), eng::TextStyle::Outline, {220, 50});
+            auto* label =
+                ui::MakeLabel(scene, counter->owner->GetParent(), "PlusCash", "", 36,
+                              eng::Color::FromBytes(255, 221, 87), eng::TextStyle::Outline, {220, 50});
             label->outlineColor = ui::kInk;
             label->owner->localPosition = counter->owner->localPosition + eng::Vec3(0, -40, 0);
             label->owner->uiAnchor = counter->owner->uiAnchor;
@@ -44,13 +46,18 @@ void GameManager::CashTextProc(int cash) {
     label->SetText(NumberFormat::MoneyForm(cash));
     obj->SetActive(true);
     eng::Tweens& tw = scene.tweens();
-    tw.MoveLocalY(obj, kRise, 0.15f).Relative().Ease(plusCashEase).OnComplete([this, obj, counterObj, counter, cash, &tw] {
-        tw.Scale(counterObj, 1.5f, 0.1f).Ease(CashEase).OnComplete([this, obj, counterObj, counter, cash, &tw] {
-            myInfo.cash += cash;
-            counter->SetText(NumberFormat::MoneyForm(myInfo.cash));
-            tw.Scale(counterObj, 1.0f, 0.1f).Ease(CashEase);
-            obj->localPosition.y -= kRise;
-            obj->SetActive(false);
+    tw.MoveLocalY(obj, kRise, 0.15f)
+        .Relative()
+        .Ease(plusCashEase)
+        .OnComplete([this, obj, counterObj, counter, cash, &tw] {
+            tw.Scale(counterObj, 1.5f, 0.1f)
+                .Ease(CashEase)
+                .OnComplete([this, obj, counterObj, counter, cash, &tw] {
+                    myInfo.cash += cash;
+                    counter->SetText(NumberFormat::MoneyForm(myInfo.cash));
+                    tw.Scale(counterObj, 1.0f, 0.1f).Ease(CashEase);
+                    obj->localPosition.y -= kRise;
+                    obj->SetActive(false);
+                });
         });
-    });
 }

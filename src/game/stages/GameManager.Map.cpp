@@ -1,5 +1,7 @@
 // Loading the chapter's map: slots and roads from "Map/<chapter>.json", with chapter 0's map when the
 // file is missing or faulty, and the road choice of each enemy.
+#include "game/core/GameManager.h"
+
 #include <string>
 
 #include "engine/Log.h"
@@ -7,7 +9,6 @@
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Enemy.h"
-#include "game/core/GameManager.h"
 #include "game/stages/Map.h"
 #include "game/stages/MapData.h"
 #include "game/stages/StageRules.h"
@@ -36,7 +37,8 @@ void GameManager::LoadMap() {
         map = nullptr;
     }
     std::optional<MapData> data = ReadMap(scene.resources(), myInfo.chapter);
-    if (!data && myInfo.chapter != 0) data = ReadMap(scene.resources(), 0);  // keep playing on chapter 0's map
+    if (!data && myInfo.chapter != 0)
+        data = ReadMap(scene.resources(), 0);  // keep playing on chapter 0's map
     map = scene.Create<Map>("Map");
     map->chapter = myInfo.chapter;
     if (data) map->Build(*data);

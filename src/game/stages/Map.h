@@ -12,13 +12,13 @@ class CatSlot;
 class EndPos;
 
 class Map : public eng::Object {
-public:
+  public:
     std::vector<eng::Vec2> moveList;     // the main road
     std::vector<eng::Vec2> moveListAlt;  // the alternative road (may be empty)
     std::vector<CatSlot*> makeSlots;     // in map order
     std::vector<CatSlot*> fieldSlots;
     EndPos* endPos = nullptr;
-    eng::Object* makeArea = nullptr;     // tagged "MakeSlot"
+    eng::Object* makeArea = nullptr;  // tagged "MakeSlot"
     eng::Vec3 summonPos{};
     int chapter = 0;
 
@@ -27,6 +27,6 @@ public:
     // Builds the slots (hidden until the board opens them), roads and triggers from `data`.
     void Build(const MapData& data);
 
-private:
+  private:
     void DrawRoad(const std::vector<eng::Vec2>& road, eng::Color color, int order);
 };

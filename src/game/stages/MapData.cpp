@@ -2,9 +2,8 @@
 // names the file and the member when something is missing or of the wrong type.
 #include "game/stages/MapData.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 
@@ -59,7 +58,8 @@ std::vector<MapSlot> Slots(const json& v, const std::string& where, int firstId,
         if (slot.id < firstId || slot.id >= firstId + count)
             throw MapError(at + ".id: " + std::to_string(slot.id) + " is outside " + std::to_string(firstId) +
                            ".." + std::to_string(firstId + count - 1));
-        if (!seen.insert(slot.id).second) throw MapError(at + ".id: slot id " + std::to_string(slot.id) + " twice");
+        if (!seen.insert(slot.id).second)
+            throw MapError(at + ".id: slot id " + std::to_string(slot.id) + " twice");
         slots.push_back(slot);
     }
     for (int id = firstId; id < firstId + count; ++id)
@@ -81,7 +81,8 @@ MapData Parse(const json& root) {
         map.name = it->get<std::string>();
     }
     map.moveList = Road(Member(root, "moveList", ""), "moveList", false);
-    if (auto it = root.find("moveListAlt"); it != root.end()) map.moveListAlt = Road(*it, "moveListAlt", true);
+    if (auto it = root.find("moveListAlt"); it != root.end())
+        map.moveListAlt = Road(*it, "moveListAlt", true);
     map.endPos = Point(Member(root, "endPos", ""), "endPos");
     if (auto it = root.find("endRadius"); it != root.end()) {
         map.endRadius = Number(*it, "endRadius");
@@ -126,4 +127,6 @@ MapLoadResult ParseMapData(const std::string& text, const std::string& file) {
     return result;
 }
 
-std::string MapResourcePath(int chapter) { return "Map/" + std::to_string(chapter) + ".json"; }
+std::string MapResourcePath(int chapter) {
+    return "Map/" + std::to_string(chapter) + ".json";
+}

@@ -43,7 +43,8 @@ TEST_F(BoardTest, SweepMergesDisjointPairsInSlotOrder) {
     Cat* c3 = Place(0, 1, 3);
     gm().autoMerge = true;
     gm().AutoMergeAll();
-    EXPECT_TRUE(c0->isUnion && c1->isUnion && c2->isUnion && c3->isUnion);  // first into second, third into fourth
+    EXPECT_TRUE(c0->isUnion && c1->isUnion && c2->isUnion &&
+                c3->isUnion);  // first into second, third into fourth
     h.RunSeconds(0.6);
     EXPECT_EQ(c1->grade, 2);
     EXPECT_EQ(c3->grade, 2);
@@ -60,7 +61,8 @@ TEST_F(BoardTest, PauseStopsPickingShootingAndWalking) {
     h.RunSeconds(0.6);
     ASSERT_EQ(gm().aliveEnemies.size(), 1u);
     Enemy* e = gm().aliveEnemies[0];
-    Spawn(5, (field->GetPosition() + eng::Vec3(1, 0, 0)).xy(), BigInt(1) * BigInt::Pow(10, 40));  // stands in range
+    Spawn(5, (field->GetPosition() + eng::Vec3(1, 0, 0)).xy(),
+          BigInt(1) * BigInt::Pow(10, 40));  // stands in range
     GameManager::isStop = true;
     h.ClearSounds();
     eng::Vec3 at = e->GetPosition();

@@ -13,7 +13,7 @@
 #include "harness/Harness.h"
 
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     explicit BoardTest(purr::HarnessOptions options = {}) : h(std::move(options)) {}
 
     void SetUp() override {

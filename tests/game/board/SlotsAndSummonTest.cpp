@@ -11,7 +11,8 @@
 namespace {
 
 int ShownCount(const std::vector<CatSlot*>& slots) {
-    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](CatSlot* s) { return s->activeSelf(); }));
+    return static_cast<int>(
+        std::count_if(slots.begin(), slots.end(), [](CatSlot* s) { return s->activeSelf(); }));
 }
 
 TEST_F(BoardTest, FreshGameOpensNineMakeSlotsAndOneFieldSlot) {

@@ -14,7 +14,7 @@
 namespace {
 
 class FightTest : public BoardTest {
-protected:
+  protected:
     // A fire cat (kind 0, range 2.5) on the first field slot, moved to an exact spot so distances are exact.
     Cat* FieldCat(eng::Vec2 at = {1, 1}, int kind = 0) {
         Cat* cat = Place(kind, 1, 15);
@@ -24,7 +24,8 @@ protected:
     int Attacks() { return h.CountSound("Attack"); }
     FadeText* ShownFadeText(const std::string& text) {
         for (eng::Object* o : ObjectPoolManager::Instance->canvas250->GetChildren())
-            if (auto* f = dynamic_cast<FadeText*>(o); f && f->activeSelf() && f->text->GetText() == text) return f;
+            if (auto* f = dynamic_cast<FadeText*>(o); f && f->activeSelf() && f->text->GetText() == text)
+                return f;
         return nullptr;
     }
 };
@@ -235,7 +236,8 @@ TEST_F(FightTest, ANormalKillPaysThroughTheCounterAndTheBossPaysNothing) {
         EXPECT_EQ(info().cash, 100) << "credited once the label has risen";
         h.RunSeconds(0.5);
         EXPECT_EQ(info().cash, 100 + c.pay) << "enemy " << c.index;
-        EXPECT_TRUE(std::find(gm().aliveEnemies.begin(), gm().aliveEnemies.end(), e) == gm().aliveEnemies.end());
+        EXPECT_TRUE(std::find(gm().aliveEnemies.begin(), gm().aliveEnemies.end(), e) ==
+                    gm().aliveEnemies.end());
     }
 }
 

@@ -13,9 +13,9 @@ TEST(GradeDamage, MatchesTheDesignExamples) {
         int base, grade;
         const char* damage;
     };
-    for (Case c : {Case{20, 1, "20"}, Case{20, 0, "20"}, Case{20, -3, "20"}, Case{20, 2, "30"}, Case{20, 3, "45"},
-                   Case{20, 4, "67"}, Case{20, 5, "101"}, Case{20, 6, "151"}, Case{20, 10, "768"},
-                   Case{20, 20, "44336"}, Case{15, 2, "22"}, Case{0, 50, "0"}})
+    for (Case c : {Case{20, 1, "20"}, Case{20, 0, "20"}, Case{20, -3, "20"}, Case{20, 2, "30"},
+                   Case{20, 3, "45"}, Case{20, 4, "67"}, Case{20, 5, "101"}, Case{20, 6, "151"},
+                   Case{20, 10, "768"}, Case{20, 20, "44336"}, Case{15, 2, "22"}, Case{0, 50, "0"}})
         EXPECT_EQ(GetGradeDamage(c.base, c.grade).ToString(), c.damage) << c.base << " at grade " << c.grade;
 }
 
@@ -47,7 +47,8 @@ TEST(GradeDamage, UsesTheCorrectlyRoundedSinglePrecisionPowerUpToGradeHundred) {
     for (int base : {20, 37, 1999}) {
         for (int grade = 2; grade <= 100; ++grade) {
             float product = CorrectlyRoundedPower(grade - 1) * static_cast<float>(base);
-            ASSERT_EQ(GetGradeDamage(base, grade), BigInt::FromFloat(product)) << base << " at grade " << grade;
+            ASSERT_EQ(GetGradeDamage(base, grade), BigInt::FromFloat(product))
+                << base << " at grade " << grade;
         }
     }
 }

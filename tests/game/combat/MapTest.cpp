@@ -50,16 +50,34 @@ TEST(MapContent, FaultyMapsNameTheFileAndTheMember) {
         const char* error;
     };
     std::vector<Case> cases = {
-        {"missing slot id", [](nlohmann::json& j) { j["fieldSlots"].erase(5); }, "fieldSlots: slot id 20 missing"},
-        {"duplicate slot id", [](nlohmann::json& j) { j["makeSlots"][3]["id"] = 2; }, "makeSlots[3].id: slot id 2 twice"},
-        {"id of the other kind", [](nlohmann::json& j) { j["makeSlots"][0]["id"] = 15; }, "makeSlots[0].id: 15 is outside 0..14"},
-        {"one-point road", [](nlohmann::json& j) { j["moveList"] = {{10.4, -3.4}}; }, "moveList: a road needs at least two points"},
-        {"one-point alternative", [](nlohmann::json& j) { j["moveListAlt"] = {{10.4, -3.4}}; }, "moveListAlt: a road needs at least two points"},
-        {"wrong type", [](nlohmann::json& j) { j["fieldSlots"][2]["pos"] = "left"; }, "fieldSlots[2].pos: expected [x, y]"},
-        {"wrong id type", [](nlohmann::json& j) { j["makeSlots"][1]["id"] = 1.5; }, "makeSlots[1].id: expected an integer"},
+        {"missing slot id", [](nlohmann::json& j) { j["fieldSlots"].erase(5); },
+         "fieldSlots: slot id 20 missing"},
+        {"duplicate slot id", [](nlohmann::json& j) { j["makeSlots"][3]["id"] = 2; },
+         "makeSlots[3].id: slot id 2 twice"},
+        {"id of the other kind", [](nlohmann::json& j) { j["makeSlots"][0]["id"] = 15; },
+         "makeSlots[0].id: 15 is outside 0..14"},
+        {"one-point road",
+         [](nlohmann::json& j) {
+             j["moveList"] = {{10.4, -3.4}};
+         },
+         "moveList: a road needs at least two points"},
+        {"one-point alternative",
+         [](nlohmann::json& j) {
+             j["moveListAlt"] = {{10.4, -3.4}};
+         },
+         "moveListAlt: a road needs at least two points"},
+        {"wrong type", [](nlohmann::json& j) { j["fieldSlots"][2]["pos"] = "left"; },
+         "fieldSlots[2].pos: expected [x, y]"},
+        {"wrong id type", [](nlohmann::json& j) { j["makeSlots"][1]["id"] = 1.5; },
+         "makeSlots[1].id: expected an integer"},
         {"missing member", [](nlohmann::json& j) { j.erase("endPos"); }, "endPos: missing"},
-        {"road ending elsewhere", [](nlohmann::json& j) { j["endPos"] = {0, 0}; }, "moveList: the road's last point lies outside the end trigger"},
-        {"lesson slots first", [](nlohmann::json& j) { std::swap(j["fieldSlots"][0], j["fieldSlots"][2]); }, "fieldSlots: the first two slots must have ids 15 and 16"},
+        {"road ending elsewhere",
+         [](nlohmann::json& j) {
+             j["endPos"] = {0, 0};
+         },
+         "moveList: the road's last point lies outside the end trigger"},
+        {"lesson slots first", [](nlohmann::json& j) { std::swap(j["fieldSlots"][0], j["fieldSlots"][2]); },
+         "fieldSlots: the first two slots must have ids 15 and 16"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = nlohmann::json::parse(good);
