@@ -103,6 +103,7 @@ void RewardView::Build(GameManager& gm) {
                             {1400, 160});
     bigText->owner->localPosition = {0, 120, 0};
     bigText->owner->SetActive(false);
+    bigTextOutline = bigText->outlineColor;
 }
 
 void GameManager::FlyProc(int value, int id, eng::Object* startPos) {
@@ -223,6 +224,7 @@ void GameManager::BigTextProc(const std::string& str) {
     tweens.KillTweens(obj);
     obj->localScale = {0.2f, 0.2f, 1};
     label->color = eng::Color::White();
+    label->outlineColor = rewardView->bigTextOutline;
     label->SetText(str);
     obj->SetActive(true);
     // Grows in 0.2 s, stays a second, fades over a second, then waits white and hidden for the next one.
@@ -231,10 +233,21 @@ void GameManager::BigTextProc(const std::string& str) {
             .tweens()
             .DelayedCall(1.0f,
                          [this, label, obj] {
-                             GetScene().tweens().Fade(label, 0, 1.0f).OnComplete([label, obj] {
-                                 label->color = eng::Color::White();
-                                 obj->SetActive(false);
-                             });
+                             // The outline fades with the letters, or it would be left behind.
+                             const eng::Color outline = rewardView->bigTextOutline;
+                             GetScene()
+                                 .tweens()
+                                 .Value(1, 0, 1.0f,
+                                        [label, outline](float a) {
+                                            label->color.a = a;
+                                            label->outlineColor = outline.WithAlpha(outline.a * a);
+                                        })
+                                 .Link(obj)
+                                 .OnComplete([label, obj, outline] {
+                                     label->color = eng::Color::White();
+                                     label->outlineColor = outline;
+                                     obj->SetActive(false);
+                                 });
                          })
             .Link(obj);
     });

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace eng {
@@ -25,6 +26,7 @@ class RewardView : public eng::Object {
     eng::Image* shopValueIcon = nullptr;  // the small currency icon beside it
     eng::Label* starValueText = nullptr;  // "+amount" for StarProc
     eng::Label* bigText = nullptr;        // the big announcement
+    eng::Color bigTextOutline;            // its outline at full strength
 
     static constexpr int kFlyPieces = 10;
     static constexpr int kStarPieces = 10;

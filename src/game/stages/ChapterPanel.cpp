@@ -107,16 +107,19 @@ void ChapterPanel::Build(GameManager& gm) {
         entry->progressText =
             ui::MakeLabel(scene, entry, "Progress", "", 30, ui::kInk, eng::TextStyle::Plain, {260, 44});
         entry->progressText->owner->localPosition = {0, -170, 0};
-        auto* lock =
-            ui::MakeImage(scene, entry, "Lock", {kEntryWidth, 480}, eng::Color::FromBytes(20, 16, 30, 170),
-                          "ui/lock", eng::Shape::RoundedRect);
+        auto* lock = ui::MakeImage(scene, entry, "Lock", {kEntryWidth, 480},
+                                   eng::Color::FromBytes(20, 16, 30, 170), "", eng::Shape::RoundedRect);
         lock->Get<eng::Image>()->raycastTarget = false;
+        // A chapter still ahead is dimmed under a padlock.
+        auto* padlock = ui::MakeImage(scene, lock, "Padlock", {110, 110}, eng::Color::White(), "ui/lock",
+                                      eng::Shape::RoundedRect);
+        padlock->Get<eng::Image>()->raycastTarget = false;
         entry->lockImage = lock;
         chapterSelectPanels.push_back(entry);
     }
     // The outline frames the current chapter's entry (drawn over it).
     auto* outline = ui::MakeImage(scene, content, "OutLine", {kEntryWidth + 20, 500},
-                                  eng::Color::FromBytes(255, 210, 60), "ui/outline", eng::Shape::RoundedRect);
+                                  eng::Color::FromBytes(255, 210, 60), "", eng::Shape::RoundedRect);
     outline->Get<eng::Image>()->raycastTarget = false;
     outline->Get<eng::Image>()->color.a = 0.45f;
     outLineObj = outline;

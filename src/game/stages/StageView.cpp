@@ -5,6 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
 #include "game/core/GameManager.h"
 #include "game/stages/StageDesc.h"
 #include "game/ui/UiKit.h"
@@ -65,8 +66,10 @@ void StageView::Build(GameManager& gm) {
     gauge->localPosition = {3 * kIconStep + 110, 6, 0};
     rewardBackImage = gauge->Get<eng::Image>();
     rewardBackImage->raycastTarget = false;
-    rewardBackImage->color = eng::Color::FromBytes(70, 50, 80);
-    auto* fill = ui::MakeImage(scene, gauge, "RewardFill", {192, 26}, GaugeTint(0), rewardFillSprites[0]);
+    rewardBackImage->color = Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(70, 50, 80);
+    auto* fill =
+        ui::MakeImage(scene, gauge, "RewardFill", {192, 26},
+                      Board::ArtAvailable() ? eng::Color::White() : GaugeTint(0), rewardFillSprites[0]);
     chapterRewardImage = fill->Get<eng::Image>();
     chapterRewardImage->fillMethod = eng::FillMethod::Horizontal;
     chapterRewardImage->fillAmount = 0;
@@ -75,23 +78,28 @@ void StageView::Build(GameManager& gm) {
                                eng::TextStyle::Outline, {200, 36});
     rewardText->owner->localPosition = {0, -34, 0};
 
-    // The boss-fight button, left of the row, with its glow behind it.
-    auto* glow = ui::MakeImage(scene, row, "BossLight", {250, 100}, eng::Color::FromBytes(255, 230, 120),
-                               "ui/bossfight_glow", eng::Shape::RoundedRect);
-    glow->localPosition = {-3 * kIconStep - 150, -6, 0};
+    // The boss-fight button with its glow behind it.
+    auto* glow = ui::MakeImage(scene, row, "BossLight", {250, 120}, eng::Color::FromBytes(255, 230, 120), "",
+                               eng::Shape::RoundedRect);
+    // Under the reward gauge, clear of the money counters and of the roads.
+    glow->localPosition = {3 * kIconStep + 110, -128, 0};
     bosslightImage = glow->Get<eng::Image>();
     bosslightImage->raycastTarget = false;
-    auto parts = ui::MakeButton(scene, row, "BossFightBtn", {220, 76}, eng::Color::FromBytes(220, 60, 60),
+    const bool art = Board::ArtAvailable();
+    auto parts = ui::MakeButton(scene, row, "BossFightBtn", {200, 100},
+                                art ? eng::Color::White() : eng::Color::FromBytes(220, 60, 60),
                                 "ui/bossfight", [&gm] { gm.BossFightBtnClick(); });
     bossFightBtn = parts.object;
     bossFightBtn->localPosition = glow->localPosition;
     // The sign is a picture in each of two languages: Korean, and English for everyone else.
-    bossFightSignKorean = ui::MakeLabel(scene, bossFightBtn, "SignKorean", "보스 도전!", 34,
-                                        eng::Color::White(), eng::TextStyle::Outline, {210, 60})
-                              ->owner;
-    bossFightSignEnglish = ui::MakeLabel(scene, bossFightBtn, "SignEnglish", "FIGHT BOSS!", 34,
-                                         eng::Color::White(), eng::TextStyle::Outline, {210, 60})
-                               ->owner;
+    auto* signKo =
+        ui::MakeImage(scene, bossFightBtn, "SignKorean", {180, 68}, eng::Color::White(), "ui/bossfight/ko");
+    auto* signEn =
+        ui::MakeImage(scene, bossFightBtn, "SignEnglish", {180, 68}, eng::Color::White(), "ui/bossfight/en");
+    signKo->Get<eng::Image>()->raycastTarget = false;
+    signEn->Get<eng::Image>()->raycastTarget = false;
+    bossFightSignKorean = signKo;
+    bossFightSignEnglish = signEn;
     glow->SetActive(false);
     bossFightBtn->SetActive(false);
 
@@ -101,7 +109,7 @@ void StageView::Build(GameManager& gm) {
     group->alpha = 0.45f;
     group->blocksRaycasts = false;
     auto* flash = ui::MakeImage(scene, flashRoot, "Flash", {4000, 1200}, eng::Color::FromBytes(230, 30, 40),
-                                "ui/fail_flash", eng::Shape::Rect);
+                                "", eng::Shape::Rect);
     stageFailImage = flash->Get<eng::Image>();
     stageFailImage->raycastTarget = false;
     flash->SetActive(false);
@@ -114,7 +122,8 @@ void StageView::SetGaugePictures(int index) {
     if (index < 0 || index > 2) index = 0;
     rewardBackImage->picture = rewardSprites[index];
     chapterRewardImage->picture = rewardFillSprites[index];
-    chapterRewardImage->color = GaugeTint(index);
+    // The pictures carry their own colours; without art the tint tells the gauges apart.
+    chapterRewardImage->color = Board::ArtAvailable() ? eng::Color::White() : GaugeTint(index);
 }
 
 void StageView::SetGaugeFill(float fill) {

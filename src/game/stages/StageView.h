@@ -23,9 +23,8 @@ class StageView : public eng::Object {
     eng::Image* chapterRewardImage = nullptr;  // the fill
     eng::Image* rewardBackImage = nullptr;     // its frame
     eng::Label* rewardText = nullptr;          // names the stage where the next reward falls
-    std::array<std::string, 3> rewardSprites{"ui/gauge_back", "ui/gauge_back_boss", "ui/gauge_back_chapter"};
-    std::array<std::string, 3> rewardFillSprites{"ui/gauge_fill", "ui/gauge_fill_boss",
-                                                 "ui/gauge_fill_chapter"};
+    std::array<std::string, 3> rewardSprites{"gauge/back/0", "gauge/back/1", "gauge/back/2"};
+    std::array<std::string, 3> rewardFillSprites{"gauge/fill/0", "gauge/fill/1", "gauge/fill/2"};
     eng::TweenHandle gaugeTween;
 
     // ---- boss fight
