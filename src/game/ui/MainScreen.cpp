@@ -1,6 +1,7 @@
 // The main screen's interface, laid out for a phone held sideways.
 #include "game/ui/MainScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Scene.h"
@@ -13,6 +14,9 @@
 #include "game/ui/UiKit.h"
 
 namespace {
+
+// Width over height of the background pictures.
+constexpr float kBackgroundAspect = 1024.0f / 576.0f;
 
 const eng::Color kBarColor{0.16f, 0.11f, 0.2f, 0.72f};
 const eng::Color kButtonColor = eng::Color::FromBytes(0xff, 0xc8, 0x3d);
@@ -91,12 +95,16 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
 
     // Top bar: cash, stars and diamonds at the left (the stage row holds the middle), settings at the
     // right with the four boosts in a column below it.
+    // On a screen narrower than 5:3 the stage row needs the middle of the top bar, so stars and
+    // diamonds go on a second line under the cash.
+    const bool narrow = scene.CanvasSize().x < 1800;
     ms->cashText = Counter(scene, "CashCounter", {0, 1}, {155, -56}, 270, "icon/cash",
                            eng::Color::FromBytes(0xff, 0xb0, 0x20));
-    ms->starText = Counter(scene, "StarCounter", {0, 1}, {405, -56}, 200, "icon/star",
-                           eng::Color::FromBytes(0xff, 0xd2, 0x3f));
-    ms->diamondText = Counter(scene, "DiamondCounter", {0, 1}, {620, -56}, 200, "icon/dia",
-                              eng::Color::FromBytes(0x5c, 0xc8, 0xf5));
+    ms->starText = Counter(scene, "StarCounter", {0, 1}, narrow ? eng::Vec2{125, -146} : eng::Vec2{405, -56}, 200,
+                           "icon/star", eng::Color::FromBytes(0xff, 0xd2, 0x3f));
+    ms->diamondText =
+        Counter(scene, "DiamondCounter", {0, 1}, narrow ? eng::Vec2{340, -146} : eng::Vec2{620, -56}, 200,
+                "icon/dia", eng::Color::FromBytes(0x5c, 0xc8, 0xf5));
 
     eng::Label* settingCaption = nullptr;
     ms->settingBtn =
@@ -154,6 +162,16 @@ void MainScreen::SetTexts() {
     boostTexts[1]->SetText(tm->GetUpgrade(18) + " x2");
     boostTexts[2]->SetText(tm->GetOther(39));
     boostTexts[3]->SetText(tm->GetOther(5));
+}
+
+void MainScreen::LateUpdate() {
+    // The background covers the camera's whole view at any aspect, keeping its own proportions.
+    const auto& cam = GetScene().camera();
+    float viewH = 2 * cam.orthographicSize;
+    float viewW = viewH * cam.Aspect();
+    float w = std::max({viewW, viewH * kBackgroundAspect, 24.0f});
+    background->size = {w, w / kBackgroundAspect};
+    background->owner->SetPosition({cam.position.x, cam.position.y, 0});
 }
 
 void MainScreen::OnEnable() {

@@ -46,6 +46,7 @@ class MainScreen : public eng::Object {
 
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;  // keeps the background over the whole view
 
   private:
     int textSubscription_ = 0;
