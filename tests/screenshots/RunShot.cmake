@@ -1,0 +1,35 @@
+# One screenshot check: runs the game in a window (under xvfb-run when given, else on SDL's offscreen
+# driver) on a fresh data folder with a fixed seed and fixed frame steps, sets the developer scenario,
+# writes the frame after SECONDS of game time and compares it with the reference picture.
+# Variables: GAME, COMPARE, XVFB_RUN (may be empty), NAME, SCENARIO, SECONDS, REF, OUT_DIR.
+foreach(var GAME COMPARE NAME SCENARIO SECONDS REF OUT_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "RunShot.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(data "${OUT_DIR}/${NAME}-data")
+set(shot "${OUT_DIR}/${NAME}.png")
+set(diff "${OUT_DIR}/${NAME}-diff.png")
+file(REMOVE_RECURSE "${data}")
+file(REMOVE "${shot}" "${diff}")
+file(MAKE_DIRECTORY "${data}")
+
+set(ENV{SDL_AUDIODRIVER} dummy)
+set(game_args --data-dir "${data}" --seed 20240310 --lang English --fixed-step --scenario "${SCENARIO}"
+  --seconds "${SECONDS}" --screenshot "${shot}")
+if(XVFB_RUN)
+  execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x1024x24" "${GAME}" ${game_args}
+    RESULT_VARIABLE rc)
+else()
+  set(ENV{SDL_VIDEODRIVER} offscreen)
+  execute_process(COMMAND "${GAME}" ${game_args} RESULT_VARIABLE rc)
+endif()
+if(NOT rc EQUAL 0 OR NOT EXISTS "${shot}")
+  message(FATAL_ERROR "the game did not write ${shot} (exit ${rc})")
+endif()
+
+execute_process(COMMAND "${COMPARE}" "${shot}" "${REF}" --diff "${diff}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${NAME}: the screenshot ${shot} differs from ${REF} (differences in red: ${diff})")
+endif()
