@@ -84,12 +84,14 @@ class Audio : public ::testing::Test {
 
     // Runs `play` on a device that writes its mix to a file for about half a second, then returns
     // the left-channel samples written (the mixer's default 16-bit stereo).
-    std::vector<std::int16_t> Record(const std::function<void(SdlAudio&)>& play) {
+    std::vector<std::int16_t> Record(const std::function<void(SdlAudio&)>& play,
+                                     std::vector<fs::path> roots = {}) {
+        if (roots.empty()) roots = {dir / "assets"};
         const auto out = dir / "out.raw";
         EnvVar driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", out.string().c_str());
         {
             std::vector<std::string> errors;
-            SdlAudio audio({dir / "assets"}, [&](const std::string& e) { errors.push_back(e); });
+            SdlAudio audio(roots, [&](const std::string& e) { errors.push_back(e); });
             EXPECT_TRUE(audio.DeviceOpen());
             EXPECT_TRUE(errors.empty()) << errors.front();
             play(audio);
@@ -140,6 +142,18 @@ TEST_F(Audio, UnknownEffectsPlayNothingAndOverlappingOnesMix) {
         a.PlayClip("Beep", 0.5f);
     });
     EXPECT_NEAR(Peak(two), kAmplitude, kAmplitude * 0.05);
+}
+
+TEST_F(Audio, TheBuildsSoundsComeBeforeTheSourceFolders) {
+    // The same key in two roots: the first root's file (here the louder one) is the one played.
+    fs::create_directories(dir / "later" / "sound");
+    WriteWav(dir / "later" / "sound" / "Beep.wav", 0.3, kAmplitude / 4);
+    WriteWav(dir / "later" / "sound" / "Only.wav", 0.3, kAmplitude / 4);
+    auto first = Record([](SdlAudio& a) { a.PlayClip("Beep", 1); }, {dir / "assets", dir / "later"});
+    EXPECT_NEAR(Peak(first), kAmplitude, kAmplitude * 0.02);
+    // A key only the later root has is still found there.
+    auto only = Record([](SdlAudio& a) { a.PlayClip("Only", 1); }, {dir / "assets", dir / "later"});
+    EXPECT_NEAR(Peak(only), kAmplitude / 4, kAmplitude * 0.02);
 }
 
 TEST_F(Audio, MusicLoopsAtTheMusicVolume) {
