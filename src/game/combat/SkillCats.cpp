@@ -68,6 +68,8 @@ void RegisterSkillEffects(eng::Scene& scene) {
     PooledEffect::Register(scene, "fireEffect", "fx/fire", eng::Color::FromBytes(255, 120, 50), 2.4f);
     PooledEffect::Register(scene, "iceEffect", "fx/ice", eng::Color::FromBytes(120, 210, 255), 1.4f);
     PooledEffect::Register(scene, "lightEffect", "fx/electric", eng::Color::FromBytes(255, 235, 80), 1.3f);
+    // A spark on every enemy the chain jumps to, so the chain reads along the road.
+    PooledEffect::Register(scene, "chainEffect", "fx/chain", eng::Color::FromBytes(255, 245, 140), 1.0f);
     PooledEffect::Register(scene, "darkEffect", "fx/dark", eng::Color::FromBytes(120, 80, 160), 1.4f);
     PooledEffect::Register(scene, "clearEffect", "fx/clear", eng::Color::FromBytes(255, 240, 140), 3.0f);
     RegisterFollow(scene, "poisonEffect", "fx/poison", eng::Color::FromBytes(170, 90, 230), 1.3f, 3.0f);
@@ -146,6 +148,7 @@ void ElectricCat::Skill(Enemy* enemy) {
     GameManager* gm = GameManager::Instance;
     std::vector<Enemy*> chain =
         gm ? gm->Electric(this, enemy, static_cast<int>(skillValue)) : std::vector<Enemy*>{};
+    for (Enemy* e : chain) PlaceEffect("chainEffect", e);
     if (rarity >= 2) {
         enemy->Stunn(skillValue2);
         for (Enemy* e : chain) e->Stunn(skillValue2);
