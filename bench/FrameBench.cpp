@@ -1,5 +1,6 @@
 // One headless frame of the InGame scene: the whole frame step (input, updates, routines, tweens,
-// triggers, the draw list) as the tests and the autoplay bot run it.
+// triggers) as the tests and the autoplay bot run it; and the same with the draw list that the window
+// backend builds every frame.
 #include <benchmark/benchmark.h>
 
 #include "harness/Harness.h"
@@ -29,5 +30,18 @@ void BM_InGameFrameWithPanel(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_InGameFrameWithPanel)->Unit(benchmark::kMicrosecond);
+
+// The frame plus the flat draw list every backend draws from.
+void BM_InGameFrameWithDrawList(benchmark::State& state) {
+    purr::Harness h;
+    h.platform().SetKeepDrawList(true);
+    h.RunSeconds(5);
+    for (auto _ : state) {
+        h.RunFrames(1);
+    }
+    state.counters["drawItems"] = static_cast<double>(h.platform().LastDrawList().size());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InGameFrameWithDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
