@@ -232,7 +232,7 @@ void GameManager::Awake() {
   SetFieldSlot();
   SetMakeSlot();
   numberSymbol = NumberFormat::BuildNumberSymbol();
-  // Each cat takes its card's values when its pool makes it (the templates of the design).
+  // Each cat takes its card's values when its pool makes it (the cat templates).
   RestoreBoard();
   if (!IsMakeSlotEmpty()) ShowRecycle(true);
 
