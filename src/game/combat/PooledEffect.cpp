@@ -1,6 +1,8 @@
 // The board's pooled effects.
 #include "game/combat/PooledEffect.h"
 
+#include <algorithm>
+
 #include "engine/PoolManager.h"
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
@@ -16,14 +18,26 @@ void PooledEffect::Awake() {
 
 void PooledEffect::OnEnable() {
     sprite_->picture = picture;
-    sprite_->color = Board::ArtAvailable() ? eng::Color::White() : color.WithAlpha(0.8f);
+    baseColor_ = Board::ArtAvailable() ? eng::Color::White() : color.WithAlpha(0.8f);
     sprite_->size = {size, size};
-    localScale = {0.5f, 0.5f, 1};
-    auto& tw = GetScene().tweens();
-    tw.Scale(this, 1.2f, duration).Ease(eng::Ease::OutQuad);
-    tw.Fade(sprite_, 0, duration).Ease(eng::Ease::InQuad).OnComplete([this] {
-        GetScene().pools().Despawn(this);
-    });
+    elapsed_ = 0;
+    Show(0);
+}
+
+void PooledEffect::Show(float t) {
+    // Grows from half size with an ease-out and fades with an ease-in, as a scale and a fade tween would.
+    float s = 0.5f + 0.7f * eng::EaseValue(eng::Ease::OutQuad, t);
+    localScale = {s, s, 1};
+    sprite_->color = baseColor_.WithAlpha(baseColor_.a * (1 - eng::EaseValue(eng::Ease::InQuad, t)));
+}
+
+// Animated here rather than by two tweens each: a busy fight has dozens of effects at once, and the
+// late step leaves the frame step to kinds that follow their enemy.
+void PooledEffect::LateUpdate() {
+    elapsed_ += GetScene().clock().deltaTime;
+    float t = duration > 0 ? std::min(1.0f, elapsed_ / duration) : 1.0f;
+    Show(t);
+    if (t >= 1) GetScene().pools().Despawn(this);
 }
 
 void PooledEffect::Register(eng::Scene& scene, const std::string& key, const std::string& picture,

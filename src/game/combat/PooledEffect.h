@@ -21,6 +21,7 @@ class PooledEffect : public eng::Object {
 
     void Awake() override;
     void OnEnable() override;
+    void LateUpdate() override;
 
     // Registers a template for `key` that makes this effect (if the key has none yet).
     static void Register(eng::Scene& scene, const std::string& key, const std::string& picture,
@@ -29,5 +30,8 @@ class PooledEffect : public eng::Object {
     static void RegisterCashText(eng::Scene& scene, const std::string& key);
 
   private:
+    void Show(float t);  // the look at progress t (0..1) of the animation
     eng::Sprite* sprite_ = nullptr;
+    eng::Color baseColor_ = eng::Color::White();
+    float elapsed_ = 0;
 };
