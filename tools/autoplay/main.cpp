@@ -5,7 +5,7 @@
 //
 // --hours   checkpoints in hours of game time (default 1,10)
 // --seed    random seed of the run (default 20240310)
-// --speed   the engine's time scale while playing (default 4; the rules count game time, so a larger
+// --speed   the engine's time scale while playing (default 1; the rules count game time, so a larger
 //           scale only coarsens the frame step)
 // --hp-increase a,b,c,d   try other growth fractions than the scene settings' (for tuning them)
 #include <chrono>
@@ -50,7 +50,7 @@ bool ParseHours(const std::string& text, std::vector<double>& out) {
 int main(int argc, char** argv) {
     std::vector<double> hours{1, 10};
     uint32_t seed = 20240310;
-    float speed = 4;
+    float speed = 1;
     std::vector<int> hpIncrease;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -228,3 +228,28 @@ TEST_F(StageTest, ChapterEndOpensTheChapterPanelAndChangesTheMap) {
     h.RunFrames(1);
     EXPECT_FALSE(GameManager::isStop);
 }
+
+TEST_F(StageTest, WavesSplitBetweenTheRoadsInBlocksOfFive) {
+    struct Case {
+        int chapter;
+        bool hasAlternative;
+    };
+    for (const Case c : {Case{0, false}, Case{3, true}}) {
+        info().chapter = c.chapter;
+        gm().ChangeMap();
+        ASSERT_EQ(gm().moveListAlt.empty(), !c.hasAlternative) << "chapter " << c.chapter;
+        gm().enemyCnt = 20;
+        PlayStage(7);
+        ASSERT_TRUE(RunUntil([&] { return gm().aliveEnemies.size() >= 10; }, 10))
+            << gm().aliveEnemies.size() << " in play, enemyCnt " << gm().enemyCnt << " fail " << gm().isFail;
+        auto onAlt = [&](int i) { return gm().enemies[i]->moveList == gm().moveListAlt && c.hasAlternative; };
+        for (int i = 0; i < 10; ++i) {
+            if (!c.hasAlternative) {
+                EXPECT_EQ(gm().enemies[i]->moveList, gm().moveList) << "enemy " << i;
+                continue;
+            }
+            EXPECT_EQ(onAlt(i), onAlt(i / 5 * 5)) << "enemy " << i << " leaves its block of five";
+            if (i >= 5) EXPECT_NE(onAlt(i), onAlt(i - 5)) << "the second five take the other road";
+        }
+    }
+}
