@@ -73,7 +73,14 @@ bool SdlVideo::Open(const VideoOptions& o, std::string* error) {
         if (EnvSet("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // An X server that has just seen a connection close sometimes refuses the next one for a
+    // moment (seen with Xvfb when a process opens windows one after another): try a few times.
+    bool started = false;
+    for (int attempt = 0; attempt < 4 && !started; ++attempt) {
+        if (attempt > 0) SDL_Delay(50);
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started)
         return fail(std::string("No display available (") + SDL_GetError() + "): " + kNoDisplayHint + ".");
     ownsVideo_ = true;
     if (!driverChosen && IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver()))
