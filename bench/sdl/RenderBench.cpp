@@ -24,7 +24,7 @@ struct Busy {
     eng::AppEvents events;
 };
 
-std::unique_ptr<Busy> MakeBusy(int sprites, int labels, int changing) {
+std::unique_ptr<Busy> MakeBusy(int sprites, int labels, int changing, std::string* error) {
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto b = std::make_unique<Busy>();
@@ -32,8 +32,7 @@ std::unique_ptr<Busy> MakeBusy(int sprites, int labels, int changing) {
     o.dataDir = std::filesystem::temp_directory_path() / "purr_sdl_bench";
     o.targetFps = 0;  // measure the work, not the cap
     o.vsync = false;
-    std::string error;
-    b->platform = sdl::CreateSdlPlatform(o, &error);
+    b->platform = sdl::CreateSdlPlatform(o, error);
     if (!b->platform) return nullptr;
     auto& s = b->scene;
     s.SetScreenSize(b->platform->ScreenWidth(), b->platform->ScreenHeight());
@@ -44,7 +43,7 @@ std::unique_ptr<Busy> MakeBusy(int sprites, int labels, int changing) {
         o->localPosition = {-10.0f + (i % 40) * 0.5f, -5.0f + (i / 40) * 0.9f, 0};
         o->localRotation = static_cast<float>(i * 7 % 360);
         auto* sp = o->Add<eng::Sprite>();
-        sp->shape = std::getenv("BENCH_RECTS") ? eng::Shape::Rect : shapes[i % 3];
+        sp->shape = shapes[i % 3];
         sp->size = {0.8f, 0.8f};
         sp->color = eng::Color(0.3f + (i % 7) * 0.1f, 0.5f, 0.8f, 0.9f);
         sp->sortingOrder = i % 5;
@@ -74,10 +73,11 @@ std::unique_ptr<Busy> MakeBusy(int sprites, int labels, int changing) {
 
 // One frame: new damage numbers, sprites moved, drawn and shown.
 void BM_BusyStageFrame(benchmark::State& state) {
+    std::string error;
     auto b = MakeBusy(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                      static_cast<int>(state.range(2)));
+                      static_cast<int>(state.range(2)), &error);
     if (!b) {
-        state.SkipWithError("no SDL window");
+        state.SkipWithError(error.c_str());
         return;
     }
     int frame = 0;
