@@ -80,13 +80,19 @@ void ChapterPanel::Build(GameManager& gm) {
         entry->chapter = c;
         entry->startStage = (*range)[0];
         entry->endStage = (*range)[1];
-        // Entries run left to right from the content's left edge.
-        entry->localPosition = {-850 + kEntryGap + kEntryWidth * 0.5f + c * step, 0, 0};
-        auto* card = entry->Add<eng::Image>();
-        card->size = {kEntryWidth, 480};
-        card->color = ui::kPanelColor;
-        card->shape = eng::Shape::RoundedRect;
-        card->picture = "ui/panel";
+        // Entries run left to right from the content's left edge (the content is placed by its centre).
+        entry->localPosition = {-Scroll->contentSize.x * 0.5f + kEntryGap + kEntryWidth * 0.5f + c * step, 0,
+                                0};
+        // The entry itself only takes the touch; its card is its first child, so the outline can sit
+        // behind the card as a frame.
+        auto* hit = entry->Add<eng::Image>();
+        hit->size = {kEntryWidth, 480};
+        hit->color = eng::Color::Clear();
+        hit->shape = eng::Shape::Rect;
+        ui::MakeImage(scene, entry, "Card", {kEntryWidth, 480}, ui::kPanelColor, "ui/panel",
+                      eng::Shape::RoundedRect)
+            ->Get<eng::Image>()
+            ->raycastTarget = false;
         auto* button = entry->Add<eng::Button>();
         button->AddListener([entry] { entry->PointerDown(); });
         entry->nameText =
@@ -118,10 +124,9 @@ void ChapterPanel::Build(GameManager& gm) {
         chapterSelectPanels.push_back(entry);
     }
     // The outline frames the current chapter's entry (drawn over it).
-    auto* outline = ui::MakeImage(scene, content, "OutLine", {kEntryWidth + 20, 500},
+    auto* outline = ui::MakeImage(scene, content, "OutLine", {kEntryWidth + 24, 504},
                                   eng::Color::FromBytes(255, 210, 60), "", eng::Shape::RoundedRect);
     outline->Get<eng::Image>()->raycastTarget = false;
-    outline->Get<eng::Image>()->color.a = 0.45f;
     outLineObj = outline;
 }
 
@@ -133,6 +138,7 @@ void ChapterPanel::PlaceOutline() {
         if (outLineObj->GetParent() != entry) {
             outLineObj->SetParent(entry, false);
             outLineObj->localPosition = {0, 0, 0};
+            outLineObj->SetAsFirstSibling();
         }
         outLineObj->SetActive(true);
         return;
