@@ -1,5 +1,6 @@
 // The stage loop on the game clock: releases and the watch, the pause, a leak, hit points at spawn,
 // clears, failures, the lost boss, the boss-fight button and the boss retry.
+#include "game/localisation/TextManager.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/ChapterSelectPanel.h"
 #include "game/stages/StageFixture.h"
@@ -252,4 +253,18 @@ TEST_F(StageTest, WavesSplitBetweenTheRoadsInBlocksOfFive) {
             if (i >= 5) EXPECT_NE(onAlt(i), onAlt(i - 5)) << "the second five take the other road";
         }
     }
+}
+
+TEST_F(StageTest, BossFightSignFollowsTheLanguage) {
+    info().bossFail = 1;
+    gm().stageView->ShowBossFight(gm(), true);
+    const int before = TextManager::currentLanguage;
+    for (const auto [language, korean] :
+         {std::pair{Language::Korean, true}, std::pair{Language::English, false}}) {
+        TextManager::currentLanguage = static_cast<int>(language);
+        TextManager::UpdateTextFont.Raise();  // what every language load raises
+        EXPECT_EQ(gm().stageView->bossFightSignKorean->activeSelf(), korean);
+        EXPECT_EQ(gm().stageView->bossFightSignEnglish->activeSelf(), !korean);
+    }
+    TextManager::currentLanguage = before;
 }
