@@ -268,3 +268,29 @@ TEST_F(StageTest, BossFightSignFollowsTheLanguage) {
     }
     TextManager::currentLanguage = before;
 }
+
+TEST_F(StageTest, FirstRunHooksUnlockKindsOnce) {
+    info().selectCats = {0};
+    for (const auto [stage, kind] : {std::pair{3, 4}, std::pair{4, 8}, std::pair{6, 12}, std::pair{6, 12}}) {
+        PlayStage(stage);
+        h.RunFrames(1);
+        EXPECT_EQ(std::count(info().selectCats.begin(), info().selectCats.end(), kind), 1)
+            << "stage " << stage;
+    }
+    EXPECT_EQ(info().selectCats, (std::vector<int>{0, 4, 8, 12}));
+
+    const int copies = info().cardDatas[16].curCnt;
+    PlayStage(201);
+    h.RunFrames(1);
+    EXPECT_EQ(info().unlockedTypeCnt, 5);
+    EXPECT_EQ(info().tutorial, 20);
+    EXPECT_EQ(info().cardDatas[16].curCnt, copies + 1);
+    PlayStage(201);  // a replay of the stage gives nothing more
+    h.RunFrames(1);
+    EXPECT_EQ(info().cardDatas[16].curCnt, copies + 1);
+
+    info().selectCats = {0};
+    PlayStage(3, 1);  // after a rebirth the first-run hooks are over
+    h.RunFrames(1);
+    EXPECT_EQ(info().selectCats, (std::vector<int>{0}));
+}
