@@ -54,15 +54,14 @@ void PlaceEffect(const std::string& key, Enemy* enemy) {
     if (eng::Object* fx = Board::AddObj(key)) fx->SetPosition(enemy->GetPosition());
 }
 
-// An effect that follows the enemy.
+}  // namespace
+
 void FollowWith(const std::string& key, Enemy* enemy) {
     eng::Object* obj = Board::AddObj(key);
     if (!obj) return;
     obj->SetPosition(enemy->GetPosition());
     if (auto* fx = dynamic_cast<FollowEffect*>(obj)) fx->follow = enemy;
 }
-
-}  // namespace
 
 void RegisterSkillEffects(eng::Scene& scene) {
     PooledEffect::Register(scene, "fireEffect", "fx/fire", eng::Color::FromBytes(255, 120, 50), 2.4f);
@@ -74,6 +73,9 @@ void RegisterSkillEffects(eng::Scene& scene) {
     PooledEffect::Register(scene, "clearEffect", "fx/clear", eng::Color::FromBytes(255, 240, 140), 3.0f);
     RegisterFollow(scene, "poisonEffect", "fx/poison", eng::Color::FromBytes(170, 90, 230), 1.3f, 3.0f);
     RegisterFollow(scene, "windEffect", "fx/wind", eng::Color::FromBytes(110, 220, 120), 1.2f, 0.5f);
+    // Marks of a stun and a slow over the enemy while they last (about; the marks fade by themselves).
+    RegisterFollow(scene, "stunEffect", "fx/stun", eng::Color::FromBytes(255, 255, 200), 0.8f, 0.6f);
+    RegisterFollow(scene, "slowEffect", "fx/slow", eng::Color::FromBytes(150, 200, 255), 0.9f, 1.0f);
 }
 
 Cat* CreateElementCat(eng::Scene& scene, eng::Object* holder, int kind) {

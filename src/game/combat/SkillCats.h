@@ -1,6 +1,7 @@
 // The six element kinds of cat; each adds its element's skill to every bullet hit.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/combat/Cat.h"
@@ -59,5 +60,8 @@ Cat* CreateElementCat(eng::Scene& scene, eng::Object* holder, int kind);
 // it, each less than 3 units from the one before, at most `cnt` of them. The target is never in it.
 std::vector<Enemy*> ElectricChain(const std::vector<Enemy*>& sorted, const Enemy* target, int cnt);
 
-// Registers the pooled skill effects ("fireEffect" ... "darkEffect") of the scene.
+// Puts a pooled effect of `key` on `enemy` that follows it until its animation ends or the enemy leaves.
+void FollowWith(const std::string& key, Enemy* enemy);
+
+// Registers the pooled skill effects ("fireEffect" ... "darkEffect", the stun and slow marks).
 void RegisterSkillEffects(eng::Scene& scene);

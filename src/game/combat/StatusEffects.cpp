@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/SkillCats.h"
 
 namespace {
 
@@ -56,12 +57,14 @@ std::vector<Enemy*> EnemiesAround(Enemy& self, float range, bool includeSelf) {
 void Enemy::Stunn(float time) {
     if (stunRoutine.IsRunning() || !IsActiveInHierarchy()) return;
     stunRoutine = StartRoutine(StunCor(this, time));
+    FollowWith("stunEffect", this);
 }
 
 void Enemy::Slow(float time, float value) {
     if (slowRoutine.IsRunning() || !IsActiveInHierarchy()) return;
     moveSpeed -= value * moveSpeed;
     slowRoutine = StartRoutine(SlowCor(this, time));
+    FollowWith("slowEffect", this);
 }
 
 void Enemy::Poison(const BigInt& damage) {
