@@ -252,3 +252,23 @@ TEST_F(SkillTest, DarkBossRemovesAGradeOneCatAndElectricBossDashes) {
     h.RunRealSeconds(0.25);
     EXPECT_FLOAT_EQ(boss->moveSpeed, 3.0f);
 }
+
+TEST_F(SkillTest, DarkKillByABulletPaysOnce) {
+    Cat* cat = Place(kDarkNormal, 1, 3);
+    cat->skillValue = 999;
+    Enemy* e = Spawn(0, {0, 0}, 1000);
+    const int cash = info().cash;
+    e->TakeDamage(cat, cat->damage);  // the bullet's hit: the skill first, then the damage
+    EXPECT_FALSE(e->activeSelf());
+    h.RunSeconds(1.0);
+    EXPECT_EQ(info().cash, cash + info().dropCash);
+}
+
+TEST_F(SkillTest, SlowOnAStandingBossEndsAtItsBaseSpeed) {
+    Enemy* boss = Spawn(20, {9, -4}, 1000, 4);  // the wind boss walks at 4
+    boss->moveSpeed = 0;                        // standing for a skill
+    boss->Slow(1, 0.4f);
+    EXPECT_FLOAT_EQ(boss->moveSpeed, 0.0f);
+    h.RunSeconds(1.05);
+    EXPECT_FLOAT_EQ(boss->moveSpeed, 4.0f);
+}
