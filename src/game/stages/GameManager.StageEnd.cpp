@@ -41,7 +41,8 @@ void GameManager::StageClear() {
     const auto step = StageRules::GaugeAfterClear(s);
     if (stageView) {
         StageView* view = stageView;
-        view->gaugeTween.Kill();
+        // A gauge step still under way is finished first, so its reward is never lost.
+        view->gaugeTween.Complete();
         auto tween = GetScene().tweens().Fill(view->chapterRewardImage, step.fill, 1.0f);
         if (s == 3) {
             tween.OnComplete([this, view] {

@@ -294,3 +294,15 @@ TEST_F(StageTest, FirstRunHooksUnlockKindsOnce) {
     h.RunFrames(1);
     EXPECT_EQ(info().selectCats, (std::vector<int>{0}));
 }
+
+TEST_F(StageTest, AClearRightAfterAnotherKeepsItsGaugeReward) {
+    info().stage = 3;
+    gm().isBossStage = false;
+    const int stars = info().star;
+    gm().StageClearBtnClick();  // the developer control: clears at once
+    gm().StageClearBtnClick();  // stage 4, before the gauge of stage 3 has filled
+    EXPECT_EQ(info().star, stars + StageRules::StarReward(4)) << "the stars of stage 3 are paid";
+    h.RunSeconds(2.5);
+    EXPECT_EQ(info().star, stars + StageRules::StarReward(4));
+    EXPECT_EQ(info().stage, 5);
+}
