@@ -171,6 +171,9 @@ int main(int argc, char** argv) {
     if (cl.frameStats) {
         auto t = platform->GetFrameTimes();
         std::printf("frames %zu  p50 %.2f ms  p99 %.2f ms\n", t.frames, t.p50 * 1000, t.p99 * 1000);
+        std::printf("label images rasterised %llu, held %zu; draw calls of the last frame %d\n",
+                    static_cast<unsigned long long>(platform->TextRasterCount()), platform->TextImageCount(),
+                    platform->LastDrawCalls());
     }
     return rc;
 }

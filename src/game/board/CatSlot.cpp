@@ -4,6 +4,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
 #include "game/board/BoardLayers.h"
 
 void CatSlot::Awake() {
@@ -24,13 +25,18 @@ void CatSlot::Setup(int slotId, bool field) {
     isField = field;
     name = "Slot" + std::to_string(slotId);
     plate_->picture = field ? "slot/field" : "slot/make";
-    plate_->color = field ? eng::Color::FromBytes(214, 196, 160) : eng::Color::FromBytes(120, 140, 170, 200);
+    // The pictures carry their own colours; the tints are for the plain shapes drawn without them.
+    const bool art = Board::ArtAvailable();
+    if (art)
+        plate_->color = eng::Color::White();
+    else
+        plate_->color = field ? eng::Color::FromBytes(214, 196, 160) : eng::Color::FromBytes(120, 140, 170, 200);
     if (!field) return;
     auto* shadowObj = GetScene().Create<eng::Object>("Shadow", this);
     shadow = shadowObj->Add<eng::Sprite>();
     shadow->picture = "slot/shadow";
     shadow->shape = eng::Shape::Circle;
-    shadow->color = eng::Color(0.2f, 0.15f, 0.1f, 0.35f);
+    shadow->color = art ? eng::Color::White() : eng::Color(0.2f, 0.15f, 0.1f, 0.35f);
     shadow->size = {kSize * 0.8f, kSize * 0.45f};
     shadow->sortingOrder = 3;
     shadowObj->localPosition = {0, -0.25f, 0};
@@ -39,7 +45,7 @@ void CatSlot::Setup(int slotId, bool field) {
     ring->picture = "slot/outline";
     ring->shape = eng::Shape::RoundedRect;
     ring->cornerRadius = 0.3f;
-    ring->color = eng::Color(1, 1, 1, 0.55f);
+    ring->color = art ? eng::Color::White() : eng::Color(1, 1, 1, 0.55f);
     ring->size = {kSize * 1.08f, kSize * 1.08f};
     ring->sortingOrder = 1;
 }

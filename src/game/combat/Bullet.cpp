@@ -26,7 +26,7 @@ void Bullet::Awake() {
     int type = cat ? cat->type : 0;
     sprite_->picture = std::string("bullet/") + kElementNames[(type >= 0 && type <= 6) ? type : 0];
     sprite_->shape = eng::Shape::Circle;
-    sprite_->size = {0.32f, 0.32f};
+    sprite_->size = {0.5f, 0.5f};  // the picture has a wide margin: this reads as a small shot in flight
     sprite_->color = Board::ArtAvailable() ? eng::Color::White() : Board::TypeColor(type);
     sprite_->sortingOrder = 150;
 }

@@ -56,14 +56,15 @@ void Cat::Awake() {
     markSprite->picture = "ui/aim";
     markSprite->shape = eng::Shape::Circle;
     markSprite->size = {0.22f, 0.22f};
-    markSprite->color = body;
+    markSprite->color = Board::ArtAvailable() ? eng::Color::White() : body;
     markSprite->sortingOrder = 99;
     aimObj->SetActive(false);
 
     shotPos = scene.Create<eng::Object>("ShotPos", this);
     shotPos->localPosition = {0.15f, 0.2f, 0};
     gradeTextPos = scene.Create<eng::Object>("GradeTextPos", this);
-    gradeTextPos->localPosition = {0, 0.3f, 0};
+    // High enough that the fighting form's label (0.12 lower) sits on the ears, not over the eyes.
+    gradeTextPos->localPosition = {0, 0.45f, 0};
 
     eng::Object* view = GameManager::Instance ? GameManager::Instance->bulletView : nullptr;
     for (int i = 0; i < kBulletCount; ++i) {

@@ -52,11 +52,12 @@ void Enemy::OnEnable() {
     sprite_->color = Board::ArtAvailable()
                          ? eng::Color::White()
                          : (t == 0 ? eng::Color::FromBytes(200, 184, 166) : Board::TypeColor(t));
-    sprite_->size = boss ? eng::Vec2{1.4f, 1.4f} : eng::Vec2{0.9f, 0.9f};
+    // The boss picture is drawn well above an enemy's size so it reads as the stage's big foe.
+    sprite_->size = boss ? eng::Vec2{1.9f, 1.9f} : eng::Vec2{0.9f, 0.9f};
     Get<eng::CircleCollider>()->radius = boss ? kBossRadius : kRadius;
     if (enemyImage) {
         enemyImage->SetPosition(GetPosition() +
-                                eng::Vec3(0, boss ? EnemyImage::kOffsetY + 0.25f : EnemyImage::kOffsetY, 0));
+                                eng::Vec3(0, boss ? EnemyImage::kOffsetY + 0.45f : EnemyImage::kOffsetY, 0));
         enemyImage->SetActive(true);
         enemyImage->SetElement(t, boss);
         enemyImage->fillImage->fillAmount = 1;
@@ -88,7 +89,7 @@ void Enemy::Update() {
     float dt = GetScene().clock().deltaTime;
     if (enemyImage)
         enemyImage->SetPosition(
-            GetPosition() + eng::Vec3(0, id == 1 ? EnemyImage::kOffsetY + 0.25f : EnemyImage::kOffsetY, 0));
+            GetPosition() + eng::Vec3(0, id == 1 ? EnemyImage::kOffsetY + 0.45f : EnemyImage::kOffsetY, 0));
     if (moveflag) moveDistance += moveSpeed * dt;  // credited even while paused, as the ordering always was
     if (GameManager::isStop || !moveflag || curPos >= static_cast<int>(moveList.size())) return;
     eng::Vec2 pos = GetPosition().xy();

@@ -95,6 +95,19 @@ void Boss(GameManager& gm) {
     JumpToStage(gm, 25, {1, 3, 4, 2, 5});
 }
 
+// Two equal cats merging on the make slots, as a drop of one onto the other starts it, and a summon
+// popping in beside them.
+void Merge(GameManager& gm) {
+    GiveCash(gm, 40);
+    if (gm.makeSlots.size() < 3) return;
+    PlaceCat(gm, 4, 3, gm.makeSlots[0]->id);
+    PlaceCat(gm, 4, 3, gm.makeSlots[1]->id);
+    Cat* moving = gm.makeSlots[0]->cat;
+    Cat* staying = gm.makeSlots[1]->cat;
+    if (moving && staying) gm.StartUnion(moving, staying);
+    gm.MakeBtnClick();
+}
+
 // The back key with nothing open asks whether to quit.
 void QuitPanel(GameManager& gm) { gm.OnEscBtnClick(); }
 
@@ -107,6 +120,7 @@ void ChapterScreen(GameManager& gm) {
 const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
         {"fresh", Fresh}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
+        {"merge", Merge},
     };
     return table;
 }

@@ -46,6 +46,28 @@ void Map::DrawRoad(const std::vector<eng::Vec2>& road, eng::Color color, int ord
         s->color = art ? eng::Color::White() : color;
         s->sortingOrder = order + 1;
     }
+    // With the pictures, the kerb-less fills go over every piece, so corners join without the kerb
+    // lines of one piece crossing the next.
+    if (!art) return;
+    for (size_t i = 0; i + 1 < road.size(); ++i) {
+        eng::Vec2 a = road[i], b = road[i + 1];
+        eng::Vec2 d = b - a;
+        auto* seg = scene.Create<eng::Object>("RoadSegmentFill", this);
+        seg->localPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2, 0};
+        seg->localRotation = std::atan2(d.y, d.x) * 57.29578f;
+        auto* s = seg->Add<eng::Sprite>();
+        s->picture = "road/segment_fill";
+        s->size = {d.Length(), kRoadWidth};
+        s->sortingOrder = order + 2;
+    }
+    for (eng::Vec2 p : road) {
+        auto* joint = scene.Create<eng::Object>("RoadJointFill", this);
+        joint->localPosition = {p.x, p.y, 0};
+        auto* s = joint->Add<eng::Sprite>();
+        s->picture = "road/joint_fill";
+        s->size = {kRoadWidth, kRoadWidth};
+        s->sortingOrder = order + 2;
+    }
 }
 
 void Map::Build(const MapData& data) {
@@ -53,7 +75,7 @@ void Map::Build(const MapData& data) {
     name = "Map";
     moveList = ToVec(data.moveList);
     moveListAlt = ToVec(data.moveListAlt);
-    if (!moveListAlt.empty()) DrawRoad(moveListAlt, eng::Color::FromBytes(196, 170, 128), -8);
+    if (!moveListAlt.empty()) DrawRoad(moveListAlt, eng::Color::FromBytes(196, 170, 128), -10);
     DrawRoad(moveList, eng::Color::FromBytes(214, 188, 140), -6);
 
     makeArea = scene.Create<eng::Object>("MakeArea", this);
@@ -65,8 +87,9 @@ void Map::Build(const MapData& data) {
     // found by point queries only: no trigger, so no overlap pairs with every cat standing on it
     auto* tray = makeArea->Add<eng::Sprite>();
     tray->shape = eng::Shape::RoundedRect;
-    tray->cornerRadius = 0.08f;
-    tray->color = eng::Color(0.16f, 0.2f, 0.3f, 0.28f);
+    // A darker patch of the meadow, so the waiting cats read as a group without a grey box.
+    tray->color = Board::ArtAvailable() ? eng::Color::FromBytes(40, 96, 30, 64) : eng::Color(0.16f, 0.2f, 0.3f, 0.28f);
+    tray->cornerRadius = 0.12f;
     tray->size = {data.makeAreaSize.x, data.makeAreaSize.y};
     tray->sortingOrder = -4;
 

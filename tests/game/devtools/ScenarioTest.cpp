@@ -1,0 +1,117 @@
+// The developer scenarios on the real scene: each reaches the moment the screenshots and the frame
+// timing rely on, through the game's own operations, and an unknown name changes nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "game/board/CatSlot.h"
+#include "game/combat/Cat.h"
+#include "game/combat/Enemy.h"
+#include "game/core/GameManager.h"
+#include "game/devtools/Scenarios.h"
+#include "game/stages/ChapterPanel.h"
+#include "game/ui/GameClosePanel.h"
+#include "harness/Harness.h"
+
+namespace {
+
+int ActiveEnemies(const GameManager& gm, bool boss) {
+    int n = 0;
+    for (size_t i = 0; i < gm.enemies.size(); ++i)
+        if (gm.enemies[i]->activeSelf() && (i == 20) == boss) ++n;
+    return n;
+}
+
+std::vector<Cat*> CatsOn(const std::vector<CatSlot*>& slots) {
+    std::vector<Cat*> cats;
+    for (CatSlot* s : slots)
+        if (s->cat) cats.push_back(s->cat);
+    return cats;
+}
+
+struct ScenarioCase {
+    std::string name;
+    double seconds;  // game time run after the scenario is set
+    std::function<void(purr::Harness&)> check;
+};
+
+class ScenarioTest : public ::testing::TestWithParam<ScenarioCase> {};
+
+TEST_P(ScenarioTest, ReachesItsMoment) {
+    const ScenarioCase& c = GetParam();
+    purr::Harness h;
+    h.RunFrames(1);  // the program sets a scenario after the scene's first frame
+    ASSERT_TRUE(devtools::ApplyScenario(h.gm(), c.name));
+    h.RunSeconds(c.seconds);
+    c.check(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, ScenarioTest,
+    ::testing::Values(
+        ScenarioCase{"fresh", 3,
+                     [](purr::Harness& h) {
+                         EXPECT_EQ(h.record().stage, 1);
+                         EXPECT_TRUE(CatsOn(h.gm().allSlots).empty());
+                         EXPECT_FALSE(h.gm().gameClosePanel->activeSelf());
+                     }},
+        ScenarioCase{"busy", 9,
+                     [](purr::Harness& h) {
+                         GameManager& gm = h.gm();
+                         EXPECT_EQ(h.record().stage, 22);
+                         const auto fighters = CatsOn(gm.fieldSlots);
+                         ASSERT_EQ(fighters.size(), 6u);
+                         std::set<int> elements;
+                         for (Cat* cat : fighters) elements.insert(cat->type);
+                         EXPECT_EQ(elements.size(), 6u) << "one fighter of each element";
+                         EXPECT_GE(ActiveEnemies(gm, false), 12) << "a dozen enemies on the road";
+                         EXPECT_FALSE(gm.isFail) << "the wave is still walking, not leaked";
+                         // The placements went through the record like a player's.
+                         int recorded = 0;
+                         for (const SlotData& d : h.record().slotDatas) recorded += d.isCat == 1;
+                         EXPECT_EQ(recorded, 11);
+                     }},
+        ScenarioCase{"boss", 6,
+                     [](purr::Harness& h) {
+                         GameManager& gm = h.gm();
+                         EXPECT_EQ(h.record().stage, 25);
+                         EXPECT_TRUE(gm.isBossStage);
+                         EXPECT_EQ(ActiveEnemies(gm, true), 1);
+                         EXPECT_EQ(ActiveEnemies(gm, false), 0);
+                         EXPECT_EQ(gm.enemyType, 5) << "the row's boss icon gives the boss its element";
+                     }},
+        ScenarioCase{"quit", 1.5,
+                     [](purr::Harness& h) {
+                         EXPECT_TRUE(h.gm().gameClosePanel->activeSelf());
+                         EXPECT_TRUE(GameManager::isStop);
+                         EXPECT_EQ(ActiveEnemies(h.gm(), false), 0) << "the stage waits while the panel is open";
+                     }},
+        ScenarioCase{"chapter", 2.5,
+                     [](purr::Harness& h) {
+                         EXPECT_TRUE(h.gm().chapterPanel->activeSelf());
+                         EXPECT_EQ(h.record().stage, 12);
+                     }},
+        ScenarioCase{"merge", 1,
+                     [](purr::Harness& h) {
+                         const auto cats = CatsOn(h.gm().makeSlots);
+                         ASSERT_EQ(cats.size(), 2u) << "the merged cat and the summoned one";
+                         std::multiset<int> grades;
+                         for (Cat* cat : cats) grades.insert(cat->grade);
+                         EXPECT_EQ(grades, (std::multiset<int>{1, 4}));
+                     }}),
+    [](const ::testing::TestParamInfo<ScenarioCase>& info) { return info.param.name; });
+
+TEST(ScenarioNamesTest, UnknownNameChangesNothing) {
+    purr::Harness h;
+    h.RunFrames(1);
+    const int stage = h.record().stage;
+    EXPECT_FALSE(devtools::ApplyScenario(h.gm(), "bossy"));
+    EXPECT_FALSE(devtools::IsScenario(""));
+    EXPECT_FALSE(h.gm().gameClosePanel->activeSelf());
+    EXPECT_EQ(h.record().stage, stage);
+    for (const std::string& name : devtools::ScenarioNames()) EXPECT_TRUE(devtools::IsScenario(name)) << name;
+}
+
+}  // namespace
