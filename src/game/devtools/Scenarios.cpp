@@ -95,6 +95,16 @@ void Boss(GameManager& gm) {
     JumpToStage(gm, 25, {1, 3, 4, 2, 5});
 }
 
+// A short, weak wave on stage 23 that the six cats clear within seconds: the clear's effect and
+// the stars of the reward gauge flying to their counter.
+void Clear(GameManager& gm) {
+    FillBoard(gm);
+    gm.enemyCnt = 4;
+    gm.enemyHp = BigInt(20);
+    gm.myInfo.enemyHpstr = gm.enemyHp.ToString();
+    JumpToStage(gm, 23, {1, 3, 4, 2, 6});
+}
+
 // Two equal cats merging on the make slots, as a drop of one onto the other starts it, and a summon
 // popping in beside them.
 void Merge(GameManager& gm) {
@@ -120,7 +130,7 @@ void ChapterScreen(GameManager& gm) {
 const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
         {"fresh", Fresh}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
-        {"merge", Merge},
+        {"merge", Merge}, {"clear", Clear},
     };
     return table;
 }

@@ -11,6 +11,7 @@
 #include "game/board/BoardAccess.h"
 #include "game/core/NumberFormat.h"
 #include "game/shop/RewardView.h"
+#include "game/ui/MainScreen.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -46,6 +47,15 @@ void RisePlusLabel(GameManager& gm, eng::Label* label, int value) {
         obj->SetActive(false);
         obj->SetPosition(home);
     });
+}
+
+// The main screen's star and diamond counters show the record once a flight has landed (the record
+// was credited when it took off).
+void ShowStarsAndDiamonds(GameManager& gm) {
+    if (!gm.mainScreen) return;
+    if (gm.mainScreen->starText) gm.mainScreen->starText->SetText(NumberFormat::MoneyForm(gm.myInfo.star));
+    if (gm.mainScreen->diamondText)
+        gm.mainScreen->diamondText->SetText(NumberFormat::MoneyForm(gm.myInfo.diamond));
 }
 
 void PopLanding(GameManager& gm, eng::Object* landing) {
@@ -127,10 +137,12 @@ void GameManager::FlyProc(int value, int id, eng::Object* startPos) {
     flight->remaining = static_cast<int>(view.flyObjs.size());
     flight->settle = [this, value, id, landing] {
         PopLanding(*this, landing);
-        if (id == 0)
+        if (id == 0) {
             CashTextProc(value);
-        else if (rewardView)
-            RisePlusLabel(*this, rewardView->shopValueText, value);
+            return;
+        }
+        ShowStarsAndDiamonds(*this);
+        if (rewardView) RisePlusLabel(*this, rewardView->shopValueText, value);
     };
     if (flight->remaining == 0) {
         TakeOver(view.flyFlight);
@@ -185,6 +197,7 @@ void GameManager::StarProc(int value) {
     flight->remaining = static_cast<int>(view.starObjs.size());
     flight->settle = [this, value] {
         PopLanding(*this, shopBtn);
+        ShowStarsAndDiamonds(*this);
         if (rewardView) RisePlusLabel(*this, rewardView->starValueText, value);
     };
     const eng::Vec3 home = CanvasPos(scene, shopBtn);

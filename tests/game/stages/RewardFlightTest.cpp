@@ -1,6 +1,11 @@
 // Reward flights and counters: when stars, diamonds and cash are credited, the plus label, a flight
 // taken over by another, and the big announcement's timing.
+#include <functional>
+#include <vector>
+
+#include "game/core/NumberFormat.h"
 #include "game/shop/RewardView.h"
+#include "game/ui/MainScreen.h"
 #include "game/stages/StageFixture.h"
 
 using RewardFlightTest = StageTest;
@@ -46,6 +51,31 @@ TEST_F(RewardFlightTest, StarsAtOnceAndTheStarPiecesComeHome) {
     h.RunSeconds(1.7);
     EXPECT_EQ(gm().rewardView->starValueText->GetText(), "+180");
     for (eng::Object* s : gm().rewardView->starObjs) EXPECT_FALSE(s->activeSelf());
+}
+
+TEST_F(RewardFlightTest, MainScreenCountersShowStarsAndDiamondsOnceTheFlightLands) {
+    struct Case {
+        const char* what;
+        std::function<void()> fly;
+        std::function<eng::Label*()> counter;
+        std::function<int()> value;
+    };
+    const std::vector<Case> cases = {
+        {"stars of a clear", [&] { gm().StarProc(180); }, [&] { return gm().mainScreen->starText; },
+         [&] { return info().star; }},
+        {"diamonds", [&] { gm().FlyProc(100, 2, gm().stageDescs[2]); },
+         [&] { return gm().mainScreen->diamondText; }, [&] { return info().diamond; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = c.counter()->GetText();
+        c.fly();
+        h.RunSeconds(0.2);
+        EXPECT_EQ(c.counter()->GetText(), before) << "still in flight";
+        h.RunSeconds(2.0);
+        EXPECT_EQ(c.counter()->GetText(), NumberFormat::MoneyForm(c.value()));
+        EXPECT_NE(c.counter()->GetText(), before);
+    }
 }
 
 TEST_F(RewardFlightTest, BigTextShowsForAboutTwoSeconds) {
