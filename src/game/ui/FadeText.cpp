@@ -21,9 +21,18 @@ void FadeText::OnEnable() {
     auto& tweens = GetScene().tweens();
     tweens.MoveLocalY(this, 0.4f, 0.3f).Relative().Ease(ease).Link(this);
     if (!text) return;
-    tweens.Fade(text, 0.0f, 0.4f).Delay(0.4f).RealTime().Link(this).OnComplete([this] {
-        if (auto* pool = ObjectPoolManager::Instance) pool->Despawn(this);
-    });
+    // The wait before the fade is a delayed call on real time; the fade is a tween like any other and
+    // counts game time.
+    tweens
+        .DelayedCall(
+            0.4f,
+            [this] {
+                GetScene().tweens().Fade(text, 0.0f, 0.4f).Link(this).OnComplete([this] {
+                    if (auto* pool = ObjectPoolManager::Instance) pool->Despawn(this);
+                });
+            },
+            /*realTime=*/true)
+        .Link(this);
 }
 
 void FadeText::OnDisable() {

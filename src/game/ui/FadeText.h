@@ -15,7 +15,8 @@ class Scene;
 
 class ObjectPoolManager;
 
-// Rises 0.4 units in 0.3 s; after 0.4 s of real time fades out over 0.4 s and goes back to its pool.
+// Rises 0.4 units in 0.3 s; after 0.4 s of real time fades out over 0.4 s of game time and goes back
+// to its pool.
 class FadeText : public eng::Object {
   public:
     static constexpr const char* kPath = "Prefabs/FadeText";

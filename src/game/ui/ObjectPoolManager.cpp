@@ -52,9 +52,10 @@ bool ObjectPoolManager::MakePool(const std::string& path) {
 }
 
 eng::Object* ObjectPoolManager::AddObj(const std::string& path, eng::Object* parentNode) {
-    if (!apManagerScript) return nullptr;
     std::string key = KeyOf(path);
-    if (!apManagerScript->HasTemplate(key) && !MakePool(path)) return nullptr;
+    // Without a pool manager there is no pool yet either; making one reports the missing manager.
+    bool hasPool = apManagerScript && apManagerScript->HasTemplate(key);
+    if (!hasPool && !MakePool(path)) return nullptr;
     return apManagerScript->Spawn(key, parentNode);
 }
 

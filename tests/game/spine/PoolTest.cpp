@@ -66,6 +66,10 @@ TEST(Pool, UnknownTemplateGivesNoneAndAMissingManagerIsReported) {
     auto* saved = pool->apManagerScript;
     pool->apManagerScript = nullptr;
     h.platform().ClearLog();
+    // Asking for an object makes its pool first, which is where the missing manager shows.
+    EXPECT_EQ(pool->AddObj("Prefabs/Effect/unionEffect"), nullptr);
+    EXPECT_TRUE(h.HasLogLine(ObjectPoolManager::kMissingManager));
+    h.platform().ClearLog();
     EXPECT_FALSE(pool->InitializeSpawn("fx"));
     EXPECT_EQ(pool->GetActiveCount("fx"), 0);
     EXPECT_FALSE(pool->DespawnAll());
@@ -79,7 +83,8 @@ TEST(FadeTextTest, RisesThenFadesOnRealTimeAndComesBackWhiteAtScaleOne) {
     auto* pool = ObjectPoolManager::Instance;
     auto* target = h.scene().Create<eng::Object>("Target");
     target->SetPosition({2, 1, 0});
-    // Game time runs twice as fast; the fade counts real time.
+    // Game time runs twice as fast: the wait before the fade counts real time, the rise and the fade
+    // itself count game time.
     h.app().ctx().clock.timeScale = 2;
     h.RunFrames(1);
     FadeText* t = pool->AddFadeText("123", target, 1);
@@ -94,11 +99,12 @@ TEST(FadeTextTest, RisesThenFadesOnRealTimeAndComesBackWhiteAtScaleOne) {
     h.RunRealSeconds(0.25);  // 0.4 s real since it appeared: the fade begins
     EXPECT_TRUE(t->activeSelf());
     EXPECT_GT(t->text->color.a, 0.9f);
-    h.RunRealSeconds(0.2);
+    h.RunRealSeconds(0.1);  // 0.2 s of game time into the 0.4 s fade
     EXPECT_TRUE(t->activeSelf());
     EXPECT_LT(t->text->color.a, 0.9f);
+    EXPECT_GT(t->text->color.a, 0.1f);
     t->localScale = {3, 3, 1};  // whatever happened to it while shown
-    h.RunRealSeconds(0.25);     // past 0.8 s: gone back to its pool
+    h.RunRealSeconds(0.12);     // the fade's 0.4 s of game time are over: gone back to its pool
     EXPECT_FALSE(t->activeSelf());
     EXPECT_EQ(pool->GetActiveCount("FadeText"), 0);
 
