@@ -79,7 +79,10 @@ void StageView::Build(GameManager& gm) {
     rewardText->owner->localPosition = {0, -34, 0};
 
     // The boss-fight button with its glow behind it.
-    auto* glow = ui::MakeImage(scene, row, "BossLight", {250, 120}, eng::Color::FromBytes(255, 230, 120), "",
+    // With the pictures the glow is a soft burst of rays; without them a plain pale plate.
+    const bool glowArt = Board::ArtAvailable();
+    auto* glow = ui::MakeImage(scene, row, "BossLight", glowArt ? eng::Vec2{320, 220} : eng::Vec2{250, 120},
+                               eng::Color::FromBytes(255, 230, 120), glowArt ? "ui/light" : "",
                                eng::Shape::RoundedRect);
     // Under the reward gauge, clear of the money counters and of the roads.
     glow->localPosition = {3 * kIconStep + 110, -128, 0};
