@@ -76,12 +76,12 @@ bool ArtAvailable() {
     return GameManager::Instance && GameManager::Instance->artAvailable;
 }
 
-void PopUnionText(eng::Object* label, std::function<void()> then) {
+void PopUnionText(eng::Object* label, std::function<void()> then, bool realTimeWait) {
     if (!label) return;
     eng::Tweens& tw = label->GetScene().tweens();
     eng::Vec3 small =
         GameManager::Instance ? GameManager::Instance->smallVector : eng::Vec3{0.8f, 0.8f, 0.8f};
-    tw.Scale(label, 1.5f, 0.2f).OnComplete([label, small, then, &tw] {
+    tw.Scale(label, 1.5f, 0.2f).OnComplete([label, small, then, realTimeWait, &tw] {
         tw.DelayedCall(
             0.1f,
             [label, small, then, &tw] {
@@ -94,7 +94,7 @@ void PopUnionText(eng::Object* label, std::function<void()> then) {
                     if (then) then();
                 });
             },
-            true);
+            realTimeWait);
     });
 }
 

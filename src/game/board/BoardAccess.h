@@ -34,7 +34,8 @@ void PlaceOverWorld(eng::Object* uiObj, eng::Vec3 world);
 namespace Board {
 // Whether the built pictures are there; without them sprites draw their shapes in element colours.
 bool ArtAvailable();
-// The merge number's pop: to 1.5 in 0.2 s, fade out over 0.2 s after 0.1 s of real time, then back to
-// white and small, and into the pool. `then` runs after it went back.
-void PopUnionText(eng::Object* label, std::function<void()> then = {});
+// The merge number's pop: to 1.5 in 0.2 s, fade out over 0.2 s after a 0.1 s wait, then back to white
+// and small, and into the pool. `then` runs after it went back. A merge waits on real time, a grade lost
+// to the dark boss on game time.
+void PopUnionText(eng::Object* label, std::function<void()> then = {}, bool realTimeWait = true);
 }  // namespace Board

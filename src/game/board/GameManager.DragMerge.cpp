@@ -245,7 +245,7 @@ void GameManager::Recycle() {
     RaiseGradeText(cat, false);
     cat->localScale = {1, 1, 1};
     Board::Despawn(cat);
-    if (refund > 0) CashTextProc(refund);
+    CashTextProc(refund);  // a sale worth nothing still shows its 0
     ShowRecycle(false);
     selectCat1 = nullptr;
 }

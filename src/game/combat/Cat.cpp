@@ -314,7 +314,7 @@ void Cat::DownGrade() {
         Board::SetLabelText(label, std::to_string(grade));
         if (auto* l = label->Get<eng::Label>()) l->color = Board::TypeColor(type);
         Board::PlaceOverWorld(label, GetPosition());
-        Board::PopUnionText(label);
+        Board::PopUnionText(label, {}, false);  // its wait counts game time, unlike a merge's
     }
     gm->ChangeSlotDataGrade(this, catSlot);
 }

@@ -1,5 +1,8 @@
 // Every drop outcome of a drag with scripted touches, the merge sequence's timings, and recycling.
+#include <algorithm>
+
 #include "BoardFixture.h"
+#include "engine/Visuals.h"
 
 namespace {
 
@@ -139,12 +142,20 @@ TEST_F(BoardTest, DropOnTheBinSellsTheCatThroughTheCashCounter) {
     EXPECT_TRUE(gm().makeBtn->activeSelf());
     EXPECT_FALSE(gm().recycle->activeSelf());
 
-    info().makeGrade = 3;  // a cat two grades below the summon grade refunds nothing
-    Place(0, 1, 0);
-    Drag(Slot(0)->GetPosition(), gm().recycle->GetPosition());
-    h.RunSeconds(0.5);
-    EXPECT_EQ(info().cash, 32);
-    EXPECT_EQ(Slot(0)->cat, nullptr);
+    // One grade below the summon grade refunds 0, and two grades below refunds nothing either (never a
+    // negative amount); the counter still rises with its 0 so the sale reads as worth nothing.
+    info().makeGrade = 3;
+    for (int grade : {2, 1}) {
+        Place(0, grade, 0);
+        Drag(Slot(0)->GetPosition(), gm().recycle->GetPosition());
+        EXPECT_EQ(Slot(0)->cat, nullptr) << grade;
+        bool zeroShown = std::any_of(gm().plusCashTexts.begin(), gm().plusCashTexts.end(), [](eng::Label* l) {
+            return l->owner->activeSelf() && l->GetText() == "0";
+        });
+        EXPECT_TRUE(zeroShown) << grade;
+        h.RunSeconds(0.5);
+        EXPECT_EQ(info().cash, 32) << grade;
+    }
 }
 
 TEST_F(BoardTest, MergeSlidesOnGameTimeAndRetriesOnRealTime) {

@@ -6,6 +6,7 @@
 
 #include "BoardFixture.h"
 #include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
 #include "game/core/SaveFile.h"
 
 namespace {
@@ -109,6 +110,22 @@ TEST_F(BoardTest, SummonedCatIsUntouchableDuringItsEntrance) {
     h.RunSeconds(0.25);
     EXPECT_FALSE(cat->isUnion);
     EXPECT_EQ(cat->damage, GetGradeDamage(cat->standardDamage, cat->grade));
+}
+
+TEST_F(BoardTest, SummonedCatsGradeNumberIsDrawnOverItDuringItsEntrance) {
+    info().cash = 100;
+    gm().MakeBtnClick();
+    Cat* cat = Slot(0)->cat;
+    ASSERT_NE(cat, nullptr);
+    ASSERT_NE(cat->gradeText, nullptr);
+    auto* number = cat->gradeText->Get<eng::Label>();
+    EXPECT_EQ(cat->SortingOrder(), 200);
+    EXPECT_EQ(cat->gradeText->GetParent(), Board::Canvas250());
+    EXPECT_GT(number->sortingOrder, cat->SortingOrder()) << "the enlarged cat would hide its own number";
+    h.RunSeconds(0.25);
+    EXPECT_EQ(cat->SortingOrder(), 100);
+    EXPECT_EQ(cat->gradeText->GetParent(), Board::Canvas150());
+    EXPECT_EQ(number->sortingOrder, 150);
 }
 
 TEST_F(BoardTest, FillingTheLastFreeMakeSlotSwapsTheButtonForTheBin) {

@@ -306,6 +306,41 @@ TEST_F(FightTest, DownGradeLowersOrRemovesButSparesTheDraggedCat) {
     EXPECT_EQ(Record(15), SlotData(15, 0, -1, -1));
 }
 
+// The grade number over a cat: a merge waits its 0.1 s before the fade on real time, a grade lost to
+// the dark boss on game time, so at four times the game speed the second is gone well before the first.
+TEST_F(FightTest, AMergeNumberWaitsOnRealTimeAndALostGradesNumberOnGameTime) {
+    auto shownNumber = [](const std::string& text) {
+        for (eng::Object* o : ObjectPoolManager::Instance->canvas250->GetChildren())
+            if (o->name == "UnionText" && o->activeSelf())
+                if (auto* l = o->Get<eng::Label>(); l && l->GetText() == text) return true;
+        return false;
+    };
+    struct Case {
+        bool merge;
+        bool shownAfter170ms;  // of real time
+    };
+    for (Case c : {Case{true, true}, Case{false, false}}) {
+        h.scene().clock().timeScale = 1;
+        info().stage = 4;  // a merge gains exactly one grade
+        Cat* cat = Place(0, 3, 15);
+        if (c.merge) {
+            Cat* other = Place(0, 3, 1);
+            gm().StartUnion(other, cat);
+            while (cat->grade == 3) h.RunFrames(1);
+        }
+        h.scene().clock().timeScale = 4;
+        if (!c.merge) cat->DownGrade();
+        const std::string number = std::to_string(cat->grade);
+        ASSERT_TRUE(shownNumber(number)) << (c.merge ? "merge" : "lost grade");
+        h.RunRealSeconds(0.17);
+        EXPECT_EQ(shownNumber(number), c.shownAfter170ms) << (c.merge ? "merge" : "lost grade");
+        h.RunRealSeconds(0.2);
+        EXPECT_FALSE(shownNumber(number));
+        gm().RemoveSlotData(cat->catSlot);
+        h.scene().pools().Despawn(cat);
+    }
+}
+
 TEST(BearAnimator, AttackCurveDipsThenRises) {
     EXPECT_FLOAT_EQ(BearAnimator::BlobCurve(0), 1);
     EXPECT_FLOAT_EQ(BearAnimator::BlobCurve(0.5f), 1);
