@@ -29,7 +29,7 @@ int Usage() {
                  "usage: purr_shotcompare ACTUAL.png REFERENCE.png [--threshold T] [--max-fraction F] "
                  "[--diff OUT.png]\n"
                  "  T: a channel difference above T (0..255, default 40) marks a pixel as different\n"
-                 "  F: fail when more than this fraction of the pixels differ (default 0.005)\n");
+                 "  F: fail when more than this fraction of the pixels differ (default 0.001)\n");
     return 2;
 }
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     const std::string actualFile = argv[1], refFile = argv[2];
     int threshold = 40;
-    double maxFraction = 0.005;
+    double maxFraction = 0.001;
     std::string diffFile;
     for (int i = 3; i < argc; ++i) {
         const std::string a = argv[i];
