@@ -306,6 +306,23 @@ TEST_F(FightTest, DownGradeLowersOrRemovesButSparesTheDraggedCat) {
     EXPECT_EQ(Record(15), SlotData(15, 0, -1, -1));
 }
 
+TEST_F(FightTest, ACardsNewValuesReachItsCatsOnBothSlotKindsOnly) {
+    Cat* waiting = Place(0, 3, 0);
+    Cat* fighting = Place(0, 2, 15);
+    Cat* other = Place(4, 3, 1);
+    const BigInt otherDamage = other->damage;
+    CardData card = info().cardDatas[0];
+    const int oldBase = card.damage;
+    card.damage = oldBase + 10;
+    card.attackSpeed += 0.25f;
+    gm().ChangeStandarDamage(card);
+    EXPECT_EQ(waiting->damage, GetGradeDamage(oldBase + 10, 3));
+    EXPECT_EQ(fighting->damage, GetGradeDamage(oldBase + 10, 2));
+    EXPECT_FLOAT_EQ(fighting->attackSpeed, card.attackSpeed);
+    EXPECT_EQ(waiting->standardDamage, oldBase) << "the base stays until the cat is next set up";
+    EXPECT_EQ(other->damage, otherDamage);
+}
+
 // The grade number over a cat: a merge waits its 0.1 s before the fade on real time, a grade lost to
 // the dark boss on game time, so at four times the game speed the second is gone well before the first.
 TEST_F(FightTest, AMergeNumberWaitsOnRealTimeAndALostGradesNumberOnGameTime) {
