@@ -250,7 +250,9 @@ TEST_F(StageTest, WavesSplitBetweenTheRoadsInBlocksOfFive) {
                 continue;
             }
             EXPECT_EQ(onAlt(i), onAlt(i / 5 * 5)) << "enemy " << i << " leaves its block of five";
-            if (i >= 5) EXPECT_NE(onAlt(i), onAlt(i - 5)) << "the second five take the other road";
+            if (i >= 5) {
+                EXPECT_NE(onAlt(i), onAlt(i - 5)) << "the second five take the other road";
+            }
         }
     }
 }
@@ -259,7 +261,7 @@ TEST_F(StageTest, BossFightSignFollowsTheLanguage) {
     info().bossFail = 1;
     gm().stageView->ShowBossFight(gm(), true);
     const int before = TextManager::currentLanguage;
-    for (const auto [language, korean] :
+    for (const auto& [language, korean] :
          {std::pair{Language::Korean, true}, std::pair{Language::English, false}}) {
         TextManager::currentLanguage = static_cast<int>(language);
         TextManager::UpdateTextFont.Raise();  // what every language load raises
@@ -271,7 +273,7 @@ TEST_F(StageTest, BossFightSignFollowsTheLanguage) {
 
 TEST_F(StageTest, FirstRunHooksUnlockKindsOnce) {
     info().selectCats = {0};
-    for (const auto [stage, kind] : {std::pair{3, 4}, std::pair{4, 8}, std::pair{6, 12}, std::pair{6, 12}}) {
+    for (const auto& [stage, kind] : {std::pair{3, 4}, std::pair{4, 8}, std::pair{6, 12}, std::pair{6, 12}}) {
         PlayStage(stage);
         h.RunFrames(1);
         EXPECT_EQ(std::count(info().selectCats.begin(), info().selectCats.end(), kind), 1)
