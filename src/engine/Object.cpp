@@ -17,10 +17,18 @@ bool Object::IsUI() const {
   return scene_ && o == scene_->CanvasRoot();
 }
 
-bool Object::IsActiveInHierarchy() const {
+bool Object::ComputeActiveInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)
     if (!o->activeSelf_ || o->destroyed_) return false;
   return true;
+}
+
+void Object::RefreshActiveInHierarchy() {
+  bool now = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+  // Unchanged here means unchanged below: each child's state follows from its own and this one.
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (Object* c : children_) c->RefreshActiveInHierarchy();
 }
 
 void Object::CollectActiveSubtree(std::vector<Object*>& out) {
@@ -32,28 +40,36 @@ void Object::CollectActiveSubtree(std::vector<Object*>& out) {
 void Object::HierarchyActiveChanged(bool wasActive) {
   bool nowActive = IsActiveInHierarchy();
   if (wasActive == nowActive) return;
-  // This object and every descendant that is active itself change with it. Collect first: the hooks
-  // may change the hierarchy.
-  std::vector<Object*> changed;
-  CollectActiveSubtree(changed);
-  for (Object* o : changed) {
+  auto notify = [&](Object* o) {
     if (nowActive) {
       if (o->IsActiveInHierarchy()) o->OnEnable();
     } else {
-      if (o->IsActiveInHierarchy()) continue;  // re-activated by an earlier hook
+      if (o->IsActiveInHierarchy()) return;  // re-activated by an earlier hook
       o->OnDisable();
       if (scene_) {
         scene_->routines().StopAll(o);
         scene_->OnObjectDeactivated(o);
       }
     }
+  };
+  // A pooled bullet or text has no children: no list to make.
+  if (children_.empty()) {
+    notify(this);
+    return;
   }
+  // This object and every descendant that is active itself change with it. Collect first: the hooks
+  // may change the hierarchy.
+  std::vector<Object*> changed;
+  CollectActiveSubtree(changed);
+  for (Object* o : changed) notify(o);
 }
 
 void Object::SetActive(bool active) {
   if (active == activeSelf_) return;
   bool was = IsActiveInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
+  if (scene_) scene_->HierarchyChanged();
   if (destroyed_) return;
   HierarchyActiveChanged(was);
 }
@@ -75,6 +91,7 @@ void Object::SetSiblingIndex(int index) {
   v.erase(std::find(v.begin(), v.end(), this));
   index = std::clamp(index, 0, static_cast<int>(v.size()));
   v.insert(v.begin() + index, this);
+  if (scene_) scene_->HierarchyChanged();
 }
 
 void Object::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -105,8 +122,11 @@ bool Object::IsChildOf(const Object* ancestor) const {
 void Object::DetachFromParent() {
   if (!parent_) return;
   auto& v = parent_->children_;
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  // An object is its parent's child once: the first match is the only one.
+  auto it = std::find(v.begin(), v.end(), this);
+  if (it != v.end()) v.erase(it);
   parent_ = nullptr;
+  if (scene_) scene_->HierarchyChanged();
 }
 
 Vec2 Object::AnchorOffset() const {
@@ -173,12 +193,19 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   }
   if (!parent_) return;  // a root stays a root
   bool was = IsActiveInHierarchy();
-  Affine2 world = WorldMatrix();
-  float worldZ = ParentZ() + localPosition.z;
-  float worldRot = GetRotation();
+  // The world transform is read before the move only when it is to be kept.
+  Affine2 world;
+  float worldZ = 0, worldRot = 0;
+  if (keepWorld) {
+    world = WorldMatrix();
+    worldZ = ParentZ() + localPosition.z;
+    worldRot = GetRotation();
+  }
   DetachFromParent();
   parent_ = parent;
   parent->children_.push_back(this);
+  RefreshActiveInHierarchy();
+  scene_->HierarchyChanged();
   if (keepWorld) {
     Affine2 local = parent->WorldMatrix().Inverse() * world;
     Vec2 t = Vec2{local.tx, local.ty} - AnchorOffset();

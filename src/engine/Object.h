@@ -1,6 +1,7 @@
 // Scene objects: hierarchy, transform, active state, lifecycle hooks, components and routines.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -72,8 +73,12 @@ class Object {
 
   // ---- active state
   bool activeSelf() const { return activeSelf_; }
-  // Active itself and every ancestor active (and not destroyed).
-  bool IsActiveInHierarchy() const;
+  // Active itself and every ancestor active (and not destroyed). Kept up to date on every change
+  // of an active flag, a parent or a destruction, as the frame asks it of every object.
+  bool IsActiveInHierarchy() const {
+    assert(activeInHierarchy_ == ComputeActiveInHierarchy());
+    return activeInHierarchy_;
+  }
   // Shows or hides this object and its subtree; raises OnEnable/OnDisable on every object whose
   // active-in-hierarchy state changes, and stops the routines of those that become inactive.
   void SetActive(bool active);
@@ -139,6 +144,10 @@ class Object {
   // Raises OnEnable/OnDisable on the subtree after this object's active-in-hierarchy state may have
   // changed from `wasActive`.
   void HierarchyActiveChanged(bool wasActive);
+  // The walk up the parents that IsActiveInHierarchy() stands for.
+  bool ComputeActiveInHierarchy() const;
+  // Brings activeInHierarchy_ of this object and, where it changes, of its subtree up to date.
+  void RefreshActiveInHierarchy();
   void CollectActiveSubtree(std::vector<Object*>& out);
   void DetachFromParent();
   Vec2 AnchorOffset() const;
@@ -150,6 +159,7 @@ class Object {
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool started_ = false;
   bool destroyed_ = false;
   bool awakeDone_ = false;

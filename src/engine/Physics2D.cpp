@@ -35,10 +35,10 @@ struct Shape {
   Vec2 half;     // box half extents
 };
 
-template <class Bodies>
-std::vector<Shape> Gather(const Bodies& bodies, LayerMask mask) {
-  std::vector<Shape> out;
-  out.reserve(bodies.size());
+// Hands `fn` every enabled collider of an active object on the mask, in world space, in body order;
+// stops early when `fn` returns false. The queries test shapes as they come, with no list made.
+template <class Bodies, class Fn>
+void ForEachShape(const Bodies& bodies, LayerMask mask, Fn&& fn) {
   const Object* last = nullptr;
   bool lastOk = false;
   Affine2 m;
@@ -56,14 +56,26 @@ std::vector<Shape> Gather(const Bodies& bodies, LayerMask mask) {
     if (!lastOk) continue;
     if (b.circle) {
       if (!b.circle->enabled) continue;
-      out.push_back({o, true, b.circle->isTrigger, m.Apply(b.circle->offset),
-                     b.circle->radius * std::max(std::abs(s.x), std::abs(s.y)), {}});
+      if (!fn(Shape{o, true, b.circle->isTrigger, m.Apply(b.circle->offset),
+                    b.circle->radius * std::max(std::abs(s.x), std::abs(s.y)), {}}))
+        return;
     } else if (b.box) {
       if (!b.box->enabled) continue;
-      out.push_back({o, false, b.box->isTrigger, m.Apply(b.box->offset), 0,
-                     {b.box->size.x * std::abs(s.x) * 0.5f, b.box->size.y * std::abs(s.y) * 0.5f}});
+      if (!fn(Shape{o, false, b.box->isTrigger, m.Apply(b.box->offset), 0,
+                    {b.box->size.x * std::abs(s.x) * 0.5f, b.box->size.y * std::abs(s.y) * 0.5f}}))
+        return;
     }
   }
+}
+
+template <class Bodies>
+std::vector<Shape> Gather(const Bodies& bodies, LayerMask mask) {
+  std::vector<Shape> out;
+  out.reserve(bodies.size());
+  ForEachShape(bodies, mask, [&](const Shape& sh) {
+    out.push_back(sh);
+    return true;
+  });
   return out;
 }
 
@@ -142,22 +154,30 @@ LayerMask Layers::GetMask(std::initializer_list<std::string> names) {
 
 std::vector<Object*> Physics2D::OverlapCircleAll(Vec2 center, float radius, LayerMask mask) const {
   std::vector<Object*> out;
-  for (auto& s : Gather(bodies_, mask))
+  ForEachShape(bodies_, mask, [&](const Shape& s) {
     if (CircleHits(s, center, radius) && (out.empty() || out.back() != s.obj)) out.push_back(s.obj);
+    return true;
+  });
   return out;
 }
 
 std::vector<Object*> Physics2D::OverlapPointAll(Vec2 point, LayerMask mask) const {
   std::vector<Object*> out;
-  for (auto& s : Gather(bodies_, mask))
+  ForEachShape(bodies_, mask, [&](const Shape& s) {
     if (Contains(s, point) && (out.empty() || out.back() != s.obj)) out.push_back(s.obj);
+    return true;
+  });
   return out;
 }
 
 Object* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) const {
-  for (auto& s : Gather(bodies_, mask))
-    if (Contains(s, point)) return s.obj;
-  return nullptr;
+  Object* found = nullptr;
+  ForEachShape(bodies_, mask, [&](const Shape& s) {
+    if (!Contains(s, point)) return true;
+    found = s.obj;
+    return false;
+  });
+  return found;
 }
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) const {
@@ -168,14 +188,15 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, Lay
   }
   RaycastHit2D best;
   float bestT = std::numeric_limits<float>::infinity();
-  for (auto& s : Gather(bodies_, mask)) {
+  ForEachShape(bodies_, mask, [&](const Shape& s) {
     float t = RayEntry(s, origin, d);
     // Strictly nearer wins, so equal distances keep creation order.
     if (t >= 0 && t <= distance && t < bestT) {
       bestT = t;
       best = {s.obj, origin + d * t, t};
     }
-  }
+    return true;
+  });
   return best;
 }
 

@@ -148,6 +148,10 @@ void RoutineRunner::Stop(uint64_t id) {
 }
 
 void RoutineRunner::StopAll(Object* owner) {
+  // Asked for every object that is hidden, most of which own no routine: look before listing.
+  if (std::none_of(tasks_.begin(), tasks_.end(),
+                   [owner](const std::unique_ptr<detail::RoutineTask>& t) { return !t->finished && t->owner == owner; }))
+    return;
   std::vector<uint64_t> ids;
   for (auto& t : tasks_)
     if (!t->finished && t->owner == owner) ids.push_back(t->id);

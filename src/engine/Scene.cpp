@@ -45,8 +45,10 @@ void Scene::Adopt(std::unique_ptr<Object> obj, std::string objName, Object* pare
   if (!parent || parent->scene_ != this || parent->freed_) parent = worldRoot_;
   raw->parent_ = parent;
   parent->children_.push_back(raw);
+  raw->RefreshActiveInHierarchy();
   if (parent->IsUI() && raw->layer == 0) raw->layer = 5;  // interface objects live on the UI layer
   objects_.push_back(std::move(obj));
+  HierarchyChanged();
   // Colliders added in the constructor, before the object knew its scene.
   for (auto& c : raw->components_) raw->OnComponentAdded(c.get());
   raw->awakeDone_ = true;
@@ -69,6 +71,8 @@ void Scene::Destroy(Object* obj) {
     o->wasActiveAtDestroy_ = o->IsActiveInHierarchy();
   }
   for (Object* o : sub) o->destroyed_ = true;
+  obj->RefreshActiveInHierarchy();
+  HierarchyChanged();
   for (Object* o : sub) {
     routines_.StopAll(o);
     tweens_.KillTweens(o);
@@ -96,6 +100,7 @@ void Scene::FlushDestroys() {
   while (!pendingDestroy_.empty()) {
     auto batch = std::move(pendingDestroy_);
     pendingDestroy_.clear();
+    HierarchyChanged();
     std::vector<Object*> all;
     std::unordered_set<Object*> seen;
     for (Object* r : batch) {
@@ -114,6 +119,7 @@ void Scene::FlushDestroys() {
         if (!o->destroyed_) {  // made under a destroyed parent after Destroy was called
           o->wasActiveAtDestroy_ = false;
           o->destroyed_ = true;
+          o->RefreshActiveInHierarchy();
         }
         all.push_back(o);
       }
@@ -134,6 +140,7 @@ void Scene::FlushDestroys() {
         c->parent_ = root;
         root->children_.push_back(c);
         c->destroyed_ = false;
+        c->RefreshActiveInHierarchy();
         Destroy(c);
       }
     }
@@ -149,6 +156,7 @@ void Scene::FlushDestroys() {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<Object>& p) { return p->freed_; }),
                    objects_.end());
+    HierarchyChanged();
   }
 }
 
@@ -163,11 +171,21 @@ void Scene::Collect(Object* root, std::vector<Object*>& out, bool activeOnly) co
     if (c->destroyed_) continue;
     if (activeOnly && !c->activeSelf_) continue;
     out.push_back(c);
-    Collect(c, out, activeOnly);
+    if (!c->children_.empty()) Collect(c, out, activeOnly);
   }
 }
 
 void Scene::CollectActive(Object* root, std::vector<Object*>& out) const { Collect(root, out, true); }
+
+const std::vector<Object*>& Scene::ActiveObjects() {
+  if (activeListVersion_ != hierarchyVersion_) {
+    activeList_.clear();
+    Collect(worldRoot_, activeList_, true);
+    Collect(canvasRoot_, activeList_, true);
+    activeListVersion_ = hierarchyVersion_;
+  }
+  return activeList_;
+}
 
 std::vector<Object*> Scene::AllObjects(bool activeOnly) const {
   std::vector<Object*> out;
@@ -200,19 +218,21 @@ void Scene::Frame() {
   camera_.canvasSize = CanvasSize();
   RouteUI();
 
-  auto active = AllObjects(true);
-  for (Object* o : active)
+  // The list is taken once per phase: objects made or shown during a phase wait for the next one.
+  // It is only rebuilt by ActiveObjects(), between the loops, so the hooks cannot change it under them.
+  const std::vector<Object*>* active = &ActiveObjects();
+  for (Object* o : *active)
     if (!o->started_ && o->IsActiveInHierarchy()) {
       o->started_ = true;
       o->Start();
     }
-  for (Object* o : active)
+  for (Object* o : *active)
     if (o->started_ && o->IsActiveInHierarchy()) o->Update();
 
   routines_.ResumeFrame();
 
-  active = AllObjects(true);
-  for (Object* o : active)
+  active = &ActiveObjects();
+  for (Object* o : *active)
     if (o->started_ && o->IsActiveInHierarchy()) o->LateUpdate();
 
   tweens_.Update();
@@ -255,6 +275,7 @@ void Scene::Shutdown() {
   tweens_.KillAll();
   pointers_.clear();
   objects_.clear();
+  HierarchyChanged();
   worldRoot_ = canvasRoot_ = nullptr;
 }
 

@@ -127,6 +127,11 @@ class Scene {
   void CollectActive(Object* root, std::vector<Object*>& out) const;
   void Collect(Object* root, std::vector<Object*>& out, bool activeOnly) const;
   void OnObjectDeactivated(Object* obj);
+  // Called on every change of the hierarchy, of an active flag or of a destroyed flag, so the
+  // frame's list of active objects is rebuilt only when something changed.
+  void HierarchyChanged() { ++hierarchyVersion_; }
+  // The objects active in the hierarchy in hierarchy order, as AllObjects(true), kept between frames.
+  const std::vector<Object*>& ActiveObjects();
 
   struct UIPointer {
     int touchId = -1;
@@ -157,6 +162,9 @@ class Scene {
     Vec2 size{};
   };
   mutable CanvasCache canvasCache_;
+  uint64_t hierarchyVersion_ = 1;
+  uint64_t activeListVersion_ = 0;
+  std::vector<Object*> activeList_;
 };
 
 }  // namespace eng

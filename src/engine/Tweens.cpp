@@ -113,9 +113,38 @@ TweenHandle Tweens::Make(std::unique_ptr<Tween> t) {
   t->id = nextId_++;
   t->createdFrame = clock_.frameCount;
   uint64_t id = t->id;
-  byId_[id] = t.get();
+  Tween* raw = t.get();
+  byId_[id] = raw;
+  const Object* link = raw->link;
+  raw->link = nullptr;
   tweens_.push_back(std::move(t));
+  LinkTo(raw, link);
   return {this, id};
+}
+
+void Tweens::Unlink(Tween* t) {
+  if (!t->link) return;
+  auto it = byLink_.find(t->link);
+  t->link = nullptr;
+  if (it == byLink_.end()) return;
+  auto& v = it->second;
+  auto pos = std::find(v.begin(), v.end(), t);
+  if (pos != v.end()) v.erase(pos);
+  if (v.empty()) byLink_.erase(it);
+}
+
+void Tweens::LinkTo(Tween* t, const Object* target) {
+  if (t->link == target) return;
+  Unlink(t);
+  t->link = target;
+  if (!target) return;
+  auto& v = byLink_[target];
+  // Kept in id order; a tween is nearly always linked in the frame it is made, so at the end.
+  if (v.empty() || v.back()->id < t->id) {
+    v.push_back(t);
+  } else {
+    v.insert(std::upper_bound(v.begin(), v.end(), t->id, [](uint64_t id, const Tween* x) { return id < x->id; }), t);
+  }
 }
 
 namespace {
@@ -257,6 +286,7 @@ void Tweens::Finish(Tween& t, bool complete) {
     }
   }
   t.done = true;
+  sweepDue_ = true;
   // A finished sequence takes its steps with it.
   for (auto& s : t.steps)
     if (Tween* c = Find(s.tween)) c->done = true;
@@ -281,8 +311,13 @@ void Tweens::Update() {
 }
 
 void Tweens::Sweep() {
+  if (!sweepDue_) return;
+  sweepDue_ = false;
   for (auto& t : tweens_)
-    if (t->done) byId_.erase(t->id);
+    if (t->done) {
+      byId_.erase(t->id);
+      Unlink(t.get());
+    }
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const std::unique_ptr<Tween>& t) { return t->done; }),
                 tweens_.end());
 }
@@ -291,9 +326,19 @@ int Tweens::KillTweens(const Object* target, bool complete) {
   if (!target) return 0;
   int count = 0;
   ++depth_;
-  for (size_t i = 0; i < tweens_.size(); ++i) {
-    Tween& t = *tweens_[i];
-    if (t.done || t.link != target) continue;
+  // In creation order, as a walk over every tween would meet them. The list is looked up afresh
+  // after each kill: a completion callback may make, link or kill tweens of this object, and a tween
+  // made meanwhile (a newer id) is killed too.
+  uint64_t last = 0;
+  for (;;) {
+    auto it = byLink_.find(target);
+    if (it == byLink_.end()) break;
+    auto& v = it->second;
+    auto pos = std::upper_bound(v.begin(), v.end(), last, [](uint64_t id, const Tween* x) { return id < x->id; });
+    while (pos != v.end() && (*pos)->done) ++pos;
+    if (pos == v.end()) break;
+    Tween& t = **pos;
+    last = t.id;
     ++count;
     if (complete) Finish(t, true);
     else { t.onComplete = nullptr; Finish(t, false); }
@@ -308,6 +353,7 @@ void Tweens::KillAll() {
     t->onComplete = nullptr;
     t->done = true;
   }
+  sweepDue_ = true;
   if (depth_ == 0) Sweep();
 }
 
@@ -457,7 +503,7 @@ TweenHandle& TweenHandle::Delay(float seconds) { PURR_TWEEN_SET(t->delay = secon
 TweenHandle& TweenHandle::RealTime(bool realTime) { PURR_TWEEN_SET(t->realTime = realTime); }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) { PURR_TWEEN_SET(t->onComplete = std::move(fn)); }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) { PURR_TWEEN_SET(t->onUpdate = std::move(fn)); }
-TweenHandle& TweenHandle::Link(Object* target) { PURR_TWEEN_SET(t->link = target); }
+TweenHandle& TweenHandle::Link(Object* target) { PURR_TWEEN_SET(tweens_->LinkTo(t, target)); }
 
 TweenHandle& TweenHandle::Append(TweenHandle tween) {
   if (!tweens_) return *this;

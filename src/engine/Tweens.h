@@ -142,10 +142,17 @@ class Tweens {
   void Advance(Tween& t, double dt);
   void Finish(Tween& t, bool complete);
   void Sweep();
+  // Keeps byLink_ in step with a tween's link.
+  void Unlink(Tween* t);
+  void LinkTo(Tween* t, const Object* target);
 
   const Clock& clock_;
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::unordered_map<uint64_t, Tween*> byId_;
+  // The tweens linked to each object, by id (creation order), finished ones included until the
+  // sweep, so that killing an object's tweens does not look at every tween.
+  std::unordered_map<const Object*, std::vector<Tween*>> byLink_;
+  bool sweepDue_ = false;  // some tween finished since the last sweep
   uint64_t nextId_ = 1;
   int depth_ = 0;
 };
