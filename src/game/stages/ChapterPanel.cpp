@@ -128,6 +128,8 @@ void ChapterPanel::Build(GameManager& gm) {
                                   eng::Color::FromBytes(255, 210, 60), "", eng::Shape::RoundedRect);
     outline->Get<eng::Image>()->raycastTarget = false;
     outLineObj = outline;
+    // The screen opens at the start of the strip, the first chapters in view.
+    Scroll->SetNormalizedPosition({0, 0});
 }
 
 void ChapterPanel::PlaceOutline() {

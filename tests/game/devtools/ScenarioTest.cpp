@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/devtools/Scenarios.h"
 #include "game/stages/ChapterPanel.h"
+#include "game/stages/ChapterSelectPanel.h"
 #include "game/ui/GameClosePanel.h"
 #include "harness/Harness.h"
 
@@ -90,8 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         ScenarioCase{"chapter", 2.5,
                      [](purr::Harness& h) {
-                         EXPECT_TRUE(h.gm().chapterPanel->activeSelf());
+                         ChapterPanel* panel = h.gm().chapterPanel;
+                         EXPECT_TRUE(panel->activeSelf());
                          EXPECT_EQ(h.record().stage, 12);
+                         // The screen opens with the player's chapter (the first) in view.
+                         ASSERT_FALSE(panel->chapterSelectPanels.empty());
+                         const eng::Vec2 first = h.ScreenPointOf(panel->chapterSelectPanels[0]);
+                         EXPECT_GT(first.x, 0);
+                         EXPECT_LT(first.x, 1280 / 2);
                      }},
         ScenarioCase{"merge", 1,
                      [](purr::Harness& h) {
