@@ -45,7 +45,7 @@ std::string UsageText() {
            "  --screenshot FILE.png after --seconds S (default 1) write the frame as PNG and quit\n"
            "  --dump-save           print the decoded save of the data folder and exit\n"
            "  --frame-stats         print frame-time percentiles when the window closes\n"
-           "  --scenario NAME       developer scenario: fresh, busy, boss, quit, chapter, merge, clear\n"
+           "  --scenario NAME       developer scenario: fresh, busy, boss, quit, chapter, merge, clear, settings\n"
            "  --fixed-step          game time advances 1/60 s per frame, whatever the frame took\n";
 }
 

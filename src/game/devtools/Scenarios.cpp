@@ -121,6 +121,9 @@ void Merge(GameManager& gm) {
 // The back key with nothing open asks whether to quit.
 void QuitPanel(GameManager& gm) { gm.OnEscBtnClick(); }
 
+// The settings button opens the settings panel.
+void Settings(GameManager& gm) { gm.SettingBtnClick(); }
+
 // The chapter button of a player past the first stages opens the chapter screen.
 void ChapterScreen(GameManager& gm) {
     JumpToStage(gm, 12, {1, 3, 4, 2, 6});
@@ -130,7 +133,7 @@ void ChapterScreen(GameManager& gm) {
 const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
         {"fresh", Fresh}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
-        {"merge", Merge}, {"clear", Clear},
+        {"merge", Merge}, {"clear", Clear}, {"settings", Settings},
     };
     return table;
 }
