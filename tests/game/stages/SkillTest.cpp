@@ -13,6 +13,12 @@ class SkillTest : public StageTest {
                          kWindEpic = 14, kElectricRare = 17, kDarkNormal = 20;
 };
 
+// The next draw of the scene's random source, without using it up.
+int NextRoll(eng::Scene& scene) {
+    eng::Random peek = scene.random();
+    return peek.Range(0, 1000);
+}
+
 }  // namespace
 
 TEST_F(SkillTest, IceStunThenSlowOnTheirClocks) {
@@ -164,6 +170,29 @@ TEST_F(SkillTest, WindSecondHitAfterAFifthOfARealSecond) {
     cat->Skill(e);
     h.RunRealSeconds(0.25);
     EXPECT_EQ(e->curHp, BigInt(1000) - cat->damage);
+}
+
+TEST_F(SkillTest, ChanceRollsFireExactlyUpToTheirValue) {
+    // Dark kills for rolls 0..value (value + 1 in a thousand); the wind's extra hit comes for rolls
+    // below skillValue2 (skillValue2 in a thousand).
+    struct Case {
+        int offset;  // value minus the coming roll
+        bool darkKills, windHits;
+    };
+    for (const Case c : {Case{-1, false, false}, Case{0, true, false}, Case{1, true, true}}) {
+        Hold();
+        Enemy* e = Spawn(0, {0, 0}, 1000);
+        e->Dark(NextRoll(h.scene()) + c.offset);
+        EXPECT_EQ(!e->activeSelf(), c.darkKills) << "dark, value = roll + " << c.offset;
+
+        Cat* cat = Place(kWindEpic, 1, 3);
+        Enemy* target = Spawn(1, {0, 0}, 1000);
+        cat->skillValue2 = static_cast<float>(NextRoll(h.scene()) + c.offset);
+        cat->Skill(target);
+        h.RunRealSeconds(0.25);
+        EXPECT_EQ(target->curHp < BigInt(1000), c.windHits) << "wind, skillValue2 = roll + " << c.offset;
+        cat->GetScene().pools().Despawn(cat);
+    }
 }
 
 // ---- boss skills

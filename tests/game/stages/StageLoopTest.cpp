@@ -308,3 +308,23 @@ TEST_F(StageTest, AClearRightAfterAnotherKeepsItsGaugeReward) {
     EXPECT_EQ(info().star, stars + StageRules::StarReward(4));
     EXPECT_EQ(info().stage, 5);
 }
+
+TEST_F(StageTest, ArrivingAtTheLastStageGivesNoBoxAndKeepsTheRow) {
+    gm().chapterFirstStages = {50, 100};
+    gm().lastStage = 101;  // the boss of stage 100 ends the last chapter
+    info().chapter = 1;
+    info().stageDescs = {1, 2, 3, 4, 5};
+    const int boxes = info().bossBoxCnt, chapterBoxes = info().lastBossBoxCnt;
+    PlayStage(100);
+    ASSERT_TRUE(gm().CheckLastStage());
+    ClearCurrentStage();
+    EXPECT_EQ(info().stage, 101);
+    h.RunSeconds(2.2);  // the gauge fills, then empties
+    EXPECT_EQ(info().lastBossBoxCnt, chapterBoxes) << "no chapter box on the way to the rebirth";
+    EXPECT_EQ(info().bossBoxCnt, boxes);
+    EXPECT_FALSE(gm().chapterPanel->activeSelf()) << "no chapter after the last one";
+    EXPECT_EQ(info().chapter, 1);
+    EXPECT_EQ(info().stageDescs, (std::vector<int>{1, 2, 3, 4, 5})) << "no new row is rolled";
+    EXPECT_FLOAT_EQ(gm().stageView->chapterRewardImage->fillAmount, 0.0f);
+    EXPECT_EQ(gm().stageView->rewardBackImage->picture, gm().stageView->rewardSprites[0]);
+}
