@@ -141,6 +141,24 @@ float Object::ParentZ() const {
   return z;
 }
 
+namespace {
+// LocalMatrix() written out where the world matrix walks the parents, which every position read
+// does; `canvasRoot` is the scene's, read once per walk.
+inline Affine2 LocalOf(const Object& o, const Object* parent, const Object* canvasRoot, Vec2 anchor,
+                       Vec2 canvasSize) {
+  // The offset is added even when it is zero, exactly as LocalMatrix() does.
+  Vec2 offset = parent == canvasRoot ? Vec2{(anchor.x - 0.5f) * canvasSize.x, (anchor.y - 0.5f) * canvasSize.y} : Vec2{};
+  Vec2 t = o.localPosition.xy() + offset;
+  if (o.localRotation == 0) {
+    // The common case: no trigonometry.
+    Affine2 m;
+    m.a = o.localScale.x; m.d = o.localScale.y; m.tx = t.x; m.ty = t.y;
+    return m;
+  }
+  return Affine2::TRS(t, o.localRotation, o.localScale.xy());
+}
+}  // namespace
+
 Affine2 Object::LocalMatrix() const {
   Vec2 t = localPosition.xy() + AnchorOffset();
   if (localRotation == 0) {
@@ -154,8 +172,15 @@ Affine2 Object::LocalMatrix() const {
 
 Affine2 Object::WorldMatrix() const {
   if (!parent_) return {};  // the two roots are the origins of their spaces
-  Affine2 m = LocalMatrix();
-  for (const Object* o = parent_; o->parent_; o = o->parent_) m = o->LocalMatrix() * m;
+  if (!scene_) return LocalMatrix();
+  const Object* canvasRoot = scene_->CanvasRoot();
+  // Only a direct child of the canvas root has an anchor offset; the canvas size is asked for then.
+  auto local = [canvasRoot, this](const Object& o) {
+    return o.parent_ == canvasRoot ? LocalOf(o, o.parent_, canvasRoot, o.uiAnchor, scene_->CanvasSize())
+                                   : LocalOf(o, o.parent_, canvasRoot, {}, {});
+  };
+  Affine2 m = local(*this);
+  for (const Object* o = parent_; o->parent_; o = o->parent_) m = local(*o) * m;
   return m;
 }
 

@@ -242,7 +242,9 @@ static bool Evaluate(Tweens::Tween& t, bool forceEnd) {
       loopIndex = loops - 1;
       frac = 1;
     } else {
-      loopIndex = static_cast<int>(std::floor(local / t.duration));
+      // local is not negative here unless forced to the end: truncation is the floor, without a call.
+      double loopsDone = local / t.duration;
+      loopIndex = static_cast<int>(loopsDone >= 0 ? loopsDone : std::floor(loopsDone));
       frac = static_cast<float>((local - loopIndex * static_cast<double>(t.duration)) / t.duration);
       if (forceEnd) { loopIndex = std::max(0, loopIndex - 1); frac = 1; finished = true; }
     }
