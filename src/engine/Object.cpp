@@ -190,8 +190,11 @@ Vec3 Object::GetPosition() const {
 }
 
 void Object::SetPosition(Vec3 position) {
-  Affine2 parentM = parent_ ? parent_->WorldMatrix() : Affine2{};
-  Vec2 local = parentM.Inverse().Apply(position.xy()) - AnchorOffset();
+  // Under a root (or as one) the parent matrix is the identity: its inverse is worked out once.
+  static const Affine2 kIdentityInverse = Affine2{}.Inverse();
+  const bool underRoot = !parent_ || !parent_->parent_;
+  Affine2 inverse = underRoot ? kIdentityInverse : parent_->WorldMatrix().Inverse();
+  Vec2 local = inverse.Apply(position.xy()) - AnchorOffset();
   localPosition = {local.x, local.y, position.z - ParentZ()};
 }
 
