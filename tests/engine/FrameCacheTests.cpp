@@ -1,0 +1,145 @@
+// What the frame keeps between frames: the list of active objects, the active-in-hierarchy state and
+// the tweens of each object must follow every change as a fresh look at the scene would.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "EngineTestSupport.h"
+
+using namespace eng;
+using engtest::Frames;
+using engtest::Probe;
+
+namespace {
+
+// A small tree: a > (b > c, d), e, and a canvas object u; every object records its hooks.
+struct Tree {
+  std::vector<std::string> journal;
+  Scene s;
+  Probe *a, *b, *c, *d, *e, *u;
+  Tree() {
+    a = s.Create<Probe>("a", nullptr, &journal);
+    b = s.Create<Probe>("b", a, &journal);
+    c = s.Create<Probe>("c", b, &journal);
+    d = s.Create<Probe>("d", a, &journal);
+    e = s.Create<Probe>("e", nullptr, &journal);
+    u = s.Create<Probe>("u", s.CanvasRoot(), &journal);
+    Frames(s, 2);  // the list is built and kept
+  }
+  // Names of the objects that got Update in the last frame, in order.
+  std::vector<std::string> UpdatedInOneFrame() {
+    journal.clear();
+    Frames(s, 1);
+    std::vector<std::string> out;
+    for (auto& line : journal)
+      if (line.size() > 7 && line.compare(line.size() - 7, 7, ":Update") == 0) out.push_back(line.substr(0, line.size() - 7));
+    return out;
+  }
+  std::vector<std::string> FreshActiveNames() const {
+    std::vector<std::string> out;
+    for (Object* o : s.AllObjects(true)) out.push_back(o->name);
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(FrameCache, UpdatesFollowEveryChangeOfTheTreeBetweenFrames) {
+  struct Case {
+    const char* what;
+    std::function<void(Tree&)> change;
+    std::vector<std::string> updated;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Tree&) {}, {"a", "b", "c", "d", "e", "u"}},
+      {"hide a parent", [](Tree& t) { t.b->SetActive(false); }, {"a", "d", "e", "u"}},
+      {"hide then show", [](Tree& t) { t.a->SetActive(false); t.a->SetActive(true); }, {"a", "b", "c", "d", "e", "u"}},
+      {"move under a hidden parent", [](Tree& t) { t.d->SetActive(false); t.e->SetParent(t.d, false); }, {"a", "b", "c", "u"}},
+      {"move out of a hidden parent", [](Tree& t) { t.b->SetActive(false); t.c->SetParent(t.e, false); }, {"a", "d", "e", "c", "u"}},
+      {"change the sibling order", [](Tree& t) { t.d->SetAsFirstSibling(); }, {"a", "d", "b", "c", "e", "u"}},
+      {"destroy a subtree", [](Tree& t) { t.s.Destroy(t.b); }, {"a", "d", "e", "u"}},
+      {"create a child", [](Tree& t) { t.s.Create<Probe>("n", t.c, &t.journal); }, {"a", "b", "c", "n", "d", "e", "u"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Tree t;
+    k.change(t);
+    auto fresh = t.FreshActiveNames();
+    auto updated = t.UpdatedInOneFrame();
+    EXPECT_EQ(updated, k.updated);
+    EXPECT_EQ(updated, fresh);
+  }
+}
+
+TEST(FrameCache, AnObjectShownOrHiddenDuringUpdateGetsItsLateUpdateAccordingly) {
+  std::vector<std::string> j;
+  struct Switcher : Object {
+    Object* show = nullptr;
+    Object* hide = nullptr;
+    void Update() override {
+      if (show) show->SetActive(true);
+      if (hide) hide->SetActive(false);
+    }
+  };
+  Scene s;
+  auto* sw = s.Create<Switcher>("sw");
+  auto* shown = s.Create<Probe>("shown", nullptr, &j);
+  auto* hidden = s.Create<Probe>("hidden", nullptr, &j);
+  Frames(s, 2);  // both have started
+  shown->SetActive(false);
+  Frames(s, 1);
+  sw->show = shown;
+  sw->hide = hidden;
+  j.clear();
+  Frames(s, 1);
+  // Shown during Update: it was not in the Update list, but the LateUpdate list is taken afresh;
+  // hidden before its turn, it gets neither.
+  EXPECT_EQ(j, (std::vector<std::string>{"shown:OnEnable", "hidden:OnDisable", "shown:LateUpdate"}));
+}
+
+TEST(FrameCache, ActiveInHierarchyFollowsParentsReparentingAndDestruction) {
+  struct Case {
+    const char* what;
+    std::function<void(Tree&)> change;
+    bool cActive, dActive;
+  };
+  const std::vector<Case> cases = {
+      {"grandparent hidden", [](Tree& x) { x.a->SetActive(false); }, false, false},
+      {"grandparent hidden and shown", [](Tree& x) { x.a->SetActive(false); x.a->SetActive(true); }, true, true},
+      {"own flag off under a hidden parent, parent shown", [](Tree& x) {
+         x.b->SetActive(false); x.c->SetActive(false); x.b->SetActive(true); }, false, true},
+      {"moved from a hidden parent to a shown one", [](Tree& x) { x.b->SetActive(false); x.c->SetParent(x.e); }, true, true},
+      {"moved under a hidden one", [](Tree& x) { x.e->SetActive(false); x.c->SetParent(x.e); }, false, true},
+      {"parent destroyed (before the end of the frame)", [](Tree& x) { x.s.Destroy(x.b); }, false, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Tree x;
+    k.change(x);
+    EXPECT_EQ(x.c->IsActiveInHierarchy(), k.cActive);
+    EXPECT_EQ(x.d->IsActiveInHierarchy(), k.dActive);
+  }
+}
+
+TEST(FrameCache, KillTweensMeetsTweensInCreationOrderWithThoseMadeAndRelinkedMeanwhile) {
+  Scene s;
+  auto* a = s.Create<Object>("a");
+  auto* b = s.Create<Object>("b");
+  std::vector<std::string> done;
+  s.tweens().Value(0, 1, 5, [](float) {}).Link(a).OnComplete([&] {
+    done.push_back("first");
+    // Made by a completion callback while a's tweens are being killed: killed in the same call.
+    s.tweens().Value(0, 1, 5, [](float) {}).Link(a).OnComplete([&] { done.push_back("made meanwhile"); });
+  });
+  auto moved = s.tweens().Value(0, 1, 5, [](float) {}).Link(a).OnComplete([&] { done.push_back("moved to b"); });
+  s.tweens().Value(0, 1, 5, [](float) {}).Link(a).OnComplete([&] { done.push_back("second"); });
+  moved.Link(b);
+  Frames(s, 1);
+  EXPECT_EQ(s.tweens().KillTweens(a, true), 3);
+  EXPECT_EQ(done, (std::vector<std::string>{"first", "second", "made meanwhile"}));
+  EXPECT_TRUE(moved.IsActive());
+  EXPECT_EQ(s.tweens().KillTweens(a), 0);
+  EXPECT_EQ(s.tweens().KillTweens(b), 1);
+  EXPECT_FALSE(moved.IsActive());
+  EXPECT_EQ(s.tweens().Count(), 0);
+}
