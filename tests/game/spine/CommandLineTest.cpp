@@ -31,6 +31,9 @@ TEST(CommandLineTest, BadOptionsAndValuesAreNamedInOneLine) {
         {{"--headless"}, "--headless needs --seconds"},
         {{"--headless", "--seconds", "1", "--screenshot", "a.png"}, "--screenshot"},
         {{"--dump-save=yes"}, "--dump-save takes no value"},
+        {{"--scenario", "bossy"}, "bad value for --scenario: 'bossy'"},
+        {{"--scenario"}, "--scenario needs a value"},
+        {{"--fixed-step=1"}, "--fixed-step takes no value"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -41,6 +44,18 @@ TEST(CommandLineTest, BadOptionsAndValuesAreNamedInOneLine) {
         EXPECT_NE(error.find(c.errorContains), std::string::npos) << joined << " -> " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << joined;
     }
+}
+
+TEST(CommandLineTest, DeveloperScenarioAndFixedStep) {
+    std::string error;
+    auto cl = ParseCommandLine({"--scenario=busy", "--fixed-step", "--seconds", "9", "--screenshot", "b.png"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(*cl->scenario, "busy");
+    EXPECT_TRUE(cl->fixedStep);
+    auto plain = ParseCommandLine({"--seconds", "1"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->scenario);
+    EXPECT_FALSE(plain->fixedStep);
 }
 
 TEST(CommandLineTest, EveryOptionIsReadInBothForms) {
