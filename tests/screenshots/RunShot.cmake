@@ -16,6 +16,9 @@ file(REMOVE "${shot}" "${diff}")
 file(MAKE_DIRECTORY "${data}")
 
 set(ENV{SDL_AUDIODRIVER} dummy)
+# In the sanitizer build the system GL driver's own allocations are reported as leaks at exit; the
+# game's memory errors are still caught (only the exit-time leak check is off for this process).
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 set(game_args --data-dir "${data}" --seed 20240310 --lang English --fixed-step --scenario "${SCENARIO}"
   --seconds "${SECONDS}" --screenshot "${shot}")
 if(XVFB_RUN)
