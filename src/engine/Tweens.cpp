@@ -227,6 +227,16 @@ static bool Evaluate(Tweens::Tween& t, bool forceEnd) {
   }
   bool endless = t.loops < 0;
   int loops = t.loops < 1 ? 1 : t.loops;
+  if (t.n == 0 || !t.set) {
+    // Nothing to apply (a delayed call, a sequence): only whether the end is reached matters, and
+    // the loop index and fraction below are not needed for it.
+    bool ended;
+    if (t.duration <= 0) ended = !endless;
+    else if (forceEnd) ended = true;
+    else ended = !endless && local + 1e-6 >= static_cast<double>(t.duration) * loops;
+    if (t.onUpdate) t.onUpdate();
+    return ended;
+  }
   int loopIndex;
   float frac;
   bool finished = false;
