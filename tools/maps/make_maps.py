@@ -27,6 +27,7 @@ NAMES = [
 
 X_START = -12.0   # roads enter off screen on the left
 X_END = 10.4      # and end on screen on the right, inside the end trigger
+END_Y = (-3.8, -2.2)  # on a row below the boost buttons and above the bottom buttons, in full view
 Y_MIN, Y_MAX = -4.3, 4.3
 ROAD_GAP = 2.3    # least distance between two parts of a road that are not neighbours
 ALT_GAP = 1.8     # least distance between the main and the alternative road where they run side by side
@@ -64,6 +65,14 @@ def in_hands_area(x, y, margin):
     if x < -3.6 + margin and y < -1.4 + margin:
         return True
     return -3.8 - margin < x < -1.0 + margin and y < -3.0 + margin
+
+
+def under_buttons(x, y, margin):
+    """The main screen's bottom row of buttons (right of the summon button) and its right-hand column
+    of settings and boost buttons: a slot there would be hidden under them."""
+    if x > 3.0 - margin and y < -3.9 + margin:
+        return True
+    return x > 9.4 - margin and y > -2.0 - margin
 
 
 def segment_clear(a, b, margin=0.0):
@@ -164,7 +173,8 @@ def place_slots(roads, make_slots):
         while x <= SLOT_X[1] + 1e-6:
             p = (round(x, 2), round(y, 2))
             d = min(road_dist(p, r) for r in roads)
-            if SLOT_MIN_ROAD <= d <= SLOT_MAX_ROAD and not in_hands_area(p[0], p[1], 0.5):
+            if (SLOT_MIN_ROAD <= d <= SLOT_MAX_ROAD and not in_hands_area(p[0], p[1], 0.5)
+                    and not under_buttons(p[0], p[1], 0.5)):
                 if all(math.hypot(p[0] - m[0], p[1] - m[1]) >= SLOT_GAP for m in make_slots):
                     cands.append(p)
             x += 0.2
@@ -199,6 +209,8 @@ def make_map(chapter, base):
         if not got:
             continue
         main, _ = got
+        if not END_Y[0] <= main[-1][1] <= END_Y[1]:
+            continue
         if not road_ok(main):
             continue
         length = sum(math.hypot(main[i + 1][0] - main[i][0], main[i + 1][1] - main[i][1])
