@@ -16,17 +16,6 @@ struct Walk {
   std::vector<std::pair<int, DrawItem>> items;  // (sortingOrder, item) in hierarchy order
 };
 
-Rect ScreenBounds(const Affine2& m, Vec2 size) {
-  Vec2 h = size * 0.5f;
-  Vec2 c[4] = {m.Apply({-h.x, -h.y}), m.Apply({h.x, -h.y}), m.Apply({h.x, h.y}), m.Apply({-h.x, h.y})};
-  Rect r{c[0], c[0]};
-  for (auto& p : c) {
-    r.min.x = std::min(r.min.x, p.x); r.min.y = std::min(r.min.y, p.y);
-    r.max.x = std::max(r.max.x, p.x); r.max.y = std::max(r.max.y, p.y);
-  }
-  return r;
-}
-
 void SetFill(DrawItem& it, FillMethod method, float amount) {
   Vec2 h = it.size * 0.5f;
   it.fillMethod = method;
@@ -103,7 +92,7 @@ void Visit(Walk& w, const Object* o, const Affine2& parentM, float alpha, bool i
   }
   if (o->Get<ScrollView>()) {
     if (auto* im = o->Get<Image>()) {
-      Rect r = ScreenBounds(screen, im->size);
+      Rect r = BoundsOf(screen, im->size);
       clip = clipped ? Rect::Intersect(clip, r) : r;
       clipped = true;
     }

@@ -122,6 +122,18 @@ struct Rect {
   }
 };
 
+// The axis-aligned bounds of a `size` rectangle centred on the origin, carried through `m`.
+inline Rect BoundsOf(const Affine2& m, Vec2 size) {
+  Vec2 h = size * 0.5f;
+  Vec2 c[4] = {m.Apply({-h.x, -h.y}), m.Apply({h.x, -h.y}), m.Apply({h.x, h.y}), m.Apply({-h.x, h.y})};
+  Rect r{c[0], c[0]};
+  for (auto& p : c) {
+    r.min.x = std::min(r.min.x, p.x); r.min.y = std::min(r.min.y, p.y);
+    r.max.x = std::max(r.max.x, p.x); r.max.y = std::max(r.max.y, p.y);
+  }
+  return r;
+}
+
 constexpr float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }

@@ -20,17 +20,6 @@ bool InsideRect(const Affine2& m, Vec2 size, Vec2 p) {
   return std::abs(l.x) <= size.x * 0.5f && std::abs(l.y) <= size.y * 0.5f;
 }
 
-Rect BoundsOf(const Affine2& m, Vec2 size) {
-  Vec2 h = size * 0.5f;
-  Vec2 c[4] = {m.Apply({-h.x, -h.y}), m.Apply({h.x, -h.y}), m.Apply({h.x, h.y}), m.Apply({-h.x, h.y})};
-  Rect r{c[0], c[0]};
-  for (auto& p : c) {
-    r.min.x = std::min(r.min.x, p.x); r.min.y = std::min(r.min.y, p.y);
-    r.max.x = std::max(r.max.x, p.x); r.max.y = std::max(r.max.y, p.y);
-  }
-  return r;
-}
-
 // Walks the canvas in drawing order; the last hit is the topmost.
 void HitWalk(Object* o, const Affine2& parentM, bool interactable, bool hasClip, Rect clip, Vec2 p,
              UIHit& best) {
