@@ -116,8 +116,10 @@ void BM_BusyFightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFightFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The placement operation of a drop, which mirrors the cat into the record and writes the save file.
+// One placement of a cat with its save. Arg 0: what the frame pays (the record is handed to the
+// background writer). Arg 1: until that save is on disk (serialise, encode, write, flush, rename).
 void BM_PlacementSave(benchmark::State& state) {
+    const bool untilOnDisk = state.range(0) != 0;
     purr::Harness h;
     GameManager& gm = h.gm();
     h.RunFrames(2);
@@ -138,9 +140,11 @@ void BM_PlacementSave(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         gm.CatSetSlot(mover, slots[n++ % 2], false);
+        if (untilOnDisk) gm.WaitForSave();
     }
+    gm.WaitForSave();
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PlacementSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlacementSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -77,6 +77,8 @@ GameManager& Harness::gm() {
 }
 
 std::filesystem::path Harness::SavePath() const {
+    // The game writes its saves in the background: the file is read only once they are all on disk.
+    if (GameManager::Instance) GameManager::Instance->WaitForSave();
     return dataDir_ / SaveFile::kFileName;
 }
 

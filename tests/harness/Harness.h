@@ -63,6 +63,7 @@ class Harness {
     MyInfo& record() { return gm().myInfo; }
     eng::FakeWallClock& wallClock() { return wallClock_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // The save file, once every save the running game asked for is on disk.
     std::filesystem::path SavePath() const;
 
     // ---- running

@@ -16,6 +16,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SaveFile.h"
+#include "game/core/SaveWriter.h"
 #include "game/core/SceneSettings.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/MainScreen.h"
@@ -55,6 +56,7 @@ std::optional<eng::Ease> EaseByName(const std::string& name) {
 GameManager::GameManager(GameServices services) : services_(std::move(services)) {}
 
 GameManager::~GameManager() {
+  saveWriter_.reset();  // the last save reaches the disk before the game manager goes
   if (Instance == this) Instance = nullptr;
 }
 
@@ -116,8 +118,17 @@ bool GameManager::Save(const MyInfo& record, const std::filesystem::path& file) 
 
 void GameManager::SaveMyInfo() {
   if (!hasRecord) return;
-  Save(myInfo, SaveFilePath());
+  if (!saveWriter_) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    saveWriter_ = std::make_unique<SaveWriter>(false);  // no threads: each save is written at once
+#else
+    saveWriter_ = std::make_unique<SaveWriter>();
+#endif
+  }
+  saveWriter_->Submit(myInfo, SaveFilePath());
 }
+
+bool GameManager::WaitForSave() { return !saveWriter_ || saveWriter_->Flush(); }
 
 void GameManager::Load() {
   SaveFile::LoadResult result = SaveFile::Load(SaveFilePath(), GetGoogleDateTime());
@@ -287,16 +298,28 @@ void GameManager::LateUpdate() {
 
 // ---- app lifecycle
 
-void GameManager::OnApplicationPause(bool /*paused*/) { SaveMyInfo(); }
+void GameManager::OnApplicationPause(bool /*paused*/) {
+  SaveMyInfo();
+  WaitForSave();
+}
 
 void GameManager::OnApplicationFocus(bool focused) {
-  if (!focused) SaveMyInfo();
+  if (!focused) {
+    SaveMyInfo();
+    WaitForSave();
+  }
   // On regaining focus, CheckTime() runs after 1 s of real time once the clock lands.
 }
 
-void GameManager::OnApplicationQuit() { SaveMyInfo(); }
+void GameManager::OnApplicationQuit() {
+  SaveMyInfo();
+  WaitForSave();
+}
 
-void GameManager::OnDisable() { SaveMyInfo(); }
+void GameManager::OnDisable() {
+  SaveMyInfo();
+  WaitForSave();
+}
 
 void GameManager::OnDestroy() {
   StopStages();  // ChangeFightBossSign unsubscribes from UpdateTextFont

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ struct GameServices {
   std::function<void()> quit;
 };
 
+class SaveWriter;
+
 class GameManager : public eng::Object {
  public:
   explicit GameManager(GameServices services = {});
@@ -113,7 +116,11 @@ class GameManager : public eng::Object {
   // Serialises, encodes and writes `record` to `file` at once (atomically); false when it failed.
   bool Save(const MyInfo& record, const std::filesystem::path& file);
   // Writes the game manager's record to path / "myinfo.txt"; every change of the record asks this.
+  // The frame hands a copy to the background writer and goes on (see SaveWriter.h).
   void SaveMyInfo();
+  // Waits until every save asked so far is on disk; false when the newest write failed. The app's
+  // pause, focus loss, quit and disable wait, as the system may stop the process right after them.
+  bool WaitForSave();
   // Reads the save into myInfo, or runs the first-run path.
   void Load();
   std::filesystem::path SaveFilePath() const;
@@ -348,6 +355,7 @@ class GameManager : public eng::Object {
   void ApplyVolumes();
 
   GameServices services_;
+  std::unique_ptr<SaveWriter> saveWriter_;  // made with the first save
   int lastScreenWidth_ = 0;
   int lastScreenHeight_ = 0;
 };

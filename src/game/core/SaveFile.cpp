@@ -401,32 +401,38 @@ std::optional<MyInfo> Decode(std::string_view fileText, std::string* why) {
     return FromJson(*bytes, why);
 }
 
-bool Save(const MyInfo& info, const std::filesystem::path& file) {
+bool Save(const MyInfo& info, const std::filesystem::path& file, std::string* failure) {
     const std::string text = Encode(info);
     const std::string target = file.string();
     const std::string temp = target + ".tmp";
-    auto error = [&](const char* what) {
-        ErrorLog::Write("save failed: " + std::string(what) + " " + temp + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
+    auto report = [&](std::string line) {
+        if (failure) *failure = std::move(line);
+        else ErrorLog::Write(line);
         return false;
     };
+    auto error = [&](const char* what) {
+        std::string line = "save failed: " + std::string(what) + " " + temp + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return report(std::move(line));
+    };
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ErrorLog::Write("save failed: cannot create " + temp + ": " + std::strerror(errno));
-        return false;
-    }
+    if (fd < 0) return report("save failed: cannot create " + temp + ": " + std::strerror(errno));
     std::size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int err = errno;
             ::close(fd);
+            errno = err;
             return error("cannot write");
         }
         done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) {
+        const int err = errno;
         ::close(fd);
+        errno = err;
         return error("cannot flush");
     }
     if (::close(fd) != 0) return error("cannot close");

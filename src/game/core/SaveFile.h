@@ -28,9 +28,9 @@ std::optional<MyInfo> Decode(std::string_view fileText, std::string* why = nullp
 
 // Writes the record to `file`, replacing it atomically: the text goes to a temporary file in the same
 // folder, is flushed to disk and then renamed over the old file, so a crash mid-write never leaves a
-// truncated save. Returns false (and logs an error line) when the write failed; the old file is then
-// untouched.
-bool Save(const MyInfo& info, const std::filesystem::path& file);
+// truncated save. Returns false when the write failed; the old file is then untouched. The reason is
+// put in `failure` when given (a writer thread reports it later), otherwise logged as an error line.
+bool Save(const MyInfo& info, const std::filesystem::path& file, std::string* failure = nullptr);
 
 struct LoadResult {
     enum class Kind {

@@ -18,7 +18,9 @@ inline void WriteRecord(const std::filesystem::path& dir, const MyInfo& info) {
     SaveFile::Save(info, dir / SaveFile::kFileName);
 }
 
+// Reads a file; the running game's background saves are waited for first.
 inline std::string ReadBytes(const std::filesystem::path& file) {
+    if (GameManager::Instance) GameManager::Instance->WaitForSave();
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -27,6 +29,15 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 
 inline std::optional<MyInfo> ReadRecord(const std::filesystem::path& dir) {
     return SaveFile::Decode(ReadBytes(dir / SaveFile::kFileName));
+}
+
+// The record as the disk holds it this instant, without waiting for the background writer: what a
+// process killed right now would leave.
+inline std::optional<MyInfo> ReadRecordOnDiskNow(const std::filesystem::path& dir) {
+    std::ifstream in(dir / SaveFile::kFileName, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return SaveFile::Decode(s.str());
 }
 
 // A record past the first three stages, written by this version, so no start-up rule touches it.

@@ -179,7 +179,8 @@ TEST_P(SaveMoment, WritesTheRecordInMemory) {
             h.Quit();
             break;
     }
-    auto saved = ReadRecord(h.dataDir());
+    // On disk already: the system may stop the process right after any of these moments.
+    auto saved = ReadRecordOnDiskNow(h.dataDir());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->cash, 4242);
 }

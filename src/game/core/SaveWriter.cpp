@@ -1,0 +1,94 @@
+// The background save writer: one thread, one waiting record at most, failures logged by the caller.
+#include "game/core/SaveWriter.h"
+
+#include "game/core/ContentError.h"
+#include "game/core/SaveFile.h"
+
+SaveWriter::SaveWriter(bool background) : background_(background) {}
+
+SaveWriter::~SaveWriter() {
+    Flush();
+    if (thread_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+}
+
+void SaveWriter::Submit(const MyInfo& record, const std::filesystem::path& file) {
+    if (!background_) {
+        std::string failure;
+        const bool ok = SaveFile::Save(record, file, &failure);
+        std::lock_guard lock(mutex_);
+        ++written_;
+        lastOk_ = ok;
+        if (!ok) failures_.push_back(std::move(failure));
+    } else {
+        std::unique_lock lock(mutex_);
+        // A record for another file must not replace one still waiting for its own.
+        if (pending_ && pending_->second != file) idle_.wait(lock, [&] { return !pending_; });
+        if (pending_) {
+            ++skipped_;
+            pending_->first = record;
+        } else {
+            pending_.emplace(record, file);
+        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        lock.unlock();
+        wake_.notify_one();
+    }
+    ReportFailures();
+}
+
+bool SaveWriter::Flush() {
+    bool ok;
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return !pending_ && !writing_; });
+        ok = lastOk_;
+    }
+    ReportFailures();
+    return ok;
+}
+
+uint64_t SaveWriter::Written() const {
+    std::lock_guard lock(mutex_);
+    return written_;
+}
+
+uint64_t SaveWriter::Skipped() const {
+    std::lock_guard lock(mutex_);
+    return skipped_;
+}
+
+void SaveWriter::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return pending_ || stopping_; });
+        if (!pending_) return;  // stopping with nothing left to write
+        auto [record, file] = std::move(*pending_);
+        pending_.reset();
+        writing_ = true;
+        lock.unlock();
+        std::string failure;
+        const bool ok = SaveFile::Save(record, file, &failure);
+        lock.lock();
+        writing_ = false;
+        ++written_;
+        lastOk_ = ok;
+        if (!ok) failures_.push_back(std::move(failure));
+        idle_.notify_all();
+    }
+}
+
+void SaveWriter::ReportFailures() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(mutex_);
+        lines.swap(failures_);
+    }
+    for (const auto& line : lines) ErrorLog::Write(line);
+}
