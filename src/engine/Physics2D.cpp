@@ -25,15 +25,21 @@ std::array<std::string, 32>& LayerNames() {
   return names;
 }
 
-// One collider in world space.
-struct Shape {
-  Object* obj;
-  bool circle;
-  bool trigger;
-  Vec2 center;
-  float radius;  // circle
-  Vec2 half;     // box half extents
-};
+using physics_detail::Shape;
+
+inline void WorldMatrixAndScale(const Object& o, Affine2& m, Vec2& s) {
+  m = o.WorldMatrix();
+  s = o.GetLossyScale();
+}
+
+// A collider in world space; `m` and `s` are its object's world matrix and lossy scale.
+inline Shape CircleShape(Object* o, const CircleCollider& c, const Affine2& m, Vec2 s) {
+  return Shape{o, true, c.isTrigger, m.Apply(c.offset), c.radius * std::max(std::abs(s.x), std::abs(s.y)), {}};
+}
+inline Shape BoxShape(Object* o, const BoxCollider& b, const Affine2& m, Vec2 s) {
+  return Shape{o, false, b.isTrigger, m.Apply(b.offset), 0,
+               {b.size.x * std::abs(s.x) * 0.5f, b.size.y * std::abs(s.y) * 0.5f}};
+}
 
 // Hands `fn` every enabled collider of an active object on the mask, in world space, in body order;
 // stops early when `fn` returns false. The queries test shapes as they come, with no list made.
@@ -48,35 +54,17 @@ void ForEachShape(const Bodies& bodies, LayerMask mask, Fn&& fn) {
     if (o != last) {
       last = o;
       lastOk = mask.Contains(o->layer) && o->IsActiveInHierarchy();
-      if (lastOk) {
-        m = o->WorldMatrix();
-        s = o->GetLossyScale();
-      }
+      if (lastOk) WorldMatrixAndScale(*o, m, s);
     }
     if (!lastOk) continue;
     if (b.circle) {
       if (!b.circle->enabled) continue;
-      if (!fn(Shape{o, true, b.circle->isTrigger, m.Apply(b.circle->offset),
-                    b.circle->radius * std::max(std::abs(s.x), std::abs(s.y)), {}}))
-        return;
+      if (!fn(CircleShape(o, *b.circle, m, s))) return;
     } else if (b.box) {
       if (!b.box->enabled) continue;
-      if (!fn(Shape{o, false, b.box->isTrigger, m.Apply(b.box->offset), 0,
-                    {b.box->size.x * std::abs(s.x) * 0.5f, b.box->size.y * std::abs(s.y) * 0.5f}}))
-        return;
+      if (!fn(BoxShape(o, *b.box, m, s))) return;
     }
   }
-}
-
-template <class Bodies>
-std::vector<Shape> Gather(const Bodies& bodies, LayerMask mask) {
-  std::vector<Shape> out;
-  out.reserve(bodies.size());
-  ForEachShape(bodies, mask, [&](const Shape& sh) {
-    out.push_back(sh);
-    return true;
-  });
-  return out;
 }
 
 bool Contains(const Shape& s, Vec2 p) {
@@ -201,51 +189,81 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, Lay
 }
 
 void Physics2D::CheckTriggers() {
-  auto shapes = Gather(bodies_, LayerMask::Everything());
-  // Sweep along x: only shapes whose x extents meet can overlap.
-  struct Span {
-    float lo, hi;
-    const Shape* s;
-  };
-  std::vector<Span> spans;
-  spans.reserve(shapes.size());
-  bool anyTrigger = false;
-  for (auto& sh : shapes) {
-    float ext = sh.circle ? sh.radius : sh.half.x;
-    spans.push_back({sh.center.x - ext, sh.center.x + ext, &sh});
-    anyTrigger = anyTrigger || sh.trigger;
+  // Only pairs with a trigger in them count, and a scene has few triggers: find those first. With
+  // none active nothing can overlap, and the other colliders are not even placed.
+  std::vector<Shape>& triggers = frameTriggers_;
+  triggers.clear();
+  for (const Body& b : bodies_) {
+    bool isTrigger = b.circle ? b.circle->isTrigger && b.circle->enabled : b.box && b.box->isTrigger && b.box->enabled;
+    if (!isTrigger) continue;
+    Object* o = b.obj;
+    if (!LayerMask::Everything().Contains(o->layer) || !o->IsActiveInHierarchy()) continue;
+    Affine2 m;
+    Vec2 sc;
+    WorldMatrixAndScale(*o, m, sc);
+    triggers.push_back(b.circle ? CircleShape(o, *b.circle, m, sc) : BoxShape(o, *b.box, m, sc));
   }
-  struct Hit {
-    uint64_t a, b;
-    Object* oa;
-    Object* ob;
-  };
-  std::vector<Hit> hits;
-  if (anyTrigger) {
-    std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
-    for (size_t i = 0; i < spans.size(); ++i)
-      for (size_t j = i + 1; j < spans.size() && spans[j].lo <= spans[i].hi; ++j) {
-        const Shape& p = *spans[i].s;
-        const Shape& q = *spans[j].s;
-        if (p.obj == q.obj || !(p.trigger || q.trigger) || !Overlap(p, q)) continue;
-        if (p.obj->GetId() < q.obj->GetId()) hits.push_back({p.obj->GetId(), q.obj->GetId(), p.obj, q.obj});
-        else hits.push_back({q.obj->GetId(), p.obj->GetId(), q.obj, p.obj});
+  std::vector<TriggerHit>& hits = frameHits_;
+  hits.clear();
+  if (!triggers.empty()) {
+    // The x extents of two shapes must meet before they are tested, as a sweep along x tests them.
+    auto spanLo = [](const Shape& sh) { return sh.center.x - (sh.circle ? sh.radius : sh.half.x); };
+    auto spanHi = [](const Shape& sh) { return sh.center.x + (sh.circle ? sh.radius : sh.half.x); };
+    auto consider = [&](const Shape& p, const Shape& q) {
+      float plo = spanLo(p), qlo = spanLo(q);
+      bool spansMeet = plo <= qlo ? qlo <= spanHi(p) : plo <= spanHi(q);
+      if (!spansMeet || p.obj == q.obj || !Overlap(p, q)) return;
+      if (p.obj->GetId() < q.obj->GetId()) hits.push_back({p.obj->GetId(), q.obj->GetId(), p.obj, q.obj});
+      else hits.push_back({q.obj->GetId(), p.obj->GetId(), q.obj, p.obj});
+    };
+    // Trigger against trigger, each pair once.
+    for (size_t i = 0; i < triggers.size(); ++i)
+      for (size_t j = i + 1; j < triggers.size(); ++j) consider(triggers[i], triggers[j]);
+    // Trigger against every other collider, placed once per object.
+    const Object* last = nullptr;
+    bool lastOk = false;
+    Affine2 m;
+    Vec2 sc;
+    for (const Body& b : bodies_) {
+      Object* o = b.obj;
+      if (o != last) {
+        last = o;
+        lastOk = LayerMask::Everything().Contains(o->layer) && o->IsActiveInHierarchy();
+        if (lastOk) WorldMatrixAndScale(*o, m, sc);
       }
+      if (!lastOk) continue;
+      Shape sh{};
+      if (b.circle) {
+        if (!b.circle->enabled || b.circle->isTrigger) continue;
+        sh = CircleShape(o, *b.circle, m, sc);
+      } else if (b.box) {
+        if (!b.box->enabled || b.box->isTrigger) continue;
+        sh = BoxShape(o, *b.box, m, sc);
+      } else {
+        continue;
+      }
+      for (const Shape& t : triggers) consider(t, sh);
+    }
   }
-  std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
-  hits.erase(std::unique(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.a == y.a && x.b == y.b; }),
+  std::sort(hits.begin(), hits.end(),
+            [](const TriggerHit& x, const TriggerHit& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+  hits.erase(std::unique(hits.begin(), hits.end(),
+                         [](const TriggerHit& x, const TriggerHit& y) { return x.a == y.a && x.b == y.b; }),
              hits.end());
-  std::vector<std::pair<uint64_t, uint64_t>> now;
-  now.reserve(hits.size());
-  std::vector<const Hit*> entered;
+  // The pairs now touching replace those of the last check; the ones new since then enter. The
+  // buffers are kept between frames.
+  std::vector<std::pair<uint64_t, uint64_t>>& now = frameTouching_;
+  now.clear();
+  std::vector<TriggerHit>& entered = frameEntered_;
+  entered.clear();
   for (auto& h : hits) {
     now.emplace_back(h.a, h.b);
-    if (!std::binary_search(touching_.begin(), touching_.end(), now.back())) entered.push_back(&h);
+    if (!std::binary_search(touching_.begin(), touching_.end(), now.back())) entered.push_back(h);
   }
-  touching_ = std::move(now);
-  for (const Hit* h : entered) {
-    Object* a = h->oa;
-    Object* b = h->ob;
+  touching_.swap(now);
+  for (const TriggerHit& h : entered) {
+    Object* a = h.oa;
+    Object* b = h.ob;
     // An earlier handler may have hidden or destroyed one of them.
     if (!a->IsActiveInHierarchy() || !b->IsActiveInHierarchy()) continue;
     a->OnTriggerEnter2D(*b);

@@ -58,6 +58,18 @@ class BoxCollider : public Component {
   bool enabled = true;
 };
 
+namespace physics_detail {
+// One collider placed in world space, as the queries and the trigger check test it.
+struct Shape {
+  Object* obj;
+  bool circle;
+  bool trigger;
+  Vec2 center;
+  float radius;  // circle
+  Vec2 half;     // box half extents
+};
+}  // namespace physics_detail
+
 struct RaycastHit2D {
   Object* object = nullptr;
   Vec2 point{};
@@ -99,6 +111,16 @@ class Physics2D {
     BoxCollider* box;
   };
   std::vector<Body> bodies_;  // colliders by their object's creation id, then in order added
+  // Working lists of the trigger check, kept so a frame allocates nothing.
+  struct TriggerHit {
+    uint64_t a, b;  // older id, newer id
+    Object* oa;
+    Object* ob;
+  };
+  std::vector<physics_detail::Shape> frameTriggers_;
+  std::vector<TriggerHit> frameHits_;
+  std::vector<TriggerHit> frameEntered_;
+  std::vector<std::pair<uint64_t, uint64_t>> frameTouching_;
 };
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 // Collider queries: overlap order, layer masks, the zero-length ray and trigger-enter once.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineTestSupport.h"
 #include "engine/Physics2D.h"
 
@@ -133,5 +135,64 @@ TEST(Physics, TriggerPairsAcrossShapesTable) {
     int enters = 0;
     for (auto& l : journal) enters += l.find("Enter") != std::string::npos;
     EXPECT_EQ(enters, c.enters ? 2 : 0);
+  }
+}
+
+TEST(Physics, TriggerEntersFollowWhichCollidersCountTable) {
+  // Three objects near the origin, each given colliders by the case; the expected entries in order.
+  struct Case {
+    const char* what;
+    std::function<void(Object& a, Object& b, Object& c)> setup;
+    std::vector<std::string> enters;
+  };
+  auto circle = [](Object& o, Vec2 at, float r, bool trigger) {
+    o.localPosition = at;
+    auto* col = o.Add<CircleCollider>();
+    col->radius = r;
+    col->isTrigger = trigger;
+    return col;
+  };
+  const std::vector<Case> cases = {
+      {"two triggers meet each other", [&](Object& a, Object& b, Object&) {
+         circle(a, {0, 0}, 0.5f, true); circle(b, {0.8f, 0}, 0.5f, true); },
+       {"a:Enter:b", "b:Enter:a"}},
+      {"a trigger and a solid on one object never meet themselves", [&](Object& a, Object&, Object&) {
+         circle(a, {0, 0}, 0.5f, true); a.Add<BoxCollider>(); },
+       {}},
+      {"two colliders of one object in a trigger enter once", [&](Object& a, Object& b, Object&) {
+         circle(a, {0, 0}, 0.5f, false); a.Add<BoxCollider>(); circle(b, {0.5f, 0}, 0.5f, true); },
+       {"a:Enter:b", "b:Enter:a"}},
+      {"a disabled trigger meets nothing", [&](Object& a, Object& b, Object&) {
+         circle(a, {0, 0}, 0.5f, false); circle(b, {0.5f, 0}, 0.5f, true)->enabled = false; },
+       {}},
+      {"pairs come older first, in id order, the trigger newest", [&](Object& a, Object& b, Object& c) {
+         circle(a, {-0.6f, 0}, 0.5f, false); circle(b, {0.6f, 0}, 0.5f, false); circle(c, {0, 0}, 0.5f, true); },
+       {"a:Enter:c", "c:Enter:a", "b:Enter:c", "c:Enter:b"}},
+      {"pairs come older first, in id order, the trigger oldest", [&](Object& a, Object& b, Object& c) {
+         circle(a, {0, 0}, 0.5f, true); circle(b, {0.6f, 0}, 0.5f, false); circle(c, {-0.6f, 0}, 0.5f, false); },
+       {"a:Enter:b", "b:Enter:a", "a:Enter:c", "c:Enter:a"}},
+      {"a solid far along x but near in y is not met", [&](Object& a, Object& b, Object&) {
+         circle(a, {0, 0}, 0.5f, true); circle(b, {3, 0.1f}, 0.5f, false); },
+       {}},
+      {"a wide box reaching a trigger from far along x is met", [&](Object& a, Object& b, Object&) {
+         circle(a, {0, 0}, 0.5f, true); b.localPosition = {3, 0, 0}; b.Add<BoxCollider>()->size = {5.2f, 1}; },
+       {"a:Enter:b", "b:Enter:a"}},
+      {"an object on no valid layer is left out", [&](Object& a, Object& b, Object&) {
+         circle(a, {0, 0}, 0.5f, true); circle(b, {0.5f, 0}, 0.5f, false); b.layer = 40; },
+       {}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::string> journal;
+    Scene s;
+    auto* a = s.Create<Probe>("a", nullptr, &journal);
+    auto* b = s.Create<Probe>("b", nullptr, &journal);
+    auto* c = s.Create<Probe>("c", nullptr, &journal);
+    k.setup(*a, *b, *c);
+    Frames(s, 3);
+    std::vector<std::string> enters;
+    for (auto& l : journal)
+      if (l.find("Enter") != std::string::npos) enters.push_back(l);
+    EXPECT_EQ(enters, k.enters);
   }
 }
