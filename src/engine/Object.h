@@ -165,6 +165,10 @@ class Object {
   bool awakeDone_ = false;
   bool wasActiveAtDestroy_ = false;
   bool freed_ = false;
+  // Whether the object's class overrides Update / LateUpdate (set by Scene::Create); the frame
+  // visits only those that do.
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
 };
 
 }  // namespace eng

@@ -177,14 +177,24 @@ void Scene::Collect(Object* root, std::vector<Object*>& out, bool activeOnly) co
 
 void Scene::CollectActive(Object* root, std::vector<Object*>& out) const { Collect(root, out, true); }
 
-const std::vector<Object*>& Scene::ActiveObjects() {
-  if (activeListVersion_ != hierarchyVersion_) {
-    activeList_.clear();
-    Collect(worldRoot_, activeList_, true);
-    Collect(canvasRoot_, activeList_, true);
-    activeListVersion_ = hierarchyVersion_;
+void Scene::CollectFrameLists(Object* root) {
+  for (Object* c : root->children_) {
+    if (c->destroyed_ || !c->activeSelf_) continue;
+    if (!c->started_) startList_.push_back(c);
+    if (c->hasUpdate_) updateList_.push_back(c);
+    if (c->hasLateUpdate_) lateUpdateList_.push_back(c);
+    if (!c->children_.empty()) CollectFrameLists(c);
   }
-  return activeList_;
+}
+
+void Scene::RefreshFrameLists() {
+  if (activeListVersion_ == hierarchyVersion_) return;
+  startList_.clear();
+  updateList_.clear();
+  lateUpdateList_.clear();
+  CollectFrameLists(worldRoot_);
+  CollectFrameLists(canvasRoot_);
+  activeListVersion_ = hierarchyVersion_;
 }
 
 std::vector<Object*> Scene::AllObjects(bool activeOnly) const {
@@ -218,21 +228,24 @@ void Scene::Frame() {
   camera_.canvasSize = CanvasSize();
   RouteUI();
 
-  // The list is taken once per phase: objects made or shown during a phase wait for the next one.
-  // It is only rebuilt by ActiveObjects(), between the loops, so the hooks cannot change it under them.
-  const std::vector<Object*>* active = &ActiveObjects();
-  for (Object* o : *active)
+  // The lists are taken once per phase: objects made or shown during a phase wait for the next one.
+  // They are only rebuilt by RefreshFrameLists(), between the loops, so the hooks cannot change them
+  // under them. After its loop no object of the start list is left to start but those a hook hid,
+  // and hiding one changes the tree, which rebuilds the lists: the start list is emptied.
+  RefreshFrameLists();
+  for (Object* o : startList_)
     if (!o->started_ && o->IsActiveInHierarchy()) {
       o->started_ = true;
       o->Start();
     }
-  for (Object* o : *active)
+  startList_.clear();
+  for (Object* o : updateList_)
     if (o->started_ && o->IsActiveInHierarchy()) o->Update();
 
   routines_.ResumeFrame();
 
-  active = &ActiveObjects();
-  for (Object* o : *active)
+  RefreshFrameLists();
+  for (Object* o : lateUpdateList_)
     if (o->started_ && o->IsActiveInHierarchy()) o->LateUpdate();
 
   tweens_.Update();

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,16 @@ namespace eng {
 class Button;
 class Slider;
 class ScrollView;
+
+namespace scene_detail {
+// Whether T leaves a hook as Object's own empty one, so the frame need not call it. An override that
+// cannot be named from here (not public, overloaded) counts as an override.
+template <class T>
+constexpr bool KeepsEmptyUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Object::*)()>; };
+template <class T>
+constexpr bool KeepsEmptyLateUpdate =
+    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Object::*)()>; };
+}  // namespace scene_detail
 
 class Scene {
  public:
@@ -71,6 +82,8 @@ class Scene {
   T* Create(std::string objName, Object* parent = nullptr, Args&&... args) {
     auto obj = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = obj.get();
+    raw->hasUpdate_ = !scene_detail::KeepsEmptyUpdate<T>;
+    raw->hasLateUpdate_ = !scene_detail::KeepsEmptyLateUpdate<T>;
     Adopt(std::move(obj), std::move(objName), parent);
     return raw;
   }
@@ -130,8 +143,11 @@ class Scene {
   // Called on every change of the hierarchy, of an active flag or of a destroyed flag, so the
   // frame's list of active objects is rebuilt only when something changed.
   void HierarchyChanged() { ++hierarchyVersion_; }
-  // The objects active in the hierarchy in hierarchy order, as AllObjects(true), kept between frames.
-  const std::vector<Object*>& ActiveObjects();
+  // Brings the frame's lists up to date: of the objects active in the hierarchy, in hierarchy order
+  // (as AllObjects(true)), those not started yet, those with an Update and those with a LateUpdate.
+  // Kept between frames; the hooks left empty are not worth a visit to every object.
+  void RefreshFrameLists();
+  void CollectFrameLists(Object* root);
 
   struct UIPointer {
     int touchId = -1;
@@ -164,7 +180,9 @@ class Scene {
   mutable CanvasCache canvasCache_;
   uint64_t hierarchyVersion_ = 1;
   uint64_t activeListVersion_ = 0;
-  std::vector<Object*> activeList_;
+  std::vector<Object*> startList_;
+  std::vector<Object*> updateList_;
+  std::vector<Object*> lateUpdateList_;
 };
 
 }  // namespace eng

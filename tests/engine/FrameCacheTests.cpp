@@ -143,3 +143,89 @@ TEST(FrameCache, KillTweensMeetsTweensInCreationOrderWithThoseMadeAndRelinkedMea
   EXPECT_FALSE(moved.IsActive());
   EXPECT_EQ(s.tweens().Count(), 0);
 }
+
+namespace {
+// Classes that override the frame hooks in the ways the frame must still find.
+struct OverridesUpdatePrivately : Object {
+  std::vector<std::string>* j = nullptr;
+
+ private:
+  void Update() override { j->push_back(name + ":Update"); }
+};
+struct KeepsEmptyHooks : Object {};
+struct InheritsAnUpdate : OverridesUpdatePrivately {};
+struct OnlyLateUpdate : Object {
+  std::vector<std::string>* j = nullptr;
+  void LateUpdate() override { j->push_back(name + ":LateUpdate"); }
+};
+struct OverloadsUpdate : Object {
+  std::vector<std::string>* j = nullptr;
+  void Update() override { j->push_back(name + ":Update"); }
+  void Update(int) {}
+};
+}  // namespace
+
+TEST(FrameCache, EveryOverriddenUpdateAndLateUpdateIsCalledWhateverTheWayItIsDeclared) {
+  std::vector<std::string> j;
+  Scene s;
+  auto* priv = s.Create<OverridesUpdatePrivately>("private");
+  priv->j = &j;
+  s.Create<KeepsEmptyHooks>("empty");
+  auto* inherits = s.Create<InheritsAnUpdate>("inherits");
+  inherits->j = &j;
+  auto* late = s.Create<OnlyLateUpdate>("late");
+  late->j = &j;
+  auto* overloads = s.Create<OverloadsUpdate>("overloads");
+  overloads->j = &j;
+  s.Create<Probe>("probe", nullptr, &j);
+  Frames(s, 1);
+  j.clear();
+  Frames(s, 1);
+  EXPECT_EQ(j, (std::vector<std::string>{"private:Update", "inherits:Update", "overloads:Update", "probe:Update",
+                                         "late:LateUpdate", "probe:LateUpdate"}));
+}
+
+TEST(FrameCache, StartComesBeforeTheFirstUpdateWhenTheObjectIsMadeOrShownLater) {
+  struct Maker : Object {
+    std::vector<std::string>* j = nullptr;
+    Object* toShow = nullptr;
+    bool make = false;
+    void Update() override {
+      if (make) {
+        make = false;
+        GetScene().Create<Probe>("made", nullptr, j);
+      }
+      if (toShow) toShow->SetActive(true);
+    }
+  };
+  // Hides an object made after it in its own Start: that one must start when it is shown again.
+  struct Hider : Object {
+    Object* victim = nullptr;
+    void Start() override {
+      if (victim) victim->SetActive(false);
+    }
+  };
+  std::vector<std::string> j;
+  Scene s;
+  auto* maker = s.Create<Maker>("maker");
+  maker->j = &j;
+  auto* hider = s.Create<Hider>("hider");
+  auto* late = s.Create<Probe>("late", nullptr, &j);
+  hider->victim = late;
+  Frames(s, 3);
+  EXPECT_EQ(j, (std::vector<std::string>{"late:Awake", "late:OnEnable", "late:OnDisable"}));
+  j.clear();
+  maker->make = true;
+  Frames(s, 1);
+  // Made during Update: Awake and OnEnable now, Start, Update and LateUpdate from the next frame.
+  EXPECT_EQ(j, (std::vector<std::string>{"made:Awake", "made:OnEnable"}));
+  j.clear();
+  Frames(s, 1);
+  EXPECT_EQ(j, (std::vector<std::string>{"made:Start", "made:Update", "made:LateUpdate"}));
+  j.clear();
+  maker->toShow = late;
+  Frames(s, 2);
+  // Shown during Update, not started yet: no LateUpdate before its Start in the next frame.
+  EXPECT_EQ(j, (std::vector<std::string>{"late:OnEnable", "made:Update", "made:LateUpdate", "late:Start",
+                                         "late:Update", "made:Update", "late:LateUpdate", "made:LateUpdate"}));
+}
