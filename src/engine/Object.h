@@ -30,28 +30,48 @@ class Component {
 // Update()/LateUpdate() every frame while active in the hierarchy; OnDisable() when it stops being
 // active in the hierarchy (deactivated directly or through a parent, or destroyed while active);
 // OnDestroy() when the deferred destruction happens at the end of the frame.
-class Object {
+//
+// Layout: what the frame, the transforms and the collider queries read of every object (the
+// transform, the layer, the parent, the scene and the active state) comes first and fits one cache
+// line, as objects are aligned to one; names and lists follow.
+class alignas(64) Object {
  public:
   Object() = default;
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  // ---- identity and classification
-  std::string name;
-  std::string tag;              // free text, e.g. "Cat"; compared by the game's queries
-  int layer = 0;                // 0..31, for layer masks
-  std::string poolKey;          // the pool this object came from ("" when not pooled)
-
   // ---- transform, relative to the parent (world units under the world root, canvas units under the
   //      canvas root). Pivots are the centre of an object's rectangle.
   Vec3 localPosition{};
   Vec3 localScale{1, 1, 1};
   float localRotation = 0;      // degrees about z, counter-clockwise
+
+  // ---- classification
+  int layer = 0;                // 0..31, for layer masks
+
+ private:
+  Object* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool started_ = false;
+  bool destroyed_ = false;
+  // Whether the object's class overrides Update / LateUpdate (set by Scene::Create); the frame
+  // visits only those that do.
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
+
+ public:
   // UI only: the point of the canvas (0..1 each way, 0,0 bottom left) that localPosition is measured
   // from, so interface pieces keep to the screen edges at any aspect. Applies to direct children of
   // the canvas root; deeper UI objects are placed relative to their parent.
   Vec2 uiAnchor{0.5f, 0.5f};
+
+  // ---- identity
+  std::string name;
+  std::string tag;              // free text, e.g. "Cat"; compared by the game's queries
+  std::string poolKey;          // the pool this object came from ("" when not pooled)
 
   uint64_t GetId() const { return id_; }       // creation order, unique within the scene
   Scene& GetScene() const { return *scene_; }
@@ -153,22 +173,12 @@ class Object {
   Vec2 AnchorOffset() const;
   float ParentZ() const;
 
-  Scene* scene_ = nullptr;
   uint64_t id_ = 0;
-  Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool started_ = false;
-  bool destroyed_ = false;
   bool awakeDone_ = false;
   bool wasActiveAtDestroy_ = false;
   bool freed_ = false;
-  // Whether the object's class overrides Update / LateUpdate (set by Scene::Create); the frame
-  // visits only those that do.
-  bool hasUpdate_ = true;
-  bool hasLateUpdate_ = true;
 };
 
 }  // namespace eng

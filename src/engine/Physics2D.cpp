@@ -41,22 +41,36 @@ inline Shape BoxShape(Object* o, const BoxCollider& b, const Affine2& m, Vec2 s)
                {b.size.x * std::abs(s.x) * 0.5f, b.size.y * std::abs(s.y) * 0.5f}};
 }
 
+// Whether an object is on the mask and active in the hierarchy, worked out without a branch: the
+// queries ask it of every active collider, and with no branch to wait on, the reads of the many
+// objects overlap.
+inline bool OnMaskAndActive(const Object& o, LayerMask mask) {
+  const unsigned layer = static_cast<unsigned>(o.layer);
+  const bool onMask = (layer < 32u) & static_cast<bool>((mask.value >> (layer & 31u)) & 1u);
+  return onMask & o.IsActiveInHierarchy();
+}
+
 // Hands `fn` every enabled collider of an active object on the mask, in world space, in body order;
-// stops early when `fn` returns false. The queries test shapes as they come, with no list made.
+// stops early when `fn` returns false. The queries test shapes as they come, with no list made:
+// `picked` only holds the indices of the bodies whose object passes, found first.
 template <class Bodies, class Fn>
-void ForEachShape(const Bodies& bodies, LayerMask mask, Fn&& fn) {
+void ForEachShape(const Bodies& bodies, std::vector<uint32_t>& picked, LayerMask mask, Fn&& fn) {
+  picked.resize(bodies.size());
+  size_t n = 0;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    picked[n] = static_cast<uint32_t>(i);
+    n += OnMaskAndActive(*bodies[i].obj, mask);
+  }
   const Object* last = nullptr;
-  bool lastOk = false;
   Affine2 m;
   Vec2 s;
-  for (auto& b : bodies) {
+  for (size_t k = 0; k < n; ++k) {
+    auto& b = bodies[picked[k]];
     Object* o = b.obj;
     if (o != last) {
       last = o;
-      lastOk = mask.Contains(o->layer) && o->IsActiveInHierarchy();
-      if (lastOk) WorldMatrixAndScale(*o, m, s);
+      WorldMatrixAndScale(*o, m, s);
     }
-    if (!lastOk) continue;
     if (b.circle) {
       if (!b.circle->enabled) continue;
       if (!fn(CircleShape(o, *b.circle, m, s))) return;
@@ -142,7 +156,7 @@ LayerMask Layers::GetMask(std::initializer_list<std::string> names) {
 
 std::vector<Object*> Physics2D::OverlapCircleAll(Vec2 center, float radius, LayerMask mask) const {
   std::vector<Object*> out;
-  ForEachShape(bodies_, mask, [&](const Shape& s) {
+  ForEachShape(ActiveBodies(), picked_, mask, [&](const Shape& s) {
     if (CircleHits(s, center, radius) && (out.empty() || out.back() != s.obj)) out.push_back(s.obj);
     return true;
   });
@@ -151,7 +165,7 @@ std::vector<Object*> Physics2D::OverlapCircleAll(Vec2 center, float radius, Laye
 
 std::vector<Object*> Physics2D::OverlapPointAll(Vec2 point, LayerMask mask) const {
   std::vector<Object*> out;
-  ForEachShape(bodies_, mask, [&](const Shape& s) {
+  ForEachShape(ActiveBodies(), picked_, mask, [&](const Shape& s) {
     if (Contains(s, point) && (out.empty() || out.back() != s.obj)) out.push_back(s.obj);
     return true;
   });
@@ -160,7 +174,7 @@ std::vector<Object*> Physics2D::OverlapPointAll(Vec2 point, LayerMask mask) cons
 
 Object* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) const {
   Object* found = nullptr;
-  ForEachShape(bodies_, mask, [&](const Shape& s) {
+  ForEachShape(ActiveBodies(), picked_, mask, [&](const Shape& s) {
     if (!Contains(s, point)) return true;
     found = s.obj;
     return false;
@@ -176,7 +190,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, Lay
   }
   RaycastHit2D best;
   float bestT = std::numeric_limits<float>::infinity();
-  ForEachShape(bodies_, mask, [&](const Shape& s) {
+  ForEachShape(ActiveBodies(), picked_, mask, [&](const Shape& s) {
     float t = RayEntry(s, origin, d);
     // Strictly nearer wins, so equal distances keep creation order.
     if (t >= 0 && t <= distance && t < bestT) {
@@ -193,7 +207,8 @@ void Physics2D::CheckTriggers() {
   // none active nothing can overlap, and the other colliders are not even placed.
   std::vector<Shape>& triggers = frameTriggers_;
   triggers.clear();
-  for (const Body& b : bodies_) {
+  const std::vector<Body>& bodies = ActiveBodies();
+  for (const Body& b : bodies) {
     bool isTrigger = b.circle ? b.circle->isTrigger && b.circle->enabled : b.box && b.box->isTrigger && b.box->enabled;
     if (!isTrigger) continue;
     Object* o = b.obj;
@@ -224,7 +239,7 @@ void Physics2D::CheckTriggers() {
     bool lastOk = false;
     Affine2 m;
     Vec2 sc;
-    for (const Body& b : bodies_) {
+    for (const Body& b : bodies) {
       Object* o = b.obj;
       if (o != last) {
         last = o;
@@ -271,6 +286,17 @@ void Physics2D::CheckTriggers() {
   }
 }
 
+const std::vector<Physics2D::Body>& Physics2D::ActiveBodies() const {
+  if (activeBodiesVersion_ != scene_.hierarchyVersion_ || activeBodiesOf_ != bodiesVersion_) {
+    activeBodies_.clear();
+    for (const Body& b : bodies_)
+      if (b.obj->IsActiveInHierarchy()) activeBodies_.push_back(b);
+    activeBodiesVersion_ = scene_.hierarchyVersion_;
+    activeBodiesOf_ = bodiesVersion_;
+  }
+  return activeBodies_;
+}
+
 void Physics2D::Register(Object* obj, Component* collider) {
   Body b{obj, dynamic_cast<CircleCollider*>(collider), dynamic_cast<BoxCollider*>(collider)};
   if (!b.circle && !b.box) return;
@@ -280,11 +306,13 @@ void Physics2D::Register(Object* obj, Component* collider) {
   auto pos = std::upper_bound(bodies_.begin(), bodies_.end(), obj->GetId(),
                               [](uint64_t id, const Body& x) { return id < x.obj->GetId(); });
   bodies_.insert(pos, b);
+  ++bodiesVersion_;
 }
 
 void Physics2D::Forget(const Object* obj) {
   bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [obj](const Body& b) { return b.obj == obj; }),
                 bodies_.end());
+  ++bodiesVersion_;
   uint64_t id = obj->GetId();
   touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
                                  [id](const std::pair<uint64_t, uint64_t>& p) { return p.first == id || p.second == id; }),

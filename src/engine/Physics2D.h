@@ -111,6 +111,15 @@ class Physics2D {
     BoxCollider* box;
   };
   std::vector<Body> bodies_;  // colliders by their object's creation id, then in order added
+  // The bodies whose object was active in the hierarchy when the scene's tree last changed, in the
+  // same order. An object only becomes active through a change of the tree, so every body that can
+  // be active is in it; the queries still check each one, as it may have been hidden since.
+  const std::vector<Body>& ActiveBodies() const;
+  uint64_t bodiesVersion_ = 0;  // bumped when a collider is registered or forgotten
+  mutable std::vector<Body> activeBodies_;
+  mutable uint64_t activeBodiesVersion_ = 0;
+  mutable uint64_t activeBodiesOf_ = ~uint64_t{0};
+  mutable std::vector<uint32_t> picked_;  // a query's working list, kept so it allocates nothing
   // Working lists of the trigger check, kept so a frame allocates nothing.
   struct TriggerHit {
     uint64_t a, b;  // older id, newer id

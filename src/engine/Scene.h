@@ -133,6 +133,7 @@ class Scene {
 
  private:
   friend class Object;
+  friend class Physics2D;  // keeps its list of active colliders by the tree's version
   void Adopt(std::unique_ptr<Object> obj, std::string objName, Object* parent);
   void RouteUI();
   void FlushDestroys();

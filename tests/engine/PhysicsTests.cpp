@@ -196,3 +196,49 @@ TEST(Physics, TriggerEntersFollowWhichCollidersCountTable) {
     EXPECT_EQ(enters, k.enters);
   }
 }
+
+TEST(Physics, QueriesFollowChangesMadeSinceTheLastQueryTable) {
+  // a and b are circles at the origin on layer 8; each case asks once, changes something, and asks
+  // again in the same frame: the second answer must be what a fresh look at the scene gives.
+  struct Case {
+    const char* what;
+    std::function<void(Scene& s, Object& a, Object& b, Object& holder)> change;
+    std::vector<std::string> after;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Scene&, Object&, Object&, Object&) {}, {"a", "b"}},
+      {"hidden", [](Scene&, Object& a, Object&, Object&) { a.SetActive(false); }, {"b"}},
+      {"hidden and shown", [](Scene&, Object& a, Object&, Object&) { a.SetActive(false); a.SetActive(true); }, {"a", "b"}},
+      {"moved under a hidden holder", [](Scene&, Object& a, Object&, Object& h) { a.SetParent(&h, false); }, {"b"}},
+      {"holder shown with a hidden child in it", [](Scene&, Object& a, Object&, Object& h) {
+         h.SetActive(false); a.SetParent(&h, false); h.SetActive(true); }, {"a", "b"}},
+      {"destroyed", [](Scene& s, Object& a, Object&, Object&) { s.Destroy(&a); }, {"b"}},
+      {"destroyed at once", [](Scene& s, Object& a, Object&, Object&) { s.DestroyImmediate(&a); }, {"b"}},
+      {"layer changed", [](Scene&, Object& a, Object&, Object&) { a.layer = 3; }, {"b"}},
+      {"collider disabled", [](Scene&, Object& a, Object&, Object&) { a.Get<CircleCollider>()->enabled = false; }, {"b"}},
+      {"moved away", [](Scene&, Object& a, Object&, Object&) { a.localPosition = {5, 0, 0}; }, {"b"}},
+      {"new collider", [](Scene& s, Object&, Object&, Object&) {
+         auto* n = s.Create<Object>("n");
+         n->layer = 8;
+         n->Add<CircleCollider>(); }, {"a", "b", "n"}},
+      {"collider added to the holder, shown", [](Scene&, Object&, Object&, Object& h) {
+         h.layer = 8; h.Add<BoxCollider>(); h.SetActive(true); }, {"holder", "a", "b"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Scene s;
+    auto* holder = s.Create<Object>("holder");
+    holder->SetActive(false);
+    Object* a = Circle(s, "a", {0, 0}, 0.5f, 8);
+    Object* b = Circle(s, "b", {0.2f, 0}, 0.5f, 8);
+    Frames(s, 1);
+    auto names = [&] {
+      std::vector<std::string> out;
+      for (Object* o : s.physics().OverlapCircleAll({0, 0}, 0.1f, LayerMask::Bit(8))) out.push_back(o->name);
+      return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+    k.change(s, *a, *b, *holder);
+    EXPECT_EQ(names(), k.after);
+  }
+}
