@@ -170,23 +170,53 @@ Affine2 Object::LocalMatrix() const {
   return Affine2::TRS(t, localRotation, localScale.xy());
 }
 
-Affine2 Object::WorldMatrix() const {
-  if (!parent_) return {};  // the two roots are the origins of their spaces
-  if (!scene_) return LocalMatrix();
-  const Object* canvasRoot = scene_->CanvasRoot();
+template <bool kLossyScale, bool kParentZ>
+Affine2 Object::WorldWalk(Vec2& lossyScale, float& parentZ) const {
+  // The scale is multiplied from this object up to its root, the z added from the parent up; the
+  // matrix leaves the root out (the two roots are the origins of their spaces).
+  Vec2 s{1, 1};
+  float z = 0;
+  if constexpr (kLossyScale) {
+    s.x *= localScale.x;
+    s.y *= localScale.y;
+  }
+  Affine2 m;
+  const Object* canvasRoot = scene_ ? scene_->CanvasRoot() : nullptr;
   // Only a direct child of the canvas root has an anchor offset; the canvas size is asked for then.
   auto local = [canvasRoot, this](const Object& o) {
     return o.parent_ == canvasRoot ? LocalOf(o, o.parent_, canvasRoot, o.uiAnchor, scene_->CanvasSize())
                                    : LocalOf(o, o.parent_, canvasRoot, {}, {});
   };
-  Affine2 m = local(*this);
-  for (const Object* o = parent_; o->parent_; o = o->parent_) m = local(*o) * m;
+  if (parent_) m = scene_ ? local(*this) : LocalMatrix();
+  for (const Object* o = parent_; o; o = o->parent_) {
+    if (scene_ && o->parent_) m = local(*o) * m;
+    if constexpr (kLossyScale) {
+      s.x *= o->localScale.x;
+      s.y *= o->localScale.y;
+    }
+    if constexpr (kParentZ) z += o->localPosition.z;
+  }
+  if constexpr (kLossyScale) lossyScale = s;
+  if constexpr (kParentZ) parentZ = z;
   return m;
 }
 
+Affine2 Object::WorldMatrix() const {
+  Vec2 s;
+  float z;
+  return WorldWalk<false, false>(s, z);
+}
+
+void Object::GetWorldMatrixAndLossyScale(Affine2& matrix, Vec2& lossyScale) const {
+  float z;
+  matrix = WorldWalk<true, false>(lossyScale, z);
+}
+
 Vec3 Object::GetPosition() const {
-  Vec2 p = WorldMatrix().Apply({0, 0});
-  return {p.x, p.y, ParentZ() + localPosition.z};
+  Vec2 s;
+  float parentZ = 0;
+  Vec2 p = WorldWalk<false, true>(s, parentZ).Apply({0, 0});
+  return {p.x, p.y, parentZ + localPosition.z};
 }
 
 void Object::SetPosition(Vec3 position) {

@@ -128,6 +128,8 @@ class alignas(64) Object {
   float GetRotation() const;      // world rotation in degrees
   void SetRotation(float degrees);
   Vec2 GetLossyScale() const;     // product of the scales up the chain
+  // WorldMatrix() and GetLossyScale() in one walk up the parents, with the same results.
+  void GetWorldMatrixAndLossyScale(Affine2& matrix, Vec2& lossyScale) const;
   Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
   Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
 
@@ -172,6 +174,10 @@ class alignas(64) Object {
   void DetachFromParent();
   Vec2 AnchorOffset() const;
   float ParentZ() const;
+  // The walk of WorldMatrix(), which also takes, when asked, the product of GetLossyScale() and the
+  // sum of ParentZ() on the way: the same operations in the same order as each of them alone.
+  template <bool kLossyScale, bool kParentZ>
+  Affine2 WorldWalk(Vec2& lossyScale, float& parentZ) const;
 
   uint64_t id_ = 0;
   std::vector<Object*> children_;

@@ -27,10 +27,7 @@ std::array<std::string, 32>& LayerNames() {
 
 using physics_detail::Shape;
 
-inline void WorldMatrixAndScale(const Object& o, Affine2& m, Vec2& s) {
-  m = o.WorldMatrix();
-  s = o.GetLossyScale();
-}
+inline void WorldMatrixAndScale(const Object& o, Affine2& m, Vec2& s) { o.GetWorldMatrixAndLossyScale(m, s); }
 
 // A collider in world space; `m` and `s` are its object's world matrix and lossy scale.
 inline Shape CircleShape(Object* o, const CircleCollider& c, const Affine2& m, Vec2 s) {
