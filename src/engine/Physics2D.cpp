@@ -127,17 +127,28 @@ float RayEntry(const Shape& s, Vec2 o, Vec2 d) {
   return tmin >= 0 ? tmin : -1;
 }
 
+// The layer NameToLayer found last: the game asks for the same few names over and over (every range
+// query names its layer), so that answer is checked first. Define forgets it: it may rename that
+// layer, or give the name to a lower one, which a lookup must then find.
+int& LastFoundLayer() {
+  static int last = -1;
+  return last;
+}
+
 }  // namespace
 
 void Layers::Define(int layer, const std::string& name) {
   if (layer >= 0 && layer < 32) LayerNames()[static_cast<size_t>(layer)] = name;
+  LastFoundLayer() = -1;
 }
 
 int Layers::NameToLayer(const std::string& name) {
   if (name.empty()) return -1;
   auto& n = LayerNames();
+  int& last = LastFoundLayer();
+  if (last >= 0 && n[static_cast<size_t>(last)] == name) return last;
   for (int i = 0; i < 32; ++i)
-    if (n[static_cast<size_t>(i)] == name) return i;
+    if (n[static_cast<size_t>(i)] == name) return last = i;
   return -1;
 }
 

@@ -242,3 +242,18 @@ TEST(Physics, QueriesFollowChangesMadeSinceTheLastQueryTable) {
     EXPECT_EQ(names(), k.after);
   }
 }
+
+TEST(Physics, LayerNamesFollowRedefinition) {
+  Layers::Define(20, "Twenty");
+  EXPECT_EQ(Layers::NameToLayer("Twenty"), 20);
+  EXPECT_EQ(Layers::NameToLayer("Twenty"), 20);  // asked again: the remembered answer
+  Layers::Define(20, "Renamed");
+  EXPECT_EQ(Layers::NameToLayer("Twenty"), -1);
+  EXPECT_EQ(Layers::NameToLayer("Renamed"), 20);
+  Layers::Define(19, "Renamed");  // the lowest layer of a name wins
+  EXPECT_EQ(Layers::NameToLayer("Renamed"), 19);
+  Layers::Define(19, "");
+  Layers::Define(20, "");
+  EXPECT_EQ(Layers::NameToLayer("Renamed"), -1);
+  EXPECT_EQ(Layers::NameToLayer(""), -1);
+}
