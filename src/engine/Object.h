@@ -32,9 +32,9 @@ class Component {
 // OnDestroy() when the deferred destruction happens at the end of the frame.
 //
 // Layout: what the frame, the transforms and the collider queries read of every object (the
-// transform, the layer, the parent, the scene and the active state) comes first and fits one cache
-// line, as objects are aligned to one; names and lists follow.
-class alignas(64) Object {
+// transform, the layer, the parent, the scene and the active state) comes first, within 64 bytes;
+// names and lists follow.
+class Object {
  public:
   Object() = default;
   virtual ~Object();
