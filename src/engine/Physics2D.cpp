@@ -284,13 +284,19 @@ void Physics2D::CheckTriggers() {
     if (!std::binary_search(touching_.begin(), touching_.end(), now.back())) entered.push_back(h);
   }
   touching_.swap(now);
+  // An object destroyed at once by a handler is forgotten, its pairs with it, and freed: a pair no
+  // longer touching is not looked at again.
+  auto stillTouching = [this](const TriggerHit& h) {
+    return std::binary_search(touching_.begin(), touching_.end(), std::pair<uint64_t, uint64_t>{h.a, h.b});
+  };
   for (const TriggerHit& h : entered) {
+    if (!stillTouching(h)) continue;
     Object* a = h.oa;
     Object* b = h.ob;
     // An earlier handler may have hidden or destroyed one of them.
     if (!a->IsActiveInHierarchy() || !b->IsActiveInHierarchy()) continue;
     a->OnTriggerEnter2D(*b);
-    if (a->IsActiveInHierarchy() && b->IsActiveInHierarchy()) b->OnTriggerEnter2D(*a);
+    if (stillTouching(h) && a->IsActiveInHierarchy() && b->IsActiveInHierarchy()) b->OnTriggerEnter2D(*a);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "EngineTestSupport.h"
 #include "engine/Physics2D.h"
@@ -256,4 +257,42 @@ TEST(Physics, LayerNamesFollowRedefinition) {
   Layers::Define(20, "");
   EXPECT_EQ(Layers::NameToLayer("Renamed"), -1);
   EXPECT_EQ(Layers::NameToLayer(""), -1);
+}
+
+TEST(Physics, AHandlerDestroyingAnObjectAtOnceEndsItsPendingEntries) {
+  // t is a trigger overlapping a and b; its handler for a destroys someone at once. The entries still
+  // due with the freed object are dropped, and nothing reads it.
+  struct Trap : Probe {
+    using Probe::Probe;
+    Object* victim = nullptr;
+    void OnTriggerEnter2D(Object& other) override {
+      Probe::OnTriggerEnter2D(other);
+      if (other.name == "a" && victim) GetScene().DestroyImmediate(std::exchange(victim, nullptr));
+    }
+  };
+  struct Case {
+    const char* what;
+    bool destroyPartner;
+    std::vector<std::string> enters;
+  };
+  const Case cases[] = {
+      {"the partner of this entry", true, {"t:Enter:a", "t:Enter:b", "b:Enter:t"}},
+      {"the partner of a later entry", false, {"t:Enter:a", "a:Enter:t"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::string> journal;
+    Scene s;
+    auto* t = s.Create<Trap>("t", nullptr, &journal);
+    t->Add<CircleCollider>()->isTrigger = true;
+    Object* a = Circle(s, "a", {0.3f, 0}, 0.5f, 0, false, &journal);
+    Object* b = Circle(s, "b", {-0.3f, 0}, 0.5f, 0, false, &journal);
+    t->victim = k.destroyPartner ? a : b;
+    Frames(s, 2);
+    std::vector<std::string> enters;
+    for (auto& l : journal)
+      if (l.find("Enter") != std::string::npos) enters.push_back(l);
+    EXPECT_EQ(enters, k.enters);
+    EXPECT_EQ(s.ObjectCount(), 2);
+  }
 }
