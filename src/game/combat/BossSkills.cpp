@@ -14,6 +14,8 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/EnemyImage.h"
 #include "game/core/GameManager.h"
+#include "game/core/NumberFormat.h"
+#include "game/ui/FadeText.h"
 
 namespace {
 
@@ -87,8 +89,39 @@ void Enemy::FireBossSkill() {
         curHp += heal;
         if (enemyImage && maxHp.Sign() > 0)
             enemyImage->fillImage->fillAmount = static_cast<float>(curHp.ToDouble() / maxHp.ToDouble());
+        ShowHeal(heal);
     });
     After(*this, 1.0f, [this] { moveSpeed = 3; });
+}
+
+void Enemy::ShowHeal(const BigInt& heal) {
+    if (!IsActiveInHierarchy()) return;
+    const eng::Color green = eng::Color::FromBytes(120, 235, 110);
+    if (eng::Object* shown = Board::AddFadeText("+" + NumberFormat::DamageForm(heal), this, -1)) {
+        if (auto* text = dynamic_cast<FadeText*>(shown); text && text->text) text->text->color = green;
+    }
+    // A soft green burst swells behind the boss and fades.
+    if (!healGlow) {
+        healGlow = GetScene().Create<eng::Object>("HealGlow", this);
+        auto* sprite = healGlow->Add<eng::Sprite>();
+        sprite->picture = "ui/light";
+        sprite->shape = eng::Shape::Circle;
+        sprite->sortingOrder = sprite_->sortingOrder - 1;
+    }
+    auto* sprite = healGlow->Get<eng::Sprite>();
+    healGlowTween_.Kill(/*complete=*/true);
+    // Paler than the text, so the burst reads as light on the green field.
+    sprite->color = eng::Color::FromBytes(200, 255, 185, 0);
+    sprite->size = sprite_->size * 2.0f;
+    healGlow->localScale = {0.7f, 0.7f, 1};
+    healGlow->SetActive(true);
+    auto& tweens = GetScene().tweens();
+    healGlowTween_ = tweens.Sequence()
+                         .Append(tweens.Fade(sprite, 1.0f, 0.15f))
+                         .Join(tweens.Scale(healGlow, 1.0f, 0.5f).Ease(eng::Ease::OutQuad))
+                         .Append(tweens.Fade(sprite, 0.0f, 0.35f))
+                         .OnComplete([this] { healGlow->SetActive(false); })
+                         .Link(this);
 }
 
 void Enemy::PoisonBossSkill() {

@@ -73,6 +73,7 @@ void Enemy::OnDisable() {
     slowRoutine = {};
     stunRoutine = {};
     poisonRoutine = {};
+    healGlowTween_.Kill(/*complete=*/true);
     GameManager* gm = GameManager::Instance;
     if (id == 1 && type == 3 && gm) gm->CatsUnLock();
     moveSpeed = 3;

@@ -8,6 +8,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Tweens.h"
 #include "engine/Routine.h"
 #include "game/core/BigInt.h"
 
@@ -67,6 +68,7 @@ class Enemy : public eng::Object {
     void StartBossSkill();  // the skill routine, one period after the boss enters and then on every period
     void UseBossSkill();
     void FireBossSkill();
+    eng::Object* healGlow = nullptr;  // the green burst of a heal, made at the first heal
     void PoisonBossSkill();
     void IceBossSkill();
     void WindBossSkill();
@@ -83,6 +85,9 @@ class Enemy : public eng::Object {
     void OnDestroy() override;
 
   private:
+    // The fire boss's heal as the player sees it: a green "+amount" rising from it and a green glow.
+    void ShowHeal(const BigInt& heal);
+    eng::TweenHandle healGlowTween_;  // cut short (the glow hidden) when the boss leaves play
     void ApplyDamage(const BigInt& dealt, int colorIndex, float scale, const std::string* shown);
     eng::Sprite* sprite_ = nullptr;
 };

@@ -1,5 +1,8 @@
 // Element skills and status effects on the game and real clocks, and the boss skills.
+#include "engine/Visuals.h"
 #include "game/combat/SkillCats.h"
+#include "game/ui/FadeText.h"
+#include "game/ui/ObjectPoolManager.h"
 #include "game/stages/StageFixture.h"
 
 namespace {
@@ -12,6 +15,15 @@ class SkillTest : public StageTest {
     static constexpr int kFireNormal = 0, kFireEpic = 2, kPoisonNormal = 4, kIceEpic = 10, kIceLegend = 11,
                          kWindEpic = 14, kElectricRare = 17, kDarkNormal = 20;
 };
+
+// Floating "+amount" texts of a heal now shown.
+int HealTexts() {
+    int n = 0;
+    for (eng::Object* o : ObjectPoolManager::Instance->canvas250->GetChildren())
+        if (auto* f = dynamic_cast<FadeText*>(o); f && f->activeSelf() && f->text->GetText().starts_with("+"))
+            ++n;
+    return n;
+}
 
 // The next draw of the scene's random source, without using it up.
 int NextRoll(eng::Scene& scene) {
@@ -204,15 +216,35 @@ TEST_F(SkillTest, FireBossHealsOnItsPeriodOnlyBelowNinetyPercent) {
     EXPECT_EQ(boss->curHp, BigInt(850)) << "the first heal comes one period after the boss enters";
     h.RunSeconds(0.15);
     EXPECT_FLOAT_EQ(boss->moveSpeed, 0.0f);
+    EXPECT_EQ(HealTexts(), 0);
     h.RunRealSeconds(0.5);
     EXPECT_EQ(boss->curHp, BigInt(950));
+    EXPECT_EQ(HealTexts(), 1) << "the heal shows its amount";
+    ASSERT_TRUE(boss->healGlow);
+    EXPECT_TRUE(boss->healGlow->activeSelf()) << "and glows";
     h.RunRealSeconds(0.5);
     EXPECT_FLOAT_EQ(boss->moveSpeed, 3.0f);
+    h.RunSeconds(0.5);
+    EXPECT_FALSE(boss->healGlow->activeSelf()) << "the glow is gone once it has faded";
 
+    h.RunRealSeconds(1.0);  // the heal text has faded away
     boss->FireBossSkill();  // at 95 %: the heal would reach the full hit points
     EXPECT_FLOAT_EQ(boss->moveSpeed, 3.0f);
     h.RunRealSeconds(0.6);
     EXPECT_EQ(boss->curHp, BigInt(950));
+    EXPECT_EQ(HealTexts(), 0);
+}
+
+TEST_F(SkillTest, FireBossLeavingPlayMidGlowComesBackWithoutIt) {
+    Enemy* boss = Spawn(20, {0, 0}, 1000, 1);
+    boss->curHp = 500;
+    boss->FireBossSkill();
+    h.RunRealSeconds(0.6);  // healed, glowing
+    ASSERT_EQ(boss->curHp, BigInt(600));
+    ASSERT_TRUE(boss->healGlow && boss->healGlow->activeSelf());
+    boss->SetActive(false);  // the stage ended under it
+    boss->SetActive(true);   // the next boss from the pool
+    EXPECT_FALSE(boss->healGlow->activeSelf());
 }
 
 TEST_F(SkillTest, PoisonBossMinionsTakeAShareOfItsHitPointsNow) {
