@@ -220,7 +220,7 @@ void Physics2D::CheckTriggers() {
     bool isTrigger = b.circle ? b.circle->isTrigger && b.circle->enabled : b.box && b.box->isTrigger && b.box->enabled;
     if (!isTrigger) continue;
     Object* o = b.obj;
-    if (!LayerMask::Everything().Contains(o->layer) || !o->IsActiveInHierarchy()) continue;
+    if (!OnMaskAndActive(*o, LayerMask::Everything())) continue;
     Affine2 m;
     Vec2 sc;
     WorldMatrixAndScale(*o, m, sc);
@@ -243,30 +243,11 @@ void Physics2D::CheckTriggers() {
     for (size_t i = 0; i < triggers.size(); ++i)
       for (size_t j = i + 1; j < triggers.size(); ++j) consider(triggers[i], triggers[j]);
     // Trigger against every other collider, placed once per object.
-    const Object* last = nullptr;
-    bool lastOk = false;
-    Affine2 m;
-    Vec2 sc;
-    for (const Body& b : bodies) {
-      Object* o = b.obj;
-      if (o != last) {
-        last = o;
-        lastOk = LayerMask::Everything().Contains(o->layer) && o->IsActiveInHierarchy();
-        if (lastOk) WorldMatrixAndScale(*o, m, sc);
-      }
-      if (!lastOk) continue;
-      Shape sh{};
-      if (b.circle) {
-        if (!b.circle->enabled || b.circle->isTrigger) continue;
-        sh = CircleShape(o, *b.circle, m, sc);
-      } else if (b.box) {
-        if (!b.box->enabled || b.box->isTrigger) continue;
-        sh = BoxShape(o, *b.box, m, sc);
-      } else {
-        continue;
-      }
-      for (const Shape& t : triggers) consider(t, sh);
-    }
+    ForEachShape(bodies, picked_, LayerMask::Everything(), [&](const Shape& sh) {
+      if (!sh.trigger)
+        for (const Shape& t : triggers) consider(t, sh);
+      return true;
+    });
   }
   std::sort(hits.begin(), hits.end(),
             [](const TriggerHit& x, const TriggerHit& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });

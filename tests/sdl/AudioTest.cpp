@@ -15,32 +15,12 @@
 #include <vector>
 
 #include "platform/sdl/SdlAudio.h"
+#include "EnvVar.h"
 
 namespace sdl {
 namespace {
 
 namespace fs = std::filesystem;
-
-class EnvVar {
-  public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A mono 16-bit square wave of `seconds` at the given amplitude.
 void WriteWav(const fs::path& file, double seconds, int amplitude) {

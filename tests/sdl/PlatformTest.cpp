@@ -20,33 +20,12 @@
 #include "engine/Visuals.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/TextRenderer.h"
+#include "EnvVar.h"
 
 namespace sdl {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable for one scope and puts the old value back.
-class EnvVar {
-  public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 fs::path TempDir(const std::string& name) {
     auto dir = fs::temp_directory_path() / ("purr_sdl_test_" + name + "_" + std::to_string(::getpid()));

@@ -130,6 +130,11 @@ void GameManager::SaveMyInfo() {
 
 bool GameManager::WaitForSave() { return !saveWriter_ || saveWriter_->Flush(); }
 
+void GameManager::SaveMyInfoAndWait() {
+  SaveMyInfo();
+  WaitForSave();
+}
+
 void GameManager::Load() {
   SaveFile::LoadResult result = SaveFile::Load(SaveFilePath(), GetGoogleDateTime());
   switch (result.kind) {
@@ -298,28 +303,17 @@ void GameManager::LateUpdate() {
 
 // ---- app lifecycle
 
-void GameManager::OnApplicationPause(bool /*paused*/) {
-  SaveMyInfo();
-  WaitForSave();
-}
+// The system may stop the process right after these moments: their save is on disk when they return.
+void GameManager::OnApplicationPause(bool /*paused*/) { SaveMyInfoAndWait(); }
 
 void GameManager::OnApplicationFocus(bool focused) {
-  if (!focused) {
-    SaveMyInfo();
-    WaitForSave();
-  }
+  if (!focused) SaveMyInfoAndWait();
   // On regaining focus, CheckTime() runs after 1 s of real time once the clock lands.
 }
 
-void GameManager::OnApplicationQuit() {
-  SaveMyInfo();
-  WaitForSave();
-}
+void GameManager::OnApplicationQuit() { SaveMyInfoAndWait(); }
 
-void GameManager::OnDisable() {
-  SaveMyInfo();
-  WaitForSave();
-}
+void GameManager::OnDisable() { SaveMyInfoAndWait(); }
 
 void GameManager::OnDestroy() {
   StopStages();  // ChangeFightBossSign unsubscribes from UpdateTextFont

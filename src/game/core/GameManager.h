@@ -353,6 +353,7 @@ class GameManager : public eng::Object {
   void FirstRun();
   void ApplyStartLanguage();
   void ApplyVolumes();
+  void SaveMyInfoAndWait();  // the lifecycle saves
 
   GameServices services_;
   std::unique_ptr<SaveWriter> saveWriter_;  // made with the first save

@@ -23,9 +23,7 @@ void SaveWriter::Submit(const MyInfo& record, const std::filesystem::path& file)
         std::string failure;
         const bool ok = SaveFile::Save(record, file, &failure);
         std::lock_guard lock(mutex_);
-        ++written_;
-        lastOk_ = ok;
-        if (!ok) failures_.push_back(std::move(failure));
+        Finished(ok, std::move(failure));
     } else {
         std::unique_lock lock(mutex_);
         // A record for another file must not replace one still waiting for its own.
@@ -77,11 +75,15 @@ void SaveWriter::Run() {
         const bool ok = SaveFile::Save(record, file, &failure);
         lock.lock();
         writing_ = false;
-        ++written_;
-        lastOk_ = ok;
-        if (!ok) failures_.push_back(std::move(failure));
+        Finished(ok, std::move(failure));
         idle_.notify_all();
     }
+}
+
+void SaveWriter::Finished(bool ok, std::string failure) {
+    ++written_;
+    lastOk_ = ok;
+    if (!ok) failures_.push_back(std::move(failure));
 }
 
 void SaveWriter::ReportFailures() {

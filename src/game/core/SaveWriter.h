@@ -41,7 +41,8 @@ class SaveWriter {
 
   private:
     void Run();
-    void ReportFailures();  // on the caller's thread
+    void Finished(bool ok, std::string failure);  // one write ended; the mutex is held
+    void ReportFailures();                         // on the caller's thread
 
     const bool background_;
     mutable std::mutex mutex_;

@@ -2,6 +2,7 @@
 #include "game/stages/Map.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
@@ -22,52 +23,42 @@ std::vector<eng::Vec2> ToVec(const std::vector<MapPoint>& pts) {
 
 void Map::DrawRoad(const std::vector<eng::Vec2>& road, eng::Color color, int order) {
     eng::Scene& scene = GetScene();
-    bool art = Board::ArtAvailable();
-    for (size_t i = 0; i + 1 < road.size(); ++i) {
-        eng::Vec2 a = road[i], b = road[i + 1];
-        eng::Vec2 d = b - a;
-        auto* seg = scene.Create<eng::Object>("RoadSegment", this);
-        seg->localPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2, 0};
-        seg->localRotation = std::atan2(d.y, d.x) * 57.29578f;
-        auto* s = seg->Add<eng::Sprite>();
-        s->picture = "road/segment";
-        s->shape = eng::Shape::Rect;
-        s->size = {d.Length(), kRoadWidth};
-        s->color = art ? eng::Color::White() : color;
-        s->sortingOrder = order;
-    }
-    for (eng::Vec2 p : road) {
-        auto* joint = scene.Create<eng::Object>("RoadJoint", this);
-        joint->localPosition = {p.x, p.y, 0};
-        auto* s = joint->Add<eng::Sprite>();
-        s->picture = "road/joint";
-        s->shape = eng::Shape::Circle;
-        s->size = {kRoadWidth, kRoadWidth};
-        s->color = art ? eng::Color::White() : color;
-        s->sortingOrder = order + 1;
-    }
+    const bool art = Board::ArtAvailable();
+    auto piece = [&](const char* name, const char* picture, eng::Shape shape, eng::Color tint, int sorting) {
+        auto* obj = scene.Create<eng::Object>(name, this);
+        auto* s = obj->Add<eng::Sprite>();
+        s->picture = picture;
+        s->shape = shape;
+        s->color = tint;
+        s->sortingOrder = sorting;
+        return std::pair{obj, s};
+    };
+    // A stretch between two points, and a round joint on every point.
+    auto segments = [&](const char* name, const char* picture, eng::Shape shape, eng::Color tint, int sorting) {
+        for (size_t i = 0; i + 1 < road.size(); ++i) {
+            eng::Vec2 a = road[i], b = road[i + 1];
+            eng::Vec2 d = b - a;
+            auto [seg, s] = piece(name, picture, shape, tint, sorting);
+            seg->localPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2, 0};
+            seg->localRotation = std::atan2(d.y, d.x) * 57.29578f;
+            s->size = {d.Length(), kRoadWidth};
+        }
+    };
+    auto joints = [&](const char* name, const char* picture, eng::Shape shape, eng::Color tint, int sorting) {
+        for (eng::Vec2 p : road) {
+            auto [joint, s] = piece(name, picture, shape, tint, sorting);
+            joint->localPosition = {p.x, p.y, 0};
+            s->size = {kRoadWidth, kRoadWidth};
+        }
+    };
+    const eng::Color tint = art ? eng::Color::White() : color;
+    segments("RoadSegment", "road/segment", eng::Shape::Rect, tint, order);
+    joints("RoadJoint", "road/joint", eng::Shape::Circle, tint, order + 1);
     // With the pictures, the kerb-less fills go over every piece, so corners join without the kerb
     // lines of one piece crossing the next.
     if (!art) return;
-    for (size_t i = 0; i + 1 < road.size(); ++i) {
-        eng::Vec2 a = road[i], b = road[i + 1];
-        eng::Vec2 d = b - a;
-        auto* seg = scene.Create<eng::Object>("RoadSegmentFill", this);
-        seg->localPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2, 0};
-        seg->localRotation = std::atan2(d.y, d.x) * 57.29578f;
-        auto* s = seg->Add<eng::Sprite>();
-        s->picture = "road/segment_fill";
-        s->size = {d.Length(), kRoadWidth};
-        s->sortingOrder = order + 2;
-    }
-    for (eng::Vec2 p : road) {
-        auto* joint = scene.Create<eng::Object>("RoadJointFill", this);
-        joint->localPosition = {p.x, p.y, 0};
-        auto* s = joint->Add<eng::Sprite>();
-        s->picture = "road/joint_fill";
-        s->size = {kRoadWidth, kRoadWidth};
-        s->sortingOrder = order + 2;
-    }
+    segments("RoadSegmentFill", "road/segment_fill", eng::Shape::Picture, eng::Color::White(), order + 2);
+    joints("RoadJointFill", "road/joint_fill", eng::Shape::Picture, eng::Color::White(), order + 2);
 }
 
 void Map::Build(const MapData& data) {

@@ -18,13 +18,18 @@ inline void WriteRecord(const std::filesystem::path& dir, const MyInfo& info) {
     SaveFile::Save(info, dir / SaveFile::kFileName);
 }
 
-// Reads a file; the running game's background saves are waited for first.
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    if (GameManager::Instance) GameManager::Instance->WaitForSave();
+// Reads a file as it is on disk this instant.
+inline std::string ReadBytesNow(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Reads a file; the running game's background saves are waited for first.
+inline std::string ReadBytes(const std::filesystem::path& file) {
+    if (GameManager::Instance) GameManager::Instance->WaitForSave();
+    return ReadBytesNow(file);
 }
 
 inline std::optional<MyInfo> ReadRecord(const std::filesystem::path& dir) {
@@ -34,10 +39,7 @@ inline std::optional<MyInfo> ReadRecord(const std::filesystem::path& dir) {
 // The record as the disk holds it this instant, without waiting for the background writer: what a
 // process killed right now would leave.
 inline std::optional<MyInfo> ReadRecordOnDiskNow(const std::filesystem::path& dir) {
-    std::ifstream in(dir / SaveFile::kFileName, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return SaveFile::Decode(s.str());
+    return SaveFile::Decode(ReadBytesNow(dir / SaveFile::kFileName));
 }
 
 // A record past the first three stages, written by this version, so no start-up rule touches it.
