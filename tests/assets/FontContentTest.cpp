@@ -75,8 +75,10 @@ TEST_F(FontContent, EveryTextTableStringHasItsGlyphs) {
   int tables = 0;
   for (const auto& [language, family] : families_["languages"].items()) {
     const auto path = assets_test::SourceAssets() / "Text" / (language + ".json");
-    if (!std::filesystem::exists(path)) continue;  // tables that exist are checked; the text
-                                                   // tests require the full set
+    if (!std::filesystem::exists(path)) {
+      ADD_FAILURE() << language << " has a font family but no text table at " << path;
+      continue;
+    }
     ++tables;
     const json table = json::parse(assets_test::ReadFile(path), nullptr, false);
     ASSERT_FALSE(table.is_discarded()) << path;
@@ -97,7 +99,7 @@ TEST_F(FontContent, EveryTextTableStringHasItsGlyphs) {
       }
     }
   }
-  EXPECT_GT(tables, 0) << "no text table found under " << assets_test::SourceAssets() / "Text";
+  EXPECT_EQ(tables, 10) << "the ten languages' tables under " << assets_test::SourceAssets() / "Text";
 }
 
 TEST_F(FontContent, EveryFamilyDrawsWhatTheGamePrintsItself) {

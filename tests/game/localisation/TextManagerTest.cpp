@@ -1,6 +1,8 @@
 // The text table: shipped resources, lookups by row, language choice, fallbacks and content errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Prefs.h"
@@ -30,6 +32,11 @@ std::filesystem::path Shipped() {
     return PURR_SOURCE_ASSETS;
 }
 
+constexpr Language kGameLanguages[] = {
+    Language::English,  Language::Korean, Language::Japanese,   Language::ChineseSimplified,
+    Language::ChineseTraditional, Language::French, Language::German, Language::Portuguese,
+    Language::Russian, Language::Spanish};
+
 class ShippedText : public ::testing::TestWithParam<Language> {};
 
 TEST_P(ShippedText, HoldsEveryRowTheGameAsksFor) {
@@ -38,11 +45,12 @@ TEST_P(ShippedText, HoldsEveryRowTheGameAsksFor) {
     t.text.LoadText(static_cast<int>(GetParam()));
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     // The highest row each category is read at: card names 0..23, upgrade texts up to the line-up
-    // message (54), shop texts up to the diamond warning button (34), the six boss explanations
-    // (tutorial 8..13), twenty chapters after the title, and "other" up to the fast-boost title (39).
+    // message (54), shop texts up to the diamond warning button (34), the lesson hints after the six
+    // boss explanations (tutorial 14..20), twenty chapters after the title, and "other" up to the
+    // cross-promotion's install button (42).
     const std::pair<TextType, int> highest[] = {{TextType::cat, 23},     {TextType::upgrade, 54},
-                                                {TextType::shop, 34},    {TextType::tutorial, 13},
-                                                {TextType::chapter, 20}, {TextType::other, 39}};
+                                                {TextType::shop, 34},    {TextType::tutorial, 20},
+                                                {TextType::chapter, 20}, {TextType::other, 42}};
     for (auto [type, row] : highest) {
         EXPECT_GT(t.text.RowCount(type), row) << TextManager::TypeKey(type);
         for (int r = 0; r < t.text.RowCount(type); ++r)
@@ -51,15 +59,45 @@ TEST_P(ShippedText, HoldsEveryRowTheGameAsksFor) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShippedText, ::testing::Values(Language::English, Language::Korean));
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedText, ::testing::ValuesIn(kGameLanguages),
+                         [](const auto& info) { return std::string(TextManager::LanguageName(static_cast<int>(info.param))); });
 
-TEST(TextManager, ShippedLanguagesHaveTheSameRows) {
+// Every language holds exactly the rows of English, and none was left in English: a row may read as
+// in English only where that language really says it so (listed here with the reason).
+TEST(TextManager, EveryLanguageHasTheRowsOfEnglishInItsOwnWords) {
+    struct SameAsEnglish {
+        Language language;
+        TextType type;
+        int row;  // "OK", "Normal", "Rare", "Shop", "No" are these languages' own words too
+    };
+    const SameAsEnglish allowed[] = {
+        {Language::Japanese, TextType::shop, 0},    {Language::French, TextType::shop, 0},
+        {Language::German, TextType::shop, 0},      {Language::Portuguese, TextType::shop, 0},
+        {Language::French, TextType::upgrade, 29},  {Language::French, TextType::upgrade, 30},
+        {Language::German, TextType::upgrade, 29},  {Language::German, TextType::shop, 3},
+        {Language::Spanish, TextType::other, 18},
+    };
     Table en({Shipped()});
     en.text.LoadText(static_cast<int>(Language::English));
+    for (Language language : kGameLanguages) {
+        if (language == Language::English) continue;
+        const char* name = TextManager::LanguageName(static_cast<int>(language));
+        Table t({Shipped()});
+        t.text.LoadText(static_cast<int>(language));
+        for (TextType type : kTypes) {
+            ASSERT_EQ(t.text.RowCount(type), en.text.RowCount(type)) << name << " " << TextManager::TypeKey(type);
+            for (int r = 0; r < en.text.RowCount(type); ++r) {
+                const bool same = t.text.Get(type, r) == en.text.Get(type, r);
+                const bool mayBeSame = std::any_of(std::begin(allowed), std::end(allowed), [&](const SameAsEnglish& a) {
+                    return a.language == language && a.type == type && a.row == r;
+                });
+                EXPECT_FALSE(same && !mayBeSame) << name << " " << TextManager::TypeKey(type) << " row " << r
+                                                 << " is still the English \"" << en.text.Get(type, r) << "\"";
+            }
+        }
+    }
     Table ko({Shipped()});
     ko.text.LoadText(static_cast<int>(Language::Korean));
-    for (TextType type : kTypes)
-        EXPECT_EQ(en.text.RowCount(type), ko.text.RowCount(type)) << TextManager::TypeKey(type);
     EXPECT_EQ(ko.text.GetOther(17), "예");
     EXPECT_EQ(en.text.GetOther(16), "Quit the game?");
     EXPECT_EQ(ko.text.GetCat(0), "불꽃냥");
