@@ -1,11 +1,10 @@
 // Decoding a save file for --dump-save.
 #include "app/DumpSave.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
+#include "engine/JsonText.h"
 #include "game/core/Base64.h"
 #include "game/core/SaveFile.h"
 
@@ -15,14 +14,11 @@ std::optional<std::string> DumpSave(const std::filesystem::path& file, std::stri
         why = "no save file at " + file.string();
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (!in.good() && !in.eof()) {
+    std::string text;
+    if (!SaveFile::ReadText(file, text)) {
         why = "cannot read " + file.string();
         return std::nullopt;
     }
-    std::string text = buffer.str();
     // The game's own reader decides whether the file is a record; the dump shows the file's JSON as
     // it stands (before the loader pads or repairs anything).
     std::string problem;
@@ -31,7 +27,7 @@ std::optional<std::string> DumpSave(const std::filesystem::path& file, std::stri
         return std::nullopt;
     }
     auto bytes = Base64::Decode(text);
-    auto json = nlohmann::ordered_json::parse(*bytes, nullptr, false);
+    auto json = eng::ParseJson<nlohmann::ordered_json>(*bytes);
     if (json.is_discarded()) {
         why = file.string() + ": not JSON";
         return std::nullopt;

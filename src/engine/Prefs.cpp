@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -24,9 +25,10 @@ bool Prefs::Open(const std::filesystem::path& file) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  auto doc = nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
+  std::string why = "not a JSON object";
+  auto doc = ParseJson(ss.str(), &why);
   if (!doc.is_object()) {
-    Log::Error("Preferences file is unreadable, starting empty: " + file.string());
+    Log::Error("Preferences file is unreadable (" + why + "), starting empty: " + file.string());
     return false;
   }
   for (auto& [key, value] : doc.items()) {

@@ -10,6 +10,7 @@
 #include "game/board/BoardAccess.h"
 #include "game/combat/Enemy.h"
 #include "game/core/NumberFormat.h"
+#include "game/core/SafeMath.h"
 
 void GameManager::CheckEnemies() {
     sortEnemies.clear();
@@ -30,7 +31,7 @@ void GameManager::EnemyDie(eng::Vec3 position) {
         });
     }
     // The gift carrier's chance per kill joins here with the advert gifts.
-    CashTextProc((cashBoost ? 2 : 1) * myInfo.dropCash);
+    CashTextProc(SafeMath::Mul(cashBoost ? 2 : 1, myInfo.dropCash));
 }
 
 void GameManager::DevReleaseEnemies(int n) {

@@ -13,10 +13,11 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "game/core/Base64.h"
 #include "game/core/ContentError.h"
+#include "game/core/RecordBounds.h"
+#include "engine/JsonText.h"
 
 namespace SaveFile {
 namespace {
@@ -252,13 +253,14 @@ std::string Encode(const MyInfo& info) {
     return Base64::Encode(ToJson(info));
 }
 
-std::optional<MyInfo> FromJson(std::string_view text, std::string* why) {
+std::optional<MyInfo> FromJson(std::string_view text, std::string* why, std::vector<std::string>* clamped) {
     auto fail = [&](std::string reason) -> std::optional<MyInfo> {
         if (why) *why = std::move(reason);
         return std::nullopt;
     };
-    Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return fail("not valid JSON");
+    std::string parseWhy;
+    Json j = eng::ParseJson<Json>(text, &parseWhy);
+    if (j.is_discarded()) return fail(parseWhy);
     if (!j.is_object()) return fail("not a JSON object");
 
     const MyInfo defaults;
@@ -382,13 +384,22 @@ std::optional<MyInfo> FromJson(std::string_view text, std::string* why) {
         }
     }
     if (!r.ok()) return fail(r.why());
+    RecordBounds::Outcome bounds = RecordBounds::Apply(m);
+    if (!bounds.unreadable.empty()) return fail(std::move(bounds.unreadable));
+    if (clamped) *clamped = std::move(bounds.clamped);
     // The hit points are parsed as whole numbers at start-up; anything else is a damaged record.
     if (!BigInt::FromString(m.enemyHpstr)) return fail("member \"enemyHpstr\" is not a whole number");
     if (!BigInt::FromString(m.bossHpstr)) return fail("member \"bossHpstr\" is not a whole number");
     return m;
 }
 
-std::optional<MyInfo> Decode(std::string_view fileText, std::string* why) {
+std::optional<MyInfo> Decode(std::string_view fileText, std::string* why, std::vector<std::string>* clamped) {
+    if (fileText.size() > RecordBounds::kMaxFileBytes) {
+        if (why)
+            *why = "larger than " + std::to_string(RecordBounds::kMaxFileBytes / 1024) + " KB (" +
+                   std::to_string(fileText.size()) + " bytes)";
+        return std::nullopt;
+    }
     auto bytes = Base64::Decode(fileText);
     if (!bytes) {
         if (why) *why = "not Base64 text";
@@ -398,7 +409,7 @@ std::optional<MyInfo> Decode(std::string_view fileText, std::string* why) {
         if (why) *why = "not UTF-8 text";
         return std::nullopt;
     }
-    return FromJson(*bytes, why);
+    return FromJson(*bytes, why, clamped);
 }
 
 bool Save(const MyInfo& info, const std::filesystem::path& file, std::string* failure) {
@@ -440,27 +451,40 @@ bool Save(const MyInfo& info, const std::filesystem::path& file, std::string* fa
     return true;
 }
 
+bool ReadText(const std::filesystem::path& file, std::string& text) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    // One byte past the limit is enough for Decode to refuse the file without reading all of it.
+    text.resize(RecordBounds::kMaxFileBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return false;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return true;
+}
+
 LoadResult Load(const std::filesystem::path& file, const LocalDateTime& now) {
     LoadResult result;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return result;  // first run
 
     std::string text;
-    bool read = false;
-    if (std::filesystem::is_regular_file(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
-            read = !in.bad();
-        }
-    }
+    const bool read = ReadText(file, text);
     std::string why;
     if (read) {
-        if (auto info = Decode(text, &why)) {
+        std::vector<std::string> clamped;
+        if (auto info = Decode(text, &why, &clamped)) {
             result.kind = LoadResult::Kind::Loaded;
             result.info = std::move(*info);
+            // Values no real play reaches were brought into range; each is named once.
+            constexpr std::size_t kShown = 10;
+            for (std::size_t i = 0; i < clamped.size() && i < kShown; ++i)
+                ErrorLog::Write("save file " + file.string() + ": " + clamped[i]);
+            if (clamped.size() > kShown)
+                ErrorLog::Write("save file " + file.string() + ": " + std::to_string(clamped.size() - kShown) +
+                                " more members were outside their bounds and set to the nearest bound");
+            result.clamped = std::move(clamped);
             return result;
         }
     } else {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/core/DateArray.h"
 #include "game/core/MyInfo.h"
@@ -20,17 +21,26 @@ std::string Encode(const MyInfo& info);
 
 // Reads a record from the JSON text. Members missing from an older file keep their defaults; arrays
 // shorter than the game indexes are padded with defaults (a three-entry boostTimes first gains a
-// fourth 0); longer ones are kept. nullopt (with the reason in `why`) when the text is not a JSON
-// object, a member has the wrong type, or a hit-point text is not a whole number.
-std::optional<MyInfo> FromJson(std::string_view json, std::string* why = nullptr);
-// Reads a record from the whole file content (Base64, then UTF-8, then FromJson).
-std::optional<MyInfo> Decode(std::string_view fileText, std::string* why = nullptr);
+// fourth 0); longer ones are kept. Then the record's bounds are applied (RecordBounds.h): a value no
+// real play reaches is clamped, with one line per member put in `clamped`. nullopt (with the reason in
+// `why`) when the text is not a JSON object or is nested too deep, a member has the wrong type, a list
+// or hit-point text is too long to be real, or a hit-point text is not a whole number.
+std::optional<MyInfo> FromJson(std::string_view json, std::string* why = nullptr,
+                               std::vector<std::string>* clamped = nullptr);
+// Reads a record from the whole file content (at most RecordBounds::kMaxFileBytes; Base64, then UTF-8,
+// then FromJson).
+std::optional<MyInfo> Decode(std::string_view fileText, std::string* why = nullptr,
+                             std::vector<std::string>* clamped = nullptr);
 
 // Writes the record to `file`, replacing it atomically: the text goes to a temporary file in the same
 // folder, is flushed to disk and then renamed over the old file, so a crash mid-write never leaves a
 // truncated save. Returns false when the write failed; the old file is then untouched. The reason is
 // put in `failure` when given (a writer thread reports it later), otherwise logged as an error line.
 bool Save(const MyInfo& info, const std::filesystem::path& file, std::string* failure = nullptr);
+
+// Reads a save file's text, at most one byte past RecordBounds::kMaxFileBytes (enough for Decode to
+// refuse a file that large). False when the file is missing, not a regular file or cannot be read.
+bool ReadText(const std::filesystem::path& file, std::string& text);
 
 struct LoadResult {
     enum class Kind {
@@ -43,6 +53,7 @@ struct LoadResult {
     MyInfo info;                      // the loaded record, or a default one
     std::filesystem::path keptAside;  // where the unreadable file now lies (Recovered only)
     std::string problem;              // why it was unreadable (Recovered only)
+    std::vector<std::string> clamped; // members brought into their bounds (Loaded only; each logged)
 };
 
 // Loads `file`. An unreadable file is renamed beside itself to "<name>.bad-YYYYMMDD-HHMMSS" (with "-2",

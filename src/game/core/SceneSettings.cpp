@@ -1,5 +1,6 @@
 // Reading the scene settings file and its typed lookups.
 #include "game/core/SceneSettings.h"
+#include "engine/JsonText.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -181,9 +182,10 @@ SceneSettings SceneSettings::FromText(std::string_view text, const std::string& 
                                       std::vector<ContentError>& errors) {
     SceneSettings s;
     s.file_ = file;
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+    std::string why;
+    Json j = eng::ParseJson<Json>(text, &why);
     if (j.is_discarded() || !j.is_object()) {
-        Invalid(file, "", j.is_discarded() ? "not valid JSON" : "not a JSON object", errors);
+        Invalid(file, "", j.is_discarded() ? why : "not a JSON object", errors);
         s.json_ = std::make_shared<const Json>(Json::object());
         return s;
     }

@@ -7,6 +7,7 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "game/core/ContentError.h"
+#include "engine/JsonText.h"
 
 namespace {
 constexpr TextType kTypes[] = {TextType::cat,      TextType::upgrade, TextType::shop,
@@ -57,9 +58,10 @@ bool TextManager::ReadTable(const std::string& path, bool reportMissing) {
         if (reportMissing) ErrorLog::Report({path, "", "missing"});
         return false;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    std::string why;
+    auto j = eng::ParseJson(*text, &why);
     if (j.is_discarded() || !j.is_object()) {
-        ErrorLog::Report({path, "", j.is_discarded() ? "not valid JSON" : "not a JSON object"});
+        ErrorLog::Report({path, "", j.is_discarded() ? why : "not a JSON object"});
         return false;
     }
     loadedPath_ = path;

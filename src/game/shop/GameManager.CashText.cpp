@@ -5,6 +5,7 @@
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
 #include "game/core/NumberFormat.h"
+#include "game/core/SafeMath.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/UiKit.h"
 
@@ -37,7 +38,7 @@ void GameManager::CashTextProc(int cash) {
     if (!label || !counter) {
         // Every label is rising already (or there is no counter): the cash is credited at once rather
         // than lost.
-        myInfo.cash += cash;
+        SafeMath::AddTo(myInfo.cash, cash);
         if (counter) counter->SetText(NumberFormat::MoneyForm(myInfo.cash));
         return;
     }
@@ -53,7 +54,7 @@ void GameManager::CashTextProc(int cash) {
             tw.Scale(counterObj, 1.5f, 0.1f)
                 .Ease(CashEase)
                 .OnComplete([this, obj, counterObj, counter, cash, &tw] {
-                    myInfo.cash += cash;
+                    SafeMath::AddTo(myInfo.cash, cash);
                     counter->SetText(NumberFormat::MoneyForm(myInfo.cash));
                     tw.Scale(counterObj, 1.0f, 0.1f).Ease(CashEase);
                     obj->localPosition.y -= kRise;

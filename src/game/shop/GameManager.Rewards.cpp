@@ -10,6 +10,7 @@
 #include "engine/Visuals.h"
 #include "game/board/BoardAccess.h"
 #include "game/core/NumberFormat.h"
+#include "game/core/SafeMath.h"
 #include "game/shop/RewardView.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/UiKit.h"
@@ -124,7 +125,7 @@ void GameManager::FlyProc(int value, int id, eng::Object* startPos) {
     auto& rnd = scene.random();
 
     eng::Object* landing = cashPos;
-    if (id == 1) myInfo.star += value;
+    if (id == 1) SafeMath::AddTo(myInfo.star, value);
     if (id == 2) myInfo.diamond += value;
     if (id == 1 || id == 2) {
         Board::PlaySound("ShopValue");
@@ -180,7 +181,7 @@ void GameManager::FlyProc(int value, int id, eng::Object* startPos) {
 
 void GameManager::StarProc(int value) {
     if (!rewardView) {
-        myInfo.star += value;
+        SafeMath::AddTo(myInfo.star, value);
         return;
     }
     RewardView& view = *rewardView;
@@ -190,7 +191,7 @@ void GameManager::StarProc(int value) {
 
     view.starValueText->owner->SetPosition(CanvasPos(scene, shopBtn) + eng::Vec3{0, 50, 0});
     Board::PlaySound("ShopValue");
-    myInfo.star += value;
+    SafeMath::AddTo(myInfo.star, value);
 
     TakeOver(view.starFlight);
     auto flight = view.starFlight;

@@ -1,6 +1,7 @@
 // The end of a wave: stage clear with the reward gauge and the boss reward, the failure with its
 // flash and shake, losing a boss, the boss-fight button and the boss retry.
 #include "game/core/GameManager.h"
+#include "game/core/SafeMath.h"
 
 #include <string>
 
@@ -59,10 +60,10 @@ void GameManager::StageClear() {
                     // The box panel opens the boss box and runs the close action when it closes; until
                     // boxes can be opened the box is counted and the close action runs now.
                     if (CheckLastStage()) {
-                        myInfo.lastBossBoxCnt += 1;
+                        SafeMath::AddTo(myInfo.lastBossBoxCnt, 1);
                         NextChapterProc();
                     } else {
-                        myInfo.bossBoxCnt += 1;
+                        SafeMath::AddTo(myInfo.bossBoxCnt, 1);
                         NextStageSet();
                     }
                     SaveMyInfo();
@@ -144,11 +145,11 @@ void GameManager::BossRetry() {
 }
 
 void GameManager::BossDie() {
-    myInfo.makeCash += 4;
-    myInfo.dropCash += 1;
-    myInfo.bossDropCash += 20;
+    SafeMath::AddTo(myInfo.makeCash, 4);
+    SafeMath::AddTo(myInfo.dropCash, 1);
+    SafeMath::AddTo(myInfo.bossDropCash, 20);
     myInfo.bossHpstr = bossHp.ToString();
-    CashTextProc((cashBoost ? 2 : 1) * myInfo.bossDropCash);
+    CashTextProc(SafeMath::Mul(cashBoost ? 2 : 1, myInfo.bossDropCash));
     SetText();
     SetRewardText(*this, 2);
 }

@@ -1,6 +1,7 @@
 // The stage loop: the stage routine (announcement, release of the wave or the boss), the watch
 // routine that settles the wave, the first-run stage hooks and the hit points given at spawn.
 #include "game/core/GameManager.h"
+#include "game/core/SafeMath.h"
 
 #include <algorithm>
 #include <string>
@@ -60,13 +61,13 @@ void GameManager::ApplyFirstRunHook() {
     if (stage == 201 && myInfo.tutorial != 20) {
         myInfo.tutorial = 20;
         myInfo.unlockedTypeCnt = 5;
-        if (myInfo.cardDatas.size() > 16) myInfo.cardDatas[16].curCnt += 1;
+        if (myInfo.cardDatas.size() > 16) SafeMath::AddTo(myInfo.cardDatas[16].curCnt, 1);
         SaveMyInfo();
     }
     if (stage == 301 && myInfo.tutorial != 21) {
         myInfo.tutorial = 21;
         myInfo.unlockedTypeCnt = 6;
-        if (myInfo.cardDatas.size() > 20) myInfo.cardDatas[20].curCnt += 1;
+        if (myInfo.cardDatas.size() > 20) SafeMath::AddTo(myInfo.cardDatas[20].curCnt, 1);
         SaveMyInfo();
     }
 }

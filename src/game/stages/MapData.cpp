@@ -1,6 +1,7 @@
 // Reading and checking a map file: every member the board and the road need, with a content error that
 // names the file and the member when something is missing or of the wrong type.
 #include "game/stages/MapData.h"
+#include "engine/JsonText.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -112,9 +113,10 @@ MapData Parse(const json& root) {
 
 MapLoadResult ParseMapData(const std::string& text, const std::string& file) {
     MapLoadResult result;
-    json root = json::parse(text, nullptr, false);
+    std::string why;
+    json root = eng::ParseJson<json>(text, &why);
     if (root.is_discarded()) {
-        result.error = file + ": not valid JSON";
+        result.error = file + ": " + why;
         return result;
     }
     try {

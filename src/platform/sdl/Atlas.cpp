@@ -8,14 +8,18 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/JsonText.h"
+
 namespace sdl {
 
 bool ParseAtlasIndex(const std::string& text, AtlasIndex* out, std::vector<std::string>* problems) {
     auto note = [&](const std::string& why) {
         if (problems) problems->push_back(why);
     };
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded() || !j.is_object()) return note("atlas.json is not a JSON object"), false;
+    std::string why;
+    nlohmann::json j = eng::ParseJson(text, &why);
+    if (j.is_discarded()) return note("atlas.json is " + why), false;
+    if (!j.is_object()) return note("atlas.json is not a JSON object"), false;
     auto pages = j.find("pages");
     if (pages == j.end() || !pages->is_array()) return note("atlas.json: \"pages\" is not an array"), false;
     AtlasIndex index;

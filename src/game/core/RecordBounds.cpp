@@ -1,0 +1,134 @@
+// The one table of bounds a loaded record is held to (the reasoning for each value is in the header).
+#include "game/core/RecordBounds.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <string_view>
+
+namespace RecordBounds {
+namespace {
+
+std::string Number(float v) {
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return std::string(buf, end);
+}
+
+// Clamps members and notes each change; the first oversized list or text makes the record unreadable.
+class Check {
+  public:
+    explicit Check(Outcome& out) : out_(out) {}
+
+    void Clamp(const std::string& member, int& v, int lo, int hi) {
+        if (v >= lo && v <= hi) return;
+        const int was = v;
+        v = std::clamp(v, lo, hi);
+        Note(member, std::to_string(was), std::to_string(lo), std::to_string(hi), std::to_string(v));
+    }
+    void Clamp(const std::string& member, float& v, float lo, float hi) {
+        if (v >= lo && v <= hi) return;
+        const float was = v;
+        v = std::clamp(v, lo, hi);
+        Note(member, Number(was), Number(lo), Number(hi), Number(v));
+    }
+    void Each(const std::string& member, std::vector<int>& values, int lo, int hi) {
+        for (std::size_t i = 0; i < values.size(); ++i) Clamp(member + "." + std::to_string(i), values[i], lo, hi);
+    }
+    // True when the list may be walked (it is not longer than any real record's).
+    template <class T>
+    bool Entries(const char* member, const std::vector<T>& list) {
+        if (list.size() <= kMaxListEntries) return true;
+        Unreadable(std::string("member \"") + member + "\" holds " + std::to_string(list.size()) +
+                   " entries (at most " + std::to_string(kMaxListEntries) + ")");
+        return false;
+    }
+    void Digits(const char* member, const std::string& text) {
+        if (text.size() <= kMaxHitPointDigits) return;
+        Unreadable(std::string("member \"") + member + "\" has " + std::to_string(text.size()) +
+                   " characters (at most " + std::to_string(kMaxHitPointDigits) + ")");
+    }
+
+  private:
+    void Note(const std::string& member, const std::string& was, const std::string& lo, const std::string& hi,
+              const std::string& now) {
+        out_.clamped.push_back("member \"" + member + "\" was " + was + ", outside " + lo + ".." + hi +
+                               "; set to " + now);
+    }
+    void Unreadable(std::string why) {
+        if (out_.unreadable.empty()) out_.unreadable = std::move(why);
+    }
+    Outcome& out_;
+};
+
+}  // namespace
+
+Outcome Apply(MyInfo& m) {
+    Outcome out;
+    Check c(out);
+    // Texts and lists first: a record that is not real is refused before anything is clamped.
+    c.Digits("enemyHpstr", m.enemyHpstr);
+    c.Digits("bossHpstr", m.bossHpstr);
+    const bool walkLists = c.Entries("firstTutorial", m.firstTutorial) & c.Entries("stageDescs", m.stageDescs) &
+                           c.Entries("boostTimes", m.boostTimes) & c.Entries("logOutTimes", m.logOutTimes) &
+                           c.Entries("dayShopResetTime", m.dayShopResetTime) &
+                           c.Entries("freeboxTime", m.freeboxTime) & c.Entries("newCnt", m.newCnt) &
+                           c.Entries("bgs", m.bgs) & c.Entries("selectCats", m.selectCats) &
+                           c.Entries("dayShopDatas", m.dayShopDatas) & c.Entries("slotDatas", m.slotDatas) &
+                           c.Entries("cardDatas", m.cardDatas);
+    if (!walkLists || !out.unreadable.empty()) return out;
+
+    // Progress.
+    c.Clamp("chapter", m.chapter, 0, kMaxChapter);
+    c.Clamp("stage", m.stage, 1, kMaxStage);
+    c.Clamp("rebirthCnt", m.rebirthCnt, 0, kMaxRebirthCnt);
+    // The summon economy (money itself may hold any int; what is added to it saturates): the price and
+    // the incomes only ever grow from 4, 1 and 30, and a price or income below 1 would turn a payment
+    // into a gain or a kill into a loss.
+    c.Clamp("makeCash", m.makeCash, 1, INT_MAX);
+    c.Clamp("makeGrade", m.makeGrade, 1, kMaxGrade);
+    c.Clamp("dropCash", m.dropCash, 1, INT_MAX);
+    c.Clamp("bossDropCash", m.bossDropCash, 1, INT_MAX);
+    // Element kinds in play index the element tables (four at the start, six at most).
+    c.Clamp("unlockedTypeCnt", m.unlockedTypeCnt, 4, 6);
+    c.Clamp("fieldSlotCnt", m.fieldSlotCnt, 1, MyInfo::kSlotCnt - 15);
+    c.Clamp("makeSlotCnt", m.makeSlotCnt, 9, 15);
+    // Boxes waiting to be opened, and an opening in progress (its draws are resumed in a loop).
+    c.Clamp("goldBoxCnt", m.goldBoxCnt, 0, kMaxBoxCnt);
+    c.Clamp("diaBoxCnt", m.diaBoxCnt, 0, kMaxBoxCnt);
+    c.Clamp("legendBoxCnt", m.legendBoxCnt, 0, kMaxBoxCnt);
+    c.Clamp("bossBoxCnt", m.bossBoxCnt, 0, kMaxBoxCnt);
+    c.Clamp("lastBossBoxCnt", m.lastBossBoxCnt, 0, kMaxBoxCnt);
+    c.Clamp("openItem.id", m.openItem.id, 0, 3);
+    c.Clamp("openItem.maxcnt", m.openItem.maxcnt, 0, kMaxOpenDraws);
+    c.Clamp("openItem.curcnt", m.openItem.curcnt, 0, kMaxOpenDraws + 1);
+    // Volumes are fractions of full volume.
+    c.Clamp("sfxVolume", m.sfxVolume, 0.0f, 1.0f);
+    c.Clamp("bgmVolume", m.bgmVolume, 0.0f, 1.0f);
+    // Boost times are seconds, at most one hour each; the row's entries are element numbers.
+    c.Each("boostTimes", m.boostTimes, 0, 3600);
+    c.Each("stageDescs", m.stageDescs, 0, 6);
+
+    for (std::size_t i = 0; i < m.slotDatas.size(); ++i) {
+        const std::string at = "slotDatas." + std::to_string(i) + ".";
+        c.Clamp(at + "catGrade", m.slotDatas[i].catGrade, -1, kMaxGrade);
+    }
+    for (std::size_t i = 0; i < m.cardDatas.size(); ++i) {
+        CardData& card = m.cardDatas[i];
+        const std::string at = "cardDatas." + std::to_string(i) + ".";
+        c.Clamp(at + "level", card.level, 1, kMaxCardLevel);
+        c.Clamp(at + "curCnt", card.curCnt, 0, kMaxCardCopies);
+        c.Clamp(at + "maxCnt", card.maxCnt, 0, kMaxCardCopies);
+        c.Clamp(at + "rarity", card.rarity, 0, 3);
+        c.Clamp(at + "damage", card.damage, 0, kMaxCardDamage + kMaxCardUpDamage * (kMaxCardLevel - 1));
+        c.Clamp(at + "standardDamage", card.standardDamage, 0, kMaxCardDamage);
+        c.Clamp(at + "upDamage", card.upDamage, 0, kMaxCardUpDamage);
+        c.Clamp(at + "skillvalue1", card.skillvalue1, 0.0f, kMaxSkillValue);
+        c.Clamp(at + "skillvalue2", card.skillvalue2, 0.0f, kMaxSkillValue);
+        c.Clamp(at + "upSkillvalue1", card.upSkillvalue1, 0.0f, kMaxSkillValue);
+        c.Clamp(at + "upSkillvalue2", card.upSkillvalue2, 0.0f, kMaxSkillValue);
+    }
+    return out;
+}
+
+}  // namespace RecordBounds
