@@ -116,6 +116,17 @@ TEST_F(FontContent, EveryFamilyDrawsWhatTheGamePrintsItself) {
   }
 }
 
+TEST_F(FontContent, TheBuildCutsTheFamiliesTheGameSwitchesTo) {
+  // The asset build subsets each family for its languages' tables; the game's font table must send
+  // each language to that same family, or its labels would miss glyphs.
+  const json game = json::parse(assets_test::ReadFile(assets_test::SourceAssets() / "Font" / "FontSettings.json"));
+  std::map<std::string, std::string> gameFamily;
+  for (const auto& r : game["LanguageFontData"]) gameFamily[r["Language"]] = r["TargetFont"];
+  for (const auto& [language, family] : families_["languages"].items())
+    EXPECT_EQ(gameFamily[language], family.get<std::string>()) << language;
+  EXPECT_EQ(gameFamily["None"], "CookieRun");
+}
+
 TEST_F(FontContent, FamiliesAreCutDown) {
   // The collection draws every CJK character; a subset that still holds one no table uses
   // was not cut, and the game would carry megabytes it never draws.

@@ -28,6 +28,10 @@ TextManager::~TextManager() {
 
 void TextManager::Create(const std::vector<std::string>& deviceLocales) {
     Instance = this;
+    if (auto fonts = resources_.ReadText(FontSettingsData::kResourcePath))
+        Settings = FontSettingsData::Parse(*fonts, FontSettingsData::kResourcePath);
+    else
+        ErrorLog::Report({FontSettingsData::kResourcePath, "", "missing"});
     int language = prefs_.GetInt(kPrefKey, -1);
     if (language == -1) {
         language = static_cast<int>(deviceLocales.empty() ? Language::English

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/localisation/FontSettingsData.h"
+
 namespace eng {
 class Prefs;
 class Resources;
@@ -65,6 +67,9 @@ class TextManager {
 
     static constexpr const char* kPrefKey = "language";
 
+    // The font table: which family each language's labels use (read at creation).
+    FontSettingsData Settings;
+
     // Resources give "Text/<Language>.json"; the preference store keeps the chosen language.
     TextManager(const eng::Resources& resources, eng::Prefs& prefs);
     ~TextManager();
@@ -72,7 +77,7 @@ class TextManager {
     TextManager& operator=(const TextManager&) = delete;
 
     // Creation: becomes Instance, reads the preference "language" (-1 when unset; then the first of the
-    // device's preferred locales decides) and loads that language.
+    // device's preferred locales decides), reads the font table and loads that language.
     void Create(const std::vector<std::string>& deviceLocales);
 
     // Loads a language: stores it under "language" at once, reads its resource and raises

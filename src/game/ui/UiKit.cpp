@@ -2,6 +2,7 @@
 #include "game/ui/UiKit.h"
 
 #include "engine/Scene.h"
+#include "game/localisation/GlyphFontLocalizer.h"
 
 namespace ui {
 
@@ -34,10 +35,9 @@ eng::Object* MakeImage(eng::Scene& scene, eng::Object* parent, const std::string
     return obj;
 }
 
-eng::Label* MakeLabel(eng::Scene& scene, eng::Object* parent, const std::string& name,
-                      const std::string& text, float fontSize, eng::Color color, eng::TextStyle style,
-                      eng::Vec2 size) {
-    auto* obj = scene.Create<eng::Object>(name, parent ? parent : scene.CanvasRoot());
+namespace {
+eng::Label* DressLabel(eng::Object* obj, const std::string& text, float fontSize, eng::Color color,
+                       eng::TextStyle style, eng::Vec2 size) {
     auto* label = obj->Add<eng::Label>();
     label->SetFontFamily(kFontFamily);
     label->SetText(text);
@@ -47,6 +47,23 @@ eng::Label* MakeLabel(eng::Scene& scene, eng::Object* parent, const std::string&
     label->size = size;
     label->raycastTarget = false;
     return label;
+}
+}  // namespace
+
+eng::Label* MakeLabel(eng::Scene& scene, eng::Object* parent, const std::string& name,
+                      const std::string& text, float fontSize, eng::Color color, eng::TextStyle style,
+                      eng::Vec2 size) {
+    // The label's object follows the language's font family.
+    auto* obj = scene.Create<GlyphFontLocalizer>(name, parent ? parent : scene.CanvasRoot());
+    return DressLabel(obj, text, fontSize, color, style, size);
+}
+
+eng::Label* MakeTextLabel(eng::Scene& scene, eng::Object* parent, const std::string& name, TextType type,
+                          int row, float fontSize, eng::Color color, eng::TextStyle style, eng::Vec2 size) {
+    auto* obj = scene.Create<TextLocalizer>(name, parent ? parent : scene.CanvasRoot());
+    obj->Type = type;
+    obj->Index = row;
+    return DressLabel(obj, "", fontSize, color, style, size);
 }
 
 ButtonParts MakeButton(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,

@@ -12,6 +12,8 @@ class Scene;
 class Object;
 }  // namespace eng
 
+enum class TextType : int;
+
 namespace ui {
 
 // The default font family of the game's labels.
@@ -40,6 +42,12 @@ eng::Object* MakeImage(eng::Scene& scene, eng::Object* parent, const std::string
 eng::Label* MakeLabel(eng::Scene& scene, eng::Object* parent, const std::string& name,
                       const std::string& text, float fontSize, eng::Color color = kInk,
                       eng::TextStyle style = eng::TextStyle::Plain, eng::Vec2 size = {300, 60});
+
+// A label with fixed wording, one row of the text table: filled when it first runs and each time it
+// is shown again, in the language's font family.
+eng::Label* MakeTextLabel(eng::Scene& scene, eng::Object* parent, const std::string& name, TextType type,
+                          int row, float fontSize, eng::Color color = kInk,
+                          eng::TextStyle style = eng::TextStyle::Plain, eng::Vec2 size = {300, 60});
 
 // A button: an image that clicks, with an optional label on it.
 struct ButtonParts {
