@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/LanguageListPanel.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/UiKit.h"
@@ -14,8 +15,6 @@ namespace {
 
 const eng::Color kOnColor = eng::Color::FromBytes(0x7c, 0xc8, 0x4a);
 const eng::Color kOffColor = eng::Color::FromBytes(0xb9, 0xb0, 0xa6);
-const eng::Color kActiveEntry = eng::Color::FromBytes(0xff, 0xc8, 0x3d);
-const eng::Color kInactiveEntry = eng::Color::FromBytes(0xee, 0xe4, 0xd6);
 
 void PlayButton() {
     if (auto* am = AudioManager::Instance) am->PlaySound("Button", 1);
@@ -47,66 +46,61 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
         text->alignment = eng::TextAlign::Left;
         text->owner->localPosition = {-240, y, 0};
     };
-    row("BgmText", 140, p->bgmText);
-    row("SfxText", 50, p->sfxText);
-    row("MergeText", -40, p->mergeText);
-    row("FastText", -130, p->fastText);
+    // Rows from the top: music, effects, auto merge, fast play, the rebirth count, the language.
+    constexpr float kBgmY = 148, kSfxY = 66, kMergeY = -16, kFastY = -98, kRebirthY = -178, kLanguageY = -262;
+    row("BgmText", kBgmY, p->bgmText);
+    row("SfxText", kSfxY, p->sfxText);
+    row("MergeText", kMergeY, p->mergeText);
+    row("FastText", kFastY, p->fastText);
 
     auto bgm = ui::MakeSlider(scene, p, "BgmSlider", {400, 44});
-    bgm.object->localPosition = {180, 140, 0};
+    bgm.object->localPosition = {180, kBgmY, 0};
     p->bgmSlider = bgm.slider;
     p->bgmParts = bgm;
     p->bgmSlider->onValueChanged.push_back([p](float) { p->BGMVolumeChange(); });
     auto sfx = ui::MakeSlider(scene, p, "SfxSlider", {400, 44});
-    sfx.object->localPosition = {180, 50, 0};
+    sfx.object->localPosition = {180, kSfxY, 0};
     p->sfxSlider = sfx.slider;
     p->sfxParts = sfx;
     p->sfxSlider->onValueChanged.push_back([p](float) { p->SFXVolumeChange(); });
 
     auto merge = ui::MakeButton(scene, p, "AutomergeOnOffBtn", {160, 80}, kOffColor, offSprite,
                                 [p] { p->MergeOnOffBtnClick(); });
-    merge.object->localPosition = {180, -40, 0};
+    merge.object->localPosition = {180, kMergeY, 0};
     p->automergeOnOffBtn = merge.image;
     p->automergeKnob =
         ui::MakeImage(scene, merge.object, "Knob", {64, 64}, eng::Color::White(), "", eng::Shape::Circle);
     p->automergeKnob->Get<eng::Image>()->raycastTarget = false;
     auto fast = ui::MakeButton(scene, p, "FastOnOffBtn", {160, 80}, kOffColor, offSprite,
                                [p] { p->FastOnOffBtnClick(); });
-    fast.object->localPosition = {180, -130, 0};
+    fast.object->localPosition = {180, kFastY, 0};
     p->fastOnOffBtn = fast.image;
     p->fastKnob =
         ui::MakeImage(scene, fast.object, "Knob", {64, 64}, eng::Color::White(), "", eng::Shape::Circle);
     p->fastKnob->Get<eng::Image>()->raycastTarget = false;
 
+    p->rebirthCntText =
+        ui::MakeLabel(scene, p, "RebirthCntText", "", 38, ui::kInk, eng::TextStyle::Plain, {600, 60});
+    p->rebirthCntText->owner->localPosition = {0, kRebirthY, 0};
+
     auto lang = ui::MakeButton(
-        scene, p, "LanguageSelectButton", {360, 90}, eng::Color::FromBytes(0xff, 0xc8, 0x3d), "ui/button",
-        [p] { p->OnClickLanguageSelectButton(); }, " ", 40);
-    lang.object->localPosition = {-180, -245, 0};
+        scene, p, "LanguageSelectButton", {380, 90}, eng::Color::FromBytes(0xff, 0xc8, 0x3d), "ui/button",
+        nullptr, " ", 40);
+    lang.object->localPosition = {0, kLanguageY, 0};  // centred in its row
+    p->LanguageSelectButton = lang.button;
     p->LanguageSelectButtonLabel = lang.label;
 
-    p->rebirthCntText =
-        ui::MakeLabel(scene, p, "RebirthCntText", "", 36, ui::kInk, eng::TextStyle::Plain, {360, 60});
-    p->rebirthCntText->owner->localPosition = {200, -245, 0};
+    auto debug = ui::MakeButton(scene, p, "DebuggerButton", {90, 90}, eng::Color::FromBytes(0x8a, 0x7d, 0xd8),
+                                "", nullptr, "DEV", 26, eng::Shape::Circle);
+    debug.object->localPosition = {-410, 320, 0};
+    debug.button->AddListener([p] {
+        PlayButton();
+        if (p->OpenDebugger) p->OpenDebugger();
+    });
+    p->DebuggerButton = debug.object;
 
-    // The language list covers the panel while open.
-    p->LanguagePanel = ui::MakeImage(scene, p, "LanguagePanel", {860, 680}, ui::kPanelColor, "ui/panel");
-    auto listClose = ui::MakeButton(
-        scene, p->LanguagePanel, "LanguagePanelCloseButton", {90, 90},
-        eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close", [p] { p->CloseLanguagePanel(); },
-        ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    listClose.object->localPosition = {410, 320, 0};  // over the panel's own close button
-    for (int language = 0; language <= 9; ++language) {
-        int col = language % 2, line = language / 2;
-        auto entry = ui::MakeButton(
-            scene, p->LanguagePanel, std::string("Language") + std::to_string(language), {360, 90},
-            kInactiveEntry, "ui/tab", [p, language] { p->OnClickLanguageButton(language); },
-            TextManager::LanguageLabel(language), 38);
-        entry.object->localPosition = {col == 0 ? -200.0f : 200.0f, 135.0f - line * 96.0f, 0};
-        entry.label->color = ui::kInk;
-        entry.label->SetStyle(eng::TextStyle::Plain);
-        p->LanguageButtons.push_back({language, entry.image, entry.label});
-    }
-    p->LanguagePanel->SetActive(false);
+    // The language list opens over the settings as its own panel.
+    p->LanguagePanel = LanguageListPanel::Make(scene, parent ? parent : scene.CanvasRoot(), p);
 
     p->SetActive(false);
     p->Arm();
@@ -136,15 +130,19 @@ void SettingPanel::OnEnable() {
     ShowSwitch(automergeOnOffBtn, gm->autoMerge && info.autoMerge == 1);
     ShowSwitch(fastOnOffBtn, fastRuns && info.fastGameSettingsValue == 1);
     rebirthCntText->owner->SetActive(gm->myInfo.rebirthCnt > 0);
+    LanguageSelectButton->AddListener([this] { OnClickLanguageSelectButton(); });
     ui::ShowSliderValue(bgmParts, gm->myInfo.bgmVolume);
     ui::ShowSliderValue(sfxParts, gm->myInfo.sfxVolume);
-    LanguagePanel->SetActive(false);
     SetText();
+    // The developer button only where the developer tools exist.
+    DebuggerButton->SetActive(DebuggerObject && DebuggerObject->IsActiveInHierarchy());
 }
 
 void SettingPanel::OnDisable() {
     Panel::OnDisable();
     if (!IsArmed()) return;
+    LanguageSelectButton->RemoveAllListeners();
+    if (LanguagePanel->activeSelf()) LanguagePanel->SetActive(false);
     if (auto* gm = GameManager::Instance) {
         gm->AutoMergeAll();  // a pending merge, when auto merge was turned back on
         gm->SaveMyInfo();
@@ -207,16 +205,12 @@ void SettingPanel::SFXVolumeChange() {
 
 void SettingPanel::OnClickLanguageSelectButton() {
     PlayButton();
+    // The list's opening lights the current language's entry.
     LanguagePanel->SetActive(true);
-    for (auto& b : LanguageButtons) {
-        bool active = b.TargetLanguage == TextManager::currentLanguage;
-        ui::SetPicture(GetScene(), *b.image, active ? "ui/tab_active" : "ui/tab",
-                       active ? kActiveEntry : kInactiveEntry, eng::Shape::RoundedRect);
-    }
 }
 
 void SettingPanel::CloseLanguagePanel() {
-    LanguagePanel->SetActive(false);
+    LanguagePanel->Close();
 }
 
 void SettingPanel::OnClickLanguageButton(int language) {

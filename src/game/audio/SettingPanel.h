@@ -2,17 +2,21 @@
 // rebirth count and the language list. Closing it saves the record.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "game/ui/Panel.h"
 #include "game/ui/UiKit.h"
 
 namespace eng {
+class Button;
 class Image;
 class Label;
 class Scene;
 class Slider;
 }  // namespace eng
+
+class LanguageListPanel;
 
 class SettingPanel : public Panel {
   public:
@@ -34,15 +38,16 @@ class SettingPanel : public Panel {
     eng::Label* bgmText = nullptr;
     eng::Label* sfxText = nullptr;
     eng::Label* fastText = nullptr;
-    // The language choice: the button showing the current language, and the list it opens.
+    // The language choice: the button showing the current language, and the list it opens (its own
+    // panel over this one).
+    eng::Button* LanguageSelectButton = nullptr;
     eng::Label* LanguageSelectButtonLabel = nullptr;
-    eng::Object* LanguagePanel = nullptr;
-    struct LanguageButton {
-        int TargetLanguage = 0;
-        eng::Image* image = nullptr;
-        eng::Label* label = nullptr;
-    };
-    std::vector<LanguageButton> LanguageButtons;
+    LanguageListPanel* LanguagePanel = nullptr;
+    // The developer tools' object (made only in developer builds) and the button that opens their
+    // panel (OpenDebugger, set by the tools), shown only while that object is active.
+    eng::Object* DebuggerObject = nullptr;
+    eng::Object* DebuggerButton = nullptr;
+    std::function<void()> OpenDebugger;
 
     // Builds the hidden, armed panel under `parent`.
     static SettingPanel* Make(eng::Scene& scene, eng::Object* parent);

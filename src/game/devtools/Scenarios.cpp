@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "game/audio/SettingPanel.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
@@ -123,6 +124,13 @@ void QuitPanel(GameManager& gm) { gm.OnEscBtnClick(); }
 // The settings button opens the settings panel.
 void Settings(GameManager& gm) { gm.SettingBtnClick(); }
 
+// A player after two rebirths opens the settings and then the language list over them.
+void Languages(GameManager& gm) {
+    gm.myInfo.rebirthCnt = 2;
+    gm.SettingBtnClick();
+    gm.settingPanel->OnClickLanguageSelectButton();
+}
+
 // The chapter button of a player past the first stages opens the chapter screen.
 void ChapterScreen(GameManager& gm) {
     JumpToStage(gm, 12, {1, 3, 4, 2, 6});
@@ -132,7 +140,7 @@ void ChapterScreen(GameManager& gm) {
 const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
         {"fresh", Fresh}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
-        {"merge", Merge}, {"clear", Clear}, {"settings", Settings},
+        {"merge", Merge}, {"clear", Clear}, {"settings", Settings}, {"languages", Languages},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/LanguageListPanel.h"
 #include "game/audio/SettingPanel.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
@@ -94,16 +95,45 @@ TEST(SettingPanelTest, ChoosingALanguageLoadsItRelabelsAndClosesTheList) {
     Harness h(WithRecord(SettledRecord()));
     auto* p = h.gm().settingPanel;
     p->SetActive(true);
-    p->OnClickLanguageSelectButton();
+    h.RunSeconds(0.4);  // popped in
+    h.Tap(p->LanguageSelectButton);
     ASSERT_TRUE(p->LanguagePanel->activeSelf());
+    EXPECT_EQ(p->LanguagePanel->titleText->GetText(), "Language");
+    // The current language's entry is lit, the others are not.
+    for (const auto& b : p->LanguagePanel->LanguageButtons)
+        EXPECT_EQ(b.Image->picture, b.TargetLanguage == 0 ? "ui/tab_active" : "ui/tab") << b.TargetLanguage;
     p->OnClickLanguageButton(static_cast<int>(Language::Korean));
+    h.RunSeconds(0.5);  // the list closes with its bounce
     EXPECT_FALSE(p->LanguagePanel->activeSelf());
     EXPECT_EQ(TextManager::currentLanguage, static_cast<int>(Language::Korean));
     EXPECT_EQ(p->LanguageSelectButtonLabel->GetText(), "한국어");
     EXPECT_EQ(p->bgmText->GetText(), TextManager::Instance->GetOther(27));
     EXPECT_EQ(h.app().ctx().prefs.GetInt("language", -9), static_cast<int>(Language::Korean));
+    // Opened again, the list lights Korean.
+    h.Tap(p->LanguageSelectButton);
+    h.RunSeconds(0.4);
+    EXPECT_EQ(p->LanguagePanel->LanguageButtons[1].Image->picture, "ui/tab_active");
+    EXPECT_EQ(p->LanguagePanel->LanguageButtons[0].Image->picture, "ui/tab");
+    EXPECT_EQ(p->LanguagePanel->titleText->GetText(), "언어");
     // The main screen follows the language at once.
     EXPECT_EQ(h.gm().mainScreen->settingText->GetText(), TextManager::Instance->GetOther(29));
+}
+
+TEST(SettingPanelTest, DeveloperButtonShowsOnlyWhereTheDeveloperToolsExist) {
+    Harness h(WithRecord(SettledRecord()));
+    auto* p = h.gm().settingPanel;
+    h.Tap(h.gm().mainScreen->settingBtn);
+    EXPECT_FALSE(p->DebuggerButton->activeSelf());
+    p->SetActive(false);
+    h.RunSeconds(0.5);
+    int opened = 0;
+    p->DebuggerObject = h.scene().Create<eng::Object>("Debugger", h.scene().CanvasRoot());
+    p->OpenDebugger = [&] { ++opened; };
+    h.Tap(h.gm().mainScreen->settingBtn);
+    h.RunSeconds(0.4);
+    ASSERT_TRUE(p->DebuggerButton->activeSelf());
+    h.Tap(p->DebuggerButton->Get<eng::Button>());
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
