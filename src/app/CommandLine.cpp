@@ -33,10 +33,30 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 }  // namespace
 
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    auto number = [](const std::string& t, int& out) {
+        // Five digits at most: no window is 100 000 pixels wide, and strtol cannot overflow.
+        if (t.empty() || t.size() > 5) return false;
+        for (char c : t)
+            if (c < '0' || c > '9') return false;
+        long v = std::strtol(t.c_str(), nullptr, 10);
+        if (v < 1 || v > 16384) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    int w = 0, h = 0;
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 std::string UsageText() {
     return "usage: purrimeter [--data-dir DIR] [--seed N] [--lang NAME] [--headless] [--seconds S]\n"
            "                  [--screenshot FILE.png] [--dump-save] [--frame-stats]\n"
-           "                  [--scenario NAME] [--fixed-step]\n"
+           "                  [--window WIDTHxHEIGHT] [--scenario NAME] [--fixed-step]\n"
            "  --data-dir DIR        where myinfo.txt and the preferences live\n"
            "  --seed N              seed of the random numbers (0..4294967295)\n"
            "  --lang NAME           start in this language (English, Korean, Japanese, ...)\n"
@@ -44,6 +64,7 @@ std::string UsageText() {
            "  --seconds S           run S seconds of game time, then quit (saving)\n"
            "  --screenshot FILE.png after --seconds S (default 1) write the frame as PNG and quit\n"
            "  --dump-save           print the decoded save of the data folder and exit\n"
+           "  --window WxH          open the window at W by H pixels (default 1280x720)\n"
            "  --frame-stats         print frame-time percentiles when the window closes\n"
            "  --scenario NAME       developer scenario: fresh, busy, boss, quit, chapter, merge, clear, settings\n"
            "  --fixed-step          game time advances 1/60 s per frame, whatever the frame took\n";
@@ -114,6 +135,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (arg == "--screenshot") {
             if (!take(v)) return std::nullopt;
             cl.screenshot = v;
+        } else if (arg == "--window") {
+            if (!take(v)) return std::nullopt;
+            int w = 0, h = 0;
+            if (!ParseWindowSize(v, w, h)) {
+                error = "bad value for --window: '" + v + "' (WIDTHxHEIGHT in pixels, each 1..16384)";
+                return std::nullopt;
+            }
+            cl.windowWidth = w;
+            cl.windowHeight = h;
         } else if (arg == "--headless") {
             if (!noValue()) return std::nullopt;
             cl.headless = true;
@@ -148,6 +178,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (cl.headless && cl.screenshot) {
         error = "option --screenshot needs the window; it cannot be used with --headless";
+        return std::nullopt;
+    }
+    if (cl.headless && cl.windowWidth) {
+        error = "option --window needs the window; it cannot be used with --headless";
         return std::nullopt;
     }
     // A screenshot without a time is taken after the first second of play.

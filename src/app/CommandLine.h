@@ -17,12 +17,16 @@ struct CommandLine {
     bool frameStats = false;                // --frame-stats: print frame-time percentiles at the end
     std::optional<std::string> scenario;    // --scenario NAME: a developer scenario (game/devtools)
     bool fixedStep = false;                 // --fixed-step: game time advances 1/60 s per frame
+    std::optional<int> windowWidth, windowHeight;  // --window WIDTHxHEIGHT: the window's size in pixels
     bool help = false;                      // --help / -h
 };
 
 // Parses argv[1..]. On a bad option or value, returns nullopt and puts a one-line message naming it
 // in `error`.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// Reads "WIDTHxHEIGHT" (each 1..16384) into width and height; false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // The usage text printed by --help.
 std::string UsageText();

@@ -154,6 +154,13 @@ int main(int argc, char** argv) {
     sdl::SdlOptions options;
     options.assetRoots = roots;
     if (cl.dataDir) options.dataDir = dataDir;
+    // The game is laid out for landscape screens from 4:3 to 21:9 (and wider); a narrower window
+    // shows it letterboxed.
+    options.minAspect = 4.0f / 3.0f;
+    if (cl.windowWidth) {
+        options.width = *cl.windowWidth;
+        options.height = *cl.windowHeight;
+    }
     std::string sdlError;
     auto platform = sdl::CreateSdlPlatform(options, &sdlError);
     if (!platform) {

@@ -208,13 +208,20 @@ std::vector<Object*> Scene::AllObjects(bool activeOnly) const {
 Vec2 Scene::CanvasSize() const {
   // Asked for by every anchored interface object's transform: remember the last answer.
   if (canvasCache_.w == camera_.screenWidth && canvasCache_.h == camera_.screenHeight &&
-      canvasCache_.match == canvasMatch && canvasCache_.ref == referenceResolution)
+      canvasCache_.match == canvasMatch && canvasCache_.expand == canvasExpand &&
+      canvasCache_.ref == referenceResolution)
     return canvasCache_.size;
   float w = static_cast<float>(std::max(1, camera_.screenWidth));
   float h = static_cast<float>(std::max(1, camera_.screenHeight));
-  float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
-  float scale = std::exp2(Lerp(lw, lh, Clamp01(canvasMatch)));
-  canvasCache_ = {camera_.screenWidth, camera_.screenHeight, canvasMatch, referenceResolution, {w / scale, h / scale}};
+  float scale;
+  if (canvasExpand) {
+    scale = std::min(w / referenceResolution.x, h / referenceResolution.y);
+  } else {
+    float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+    scale = std::exp2(Lerp(lw, lh, Clamp01(canvasMatch)));
+  }
+  canvasCache_ = {camera_.screenWidth, camera_.screenHeight, canvasMatch, canvasExpand, referenceResolution,
+                  {w / scale, h / scale}};
   return canvasCache_.size;
 }
 

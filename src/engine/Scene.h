@@ -102,8 +102,11 @@ class Scene {
 
   // ---- canvas: a scaler like a phone's interface canvas. The canvas size is the screen size divided
   // by 2^lerp(log2(w / refW), log2(h / refH), match); match 1 keeps the canvas `refH` (1080) high.
+  // With `canvasExpand` the match is ignored: the screen is divided by min(w / refW, h / refH), so the
+  // canvas is at least the reference size both ways and the extra room lies along one pair of edges.
   Vec2 referenceResolution{1920, 1080};
   float canvasMatch = 1;
+  bool canvasExpand = false;
   Vec2 CanvasSize() const;
   // Brings the camera's screen and canvas sizes up to date (the app calls it every frame).
   void SetScreenSize(int width, int height);
@@ -175,6 +178,7 @@ class Scene {
   struct CanvasCache {
     int w = -1, h = -1;
     float match = -1;
+    bool expand = false;
     Vec2 ref{};
     Vec2 size{};
   };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "engine/Viewport.h"
 #include "engine/Visuals.h"
 
 using namespace eng;
@@ -206,6 +207,41 @@ TEST(SceneHierarchy, CanvasMatchBlendsBetweenWidthAndHeight) {
   s.canvasMatch = 0.5f;
   // 2^lerp(log2(1080/1920), log2(2160/1080), 0.5) = sqrt(0.5625 * 2) = 1.0607
   EXPECT_NEAR(s.CanvasSize().y, 2160 / std::sqrt(0.5625f * 2.0f), 0.5);
+}
+
+TEST(SceneHierarchy, ExpandingCanvasIsAtLeastTheReferenceBothWays) {
+  struct Case { int w, h; Vec2 canvas; };
+  const Case cases[] = {
+      {1280, 720, {1920, 1080}},   // the reference shape: as matching the height
+      {1024, 768, {1920, 1440}},   // 4:3: the width is kept, the room is added above and below
+      {2520, 1080, {2520, 1080}},  // 21:9: the height is kept
+      {720, 1280, {1920, 3413.3f}},
+  };
+  for (auto& c : cases) {
+    Scene s;
+    s.canvasExpand = true;
+    s.SetScreenSize(c.w, c.h);
+    EXPECT_NEAR(s.CanvasSize().x, c.canvas.x, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(s.CanvasSize().y, c.canvas.y, 0.5f) << c.w << "x" << c.h;
+    // The cached answer follows a change of mode.
+    s.canvasExpand = false;
+    EXPECT_NEAR(s.CanvasSize().y, 1080, 1e-3);
+  }
+}
+
+TEST(Viewport, OnlyAWindowNarrowerThanTheLeastAspectIsLetterboxed) {
+  struct Case { int w, h; float minAspect; ViewRect view; };
+  const Case cases[] = {
+      {1280, 720, 4.0f / 3, {0, 0, 1280, 720}},
+      {1024, 768, 4.0f / 3, {0, 0, 1024, 768}},   // exactly 4:3: no bars
+      {720, 1280, 4.0f / 3, {0, 370, 720, 540}},  // portrait: a 4:3 band in the middle
+      {601, 800, 4.0f / 3, {0, 174, 601, 451}},   // the odd pixel of the bars goes below
+      {720, 1280, 0, {0, 0, 720, 1280}},          // no least aspect: never
+      {0, 0, 4.0f / 3, {0, 0, 1, 1}},             // a window of no size counts as one pixel
+      {1, 5000, 4.0f / 3, {0, 2499, 1, 1}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Letterbox(c.w, c.h, c.minAspect), c.view) << c.w << "x" << c.h;
 }
 
 TEST(SceneLifecycle, HooksThatMoveOrMakeObjectsDuringDestructionLeaveNoDanglingLinks) {

@@ -79,11 +79,14 @@ class PlatformTest : public ::testing::Test {
         platform.reset();
         fs::remove_all(dir);
     }
-    void Open(std::vector<fs::path> roots = {}) {
+    void Open(std::vector<fs::path> roots = {}, int width = 1280, int height = 720, float minAspect = 0) {
         platform.reset();
         SdlOptions o;
         o.dataDir = dir / "data";
         o.assetRoots = std::move(roots);
+        o.width = width;
+        o.height = height;
+        o.minAspect = minAspect;
         o.targetFps = 0;  // no waiting between frames in checks
         std::string error;
         platform = CreateSdlPlatform(o, &error);
@@ -98,6 +101,17 @@ class PlatformTest : public ::testing::Test {
             scene->Step(1.0 / 60);
             platform->Render(*scene);
         }
+    }
+    // Resizes the platform's window (the first of this SDL start) and lets the platform see it.
+    void ResizeWindow(int w, int h) {
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        ASSERT_NE(window, nullptr);
+        SDL_SetWindowSize(window, w, h);
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        SDL_PushEvent(&resized);
+        platform->PollEvents(input, events);
     }
     Picture Shot() {
         auto file = dir / "shot.png";
@@ -437,14 +451,7 @@ TEST_F(PlatformTest, WindowEventsReachTheGame) {
     EXPECT_FALSE(platform->IsFullscreen());
 
     // A resized window reports its new size to the game (the canvas and camera follow it).
-    SDL_Window* window = SDL_GetWindowFromID(1);  // the platform's window, the first of this SDL start
-    ASSERT_NE(window, nullptr);
-    SDL_SetWindowSize(window, 1600, 720);
-    SDL_Event resized{};
-    resized.type = SDL_WINDOWEVENT;
-    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    push(resized);
-    platform->PollEvents(input, events);
+    ResizeWindow(1600, 720);
     EXPECT_EQ(platform->ScreenWidth(), 1600);
     EXPECT_EQ(platform->ScreenHeight(), 720);
 
@@ -453,6 +460,44 @@ TEST_F(PlatformTest, WindowEventsReachTheGame) {
     push(quit);
     platform->PollEvents(input, events);
     EXPECT_TRUE(events.quitRequested);
+}
+
+TEST_F(PlatformTest, ANarrowWindowShowsTheGameLetterboxedAndMeasuresTouchesFromTheBand) {
+    Open({}, 600, 800, 4.0f / 3.0f);
+    // The game sees a 4:3 band of the full width, centred: 450 high, 175 pixels of bar above it.
+    EXPECT_EQ(platform->ScreenWidth(), 600);
+    EXPECT_EQ(platform->ScreenHeight(), 450);
+    scene->SetScreenSize(platform->ScreenWidth(), platform->ScreenHeight());
+    UiShape({0, 0, 0}, {8000, 8000}, eng::Shape::Rect, eng::Color(1, 0, 0, 1));
+    // A piece at the band's top edge is drawn at the band's top, not at the window's.
+    auto* top = UiShape({0, 0, 0}, {200, 100}, eng::Shape::Rect, eng::Color(0, 0, 1, 1));
+    top->owner->uiAnchor = {0.5f, 1};
+    Frames(1);
+    Picture shot = Shot();
+    ASSERT_TRUE(shot.ok());
+    EXPECT_EQ(shot.w(), 600);
+    EXPECT_EQ(shot.h(), 800);
+    EXPECT_TRUE(Near(shot.At(300, 20), {0, 0, 0})) << "bar above";
+    EXPECT_TRUE(Near(shot.At(300, 780), {0, 0, 0})) << "bar below";
+    EXPECT_TRUE(Near(shot.At(20, 400), {255, 0, 0})) << "the band";
+    EXPECT_TRUE(Near(shot.At(300, 180), {0, 0, 255})) << "the band's top edge";
+    EXPECT_TRUE(Near(shot.At(20, 170), {0, 0, 0}));
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 10;
+    down.button.y = 200;
+    SDL_PushEvent(&down);
+    platform->PollEvents(input, events);
+    input.BeginFrame();
+    ASSERT_EQ(input.GetTouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position, (eng::Vec2{10, 25}));
+
+    // Widened past 4:3, the whole window is the game again.
+    ResizeWindow(1000, 600);
+    EXPECT_EQ(platform->ScreenWidth(), 1000);
+    EXPECT_EQ(platform->ScreenHeight(), 600);
 }
 
 TEST_F(PlatformTest, AScreenshotNeedsADrawnFrame) {

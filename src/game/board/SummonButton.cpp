@@ -53,16 +53,3 @@ void SummonButton::Awake() {
     highlight->Get<eng::Image>()->raycastTarget = false;
     highlight->SetActive(false);
 }
-
-void SummonButton::Place() {
-    eng::Scene& scene = GetScene();
-    eng::Vec2 screen = scene.camera().WorldToScreen(worldAnchor);
-    eng::Vec2 canvas = scene.camera().ScreenToCanvas(screen);
-    // Children of the canvas root are measured from their anchor point; anchor at the centre.
-    uiAnchor = {0.5f, 0.5f};
-    SetPosition({canvas.x, canvas.y, 0});
-}
-
-void SummonButton::LateUpdate() {
-    Place();
-}

@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "game/ui/Anchors.h"
 
 namespace eng {
 class Label;
@@ -11,7 +12,7 @@ class Image;
 class Button;
 }  // namespace eng
 
-class SummonButton : public eng::Object {
+class SummonButton : public ui::BoardAnchor {
   public:
     eng::Image* image = nullptr;
     eng::Button* button = nullptr;
@@ -19,12 +20,9 @@ class SummonButton : public eng::Object {
     eng::Label* gradeText = nullptr;
     eng::Object* mask = nullptr;       // greys the button while cash is short
     eng::Object* highlight = nullptr;  // the lesson's ring round the button
-    eng::Vec3 worldAnchor{};           // the map's summon place
+    // worldAnchor (from BoardAnchor): the map's summon place; the button follows it every frame.
 
     static constexpr float kSize = 190;  // canvas units
 
     void Awake() override;
-    void LateUpdate() override;
-    // Keeps the button over its world place (also right after the map changed).
-    void Place();
 };

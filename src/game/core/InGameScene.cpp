@@ -12,6 +12,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SettingPanel.h"
 #include "game/localisation/TextManager.h"
+#include "game/ui/Anchors.h"
 #include "game/ui/FadeText.h"
 #include "game/ui/GameClosePanel.h"
 #include "game/ui/MainScreen.h"
@@ -38,6 +39,8 @@ void BuildInGameScene(eng::Scene& scene, const GameServices& services) {
     auto& ctx = scene.ctx();
     if (ctx.platform) scene.SetScreenSize(ctx.platform->ScreenWidth(), ctx.platform->ScreenHeight());
     if (ctx.platform) scene.camera().safeArea = ctx.platform->GetSafeArea();
+    // Before anything lays out interface pieces: the canvas that is at least 1920 x 1080 both ways.
+    ui::UseLayoutCanvas(scene);
 
     auto* text = scene.Create<TextManagerObject>("TextManager");
     text->manager = std::make_unique<TextManager>(scene.resources(), scene.prefs());

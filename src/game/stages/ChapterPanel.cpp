@@ -11,6 +11,7 @@
 #include "game/localisation/TextManager.h"
 #include "game/stages/ChapterSelectPanel.h"
 #include "game/stages/StageRules.h"
+#include "game/ui/Anchors.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -50,7 +51,7 @@ void ChapterSelectPanel::OnEnable() {
 void ChapterPanel::Build(GameManager& gm) {
     eng::Scene& scene = GetScene();
     // A dark backdrop over the whole screen that takes every touch.
-    ui::MakeImage(scene, this, "Back", {4000, 1200}, eng::Color::FromBytes(30, 24, 48, 235), "",
+    ui::MakeImage(scene, this, "Back", ui::kFullScreen, eng::Color::FromBytes(30, 24, 48, 235), "",
                   eng::Shape::Rect);
     titleText = ui::MakeLabel(scene, this, "Title", Text(TextType::chapter, 0), 60, eng::Color::White(),
                               eng::TextStyle::Outline, {800, 80});

@@ -8,6 +8,7 @@
 #include "game/board/BoardAccess.h"
 #include "game/core/GameManager.h"
 #include "game/stages/StageDesc.h"
+#include "game/ui/Anchors.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -15,6 +16,9 @@ namespace {
 constexpr float kIconSize = 68;
 constexpr float kIconStep = 84;
 constexpr float kRowY = -52;  // from the top edge of the canvas
+// The boss-fight button, from the top right corner, and its size.
+constexpr eng::Vec2 kBossFightPos{-270, -58};
+constexpr eng::Vec2 kBossFightSize{180, 90};
 
 eng::Color GaugeTint(int index) {
     switch (index) {
@@ -42,9 +46,7 @@ void StageView::Build(GameManager& gm) {
     }
 
     // The row hangs from the top edge, centred.
-    auto* row = scene.Create<eng::Object>("StageRow", scene.CanvasRoot());
-    row->uiAnchor = {0.5f, 1.0f};
-    row->localPosition = {0, kRowY, 0};
+    auto* row = ui::AnchorToScreen(scene, "StageRow", ui::anchor::Top, {0, kRowY});
     gm.stageDescs.clear();
     for (int i = 0; i < 5; ++i) {
         auto* desc = scene.Create<StageDesc>("StageDesc" + std::to_string(i), row);
@@ -78,27 +80,27 @@ void StageView::Build(GameManager& gm) {
                                eng::TextStyle::Outline, {200, 36});
     rewardText->owner->localPosition = {0, -34, 0};
 
-    // The boss-fight button with its glow behind it.
+    // The boss-fight button with its glow behind it, in the top bar left of the settings button: clear of
+    // the counters, the stage row and every road (roads keep below the top bar).
     // With the pictures the glow is a soft burst of rays; without them a plain pale plate.
+    auto* bossRoot = ui::AnchorToScreen(scene, "BossFight", ui::anchor::TopRight, kBossFightPos);
     const bool glowArt = Board::ArtAvailable();
-    auto* glow = ui::MakeImage(scene, row, "BossLight", glowArt ? eng::Vec2{320, 220} : eng::Vec2{250, 120},
+    auto* glow = ui::MakeImage(scene, bossRoot, "BossLight", glowArt ? eng::Vec2{250, 120} : eng::Vec2{210, 104},
                                eng::Color::FromBytes(255, 230, 120), glowArt ? "ui/light" : "",
                                eng::Shape::RoundedRect);
-    // Under the reward gauge, clear of the money counters and of the roads.
-    glow->localPosition = {3 * kIconStep + 110, -128, 0};
     bosslightImage = glow->Get<eng::Image>();
     bosslightImage->raycastTarget = false;
     const bool art = Board::ArtAvailable();
-    auto parts = ui::MakeButton(scene, row, "BossFightBtn", {200, 100},
+    auto parts = ui::MakeButton(scene, bossRoot, "BossFightBtn", kBossFightSize,
                                 art ? eng::Color::White() : eng::Color::FromBytes(220, 60, 60),
                                 "ui/bossfight", [&gm] { gm.BossFightBtnClick(); });
     bossFightBtn = parts.object;
-    bossFightBtn->localPosition = glow->localPosition;
     // The sign is a picture in each of two languages: Korean, and English for everyone else.
+    const eng::Vec2 signSize{kBossFightSize.x * 0.9f, kBossFightSize.y * 0.68f};
     auto* signKo =
-        ui::MakeImage(scene, bossFightBtn, "SignKorean", {180, 68}, eng::Color::White(), "ui/bossfight/ko");
+        ui::MakeImage(scene, bossFightBtn, "SignKorean", signSize, eng::Color::White(), "ui/bossfight/ko");
     auto* signEn =
-        ui::MakeImage(scene, bossFightBtn, "SignEnglish", {180, 68}, eng::Color::White(), "ui/bossfight/en");
+        ui::MakeImage(scene, bossFightBtn, "SignEnglish", signSize, eng::Color::White(), "ui/bossfight/en");
     signKo->Get<eng::Image>()->raycastTarget = false;
     signEn->Get<eng::Image>()->raycastTarget = false;
     bossFightSignKorean = signKo;
@@ -111,7 +113,7 @@ void StageView::Build(GameManager& gm) {
     auto* group = flashRoot->Add<eng::CanvasGroup>();
     group->alpha = 0.45f;
     group->blocksRaycasts = false;
-    auto* flash = ui::MakeImage(scene, flashRoot, "Flash", {4000, 1200}, eng::Color::FromBytes(230, 30, 40),
+    auto* flash = ui::MakeImage(scene, flashRoot, "Flash", ui::kFullScreen, eng::Color::FromBytes(230, 30, 40),
                                 "", eng::Shape::Rect);
     stageFailImage = flash->Get<eng::Image>();
     stageFailImage->raycastTarget = false;

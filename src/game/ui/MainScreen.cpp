@@ -10,6 +10,7 @@
 #include "game/core/MyInfo.h"
 #include "game/core/NumberFormat.h"
 #include "game/localisation/TextManager.h"
+#include "game/ui/Anchors.h"
 #include "game/ui/MotionBehaviours.h"
 #include "game/ui/UiKit.h"
 
@@ -28,18 +29,10 @@ GameManager* GM() {
     return GameManager::Instance;
 }
 
-// A piece anchored to a point of the screen, kept clear of the unsafe margins.
-UISafeArea* Anchored(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos) {
-    auto* obj = scene.Create<UISafeArea>(name, scene.CanvasRoot());
-    obj->uiAnchor = anchor;
-    obj->localPosition = {pos.x, pos.y, 0};
-    return obj;
-}
-
 // A currency pill: dark bar, round icon, white number.
 eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, float width,
                     const std::string& icon, eng::Color iconColor) {
-    auto* root = Anchored(scene, name, anchor, pos);
+    auto* root = ui::AnchorToScreen(scene, name, anchor, pos);
     auto* bar = root->Add<eng::Image>();
     bar->size = {width, 74};
     bar->color = kBarColor;
@@ -60,7 +53,7 @@ eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor
 eng::Button* MenuButton(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
                         const std::string& picture, eng::Color color, void (GameManager::*handler)(),
                         eng::Label*& caption) {
-    auto* root = Anchored(scene, name, anchor, pos);
+    auto* root = ui::AnchorToScreen(scene, name, anchor, pos);
     auto* img = root->Add<eng::Image>();
     img->size = {104, 104};
     ui::SetPicture(scene, *img, picture, color, eng::Shape::Circle);
@@ -93,26 +86,24 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
     }
     ms->background->sortingOrder = -1000;
 
-    // Top bar: cash, stars and diamonds at the left (the stage row holds the middle), settings at the
-    // right with the four boosts in a column below it.
-    // On a screen narrower than 5:3 the stage row needs the middle of the top bar, so stars and
-    // diamonds go on a second line under the cash.
-    const bool narrow = scene.CanvasSize().x < 1800;
-    ms->cashText = Counter(scene, "CashCounter", {0, 1}, {155, -56}, 270, "icon/cash",
+    // Top bar: cash, stars and diamonds at the top left (the stage row holds the middle, the boss-fight
+    // button stands left of the settings), settings at the top right with the four boosts in a column
+    // below it. The canvas is at least 1920 wide, so the bar has one line at every window shape.
+    using namespace ui::anchor;
+    ms->cashText = Counter(scene, "CashCounter", TopLeft, {155, -56}, 270, "icon/cash",
                            eng::Color::FromBytes(0xff, 0xb0, 0x20));
-    ms->starText = Counter(scene, "StarCounter", {0, 1}, narrow ? eng::Vec2{125, -146} : eng::Vec2{405, -56}, 200,
-                           "icon/star", eng::Color::FromBytes(0xff, 0xd2, 0x3f));
-    ms->diamondText =
-        Counter(scene, "DiamondCounter", {0, 1}, narrow ? eng::Vec2{340, -146} : eng::Vec2{620, -56}, 200,
-                "icon/dia", eng::Color::FromBytes(0x5c, 0xc8, 0xf5));
+    ms->starText = Counter(scene, "StarCounter", TopLeft, {405, -56}, 200, "icon/star",
+                           eng::Color::FromBytes(0xff, 0xd2, 0x3f));
+    ms->diamondText = Counter(scene, "DiamondCounter", TopLeft, {620, -56}, 200, "icon/dia",
+                              eng::Color::FromBytes(0x5c, 0xc8, 0xf5));
 
     eng::Label* settingCaption = nullptr;
     ms->settingBtn =
-        MenuButton(scene, "SettingBtn", {1, 1}, {-80, -72}, "ui/settings",
+        MenuButton(scene, "SettingBtn", TopRight, {-80, -72}, "ui/settings",
                    eng::Color::FromBytes(0xd8, 0xcc, 0xbd), &GameManager::SettingBtnClick, settingCaption);
     ms->settingText = settingCaption;
     for (int i = 0; i < 4; ++i) {
-        auto* root = Anchored(scene, "BoostBtn" + std::to_string(i), {1, 1}, {-100, -240.0f - i * 122.0f});
+        auto* root = ui::AnchorToScreen(scene, "BoostBtn" + std::to_string(i), TopRight, {-100, -240.0f - i * 122.0f});
         auto* img = root->Add<eng::Image>();
         img->size = {92, 92};
         img->cornerRadius = 0.3f;
@@ -132,13 +123,13 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
 
     // Bottom right: collection, shop, chapter and background screens. (The bottom left belongs to the
     // make slots and the summon button, placed by the board from the map.)
-    ms->catBtn = MenuButton(scene, "CatBtn", {1, 0}, {-620, 118}, "ui/collection", kButtonColor,
+    ms->catBtn = MenuButton(scene, "CatBtn", BottomRight, {-620, 118}, "ui/collection", kButtonColor,
                             &GameManager::CatBtnClick, ms->catText);
-    ms->shopBtn = MenuButton(scene, "ShopBtn", {1, 0}, {-460, 118}, "ui/shop", kButtonColor,
+    ms->shopBtn = MenuButton(scene, "ShopBtn", BottomRight, {-460, 118}, "ui/shop", kButtonColor,
                              &GameManager::ShopBtnClick, ms->shopText);
-    ms->chapterBtn = MenuButton(scene, "ChapterBtn", {1, 0}, {-300, 118}, "ui/chapter", kButtonColor,
+    ms->chapterBtn = MenuButton(scene, "ChapterBtn", BottomRight, {-300, 118}, "ui/chapter", kButtonColor,
                                 &GameManager::ChapterBtnClick, ms->chapterText);
-    ms->bgBtn = MenuButton(scene, "BGBtn", {1, 0}, {-140, 118}, "ui/background", kButtonColor,
+    ms->bgBtn = MenuButton(scene, "BGBtn", BottomRight, {-140, 118}, "ui/background", kButtonColor,
                            &GameManager::BGBtnClick, ms->bgText);
     ms->SetTexts();
     return ms;

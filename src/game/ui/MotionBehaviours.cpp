@@ -75,7 +75,9 @@ void UISafeArea::Start() {
     auto& cam = GetScene().camera();
     float marginPx = std::max(cam.safeArea.left, cam.safeArea.right);
     if (marginPx <= 0 || cam.screenHeight <= 0) return;
-    float inset = marginPx * 1080.0f / static_cast<float>(cam.screenHeight);
+    // Pixels to interface units: the canvas height over the screen height (1080 ÷ screen height on a
+    // screen of 16:9 or wider).
+    float inset = marginPx * cam.CanvasPerPixel();
     appliedInset = inset;
     if (uiAnchor.x < 0.5f) {
         localPosition.x += inset;

@@ -49,7 +49,7 @@ class SelfRotate : public eng::Object {
 };
 
 // An interface piece at a screen edge: at scene start it moves inward by the larger of the two
-// horizontal unsafe margins (in interface units, 1080 ÷ screen height per pixel), so it stays
+// horizontal unsafe margins (in interface units: canvas height ÷ screen height per pixel), so it stays
 // clear of a notch on either side. A piece centred horizontally stretches its image instead.
 class UISafeArea : public eng::Object {
   public:

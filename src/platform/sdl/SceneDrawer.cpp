@@ -132,12 +132,33 @@ void SceneDrawer::Draw(const eng::Scene& scene) {
     DrawItems(scene, eng::BuildDrawList(scene));
 }
 
-void SceneDrawer::DrawItems(const eng::Scene& scene, const std::vector<eng::DrawItem>& items) {
+void SceneDrawer::Draw(const eng::Scene& scene, const eng::ViewRect& view) {
+    DrawItems(scene, eng::BuildDrawList(scene), &view);
+}
+
+void SceneDrawer::DrawItems(const eng::Scene& scene, const std::vector<eng::DrawItem>& items,
+                            const eng::ViewRect* view) {
     drawCalls_ = 0;
     itemCount_ = static_cast<int>(items.size());
+    // Clearing ignores the viewport: the whole window first (black round a letterboxed band), then
+    // the band in the background colour. Every position and clip below is measured from the band.
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
-    SDL_RenderClear(renderer_);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const bool banded = view && (view->x != 0 || view->y != 0 || view->w != outW || view->h != outH);
+    if (banded) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Rect band{view->x, view->y, view->w, view->h};
+        SDL_RenderSetViewport(renderer_, &band);
+        SDL_Rect all{0, 0, view->w, view->h};
+        SDL_SetRenderDrawColor(renderer_, kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
+        SDL_RenderFillRect(renderer_, &all);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
+        SDL_RenderClear(renderer_);
+    }
     for (const auto& item : items) {
         if (item.kind == eng::DrawItem::Kind::Label) {
             DrawLabel(scene, item);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "engine/Viewport.h"
 #include "platform/sdl/Geometry.h"
 
 struct SDL_Renderer;
@@ -32,9 +33,12 @@ class SceneDrawer {
     SceneDrawer(SDL_Renderer* renderer, const Atlas& atlas, ShapeTextures& shapes, TextRenderer& text);
     ~SceneDrawer();
 
-    // Clears the frame to the background colour and draws every item of the scene's draw list.
+    // Clears the frame to the background colour and draws every item of the scene's draw list over
+    // the whole output, or within `view` (drawable pixels) with black bars round it.
     void Draw(const eng::Scene& scene);
-    void DrawItems(const eng::Scene& scene, const std::vector<eng::DrawItem>& items);
+    void Draw(const eng::Scene& scene, const eng::ViewRect& view);
+    void DrawItems(const eng::Scene& scene, const std::vector<eng::DrawItem>& items,
+                   const eng::ViewRect* view = nullptr);
 
     // The triangles of a sprite or image item: its picture or shape, cut to its fill.
     ItemGeometry GeometryOf(const eng::DrawItem& item) const;

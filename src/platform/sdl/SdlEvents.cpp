@@ -27,8 +27,8 @@ void EventTranslator::SetFocused(bool focused, eng::Input& input, eng::AppEvents
 }
 
 void EventTranslator::Handle(const SDL_Event& e, float sx, float sy, eng::Input& input,
-                             eng::AppEvents& events, Actions& actions) {
-    auto at = [&](int x, int y) { return eng::Vec2{x * sx, y * sy}; };
+                             eng::AppEvents& events, Actions& actions, eng::Vec2 origin) {
+    auto at = [&](int x, int y) { return eng::Vec2{x * sx - origin.x, y * sy - origin.y}; };
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:

@@ -1,6 +1,8 @@
 // Turns SDL events into the engine's touches, back key and app events.
 #pragma once
 
+#include "engine/Math.h"
+
 union SDL_Event;
 
 namespace eng {
@@ -22,9 +24,11 @@ class EventTranslator {
         bool resized = false;
     };
 
-    // `pixelsPerWindowX/Y` scale window coordinates to drawable pixels (high-density screens).
+    // `pixelsPerWindowX/Y` scale window coordinates to drawable pixels (high-density screens);
+    // `origin` (drawable pixels) is the top left of the game's picture in the window, which is where
+    // touches are measured from.
     void Handle(const SDL_Event& e, float pixelsPerWindowX, float pixelsPerWindowY, eng::Input& input,
-                eng::AppEvents& events, Actions& actions);
+                eng::AppEvents& events, Actions& actions, eng::Vec2 origin = {});
 
     bool FingerDown() const { return down_; }
     bool Paused() const { return background_ || minimised_; }

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Viewport.h"
 #include "platform/sdl/Atlas.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/SceneDrawer.h"
@@ -32,6 +33,13 @@ struct SdlPlatform::Impl {
     EventTranslator events;
     FramePacer pacer;
     bool framePending = false;
+    eng::ViewRect view;  // where the game is drawn in the window, in drawable pixels
+
+    // Takes the window's drawable size afresh and the game's band within it.
+    void RefreshSize() {
+        video.RefreshSize();
+        view = eng::Letterbox(video.PixelWidth(), video.PixelHeight(), options.minAspect);
+    }
 
     ~Impl() {
         audio.reset();
@@ -92,6 +100,7 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options, std::s
     m.imgInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     m.pacer.SetTargetFps(options.targetFps);
     m.video.UseVsyncFor(options.targetFps);
+    m.RefreshSize();
 
     SDL_Renderer* r = m.video.Renderer();
     m.atlas = std::make_unique<Atlas>();
@@ -114,9 +123,10 @@ void SdlPlatform::PollEvents(eng::Input& input, eng::AppEvents& events) {
     SDL_Event e;
     EventTranslator::Actions actions;
     while (SDL_PollEvent(&e))
-        m.events.Handle(e, m.video.PixelsPerWindowX(), m.video.PixelsPerWindowY(), input, events, actions);
+        m.events.Handle(e, m.video.PixelsPerWindowX(), m.video.PixelsPerWindowY(), input, events, actions,
+                        {static_cast<float>(m.view.x), static_cast<float>(m.view.y)});
     if (actions.toggleFullscreen) m.video.ToggleFullscreen();
-    if (actions.resized || actions.toggleFullscreen) m.video.RefreshSize();
+    if (actions.resized || actions.toggleFullscreen) m.RefreshSize();
 }
 
 double SdlPlatform::FrameDelta() {
@@ -129,8 +139,7 @@ void SdlPlatform::SetTargetFrameRate(int fps) {
 
 void SdlPlatform::Render(const eng::Scene& scene) {
     Impl& m = *impl_;
-    m.video.RefreshSize();
-    m.drawer->Draw(scene);
+    m.drawer->Draw(scene, {m.view.x, m.view.y, m.view.w, m.view.h});
     m.text->EndFrame();
     m.framePending = true;
 }
@@ -150,10 +159,10 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
 }
 
 int SdlPlatform::ScreenWidth() const {
-    return impl_->video.PixelWidth();
+    return impl_->view.w;
 }
 int SdlPlatform::ScreenHeight() const {
-    return impl_->video.PixelHeight();
+    return impl_->view.h;
 }
 eng::SafeArea SdlPlatform::GetSafeArea() const {
     return {};
@@ -193,6 +202,7 @@ FrameTimes SdlPlatform::GetFrameTimes() const {
 
 void SdlPlatform::ToggleFullscreen() {
     impl_->video.ToggleFullscreen();
+    impl_->RefreshSize();
 }
 bool SdlPlatform::IsFullscreen() const {
     return impl_->video.IsFullscreen();

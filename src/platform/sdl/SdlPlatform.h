@@ -22,6 +22,9 @@ struct SdlOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    // The narrowest shape (width ÷ height) the game is drawn at: a narrower window shows it in a
+    // centred band between black bars, and the game sees only the band. 0 = any shape.
+    float minAspect = 0;
     bool vsync = true;
     int targetFps = 60;
     std::string title = "Purrimeter";
@@ -50,6 +53,7 @@ class SdlPlatform : public eng::Platform {
     // Writes the frame drawn by the last Render as PNG. False (with an error line) when no frame
     // has been drawn since the last present, or the file cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file) override;
+    // The size of the game's picture: the window's drawable size, or its letterboxed band.
     int ScreenWidth() const override;
     int ScreenHeight() const override;
     eng::SafeArea GetSafeArea() const override;  // a desktop window has no unsafe margins

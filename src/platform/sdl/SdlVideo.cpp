@@ -93,7 +93,7 @@ bool SdlVideo::Open(const VideoOptions& o, std::string* error) {
                                o.height, flags);
     if (!window_)
         return fail(std::string("Cannot open a window (") + SDL_GetError() + "): " + kNoDisplayHint + ".");
-    SDL_SetWindowMinimumSize(window_, 480, 270);
+    SDL_SetWindowMinimumSize(window_, 240, 240);
     // The game has no text entry; an active text input would only bring up input-method windows.
     SDL_StopTextInput();
 
@@ -173,6 +173,8 @@ bool SdlVideo::SavePng(const std::string& path, std::string* error) const {
     };
     if (!renderer_) return fail("no renderer");
     if (pixelW_ <= 0 || pixelH_ <= 0) return fail("the window has no size");
+    // The whole window, letterbox bars included: reading measures from the viewport.
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return fail(SDL_GetError());
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;

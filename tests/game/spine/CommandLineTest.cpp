@@ -34,6 +34,16 @@ TEST(CommandLineTest, BadOptionsAndValuesAreNamedInOneLine) {
         {{"--scenario", "bossy"}, "bad value for --scenario: 'bossy'"},
         {{"--scenario"}, "--scenario needs a value"},
         {{"--fixed-step=1"}, "--fixed-step takes no value"},
+        {{"--window"}, "--window needs a value"},
+        {{"--window", "1280"}, "bad value for --window: '1280'"},
+        {{"--window", "1280x"}, "--window"},
+        {{"--window", "x720"}, "--window"},
+        {{"--window", "0x720"}, "--window"},
+        {{"--window", "1280x-720"}, "--window"},
+        {{"--window", "99999x720"}, "--window"},
+        {{"--window", "1280x720x2"}, "--window"},
+        {{"--window", " 1280x720"}, "--window"},
+        {{"--headless", "--seconds", "1", "--window", "800x600"}, "--window needs the window"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -44,6 +54,24 @@ TEST(CommandLineTest, BadOptionsAndValuesAreNamedInOneLine) {
         EXPECT_NE(error.find(c.errorContains), std::string::npos) << joined << " -> " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << joined;
     }
+}
+
+TEST(CommandLineTest, WindowSizeInEitherCaseOfX) {
+    struct Good {
+        std::string text;
+        int w, h;
+    };
+    for (const Good& g : {Good{"800x600", 800, 600}, Good{"720X1280", 720, 1280}, Good{"16384x1", 16384, 1}}) {
+        std::string error;
+        auto cl = ParseCommandLine({"--window=" + g.text}, error);
+        ASSERT_TRUE(cl) << g.text << ": " << error;
+        EXPECT_EQ(*cl->windowWidth, g.w) << g.text;
+        EXPECT_EQ(*cl->windowHeight, g.h) << g.text;
+    }
+    std::string error;
+    auto none = ParseCommandLine({}, error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->windowWidth);
 }
 
 TEST(CommandLineTest, DeveloperScenarioAndFixedStep) {

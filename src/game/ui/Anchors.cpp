@@ -1,0 +1,48 @@
+// The anchoring rule: screen anchors inside the safe area, board anchors, the expanding canvas.
+#include "game/ui/Anchors.h"
+
+#include <algorithm>
+
+#include "engine/Scene.h"
+#include "game/ui/MotionBehaviours.h"
+
+namespace ui {
+
+void UseLayoutCanvas(eng::Scene& scene) {
+    scene.referenceResolution = kLayoutSize;
+    scene.canvasExpand = true;
+    scene.camera().canvasSize = scene.CanvasSize();
+}
+
+UISafeArea* AnchorToScreen(eng::Scene& scene, const std::string& name, eng::Vec2 at, eng::Vec2 offset) {
+    auto* obj = scene.Create<UISafeArea>(name, scene.CanvasRoot());
+    obj->uiAnchor = at;
+    obj->localPosition = {offset.x, offset.y, 0};
+    return obj;
+}
+
+void BoardAnchor::Place() {
+    const auto& cam = GetScene().camera();
+    eng::Vec2 canvas = cam.ScreenToCanvas(cam.WorldToScreen(worldAnchor));
+    // A child of the canvas root is measured from its anchor point: the centre here.
+    uiAnchor = anchor::Centre;
+    if (GetParent() == GetScene().CanvasRoot())
+        localPosition = {canvas.x + offset.x, canvas.y + offset.y, localPosition.z};
+    else
+        SetPosition({canvas.x + offset.x, canvas.y + offset.y, GetPosition().z});
+}
+
+eng::Rect SafeCanvasRect(eng::Scene& scene) {
+    const auto& cam = scene.camera();
+    eng::Vec2 cs = scene.CanvasSize();
+    float cpp = cam.CanvasPerPixel();
+    const auto& sa = cam.safeArea;
+    return {{-cs.x / 2 + sa.left * cpp, -cs.y / 2 + sa.bottom * cpp},
+            {cs.x / 2 - sa.right * cpp, cs.y / 2 - sa.top * cpp}};
+}
+
+eng::Rect CanvasRect(const eng::Object& obj, eng::Vec2 size) {
+    return eng::BoundsOf(obj.WorldMatrix(), size);
+}
+
+}  // namespace ui

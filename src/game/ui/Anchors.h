@@ -1,0 +1,58 @@
+// The interface's one layout rule: every piece hangs from a point of the screen (a corner, the middle
+// of an edge, or the centre) inside the safe area, or from a point of the board.
+#pragma once
+
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "game/ui/MotionBehaviours.h"
+
+namespace eng {
+class Scene;
+}
+
+namespace ui {
+
+// The anchor points of the screen, as fractions of its width and height from the bottom left.
+namespace anchor {
+inline constexpr eng::Vec2 TopLeft{0, 1}, Top{0.5f, 1}, TopRight{1, 1};
+inline constexpr eng::Vec2 Left{0, 0.5f}, Centre{0.5f, 0.5f}, Right{1, 0.5f};
+inline constexpr eng::Vec2 BottomLeft{0, 0}, Bottom{0.5f, 0}, BottomRight{1, 0};
+}  // namespace anchor
+
+// The canvas the interface is laid out on is never smaller than 1920 × 1080 units: from 16:9 to
+// 21:9 it is 1080 high and wider, from 16:9 to 4:3 it is 1920 wide and taller (up to 1440), and a
+// window narrower than 4:3 is letterboxed by the platform. A layout that fits 1920 × 1080 therefore
+// fits everywhere; the extra room lies between the pieces anchored to opposite edges.
+inline constexpr eng::Vec2 kLayoutSize{1920, 1080};
+// The size of a piece that must cover the whole screen at any shape (dimming masks, flashes, the
+// backs of full screens), centred.
+inline constexpr eng::Vec2 kFullScreen{8000, 8000};
+
+// Makes the canvas a scaler that expands to at least kLayoutSize (the scene builder calls it once).
+void UseLayoutCanvas(eng::Scene& scene);
+
+// A new interface piece under the canvas root, hanging from `at` (one of `anchor::...`) with its
+// centre `offset` canvas units from that point (y up: a piece under the top edge has a negative y).
+// Pieces at a side edge keep clear of the unsafe margins (see UISafeArea).
+UISafeArea* AnchorToScreen(eng::Scene& scene, const std::string& name, eng::Vec2 at, eng::Vec2 offset);
+
+// A piece that stands over a point of the board (in world units), `offset` canvas units from it, and
+// follows it when the window changes shape or the map moves it. Derive from it, or create it and add
+// the visuals; it places itself after every frame's late step, and Place() does it at once.
+class BoardAnchor : public eng::Object {
+  public:
+    eng::Vec3 worldAnchor{};
+    eng::Vec2 offset{};
+    void LateUpdate() override { Place(); }
+    void Place();
+};
+
+// The canvas rectangle (origin at the centre, y up) the screen shows, less the unsafe margins.
+eng::Rect SafeCanvasRect(eng::Scene& scene);
+// The canvas rectangle covered by a `size` box centred on `obj` (a piece under the canvas root, at
+// any depth, with its scales), for layout checks.
+eng::Rect CanvasRect(const eng::Object& obj, eng::Vec2 size);
+
+}  // namespace ui
