@@ -66,7 +66,7 @@ std::string UsageText() {
            "  --dump-save           print the decoded save of the data folder and exit\n"
            "  --window WxH          open the window at W by H pixels (default 1280x720)\n"
            "  --frame-stats         print frame-time percentiles when the window closes\n"
-           "  --scenario NAME       developer scenario: fresh, busy, boss, quit, chapter, merge, clear, settings\n"
+           "  --scenario NAME       developer scenario: fresh, busy, boss, quit, chapter, merge, clear, settings, languages, saves\n"
            "  --fixed-step          game time advances 1/60 s per frame, whatever the frame took\n";
 }
 

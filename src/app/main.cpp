@@ -13,6 +13,9 @@
 #include "app/DumpSave.h"
 #include "app/FixedStepPlatform.h"
 #include "engine/App.h"
+#include "engine/DurableFile.h"
+#include "engine/FolderLock.h"
+#include "engine/Prefs.h"
 #include "engine/WallClock.h"
 #include "game/core/InGameScene.h"
 #include "game/core/SaveFile.h"
@@ -25,6 +28,8 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 constexpr int kExitNoWindow = 1;
+// Another copy of the game owns the data folder.
+constexpr int kExitAlreadyRunning = 3;
 
 // The per-app data folder the window backend also uses on this system: $XDG_DATA_HOME (or
 // ~/.local/share) / Purrimeter / Purrimeter.
@@ -129,15 +134,38 @@ int main(int argc, char** argv) {
     }
 
     std::error_code ec;
-    if (cl.dataDir) std::filesystem::create_directories(dataDir, ec);
-    if (cl.dataDir && (ec || !std::filesystem::is_directory(dataDir))) {
-        std::fprintf(stderr, "purrimeter: bad value for --data-dir: cannot use '%s' as a folder\n",
-                     dataDir.string().c_str());
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec || !std::filesystem::is_directory(dataDir)) {
+        if (cl.dataDir)
+            std::fprintf(stderr, "purrimeter: bad value for --data-dir: cannot use '%s' as a folder\n",
+                         dataDir.string().c_str());
+        else
+            std::fprintf(stderr, "purrimeter: cannot use the data folder '%s'\n", dataDir.string().c_str());
         return kExitBadInput;
     }
 
+    // One copy of the game per data folder: two writing one save would lose progress. The OS lock goes
+    // with the process however it ends.
+    eng::FolderLock folderLock;
+    std::string lockWhy;
+    switch (folderLock.Acquire(dataDir, &lockWhy)) {
+        case eng::FolderLock::Result::Locked:
+            // Writers killed mid-save leave temporaries; the folder is ours now, so they can go.
+            eng::RemoveLeftoverTemporaries(dataDir / SaveFile::kFileName);
+            eng::RemoveLeftoverTemporaries(dataDir / eng::kPrefsFileName);
+            break;
+        case eng::FolderLock::Result::HeldElsewhere:
+            std::fprintf(stderr, "purrimeter: the game is already running with the data folder %s\n",
+                         dataDir.string().c_str());
+            return kExitAlreadyRunning;
+        case eng::FolderLock::Result::Failed:
+            // A file system without locks: play on, as before the lock existed.
+            std::fprintf(stderr, "purrimeter: playing without the single-copy check (%s)\n", lockWhy.c_str());
+            break;
+    }
+
     GameServices services;
-    // Without --data-dir the window backend's own data folder is used (the game asks the platform).
+    // The game asks the platform for its data folder; both backends are given the one locked above.
     if (cl.dataDir) services.dataDir = dataDir;
     services.startLanguage = language;
     auto roots = DefaultAssetRoots(ExeDir(argv[0]));
@@ -153,7 +181,7 @@ int main(int argc, char** argv) {
 
     sdl::SdlOptions options;
     options.assetRoots = roots;
-    if (cl.dataDir) options.dataDir = dataDir;
+    options.dataDir = dataDir;  // the locked folder (by default the per-app folder SDL would pick too)
     // The game is laid out for landscape screens from 4:3 to 21:9 (and wider); a narrower window
     // shows it letterboxed.
     options.minAspect = 4.0f / 3.0f;

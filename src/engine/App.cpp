@@ -13,7 +13,7 @@ App::App(Platform& platform, WallClock& wallClock, std::vector<std::filesystem::
   ctx_.app = this;
   ctx_.resources.SetRoots(std::move(resourceRoots));
   ctx_.random.Seed(seed);
-  ctx_.prefs.Open(platform.DataDir() / "prefs.json");
+  ctx_.prefs.Open(platform.DataDir() / kPrefsFileName);
 }
 
 App::~App() {

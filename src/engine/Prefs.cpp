@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/DurableFile.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 
@@ -70,22 +71,9 @@ bool Prefs::Save() {
   for (auto& [k, v] : values_) doc[k] = v;
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-  auto tmp = file_;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << doc.dump(1);
-    out.flush();
-    if (!out) {
-      Log::Error("Preferences could not be written: " + tmp.string());
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, file_, ec);
-  if (ec) {
-    Log::Error("Preferences could not be replaced: " + file_.string() + " (" + ec.message() + ")");
-    std::filesystem::remove(tmp, ec);
+  std::string why;
+  if (!ReplaceFileDurably(file_, doc.dump(1), &why)) {
+    Log::Error("Preferences could not be saved: " + why);
     return false;
   }
   dirty_ = false;

@@ -7,8 +7,12 @@
 
 namespace eng {
 
+// The store's file in the data folder.
+inline constexpr const char* kPrefsFileName = "prefs.json";
+
 // Int values by string key. Changes stay in memory until Save(), which writes the whole store at once
-// (to a temporary file that then replaces the old one, so a crash never leaves half a file).
+// (ReplaceFileDurably: a synced temporary file renamed over the old one, then the folder synced, so
+// neither a crash nor a power cut leaves half a file or loses the newest).
 class Prefs {
  public:
   Prefs() = default;
@@ -22,7 +26,7 @@ class Prefs {
   void DeleteKey(const std::string& key);
   void DeleteAll();
   // Writes the store when it changed since the last load or save; returns false when writing failed
-  // (logged) or when no file is bound.
+  // (logged with the step, the path and the system's reason) or when no file is bound.
   bool Save();
 
   const std::filesystem::path& File() const { return file_; }

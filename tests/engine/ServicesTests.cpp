@@ -47,7 +47,8 @@ TEST(Prefs, SavedValuesComeBackInANewStore) {
   EXPECT_EQ(q.GetInt("BG"), -3);
   EXPECT_FALSE(q.HasKey("gone"));
   EXPECT_EQ(q.GetInt("gone", 42), 42);
-  EXPECT_FALSE(fs::exists(d.path / "prefs.json.tmp"));
+  // Nothing but the file itself is left in the folder (no temporary).
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.path), fs::directory_iterator{}), 1);
 }
 
 TEST(Prefs, AnUnreadableFileStartsEmptyWithAnErrorLine) {
@@ -71,6 +72,31 @@ TEST(Prefs, AnUnreadableFileStartsEmptyWithAnErrorLine) {
   EXPECT_FALSE(p.HasKey("b"));
   EXPECT_FALSE(p.HasKey("c"));
   EXPECT_FALSE(p.HasKey("d"));
+}
+
+TEST(Prefs, ReadingAndWritingFailuresNameTheirReason) {
+  TempDir d;
+  std::vector<std::string> errors;
+  int sink = Log::AddSink([&](LogLevel l, const std::string& s) {
+    if (l == LogLevel::Error) errors.push_back(s);
+  });
+  engtest::QuietLog quiet;
+  // Nested past the limit: refused before the parse, not a crash.
+  auto deep = d.path / "deep.json";
+  Write(deep, "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  Prefs p;
+  EXPECT_FALSE(p.Open(deep));
+  // A folder that cannot exist (a file stands where it should be): the line says why.
+  Write(d.path / "plain", "x");
+  Prefs q;
+  q.Open(d.path / "plain" / "prefs.json");
+  q.SetInt("language", 2);
+  EXPECT_FALSE(q.Save());
+  Log::RemoveSink(sink);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("nested deeper than 64 levels"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("cannot create"), std::string::npos) << errors[1];
+  EXPECT_NE(errors[1].find("Not a directory"), std::string::npos) << errors[1];
 }
 
 TEST(Resources, RootsAreTriedInOrderAndExtensionsAreOptional) {

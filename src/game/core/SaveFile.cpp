@@ -1,23 +1,19 @@
-// Serialising, encoding and atomically writing the player record, and reading it back with repairs.
+// Serialising, encoding and durably writing the player record, and reading it back with repairs.
 #include "game/core/SaveFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/DurableFile.h"
+#include "engine/JsonText.h"
 #include "game/core/Base64.h"
 #include "game/core/ContentError.h"
 #include "game/core/RecordBounds.h"
-#include "engine/JsonText.h"
 
 namespace SaveFile {
 namespace {
@@ -413,42 +409,12 @@ std::optional<MyInfo> Decode(std::string_view fileText, std::string* why, std::v
 }
 
 bool Save(const MyInfo& info, const std::filesystem::path& file, std::string* failure) {
-    const std::string text = Encode(info);
-    const std::string target = file.string();
-    const std::string temp = target + ".tmp";
-    auto report = [&](std::string line) {
-        if (failure) *failure = std::move(line);
-        else ErrorLog::Write(line);
-        return false;
-    };
-    auto error = [&](const char* what) {
-        std::string line = "save failed: " + std::string(what) + " " + temp + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return report(std::move(line));
-    };
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return report("save failed: cannot create " + temp + ": " + std::strerror(errno));
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            errno = err;
-            return error("cannot write");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return error("cannot flush");
-    }
-    if (::close(fd) != 0) return error("cannot close");
-    if (::rename(temp.c_str(), target.c_str()) != 0) return error("cannot rename into place");
-    return true;
+    std::string why;
+    if (eng::ReplaceFileDurably(file, Encode(info), &why)) return true;
+    std::string line = "save failed: " + why;
+    if (failure) *failure = std::move(line);
+    else ErrorLog::Write(line);
+    return false;
 }
 
 bool ReadText(const std::filesystem::path& file, std::string& text) {

@@ -32,10 +32,11 @@ std::optional<MyInfo> FromJson(std::string_view json, std::string* why = nullptr
 std::optional<MyInfo> Decode(std::string_view fileText, std::string* why = nullptr,
                              std::vector<std::string>* clamped = nullptr);
 
-// Writes the record to `file`, replacing it atomically: the text goes to a temporary file in the same
-// folder, is flushed to disk and then renamed over the old file, so a crash mid-write never leaves a
-// truncated save. Returns false when the write failed; the old file is then untouched. The reason is
-// put in `failure` when given (a writer thread reports it later), otherwise logged as an error line.
+// Writes the record to `file`, replacing it durably (eng::ReplaceFileDurably): the text goes to a
+// temporary file of a name unique to this writer in the same folder, is synced to disk, renamed over the
+// old file, and the folder is synced, so neither a crash nor a power cut leaves a truncated or lost save.
+// Returns false when the write failed; the old file is then untouched. The reason is put in `failure`
+// when given (a writer thread reports it later), otherwise logged as an error line.
 bool Save(const MyInfo& info, const std::filesystem::path& file, std::string* failure = nullptr);
 
 // Reads a save file's text, at most one byte past RecordBounds::kMaxFileBytes (enough for Decode to

@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/Log.h"
+#include "engine/Routine.h"
 #include "game/audio/SettingPanel.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
@@ -137,10 +139,27 @@ void ChapterScreen(GameManager& gm) {
     gm.ChapterBtnClick();
 }
 
+// Saving in a loop, for the crash checks: every frame the record's kept counter `maxStage` (which no
+// rule reads) goes up by one and the record is handed to the save writer; every third frame the game
+// waits until it is on disk and logs "save done N". A process killed at any moment must leave a file
+// that decodes and holds at least the last N it logged. The count goes on from the loaded record.
+eng::Routine SaveLoopCor(GameManager& gm) {
+    for (int frame = 1;; ++frame) {
+        gm.myInfo.maxStage += 1;
+        gm.SaveMyInfo();
+        if (frame % 3 == 0 && gm.WaitForSave())
+            eng::Log::Info("save done " + std::to_string(gm.myInfo.maxStage));
+        co_await eng::NextFrame();
+    }
+}
+
+void SaveLoop(GameManager& gm) { gm.StartRoutine(SaveLoopCor(gm)); }
+
 const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
         {"fresh", Fresh}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
         {"merge", Merge}, {"clear", Clear}, {"settings", Settings}, {"languages", Languages},
+        {"saves", SaveLoop},
     };
     return table;
 }

@@ -1,8 +1,10 @@
 // The save file: exact round trips, key order, stable bytes, older shapes, damaged files, atomic writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/DurableFile.h"
 #include "game/core/Base64.h"
 #include "game/core/CoreTestSupport.h"
 #include "game/core/SaveFile.h"
@@ -155,16 +157,24 @@ TEST(SaveFile, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
     const auto file = dir / SaveFile::kFileName;
     MyInfo m;
     ASSERT_TRUE(SaveFile::Save(m, file));
-    // A temporary file left by a crash mid-write neither disturbs loading nor blocks the next save.
-    WriteAll(dir / "myinfo.txt.tmp", "half a sa");
+    // A temporary file left by a writer killed mid-write neither disturbs loading nor blocks the next
+    // save; the folder's owner clears such leftovers.
+    WriteAll(dir / "myinfo.txt.tmp-1-0", "half a sa");
     EXPECT_EQ(SaveFile::Load(file, {}).kind, SaveFile::LoadResult::Kind::Loaded);
     m.stage = 9;
     ASSERT_TRUE(SaveFile::Save(m, file));
     EXPECT_EQ(SaveFile::Load(file, {}).info.stage, 9);
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"myinfo.txt"}));
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"myinfo.txt", "myinfo.txt.tmp-1-0"}));
+    WriteAll(dir / "myinfo.txt.bad-20240101-000000", "kept aside");
+    EXPECT_EQ(eng::RemoveLeftoverTemporaries(file), 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"myinfo.txt", "myinfo.txt.bad-20240101-000000"}));
 }
 
 TEST(SaveFile, FailedWriteIsReportedAndKeepsTheOldFile) {
@@ -178,7 +188,8 @@ TEST(SaveFile, FailedWriteIsReportedAndKeepsTheOldFile) {
     std::filesystem::create_directories(blocked / "inside");
     EXPECT_FALSE(SaveFile::Save(MyInfo{}, blocked));
     EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "blocked.tmp"));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("blocked.tmp"), std::string::npos) << e.path();
 }
 
 // Older files: members missing take defaults, short arrays are padded, long ones kept.

@@ -2,8 +2,11 @@
 // logged on the caller's thread, and nothing handed over is lost when the writer goes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "game/core/CoreTestSupport.h"
 #include "game/core/SaveFile.h"
@@ -38,7 +41,9 @@ TEST_P(SaveWriterModes, TheNewestOfManyRecordsIsWhatTheFileHolds) {
     EXPECT_EQ(CashOnDisk(file), 300);
     // Every record was either written or replaced by a newer one before its turn.
     EXPECT_EQ(writer.Written() + writer.Skipped(), 300u);
-    EXPECT_FALSE(std::filesystem::exists(dir / "myinfo.txt.tmp"));
+    // Nothing but the save itself is left in the folder (no temporary).
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{}),
+              1);
 }
 
 TEST_P(SaveWriterModes, AFailedWriteIsLoggedAndTheNextOneSucceeds) {
@@ -96,6 +101,36 @@ TEST(SaveWriter, AWriteFailingAfterTheCallerMovedOnIsLoggedAtTheNextSubmit) {
     EXPECT_TRUE(errors.Contains("cannot rename into place"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "blocked" / "inside"));
     EXPECT_TRUE(writer.Flush());
+}
+
+// Two writers of one file (two copies of the game, or a writer and a first-run save) each write their
+// own temporary: a reader meanwhile always finds one whole record, never a mix or a cut one.
+TEST(SaveWriter, TwoWritersOfOneFileNeverShareATemporary) {
+    TempDir dir;
+    const auto file = dir / SaveFile::kFileName;
+    ASSERT_TRUE(SaveFile::Save(RecordWithCash(0), file));
+    std::atomic<bool> done{false};
+    auto writeMany = [&](int base) {
+        for (int i = 1; i <= 150; ++i) SaveFile::Save(RecordWithCash(base + i), file);
+    };
+    int unreadable = 0, reads = 0;
+    std::thread reader([&] {
+        while (!done) {
+            ++reads;
+            if (CashOnDisk(file) < 0) ++unreadable;
+        }
+    });
+    std::thread a(writeMany, 1000), b(writeMany, 2000);
+    a.join();
+    b.join();
+    done = true;
+    reader.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(unreadable, 0);
+    const int last = CashOnDisk(file);
+    EXPECT_TRUE(last == 1150 || last == 2150) << last;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{}),
+              1);
 }
 
 }  // namespace

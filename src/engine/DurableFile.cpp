@@ -1,0 +1,111 @@
+// Durable file replacement with POSIX calls: write, fsync, rename, fsync of the folder.
+#include "engine/DurableFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace eng {
+namespace {
+
+std::string Reason(const char* step, const std::string& path, int err) {
+    return std::string(step) + " " + path + ": " + std::strerror(err);
+}
+
+bool Fail(std::string* why, std::string line) {
+    if (why) *why = std::move(line);
+    return false;
+}
+
+std::string TemporaryPrefix(const std::filesystem::path& file) {
+    return file.filename().string() + ".tmp-";
+}
+
+// Opens a new temporary beside `file`, named after this process and a counter. O_EXCL keeps a leftover
+// of an earlier process that had the same id from being reused.
+int CreateTemporary(const std::filesystem::path& file, std::string& temp) {
+    static std::atomic<unsigned long> counter{0};
+    const std::string base = file.string() + ".tmp-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = base + std::to_string(counter.fetch_add(1));
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Syncs the folder holding `file`, so a rename in it is on disk. A file system that cannot sync a
+// folder (EINVAL) gives no more durability than it already has.
+bool SyncFolder(const std::filesystem::path& file, std::string* why) {
+#ifdef __EMSCRIPTEN__
+    (void)file;
+    (void)why;
+    return true;
+#else
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return Fail(why, Reason("cannot open the folder", folder.string(), errno));
+    const bool ok = ::fsync(dfd) == 0 || errno == EINVAL;
+    const int err = errno;
+    ::close(dfd);
+    if (!ok) return Fail(why, Reason("cannot sync the folder", folder.string(), err));
+    return true;
+#endif
+}
+
+}  // namespace
+
+bool ReplaceFileDurably(const std::filesystem::path& file, std::string_view bytes, std::string* why) {
+    std::string temp;
+    int fd = CreateTemporary(file, temp);
+    if (fd < 0) return Fail(why, Reason("cannot create", temp, errno));
+    auto abandon = [&](const char* step) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return Fail(why, Reason(step, temp, err));
+    };
+    if (!WriteAll(fd, bytes)) return abandon("cannot write");
+    if (::fsync(fd) != 0) return abandon("cannot flush");
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon("cannot close");
+    if (::rename(temp.c_str(), file.c_str()) != 0) return abandon("cannot rename into place");
+    return SyncFolder(file, why);
+}
+
+int RemoveLeftoverTemporaries(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = TemporaryPrefix(file);
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code rm;
+        if (it->is_regular_file(rm) && std::filesystem::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace eng

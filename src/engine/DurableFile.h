@@ -1,0 +1,23 @@
+// Replacing a small file so that a crash or a power cut leaves either the old or the new content, whole.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Replaces `file` with `bytes`: they go to a temporary file in the same folder whose name is unique to
+// this writer ("<name>.tmp-<process>-<n>", so two writers never share one), which is synced to disk and
+// renamed over `file`; then the folder is synced, so the rename itself survives a power cut.
+// Returns false with a one-line reason in `why` (the step, the path and the system's reason); when the
+// write fails before the rename, the old file is untouched and the temporary removed. A failed folder
+// sync is reported too: the new content is in place but might not survive a power cut.
+bool ReplaceFileDurably(const std::filesystem::path& file, std::string_view bytes, std::string* why);
+
+// Removes the temporaries that writers of `file` left behind when they were killed mid-write. Only the
+// owner of the folder (see FolderLock) may call it, when no write of its own is under way. Returns how
+// many were removed.
+int RemoveLeftoverTemporaries(const std::filesystem::path& file);
+
+}  // namespace eng
