@@ -4,7 +4,10 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SettingPanel.h"
 #include "game/core/GameManager.h"
+#include "game/shop/BGPanel.h"
+#include "game/shop/ShopPanel.h"
 #include "game/stages/ChapterPanel.h"
+#include "game/stages/RebirthPanel.h"
 #include "game/ui/GameClosePanel.h"
 #include "game/ui/Panel.h"
 
@@ -14,11 +17,12 @@ void PlayButton() {
 }
 }  // namespace
 
-// The background, collection, shop, chapter and boost screens come with their own subsystems; until
-// then an open button answers with its sound and nothing more.
+// The collection and boost screens come with their own subsystems; until then their buttons answer
+// with their sound and nothing more.
 void GameManager::BGBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
+  if (bGPanel) bGPanel->SetActive(true);
 }
 
 void GameManager::BoostBtnClick(int /*id*/) {
@@ -34,6 +38,10 @@ void GameManager::CatBtnClick() {
 void GameManager::ShopBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
+  if (shopPanel) {
+    shopPanel->SetActive(true);
+    shopPanel->ShopOpen(0);
+  }
 }
 
 void GameManager::ChapterBtnClick() {
@@ -48,13 +56,20 @@ void GameManager::SettingBtnClick() {
 }
 
 void GameManager::OnEscBtnClick() {
-  // The rebirth panel, when it exists, swallows the back key here.
+  if (rebirthPanel && rebirthPanel->activeSelf()) return;
   if (!panels.empty()) {
     panels.back()->Close();
     return;
   }
-  // The full screens (shop, cat collection, background, chapter) are hidden here, in that order,
-  // once they exist.
+  // The full screens, in this order: shop, cat collection (once it exists), background, chapter.
+  if (shopPanel && shopPanel->activeSelf()) {
+    shopPanel->SetActive(false);
+    return;
+  }
+  if (bGPanel && bGPanel->activeSelf()) {
+    bGPanel->SetActive(false);
+    return;
+  }
   if (chapterPanel && chapterPanel->activeSelf()) {
     chapterPanel->SetActive(false);
     return;

@@ -80,6 +80,7 @@ void GameManager::LoadSceneSettings() {
   } else {
     settings = SceneSettings::FromText(*text, SceneSettings::kResourcePath, errors);
   }
+  sceneSettings = std::make_shared<SceneSettings>(settings);
   star = settings.star;
   diamond = settings.diamond;
   hpIncrease = settings.hpIncrease;
@@ -171,7 +172,8 @@ void GameManager::FirstRun() {
   myInfo.freeboxTime = DateTimeToArr(currentTime);
   dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
   freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
-  // Fresh day-shop offers (SetDayShopNewItem) are drawn here once the day shop exists.
+  // No day-shop offers are drawn here: the early restart that always follows a first run gives the
+  // default offers back, which stay until the first day change.
   hasRecord = true;
   SaveMyInfo();
 }
@@ -230,7 +232,8 @@ void GameManager::Awake() {
   if (RecordRules::NeedsEarlyRestart(myInfo)) RecordRules::EarlyRestart(myInfo, star, diamond);
 
   // Here, once the board exists: enable the summon button's input when stage > 1 or after a rebirth.
-  // Here, once rebirth exists: finish an unfinished rebirth (isRebirth = 1), or pause behind its panel.
+  // An unfinished rebirth (isRebirth = 1) is finished, or waits behind its panel, at scene start,
+  // once its panel exists (ResumeRebirthAtStart).
 
   ApplyVolumes();
   dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
@@ -243,7 +246,7 @@ void GameManager::Awake() {
   BuildBoard();  // the board's objects and pools, before the map places its slots
   LoadMap();
   BuildStages();  // the stage row, reward gauge, boss-fight button, chapter screen, skill effects
-  //   SetBG() joins here with the backgrounds;
+  // SetBG() runs once the main screen and the background view exist (InGameScene).
   ShowStagesAtStart();  // SetStageDesc(), the boss-fight sign and the stage descriptions' colours
   SetFieldSlot();
   SetMakeSlot();
@@ -266,8 +269,11 @@ void GameManager::Awake() {
 void GameManager::Start() {
   // CheckTime() (offline bonus and day change) joins here with the clock.
   SetText();
+  // A rebirth announced before the app ended: carried out now, or the panel again.
+  ResumeRebirthAtStart();
   // The reward gauge by stage mod 5 and the stage loop launched at the end of this frame.
   StartStagesAtSceneStart();
+  StartRoutine(ShopNewMarkCor());
   // Then, as their subsystems land: the one-second clock routine, NewImageCor, CheckBox / CheckItem
   // and the game speed from the fast boost.
 }

@@ -40,8 +40,13 @@ class CatSlot;
 class Cat;
 class Enemy;
 class Map;
+class SceneSettings;
+class ShopPanel;
+class BGPanel;
+class RebirthPanel;
 namespace eng {
 class Label;
+class Sprite;
 }  // namespace eng
 
 // The version text of this build; a record written by another version gets the version repair.
@@ -143,6 +148,8 @@ class GameManager : public eng::Object {
   // Reads the scene settings; a missing or malformed file or key is a content error (logged) and the
   // member keeps its neutral value.
   void LoadSceneSettings();
+  // The parsed settings, for subsystems that read keys of their own (never null after the creation step).
+  std::shared_ptr<const SceneSettings> sceneSettings;
 
   // --- start-up values ---
   eng::Vec3 makeVector{1.414f, 1.414f, 1.414f};  // scale of a cat as it is summoned
@@ -321,6 +328,18 @@ class GameManager : public eng::Object {
   void ShowStagesAtStart();       // the row, its colours and the boss-fight sign as stored
   void StartStagesAtSceneStart(); // the reward gauge, and the stage loop at the end of the first frame
   void StopStages();              // unsubscribes the boss-fight sign (destruction)
+  // Rebirth (stages/GameManager.Rebirth.cpp): the panel at lastStage, and the reset once its legend
+  // boxes are opened: stage 1 of chapter 0, an empty board, basic summon values and upgrade cards,
+  // +2000 diamonds; cards, currencies and the collection carry over.
+  RebirthPanel* rebirthPanel = nullptr;
+  void Rebirth();
+  // Shows the rebirth panel (at lastStage, and at start-up while a rebirth waits for its boxes).
+  void ShowRebirthPanel();
+  // Carries an announced rebirth on: the next legend box, or the reset once none is left.
+  void ContinueRebirth();
+  // The start-up step of an announced rebirth: the reset at once when no box is left, else the game
+  // waits behind the panel again.
+  void ResumeRebirthAtStart();
   int fightSignSubscription = 0;  // ChangeFightBossSign on TextManager::UpdateTextFont
 
   // --- rewards and counters (shop/) ---
@@ -331,6 +350,26 @@ class GameManager : public eng::Object {
   void FlyProc(int value, int id, eng::Object* startPos);
   void StarProc(int value);          // the stars of a stage clear
   void BigTextProc(const std::string& str);  // the big centred announcement
+
+  // --- shop, day shop and backgrounds (shop/) ---
+  ShopPanel* shopPanel = nullptr;
+  BGPanel* bGPanel = nullptr;
+  std::vector<std::string> bgSprites;  // the background pictures by id
+  eng::Sprite* mainBackground = nullptr;
+  std::vector<eng::Image*> bgs;        // further images that show the chosen background
+  // Card ids (decimal) the day shop draws from: entry i of a rarity list is that rarity's kind of the
+  // i-th element; itemList holds upgrade card ids.
+  std::vector<std::string> normalList, rareList, epicList, legendList, itemList;
+  void BuildShop();                    // the shop, day shop and background screens (creation step)
+  void SetBG();                        // every background picture shows preference "BG"
+  void SetDayShopNewItem();            // draws new day-shop offers into the record
+  void DayOff();                       // the day change: new offers, the free box's flag re-opened
+  // Opens a box the shop gave on the box panel (a bought box waits in its counter until then).
+  void OpenShopBox(int boxid);
+  // The shop button's new mark: the free box or the day-shop reset ready for 30 s.
+  bool ShopHasNew() const;
+  eng::Object* shopNewObj = nullptr;   // that mark, refreshed every 2 s by ShopNewMarkCor
+  eng::Routine ShopNewMarkCor();
 
   // --- boosts (boosts/) ---
 

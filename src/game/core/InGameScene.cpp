@@ -12,6 +12,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SettingPanel.h"
 #include "game/localisation/TextManager.h"
+#include "game/stages/RebirthPanel.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/FadeText.h"
 #include "game/ui/GameClosePanel.h"
@@ -58,6 +59,10 @@ void BuildInGameScene(eng::Scene& scene, const GameServices& services) {
         gm->maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
     gm->settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
     gm->gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
+    // The shop, day shop and background screens, then the chosen background everywhere it shows.
+    gm->BuildShop();
+    gm->SetBG();
+    gm->rebirthPanel = RebirthPanel::Make(scene, scene.CanvasRoot());
 }
 
 void RegisterInGameScene(eng::App& app, const GameServices& services) {

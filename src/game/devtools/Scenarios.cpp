@@ -14,6 +14,7 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
+#include "game/devtools/ShopScenarios.h"
 
 namespace devtools {
 namespace {
@@ -170,6 +171,7 @@ const std::vector<std::string>& ScenarioNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (const auto& [name, fn] : Table()) n.push_back(name);
+        for (const auto& [name, fn] : ShopScenarios()) n.push_back(name);
         return n;
     }();
     return names;
@@ -181,11 +183,12 @@ bool IsScenario(const std::string& name) {
 }
 
 bool ApplyScenario(GameManager& gm, const std::string& name) {
-    for (const auto& [n, fn] : Table())
-        if (n == name) {
-            fn(gm);
-            return true;
-        }
+    for (const auto* table : {&Table(), &ShopScenarios()})
+        for (const auto& [n, fn] : *table)
+            if (n == name) {
+                fn(gm);
+                return true;
+            }
     return false;
 }
 

@@ -89,7 +89,7 @@ void GameManager::StageClear() {
 
     const bool bossButtonShown = stageView && stageView->bossFightBtn->activeSelf();
     if (myInfo.stage <= 50 && !bossButtonShown && (myInfo.stage < 6 || cleared % 5 == 0)) FieldSlotOpen();
-    // Arriving at lastStage offers the rebirth; its panel comes with the rebirth screens.
+    if (lastStage == myInfo.stage) ShowRebirthPanel();
 
     for (Cat* cat : makeCats)
         if (cat && !cat->isMakeSlot) cat->CheckAttackRoutine();

@@ -1,0 +1,97 @@
+// Helpers shared by the shop's screens.
+#include "game/shop/ShopKit.h"
+
+#include <charconv>
+#include <functional>
+
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/audio/AudioManager.h"
+#include "game/ui/UiKit.h"
+
+namespace shopkit {
+
+void PlayButton() {
+    if (auto* am = AudioManager::Instance) am->PlaySound("Button", 1);
+}
+
+std::string Text(TextType type, int row) {
+    return TextManager::Instance ? TextManager::Instance->Get(type, row) : std::string();
+}
+
+const char* CurrencyPicture(int priceType) {
+    return priceType == 0 ? "icon/star" : "icon/dia";
+}
+
+eng::Color CurrencyColor(int priceType) {
+    return priceType == 0 ? kStarColor : kDiaColor;
+}
+
+void ShowCurrency(eng::Scene& scene, eng::Image& image, int priceType) {
+    ui::SetPicture(scene, image, CurrencyPicture(priceType), CurrencyColor(priceType), eng::Shape::Circle);
+}
+
+std::string ItemPicture(const std::string& itemID) {
+    if (itemID == "star") return "icon/star_pile";
+    if (itemID == "dia") return "icon/dia_pile";
+    if (itemID == "free") return "box/0";
+    if (itemID == "gold") return "box/1";
+    if (itemID == "diamond") return "box/2";
+    if (itemID == "legend") return "box/3";
+    int id = -1;
+    auto [ptr, ec] = std::from_chars(itemID.data(), itemID.data() + itemID.size(), id);
+    if (ec != std::errc() || ptr != itemID.data() + itemID.size() || id < 0 || id > 27) return "";
+    return id >= 24 ? "card/upgrade/" + std::to_string(id - 24) : "cat/" + std::to_string(id);
+}
+
+std::string CardName(int cardID) {
+    return cardID > 23 ? Text(TextType::upgrade, cardID - 24) : Text(TextType::cat, cardID);
+}
+
+eng::Object* CloseButton(eng::Scene& scene, eng::Object* parent, eng::Vec2 pos, std::function<void()> onClick) {
+    auto close = ui::MakeButton(scene, parent, "XBtn", {90, 90}, kRed, "ui/close", std::move(onClick),
+                                ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
+    close.object->localPosition = {pos.x, pos.y, 0};
+    return close.object;
+}
+
+void Frame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size) {
+    auto* frame = panel->Add<eng::Image>();
+    frame->size = size;
+    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
+    frame->cornerRadius = 0.1f;
+}
+
+eng::Label* Counter(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos,
+                    int priceType) {
+    auto* root = ui::MakeImage(scene, parent, name, {220, 70}, eng::Color{0.16f, 0.11f, 0.2f, 0.8f}, "",
+                               eng::Shape::RoundedRect);
+    root->Get<eng::Image>()->cornerRadius = 0.5f;
+    root->Get<eng::Image>()->raycastTarget = false;
+    root->localPosition = {pos.x, pos.y, 0};
+    auto* icon = ui::MakeImage(scene, root, name + "Icon", {72, 72}, CurrencyColor(priceType),
+                               CurrencyPicture(priceType), eng::Shape::Circle);
+    icon->localPosition = {-90, 0, 0};
+    icon->Get<eng::Image>()->raycastTarget = false;
+    auto* label = ui::MakeLabel(scene, root, name + "Text", "0", 40, eng::Color::White(),
+                                eng::TextStyle::Outline, {150, 64});
+    label->outlineColor = ui::kInk;
+    label->owner->localPosition = {22, 0, 0};
+    return label;
+}
+
+}  // namespace shopkit
+
+namespace shopkit {
+
+bool HasAdverts() {
+    // The free box and the day-shop reset are paid by a rewarded advert; they join the advert service
+    // when it exists in the scene.
+    return false;
+}
+
+void ShowAd(std::function<void()> reward) {
+    (void)reward;
+}
+
+}  // namespace shopkit

@@ -1,0 +1,69 @@
+// The warning pop-up.
+#include "game/shop/WarningPanel.h"
+
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/shop/ShopKit.h"
+#include "game/shop/ShopPanel.h"
+#include "game/ui/UiKit.h"
+
+WarningPanel* WarningPanel::Make(eng::Scene& scene, eng::Object* parent) {
+    auto* p = scene.Create<WarningPanel>("WarningPanel", parent ? parent : scene.CanvasRoot());
+    shopkit::Frame(scene, p, {760, 440});
+    p->descText = ui::MakeLabel(scene, p, "DescText", "", 42, ui::kInk, eng::TextStyle::Plain, {640, 200});
+    p->descText->wrap = true;
+    p->descText->owner->localPosition = {0, 60, 0};
+    auto btn = ui::MakeButton(scene, p, "BuyBtn", {340, 100}, shopkit::kGold, "ui/button",
+                              [p] { p->BuyBtnClick(); }, " ", 40);
+    btn.object->localPosition = {0, -130, 0};
+    p->btnText = btn.label;
+    p->SetCloseButton(shopkit::CloseButton(scene, p, {350, 190}, nullptr)->Get<eng::Button>());
+    p->SetActive(false);
+    p->Arm();
+    if (!Instance) Instance = p;
+    return p;
+}
+
+void WarningPanel::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void WarningPanel::SetInfo(int warning) {
+    id = warning;
+    switch (warning) {
+        case 0:
+            descText->SetText(shopkit::Text(TextType::shop, 30));
+            btnText->SetText(shopkit::Text(TextType::shop, 31));
+            xBtn->owner->SetActive(true);
+            break;
+        case 1:
+            descText->SetText(shopkit::Text(TextType::shop, 33));
+            btnText->SetText(shopkit::Text(TextType::shop, 34));
+            xBtn->owner->SetActive(true);
+            break;
+        case 2:
+            descText->SetText(shopkit::Text(TextType::other, 15));
+            btnText->SetText(shopkit::Text(TextType::shop, 0));
+            xBtn->owner->SetActive(false);
+            break;
+        default:
+            break;
+    }
+    if (activeSelf()) {
+        // Shown again with new content: come to the front once more.
+        SetActive(false);
+    }
+    SetActive(true);
+}
+
+void WarningPanel::BuyBtnClick() {
+    if (isClick) return;
+    shopkit::PlayButton();
+    if (id == 0) {
+        if (auto* shop = ShopPanel::Instance) {
+            shop->SetActive(true);
+            shop->ShopOpen(2);
+        }
+    }
+    SetActive(false);
+}

@@ -1,0 +1,25 @@
+// The warning pop-up: not enough stars (0), not enough diamonds (1), no advert available (2).
+#pragma once
+
+#include "game/ui/Panel.h"
+
+namespace eng {
+class Label;
+class Scene;
+}  // namespace eng
+
+class WarningPanel : public Panel {
+  public:
+    static inline WarningPanel* Instance = nullptr;  // the scene's warning, set when it is made
+
+    eng::Label* descText = nullptr;
+    eng::Label* btnText = nullptr;
+    int id = -1;  // the warning shown
+
+    static WarningPanel* Make(eng::Scene& scene, eng::Object* parent);
+    // Shows warning `id` with its message and button (an unknown id shows the panel unchanged).
+    void SetInfo(int id);
+    // The button: the stars warning opens the shop on its stars tab; then the warning hides.
+    void BuyBtnClick();
+    void OnDestroy() override;
+};
