@@ -76,6 +76,7 @@ BuyOkPanel* BuyOkPanel::Make(eng::Scene& scene, eng::Object* parent) {
                               [p] { p->BuyBtnClick(); }, " ", 46);
     buy.object->localPosition = {0, -210, 0};
     p->buyText = buy.label;
+    p->buyBtn = buy.button;
     p->buyText->owner->localPosition = {35, 0, 0};
     p->buyText->size = {240, 100};
     p->priceText = p->buyText;
@@ -141,11 +142,13 @@ void BuyOkPanel::OnEnable() {
     GetScene().tweens().Scale(this, 1.0f, 0.3f).Ease(openEase).Link(this);
     titleText->SetText(shopkit::Text(TextType::shop, 10));
     flashImage->owner->SetActive(false);
+    buyBtn->interactable = true;
 }
 
 void BuyOkPanel::BuyBtnClick() {
     auto* gm = GameManager::Instance;
-    if (!gm || isClick) return;  // a second tap while the panel closes buys nothing more
+    // One purchase per showing: a second tap while the flash fades or the panel closes buys nothing.
+    if (!gm || isClick || !buyBtn->interactable) return;
     MyInfo& info = gm->myInfo;
     const int card = ShopRules::CardId(info, itemID);
     const bool wasNew = card >= 0 && info.cardDatas[static_cast<size_t>(card)].level <= 1 &&
@@ -160,6 +163,7 @@ void BuyOkPanel::BuyBtnClick() {
         Close();
         return;
     }
+    buyBtn->interactable = false;
     // Paid and granted: a day offer is sold in the same step, then one save holds all of it.
     if (buyPanel && buyPanel->isDay) {
         const size_t day = static_cast<size_t>(buyPanel->dayid);
@@ -169,10 +173,8 @@ void BuyOkPanel::BuyBtnClick() {
     buyPanel = nullptr;
     gm->SaveMyInfo();
     gm->SetText();
-    if (auto* shop = ShopPanel::Instance) {
-        // The label shows the price paid at once; a bought amount then counts up.
-        shop->SetText();
-    }
+    // The label of the currency paid shows its new value at once; a bought amount then counts up.
+    if (auto* shop = ShopPanel::Instance) shop->ShowMoney(priceType);
     ShowGranted(itemID, itemCnt, wasNew);
 }
 

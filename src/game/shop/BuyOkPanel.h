@@ -7,6 +7,7 @@
 #include "game/ui/Panel.h"
 
 namespace eng {
+class Button;
 class Image;
 class Label;
 class Scene;
@@ -37,6 +38,7 @@ class BuyOkPanel : public Panel {
     eng::Label* nameText = nullptr;
     eng::Label* titleText = nullptr;
     eng::Label* buyText = nullptr;
+    eng::Button* buyBtn = nullptr;  // takes one purchase per showing of the panel
     PurchaseResultPanel* resultPanel = nullptr;
     BuyPanel* buyPanel = nullptr;  // the day-shop offer being bought, or none
     // The pending purchase.

@@ -260,12 +260,8 @@ void ShopPanel::ShopOpen(int tab) {
 void ShopPanel::SetText() {
     auto* gm = GameManager::Instance;
     if (!gm) return;
-    for (int k = 0; k < 2; ++k) {
-        StopRoutine(countUps_[static_cast<size_t>(k)]);
-        shown_[static_cast<size_t>(k)] = static_cast<float>(k == 0 ? gm->myInfo.star : gm->myInfo.diamond);
-    }
-    starText->SetText(std::to_string(gm->myInfo.star));
-    diaText->SetText(std::to_string(gm->myInfo.diamond));
+    ShowMoney(0);
+    ShowMoney(1);
     rewardinfoText->SetText(shopkit::Text(TextType::shop, 11));
     refreshText->SetText(shopkit::Text(TextType::shop, 8));
     for (size_t t = 0; t < btnTexts.size(); ++t) btnTexts[t]->SetText(shopkit::Text(TextType::shop, static_cast<int>(t) + 4));
@@ -276,6 +272,16 @@ void ShopPanel::SetText() {
         const bool money = offers[i]->itemID == "star" || offers[i]->itemID == "dia";
         offers[i]->Show(money ? offers[i]->itemName + " X" + std::to_string(offers[i]->cnt) : offers[i]->itemName);
     }
+}
+
+void ShopPanel::ShowMoney(int which) {
+    auto* gm = GameManager::Instance;
+    if (!gm || (which != 0 && which != 1)) return;
+    const auto idx = static_cast<size_t>(which);
+    StopRoutine(countUps_[idx]);
+    const int value = which == 0 ? gm->myInfo.star : gm->myInfo.diamond;
+    shown_[idx] = static_cast<float>(value);
+    (which == 0 ? starText : diaText)->SetText(std::to_string(value));
 }
 
 void ShopPanel::IncreaseMoney(int which) {

@@ -101,6 +101,8 @@ class ShopPanel : public eng::Object {
     void ShopOpen(int tab);
     // Counts the star (0) or diamond (1) label up to the record's value in about half a second.
     void IncreaseMoney(int which);
+    // Shows the record's stars (0) or diamonds (1) at once.
+    void ShowMoney(int which);
     void SetText();
     void xBtnClick();
     void BuyPanelClick();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 
 namespace ShopRules {
@@ -33,24 +34,33 @@ int NewCntIndex(int cardID) {
     return cardID >= 24 ? 0 : cardID / 4 + 1;
 }
 
+namespace {
+
+// Adds a grant to a counter, held at the largest int rather than wrapping round.
+void AddHeld(int& counter, int cnt) {
+    counter = counter > INT_MAX - cnt ? INT_MAX : counter + cnt;
+}
+
+}  // namespace
+
 bool Grant(MyInfo& info, const std::string& itemID, int cnt) {
     if (!CanGrant(info, itemID) || cnt < 0) return false;
     if (itemID == "star") {
-        info.star += cnt;
+        AddHeld(info.star, cnt);
     } else if (itemID == "dia") {
-        info.diamond += cnt;
+        AddHeld(info.diamond, cnt);
     } else if (int box = BoxId(itemID); box >= 0) {
         // The box waits in its counter until the box panel opens it; the free box is opened at once.
-        if (box == 1) info.goldBoxCnt += 1;
-        if (box == 2) info.diaBoxCnt += 1;
-        if (box == 3) info.legendBoxCnt += 1;
+        if (box == 1) AddHeld(info.goldBoxCnt, 1);
+        if (box == 2) AddHeld(info.diaBoxCnt, 1);
+        if (box == 3) AddHeld(info.legendBoxCnt, 1);
     } else {
         CardData& card = info.cardDatas[static_cast<size_t>(CardId(info, itemID))];
         if (card.level <= 1 && card.curCnt == 0) {
             const size_t section = static_cast<size_t>(NewCntIndex(card.cardID));
             if (section < info.newCnt.size()) info.newCnt[section] += 1;
         }
-        card.curCnt += cnt;
+        AddHeld(card.curCnt, cnt);
     }
     return true;
 }

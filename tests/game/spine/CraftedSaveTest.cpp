@@ -13,12 +13,6 @@
 namespace purr {
 namespace {
 
-HarnessOptions WithRecord(const MyInfo& info) {
-    HarnessOptions o;
-    o.prepare = [info](const std::filesystem::path& dir) { WriteRecord(dir, info); };
-    return o;
-}
-
 bool NamesMember(Harness& h, const std::string& member) {
     for (const auto& line : h.ErrorLines())
         if (line.find("\"" + member + "\" was") != std::string::npos) return true;

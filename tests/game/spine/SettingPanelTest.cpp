@@ -15,12 +15,6 @@
 namespace purr {
 namespace {
 
-HarnessOptions WithRecord(const MyInfo& info) {
-    HarnessOptions o;
-    o.prepare = [info](const std::filesystem::path& dir) { WriteRecord(dir, info); };
-    return o;
-}
-
 TEST(SettingPanelTest, SlidersSetTheVolumesAndClosingSavesThem) {
     Harness h(WithRecord(SettledRecord()));
     auto* p = h.gm().settingPanel;

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/MyInfo.h"
 #include "game/core/SaveFile.h"
+#include "harness/Harness.h"
 
 namespace purr {
 
@@ -40,6 +41,13 @@ inline std::optional<MyInfo> ReadRecord(const std::filesystem::path& dir) {
 // process killed right now would leave.
 inline std::optional<MyInfo> ReadRecordOnDiskNow(const std::filesystem::path& dir) {
     return SaveFile::Decode(ReadBytesNow(dir / SaveFile::kFileName));
+}
+
+// Harness options that write `info` as the save before the launch.
+inline HarnessOptions WithRecord(const MyInfo& info) {
+    HarnessOptions o;
+    o.prepare = [info](const std::filesystem::path& dir) { WriteRecord(dir, info); };
+    return o;
 }
 
 // A record past the first three stages, written by this version, so no start-up rule touches it.

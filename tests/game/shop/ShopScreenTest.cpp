@@ -1,0 +1,222 @@
+// The shop and the background view on the real scene: purchases through the confirmation, the
+// warnings, day-shop offers sold once, and backgrounds bought, chosen and shown at start-up.
+#include <gtest/gtest.h>
+
+#include "engine/Prefs.h"
+#include "engine/Visuals.h"
+#include "game/core/GameManager.h"
+#include "game/shop/BGPanel.h"
+#include "game/shop/BuyOkPanel.h"
+#include "game/shop/DayShop.h"
+#include "game/shop/ShopPanel.h"
+#include "game/shop/WarningPanel.h"
+#include "game/spine/SpineTestUtil.h"
+#include "game/ui/MainScreen.h"
+#include "harness/Harness.h"
+
+namespace purr {
+namespace {
+
+// The star tab's offer `i` (after the three box offers) tapped and confirmed.
+void BuyStarOffer(Harness& h, size_t i) {
+    auto* shop = h.gm().shopPanel;
+    h.Tap(h.gm().mainScreen->shopBtn);
+    shop->ShopOpen(2);
+    h.RunFrames(2);
+    shop->offers.at(3 + i)->BuyBtnClick();
+    h.RunSeconds(0.4);
+    ASSERT_TRUE(shop->buyOkPanel->activeSelf());
+    shop->buyOkPanel->BuyBtnClick();
+}
+
+TEST(ShopScreenTest, ExactlyThePriceBuysAndTheSaveHoldsPaymentAndGrant) {
+    MyInfo info = SettledRecord();
+    info.star = 40;
+    info.diamond = 30;  // the first star offer costs 30 diamonds for 500 stars
+    Harness h(WithRecord(info));
+    BuyStarOffer(h, 0);
+    EXPECT_EQ(h.record().diamond, 0);
+    EXPECT_EQ(h.record().star, 540);
+    auto saved = ReadRecord(h.dataDir());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->diamond, 0);
+    EXPECT_EQ(saved->star, 540);
+    auto* shop = h.gm().shopPanel;
+    EXPECT_TRUE(shop->buyOkPanel->resultPanel->activeSelf());
+    // The star label counts up to the new total in about half a second.
+    h.RunRealSeconds(0.2);
+    EXPECT_LT(std::stoi(shop->starText->GetText()), 540);
+    h.RunRealSeconds(0.5);
+    EXPECT_EQ(shop->starText->GetText(), "540");
+}
+
+TEST(ShopScreenTest, OneShortWarnsAndTakesNothing) {
+    MyInfo info = SettledRecord();
+    info.star = 40;
+    info.diamond = 29;
+    Harness h(WithRecord(info));
+    BuyStarOffer(h, 0);
+    EXPECT_EQ(h.record().diamond, 29);
+    EXPECT_EQ(h.record().star, 40);
+    ASSERT_TRUE(WarningPanel::Instance->activeSelf());
+    EXPECT_EQ(WarningPanel::Instance->id, 1);
+    h.RunSeconds(0.5);
+    EXPECT_FALSE(h.gm().shopPanel->buyOkPanel->activeSelf());
+}
+
+TEST(ShopScreenTest, ASecondTapWhileTheConfirmationClosesBuysNothingMore) {
+    MyInfo info = SettledRecord();
+    info.diamond = 100;
+    Harness h(WithRecord(info));
+    BuyStarOffer(h, 0);
+    h.gm().shopPanel->buyOkPanel->BuyBtnClick();
+    EXPECT_EQ(h.record().diamond, 70);
+    EXPECT_EQ(h.record().star, info.star + 500);
+}
+
+TEST(ShopScreenTest, ABoughtBoxWaitsInItsCounter) {
+    MyInfo info = SettledRecord();
+    info.diamond = 120;
+    Harness h(WithRecord(info));
+    auto* shop = h.gm().shopPanel;
+    h.gm().ShopBtnClick();
+    shop->ShopOpen(1);
+    shop->offers.at(1)->BuyBtnClick();  // the diamond box, 120 diamonds
+    shop->buyOkPanel->BuyBtnClick();
+    EXPECT_EQ(h.record().diamond, 0);
+    EXPECT_EQ(h.record().diaBoxCnt, 1);
+    EXPECT_EQ(ReadRecord(h.dataDir())->diaBoxCnt, 1);
+}
+
+TEST(ShopScreenTest, ADayOfferIsSoldOnceAndStaysSoldAcrossARestart) {
+    MyInfo info = SettledRecord();
+    info.star = 120;
+    info.dayShopDatas[2] = DayShopData("9", 2, 0, 100);
+    info.cardDatas[9].curCnt = 0;
+    Harness h(WithRecord(info));
+    auto* shop = h.gm().shopPanel;
+    h.gm().ShopBtnClick();
+    h.RunFrames(2);
+    BuyPanel* offer = shop->dayShop->buyPanels[2];
+    EXPECT_EQ(offer->itemID, "9");
+    offer->BuyBtnClick();
+    shop->buyOkPanel->BuyBtnClick();
+    EXPECT_EQ(h.record().star, 20);
+    EXPECT_EQ(h.record().cardDatas[9].curCnt, 2);
+    EXPECT_EQ(h.record().newCnt[3], 1);
+    EXPECT_EQ(h.record().dayShopDatas[2].isSell, 1);
+    h.RunFrames(2);
+    EXPECT_TRUE(shop->dayShop->lockImages[2]->activeSelf());
+    h.ClearSounds();
+    offer->BuyBtnClick();  // sold: nothing, not even the sound
+    EXPECT_EQ(h.CountSound("Button"), 0);
+    h.Relaunch();
+    EXPECT_EQ(h.record().dayShopDatas[2].isSell, 1);
+    EXPECT_EQ(h.record().star, 20);
+}
+
+TEST(ShopScreenTest, TheGiftIsTakenAtOnceWithoutAPrice) {
+    MyInfo info = SettledRecord();
+    info.star = 10;
+    info.dayShopDatas[0] = DayShopData("star", 200, 0, 0);
+    Harness h(WithRecord(info));
+    auto* shop = h.gm().shopPanel;
+    h.gm().ShopBtnClick();
+    h.RunFrames(2);
+    shop->dayShop->buyPanels[0]->BuyBtnClick();
+    EXPECT_EQ(h.record().star, 210);
+    EXPECT_EQ(h.record().dayShopDatas[0].isSell, 1);
+    EXPECT_EQ(ReadRecord(h.dataDir())->star, 210);
+}
+
+TEST(ShopScreenTest, ADayOfferOfACardThatDoesNotExistTakesNoStars) {
+    MyInfo info = SettledRecord();
+    info.star = 500;
+    info.dayShopDatas[1] = DayShopData("31", 2, 0, 100);  // a damaged save
+    Harness h(WithRecord(info));
+    auto* shop = h.gm().shopPanel;
+    h.gm().ShopBtnClick();
+    h.RunFrames(2);
+    shop->dayShop->buyPanels[1]->BuyBtnClick();
+    shop->buyOkPanel->BuyBtnClick();
+    EXPECT_EQ(h.record().star, 500);
+    EXPECT_EQ(h.record().dayShopDatas[1].isSell, 0);
+}
+
+TEST(ShopScreenTest, TheShopPausesTheGameAndTheBackKeyClosesIt) {
+    Harness h(WithRecord(SettledRecord()));
+    h.gm().ShopBtnClick();
+    h.RunFrames(2);
+    EXPECT_TRUE(GameManager::isStop);
+    h.Back();
+    h.RunFrames(2);
+    EXPECT_FALSE(h.gm().shopPanel->activeSelf());
+    EXPECT_FALSE(GameManager::isStop);
+}
+
+TEST(BackgroundTest, ANewPlayerOwnsTheFirstBackgroundAndTheFrameMarksIt) {
+    Harness h(WithRecord(SettledRecord()));
+    h.gm().BGBtnClick();
+    auto* view = h.gm().bGPanel;
+    ASSERT_TRUE(view->activeSelf());
+    int locks = 0;
+    for (auto* e : view->bGSelectPanels) locks += e->lockObj->activeSelf() ? 1 : 0;
+    EXPECT_EQ(locks, 5);
+    EXPECT_EQ(view->outlineObj->GetParent(), view->bGSelectPanels[0]);
+}
+
+TEST(BackgroundTest, BuyingDoesNotChooseAndChoosingShowsItEverywhereAfterARestart) {
+    MyInfo info = SettledRecord();
+    info.diamond = 200;  // background 4 costs 200 diamonds
+    Harness h(WithRecord(info));
+    auto* view = h.gm().bGPanel;
+    h.gm().BGBtnClick();
+    BGSelectPanel* entry = view->bGSelectPanels[4];
+    entry->BuyBtnClick();
+    ASSERT_TRUE(view->bGBuyPanel->activeSelf());
+    view->bGBuyPanel->BuyBtnClick();
+    EXPECT_EQ(h.record().diamond, 0);
+    EXPECT_EQ(h.record().bgs[4], 1);
+    EXPECT_FALSE(entry->lockObj->activeSelf());
+    EXPECT_EQ(ReadRecord(h.dataDir())->bgs[4], 1);
+    EXPECT_EQ(view->outlineObj->GetParent(), view->bGSelectPanels[0]);  // bought, not chosen
+    EXPECT_EQ(h.gm().prefs().GetInt("BG", 0), 0);
+
+    entry->BtnClick();
+    EXPECT_EQ(h.gm().prefs().GetInt("BG", 0), 4);
+    EXPECT_EQ(view->outlineObj->GetParent(), entry);
+    EXPECT_EQ(h.gm().mainBackground->picture, "bg/4");
+    h.Relaunch();
+    EXPECT_EQ(h.gm().mainBackground->picture, "bg/4");
+}
+
+TEST(BackgroundTest, ShortOfStarsWarnsAndTheBuyPanelStays) {
+    MyInfo info = SettledRecord();
+    info.star = 2999;  // background 1 costs 3000 stars
+    Harness h(WithRecord(info));
+    auto* view = h.gm().bGPanel;
+    h.gm().BGBtnClick();
+    view->bGSelectPanels[1]->BuyBtnClick();
+    view->bGBuyPanel->BuyBtnClick();
+    EXPECT_EQ(h.record().star, 2999);
+    EXPECT_EQ(h.record().bgs[1], 0);
+    EXPECT_TRUE(view->bGBuyPanel->activeSelf());
+    ASSERT_TRUE(WarningPanel::Instance->activeSelf());
+    EXPECT_EQ(WarningPanel::Instance->id, 0);
+}
+
+TEST(BackgroundTest, AChoiceNamingNoBackgroundShowsTheFirst) {
+    HarnessOptions o = WithRecord(SettledRecord());
+    o.launch = false;
+    Harness h(o);
+    h.Launch();
+    h.gm().prefs().SetInt("BG", 2);
+    h.gm().SetBG();
+    EXPECT_EQ(h.gm().mainBackground->picture, "bg/2");
+    h.gm().prefs().SetInt("BG", 17);
+    h.gm().SetBG();
+    EXPECT_EQ(h.gm().mainBackground->picture, "bg/0");
+}
+
+}  // namespace
+}  // namespace purr

@@ -1,0 +1,173 @@
+// Rebirth on the real scene: the panel at the last stage, the legend boxes, the reset field by field,
+// the resume at start-up, and the enemies' hit points after one and two rebirths.
+#include <gtest/gtest.h>
+
+#include "game/board/CatSlot.h"
+#include "game/combat/Cat.h"
+#include "game/core/GameManager.h"
+#include "game/spine/SpineTestUtil.h"
+#include "game/stages/RebirthPanel.h"
+#include "harness/Harness.h"
+
+namespace purr {
+namespace {
+
+// A long run just before the last stage: a board, levelled upgrade cards, money and boxes.
+MyInfo LateRecord() {
+    MyInfo info = SettledRecord();
+    info.stage = 525;
+    info.chapter = 19;
+    info.cash = 98765;
+    info.star = 4321;
+    info.diamond = 55;
+    info.makeCash = 400;
+    info.makeGrade = 9;
+    info.dropCash = 101;
+    info.bossDropCash = 2030;
+    info.fieldSlotCnt = 12;
+    info.makeSlotCnt = 15;
+    info.unlockedTypeCnt = 6;
+    info.selectCats = {0, 4, 8, 12};
+    info.goldBoxCnt = 2;
+    info.enemyHpstr = "123456789012345678901234567890";
+    info.bossHpstr = "99999999999999999999999999999999";
+    info.stageDescs = {3, 1, 2, 5, 6};
+    info.cardDatas[5].level = 7;
+    info.cardDatas[5].curCnt = 3;
+    for (int id = 24; id < 28; ++id) {
+        info.cardDatas[static_cast<size_t>(id)].level = 5;
+        info.cardDatas[static_cast<size_t>(id)].curCnt = 4;
+        info.cardDatas[static_cast<size_t>(id)].maxCnt = 9;
+    }
+    info.slotDatas[0] = SlotData(0, 1, 4, 7);
+    info.slotDatas[15] = SlotData(15, 1, 8, 11);
+    return info;
+}
+
+TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
+    const MyInfo before = LateRecord();
+    Harness h(WithRecord(before));
+    GameManager& gm = h.gm();
+    h.RunFrames(2);
+    ASSERT_EQ(gm.makeCats.size(), 2u);
+    gm.itemList = {"24"};  // upgrade cards gone from the day shop's list come back
+    gm.myInfo.stage = gm.lastStage;
+    gm.ShowRebirthPanel();
+    h.RunSeconds(0.4);
+    EXPECT_EQ(gm.myInfo.legendBoxCnt, 4);
+    EXPECT_EQ(gm.myInfo.isRebirth, 1);
+    gm.rebirthPanel->OkBtnClick();
+
+    const MyInfo& r = gm.myInfo;
+    EXPECT_EQ(r.isRebirth, 0);
+    EXPECT_EQ(r.rebirthCnt, before.rebirthCnt + 1);
+    EXPECT_EQ(r.chapter, 0);
+    EXPECT_EQ(r.stage, 1);
+    EXPECT_EQ(r.cash, 16);
+    EXPECT_EQ(r.makeCash, 4);
+    EXPECT_EQ(r.makeGrade, 1);
+    EXPECT_EQ(r.diamond, before.diamond + 2000);
+    EXPECT_EQ(r.enemyHpstr, "20");
+    EXPECT_EQ(r.bossHpstr, "200");
+    EXPECT_EQ(gm.enemyHp.ToString(), "20");
+    EXPECT_EQ(gm.bossHp.ToString(), "200");
+    EXPECT_EQ(r.fieldSlotCnt, 1);
+    EXPECT_EQ(r.makeSlotCnt, 9);
+    EXPECT_TRUE(gm.makeCats.empty());
+    for (CatSlot* slot : gm.allSlots) EXPECT_EQ(slot->cat, nullptr);
+    ASSERT_EQ(r.slotDatas.size(), 27u);
+    for (int i = 0; i < 27; ++i) EXPECT_EQ(r.slotDatas[static_cast<size_t>(i)], SlotData(i, 0, 0, 0));
+    const int maxCnts[] = {3, 4, 2, 2};
+    for (int id = 24; id < 28; ++id) {
+        const CardData& c = r.cardDatas[static_cast<size_t>(id)];
+        EXPECT_EQ(c.level, 1) << id;
+        EXPECT_EQ(c.curCnt, 1) << id;
+        EXPECT_EQ(c.maxCnt, maxCnts[id - 24]) << id;
+    }
+    EXPECT_EQ(r.makePercent, 12);
+    EXPECT_EQ(r.unionPercent, 12);
+    EXPECT_EQ(gm.itemList, (std::vector<std::string>{"24", "25", "26", "27"}));
+    // Carried over unchanged.
+    EXPECT_EQ(r.star, before.star);
+    EXPECT_EQ(r.cardDatas[5], before.cardDatas[5]);
+    EXPECT_EQ(r.goldBoxCnt, before.goldBoxCnt);
+    EXPECT_EQ(r.dropCash, before.dropCash);
+    EXPECT_EQ(r.bossDropCash, before.bossDropCash);
+    EXPECT_EQ(r.unlockedTypeCnt, before.unlockedTypeCnt);
+    EXPECT_EQ(r.selectCats, before.selectCats);
+    EXPECT_EQ(r.stageDescs, before.stageDescs);
+    EXPECT_EQ(r.tutorial, before.tutorial);
+    // Saved at once.
+    auto saved = ReadRecord(h.dataDir());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->rebirthCnt, before.rebirthCnt + 1);
+    EXPECT_EQ(saved->stage, 1);
+    EXPECT_EQ(saved->slotDatas, r.slotDatas);
+}
+
+TEST(RebirthTest, PendingLegendBoxesAreNotToppedUp) {
+    MyInfo info = LateRecord();
+    info.legendBoxCnt = 2;
+    Harness h(WithRecord(info));
+    h.RunFrames(2);
+    h.gm().ShowRebirthPanel();
+    EXPECT_EQ(h.gm().myInfo.legendBoxCnt, 2);
+}
+
+TEST(RebirthTest, ClearingTheStageBeforeTheLastOneAnnouncesTheRebirth) {
+    MyInfo info = LateRecord();
+    Harness h(WithRecord(info));
+    h.RunFrames(2);
+    GameManager& gm = h.gm();
+    gm.myInfo.stage = gm.lastStage - 1;
+    gm.StageClear();
+    EXPECT_TRUE(gm.rebirthPanel->activeSelf());
+    EXPECT_EQ(ReadRecord(h.dataDir())->isRebirth, 1);
+    // The back key does not dismiss it, nor does a tap beside it.
+    h.RunSeconds(0.5);
+    h.Back();
+    h.RunSeconds(0.5);
+    EXPECT_TRUE(gm.rebirthPanel->activeSelf());
+    EXPECT_TRUE(GameManager::isStop);
+}
+
+TEST(RebirthTest, AnAnnouncedRebirthResumesAtTheNextStart) {
+    struct Case {
+        int legendBoxCnt;
+        bool panelShown;
+        int rebirthCnt, stage;
+    };
+    for (const Case c : {Case{0, false, 2, 1}, Case{3, true, 1, 526}}) {
+        MyInfo info = LateRecord();
+        info.rebirthCnt = 1;
+        info.stage = 526;
+        info.isRebirth = 1;
+        info.legendBoxCnt = c.legendBoxCnt;
+        Harness h(WithRecord(info));
+        h.RunFrames(2);
+        EXPECT_EQ(h.gm().rebirthPanel->activeSelf(), c.panelShown) << c.legendBoxCnt;
+        EXPECT_EQ(GameManager::isStop, c.panelShown) << c.legendBoxCnt;
+        EXPECT_EQ(h.record().isRebirth, c.panelShown ? 1 : 0) << c.legendBoxCnt;
+        EXPECT_EQ(h.record().rebirthCnt, c.rebirthCnt) << c.legendBoxCnt;
+        EXPECT_EQ(h.record().stage, c.stage) << c.legendBoxCnt;
+        EXPECT_EQ(h.record().legendBoxCnt, c.legendBoxCnt) << c.legendBoxCnt;
+    }
+}
+
+TEST(RebirthTest, EnemiesAreTougherAfterEveryRebirth) {
+    Harness h(WithRecord(LateRecord()));
+    h.RunFrames(2);
+    GameManager& gm = h.gm();
+    for (int n = 1; n <= 2; ++n) {
+        gm.myInfo.stage = gm.lastStage;
+        gm.ShowRebirthPanel();
+        gm.rebirthPanel->OkBtnClick();
+        h.RunSeconds(0.5);
+        ASSERT_EQ(gm.myInfo.rebirthCnt, n);
+        EXPECT_EQ(gm.SpawnEnemyHp().ToString(), std::to_string(80 * n)) << n;
+        EXPECT_EQ(gm.SpawnBossHp().ToString(), std::to_string(1000 * n)) << n;
+    }
+}
+
+}  // namespace
+}  // namespace purr
