@@ -11,6 +11,7 @@
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopRules.h"
 #include "game/shop/WarningPanel.h"
+#include "game/ui/Anchors.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -115,7 +116,7 @@ ShopPanel* ShopPanel::Make(eng::Scene& scene, eng::Object* parent, const std::ve
                            const std::vector<ShopOffer>& starOffers) {
     auto* s = scene.Create<ShopPanel>("ShopPanel", parent);
     if (!Instance) Instance = s;
-    ui::MakeImage(scene, s, "Back", {4000, 1400}, shopkit::kBackdrop, "", eng::Shape::Rect);
+    ui::MakeImage(scene, s, "Back", ui::kFullScreen, shopkit::kBackdrop, "", eng::Shape::Rect);
     s->titleText = ui::MakeLabel(scene, s, "TitleText", "", 60, eng::Color::White(), eng::TextStyle::Outline,
                                  {600, 90});
     s->titleText->outlineColor = ui::kInk;
