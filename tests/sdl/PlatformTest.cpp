@@ -20,6 +20,7 @@
 #include "engine/Visuals.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/TextRenderer.h"
+#include "platform/sdl/X11Window.h"
 #include "EnvVar.h"
 
 namespace sdl {
@@ -498,6 +499,57 @@ TEST_F(PlatformTest, ANarrowWindowShowsTheGameLetterboxedAndMeasuresTouchesFromT
     ResizeWindow(1000, 600);
     EXPECT_EQ(platform->ScreenWidth(), 1000);
     EXPECT_EQ(platform->ScreenHeight(), 600);
+}
+
+// On X11 SDL takes a fullscreen request as done even when no window manager acts on it; the game
+// then drew at the display's size into the unchanged window while clicks came in window pixels, so
+// a click on a drawn button missed it. Whatever answers the request, the size the game draws at is the
+// window's true size: after fullscreen, after a resize while fullscreen, and after coming back.
+// (Run under xvfb-run with SDL_VIDEODRIVER=x11, with and without a window manager: see CMakeLists.)
+TEST_F(PlatformTest, AfterFullscreenAndBackTheGameDrawsAtTheWindowsTrueSize) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "needs an X server (SDL_VIDEODRIVER=x11)";
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    auto settle = [&] {
+        for (int i = 0; i < 30; ++i) {
+            platform->PollEvents(input, events);
+            platform->Render(*scene);
+            SDL_Delay(10);
+        }
+    };
+    auto expectTrueSize = [&](const char* when) {
+        int w = 0, h = 0;
+        ASSERT_TRUE(X11WindowSize(window, w, h)) << when;
+        EXPECT_EQ(platform->ScreenWidth(), w) << when;
+        EXPECT_EQ(platform->ScreenHeight(), h) << when;
+    };
+    auto pressF11 = [&] {
+        SDL_Event f11{};
+        f11.type = SDL_KEYDOWN;
+        f11.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&f11);
+    };
+    settle();
+    expectTrueSize("at start");
+    pressF11();
+    settle();
+    EXPECT_TRUE(platform->IsFullscreen());
+    expectTrueSize("fullscreen");
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    EXPECT_EQ(platform->ScreenWidth(), display.w);
+    EXPECT_EQ(platform->ScreenHeight(), display.h);
+
+    SDL_SetWindowSize(window, 1000, 700);
+    settle();
+    expectTrueSize("resized while fullscreen");
+
+    pressF11();
+    settle();
+    EXPECT_FALSE(platform->IsFullscreen());
+    expectTrueSize("back in a window");
+    EXPECT_LT(platform->ScreenWidth(), display.w);
 }
 
 TEST_F(PlatformTest, AScreenshotNeedsADrawnFrame) {

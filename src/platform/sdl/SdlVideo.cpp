@@ -4,11 +4,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include "platform/sdl/X11Window.h"
 
 namespace sdl {
 
@@ -153,12 +157,47 @@ float SdlVideo::PixelsPerWindowY() const {
 }
 
 bool SdlVideo::IsFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window_ && (desktopWindow_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
+void SdlVideo::MatchTrueSize() {
+    int trueW = 0, trueH = 0, w = 0, h = 0;
+    if (!X11WindowSize(window_, trueW, trueH)) return;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != trueW || h != trueH) SDL_SetWindowSize(window_, trueW, trueH);
 }
 
 void SdlVideo::ToggleFullscreen() {
     if (!window_) return;
-    SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (desktopWindow_) {
+        desktopWindow_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, restoreW_, restoreH_);
+        SDL_SetWindowPosition(window_, restoreX_, restoreY_);
+    } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        SDL_SetWindowFullscreen(window_, 0);
+        MatchTrueSize();
+    } else {
+        SDL_GetWindowPosition(window_, &restoreX_, &restoreY_);
+        SDL_GetWindowSize(window_, &restoreW_, &restoreH_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        int trueW = 0, trueH = 0, w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (X11WindowSize(window_, trueW, trueH) && (trueW != w || trueH != h)) {
+            // SDL took the request as done, but the window kept its size: no window manager acted
+            // on it. Drawing at the display's size into the smaller window would put the picture
+            // and the clicks in different places, so the window itself covers the display instead.
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowSize(window_, trueW, trueH);
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+                SDL_SetWindowBordered(window_, SDL_FALSE);
+                SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+                SDL_SetWindowSize(window_, bounds.w, bounds.h);
+                desktopWindow_ = true;
+            }
+        }
+    }
     RefreshSize();
 }
 

@@ -47,6 +47,9 @@ class SdlVideo {
     float PixelsPerWindowX() const;
     float PixelsPerWindowY() const;
 
+    // Fullscreen on the window's display and back. Where nothing honours the request (an X server
+    // without a window manager), a borderless window over the whole display stands in for it, so
+    // the size the game draws at is always the window's true size.
     void ToggleFullscreen();
     bool IsFullscreen() const;
 
@@ -63,6 +66,11 @@ class SdlVideo {
     bool vsync_ = false;
     bool vsyncWanted_ = true;
     int pixelW_ = 0, pixelH_ = 0;
+    // The borderless stand-in for fullscreen, and the window it replaced.
+    bool desktopWindow_ = false;
+    int restoreX_ = 0, restoreY_ = 0, restoreW_ = 0, restoreH_ = 0;
+    // Where SDL's idea of the window's size differs from the X server's, SDL is told the truth.
+    void MatchTrueSize();
 };
 
 // Whether waiting for the display's refresh suits a target frame rate: on a display of that
