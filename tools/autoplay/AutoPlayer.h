@@ -17,6 +17,7 @@
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/StageView.h"
 #include "harness/Harness.h"
+#include "ShopPlayer.h"
 
 namespace autoplay {
 
@@ -59,6 +60,8 @@ class AutoPlayer {
     }
 
     Stats stats;
+    ShopStats shopStats;
+    ShopPlayer shopPlayer;
 
   private:
     GameManager& gm() { return h_.gm(); }
@@ -89,6 +92,7 @@ class AutoPlayer {
             }
             return;
         }
+        if (shopPlayer.Think(g, stats.gameSeconds, shopStats)) return;
         if (GameManager::isStop) return;
 
         // A lost boss: a couple more clears of the stage before it, then fight.

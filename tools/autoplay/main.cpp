@@ -8,6 +8,7 @@
 // --speed   the engine's time scale while playing (default 1; the rules count game time, so a larger
 //           scale only coarsens the frame step)
 // --hp-increase a,b,c,d   try other growth fractions than the scene settings' (for tuning them)
+// --last-stage N          the stage whose arrival offers the rebirth (the scene settings' otherwise)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     uint32_t seed = 20240310;
     float speed = 1;
     std::vector<int> hpIncrease;
+    int lastStage = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -60,6 +62,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--hp-increase" && hasValue && ParseInts(argv[i + 1], hpIncrease) &&
                    hpIncrease.size() == 4) {
             ++i;
+        } else if (arg == "--last-stage" && hasValue) {
+            lastStage = std::atoi(argv[++i]);
+            if (lastStage < 6) {
+                std::fprintf(stderr, "purr_autoplay: --last-stage wants a stage of 6 or more\n");
+                return 2;
+            }
         } else if (arg == "--seed" && hasValue) {
             seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--speed" && hasValue) {
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
     harness.RunFrames(1);
     harness.scene().clock().timeScale = speed;
     if (!hpIncrease.empty()) harness.gm().hpIncrease = hpIncrease;
+    if (lastStage > 0) harness.gm().lastStage = lastStage;
     autoplay::AutoPlayer player(harness);
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -91,9 +100,10 @@ int main(int argc, char** argv) {
         const auto& s = player.stats;
         std::printf(
             "%.2f h of game time: stage %d (best %d), chapter %d, clears %d, failures %d, boss fights %d, "
-            "summons %d, merges %d, %.0f s wall, %.0fx real time\n",
+            "summons %d, merges %d, purchases %d, rebirths %d (first at %.2f h), %.0f s wall, %.0fx real time\n",
             h, harness.record().stage, s.maxStage, harness.record().chapter, s.clears, s.failures,
-            s.bossFights, s.summons, s.merges, wall, s.gameSeconds / wall);
+            s.bossFights, s.summons, s.merges, player.shopStats.purchases, player.shopStats.rebirths,
+            player.shopStats.firstRebirthSeconds / 3600.0, wall, s.gameSeconds / wall);
         std::fflush(stdout);
     }
     return 0;

@@ -343,6 +343,7 @@ void ShopPanel::OnDisable() {
     rays1_.Kill();
     rays2_.Kill();
     if (buyOkPanel->activeSelf()) buyOkPanel->SetActive(false);
+    if (buyOkPanel->resultPanel->activeSelf()) buyOkPanel->resultPanel->SetActive(false);
     if (warningPanel->activeSelf()) warningPanel->SetActive(false);
     GameManager::isStop = false;
 }

@@ -143,6 +143,26 @@ TEST(ShopScreenTest, ADayOfferOfACardThatDoesNotExistTakesNoStars) {
     EXPECT_EQ(h.record().dayShopDatas[1].isSell, 0);
 }
 
+TEST(ShopScreenTest, TheDayChangeReopensAndRedrawsTheOffersShown) {
+    MyInfo info = SettledRecord();
+    for (auto& d : info.dayShopDatas) d.isSell = 1;
+    info.dayShopDatas[1] = DayShopData("zz", 1, 1, 50);  // not a card any draw gives
+    Harness h(WithRecord(info));
+    auto* shop = h.gm().shopPanel;
+    h.gm().ShopBtnClick();
+    h.RunFrames(2);
+    ASSERT_TRUE(shop->dayShop->lockImages[1]->activeSelf());
+    h.gm().DayOff();
+    h.RunFrames(2);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(h.record().dayShopDatas[i].isSell, 0) << i;
+    EXPECT_NE(h.record().dayShopDatas[1].itemID, "zz");
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(shop->dayShop->buyPanels[i]->itemID, h.record().dayShopDatas[i].itemID) << i;
+        EXPECT_FALSE(shop->dayShop->lockImages[i]->activeSelf()) << i;
+    }
+    EXPECT_EQ(ReadRecord(h.dataDir())->dayShopDatas[3].isSell, 0);
+}
+
 TEST(ShopScreenTest, TheShopPausesTheGameAndTheBackKeyClosesIt) {
     Harness h(WithRecord(SettledRecord()));
     h.gm().ShopBtnClick();
