@@ -8,16 +8,6 @@
 #include "game/combat/Cat.h"
 #include "game/combat/GradeDamage.h"
 
-namespace {
-// The raised layer draws the number over the enlarged cat (order 200) during its entrance.
-void SetGradeTextLayer(Cat* cat, bool raised) {
-    if (!cat->gradeText) return;
-    if (eng::Object* layer = raised ? Board::Canvas250() : Board::Canvas150())
-        cat->gradeText->SetParent(layer, true);
-    if (auto* label = cat->gradeText->Get<eng::Label>()) label->sortingOrder = raised ? 250 : 150;
-}
-}  // namespace
-
 void GameManager::MakeBtnClick() {
     if (isStop || isTutorialMake) return;
     emptyslotCnt = 0;
@@ -33,7 +23,7 @@ void GameManager::MakeBtnClick() {
             Cat* cat = SpawnCat(kind);
             if (!cat) return;
             cat->ApplyTint(eng::Color::White());
-            SetGradeTextLayer(cat, true);
+            cat->SetGradeTextLayer(true);  // the number over the enlarged cat during its entrance
             cat->SetSortingOrder(200);
             cat->localScale = makeVector;
             if (cat->gradeText) cat->gradeText->localScale = makeVector;
@@ -49,7 +39,7 @@ void GameManager::MakeBtnClick() {
             if (cat->gradeText) scene.tweens().Scale(cat->gradeText, 1.0f, 0.2f).Ease(unionScaleEase);
             scene.tweens().Scale(cat, 1.0f, 0.2f).Ease(unionScaleEase).OnComplete([this, cat] {
                 cat->SetSortingOrder(100);
-                SetGradeTextLayer(cat, false);
+                cat->SetGradeTextLayer(false);
                 cat->isUnion = false;
                 if (autoMerge) AutoMerge(cat);
             });

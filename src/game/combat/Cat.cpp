@@ -330,3 +330,9 @@ const Cat::DamageTexts& Cat::DamageText(const BigInt& amount) {
     slot.valid = true;
     return slot.texts;
 }
+
+void Cat::SetGradeTextLayer(bool raised) {
+    if (!gradeText) return;
+    if (eng::Object* layer = raised ? Board::Canvas250() : Board::Canvas150()) gradeText->SetParent(layer, true);
+    if (auto* label = gradeText->Get<eng::Label>()) label->sortingOrder = raised ? 250 : 150;
+}

@@ -99,6 +99,8 @@ class Cat : public eng::Object {
     eng::Color tintColor = eng::Color::White();
     eng::Color bodyColor = eng::Color::White();
     void SetSortingOrder(int order);  // both pictures
+    // Puts the grade label on the upper label layer (over an enlarged cat) or back on the lower one.
+    void SetGradeTextLayer(bool raised);
     int SortingOrder() const;
 
     // ---- scene hooks

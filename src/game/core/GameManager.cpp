@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/WallClock.h"
 #include "game/board/CatSlot.h"
+#include "game/collection/CardRules.h"
 #include "game/combat/Cat.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/NumberFormat.h"
@@ -30,6 +31,8 @@ GameEvent GameManager::OnTimeUpdate;
 namespace {
 
 eng::Color ToColor(const SettingColor& c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
 
 // The engine's ease by its name in the scene settings; unknown names are reported by the caller.
 std::optional<eng::Ease> EaseByName(const std::string& name) {
@@ -50,8 +53,6 @@ std::optional<eng::Ease> EaseByName(const std::string& name) {
     if (name == n) return e;
   return std::nullopt;
 }
-
-}  // namespace
 
 GameManager::GameManager(GameServices services) : services_(std::move(services)) {}
 
@@ -86,6 +87,7 @@ void GameManager::LoadSceneSettings() {
   hpIncrease = settings.hpIncrease;
   chapterFirstStages = settings.chapterFirstStages;
   lastStage = settings.lastStage;
+  sceneSettings = std::make_shared<const SceneSettings>(settings);
   // The wave size of stages without a first-run hook (after a relaunch or a rebirth), at most 20.
   if (text) {
     if (auto cnt = settings.Get<int>("enemyCnt")) enemyCnt = std::clamp(*cnt, 1, 20);
@@ -226,6 +228,10 @@ void GameManager::Awake() {
   }
   myInfo = MyInfo();
   Load();
+  // Card, box and collection values outside what the game can produce are put right (and logged).
+  if (recordSource == RecordSource::Loaded) {
+    for (const std::string& fix : CardRules::Repair(myInfo)) ErrorLog::Write("save repaired: " + fix);
+  }
   ApplyStartLanguage();
 
   // A player still in the first three stages of the first play starts again on every launch.
@@ -274,8 +280,13 @@ void GameManager::Start() {
   // The reward gauge by stage mod 5 and the stage loop launched at the end of this frame.
   StartStagesAtSceneStart();
   StartRoutine(ShopNewMarkCor());
-  // Then, as their subsystems land: the one-second clock routine, NewImageCor, CheckBox / CheckItem
-  // and the game speed from the fast boost.
+  // Draws an opening still owed when the game ended are granted, then pending boxes open one after
+  // another, and a row or chapter change that a quit cut short is replayed.
+  CheckItem();
+  if (myInfo.isRebirth == 0) CheckBox();
+  ReplayRowChangeAtStart();
+  // Then, as their subsystems land: the one-second clock routine, NewImageCor and the game speed
+  // from the fast boost.
 }
 
 // ---- frame steps

@@ -3,10 +3,12 @@
 // and define their operations in their own folders (board/GameManager.Summon.cpp, ...).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +46,16 @@ class SceneSettings;
 class ShopPanel;
 class BGPanel;
 class RebirthPanel;
+class BoxOpenPanel;
+class CatPanel;
+class NewCatPanel;
 namespace eng {
 class Label;
 class Sprite;
 }  // namespace eng
+
+// The engine's ease by its name in the scene settings ("OutBack", ...); none for an unknown name.
+std::optional<eng::Ease> EaseByName(const std::string& name);
 
 // The version text of this build; a record written by another version gets the version repair.
 inline constexpr const char* kAppVersion = "0.1.0";
@@ -340,6 +348,10 @@ class GameManager : public eng::Object {
   // The start-up step of an announced rebirth: the reset at once when no box is left, else the game
   // waits behind the panel again.
   void ResumeRebirthAtStart();
+  // Runs what a closed boss box owes (MyInfo::rowChange): the next row of stages or the next chapter.
+  void RunRowChange();
+  // At start-up: replays a row change or a chapter move that a quit interrupted.
+  void ReplayRowChangeAtStart();
   int fightSignSubscription = 0;  // ChangeFightBossSign on TextManager::UpdateTextFont
 
   // --- rewards and counters (shop/) ---
@@ -370,6 +382,33 @@ class GameManager : public eng::Object {
   bool ShopHasNew() const;
   eng::Object* shopNewObj = nullptr;   // that mark, refreshed every 2 s by ShopNewMarkCor
   eng::Routine ShopNewMarkCor();
+  // --- boxes (shop/) ---
+  BoxOpenPanel* boxOpenPanel = nullptr;  // the box opening screen
+  // Opens the next pending box (on the next frame): the legend boxes of a rebirth first, else by
+  // kind, a chapter box before a boss box before bought boxes. Runs when the box screen closes and at
+  // start-up.
+  void CheckBox();
+  // Grants at once the draws an opening still owes (one interrupted by a quit, or closed early).
+  void CheckItem();
+
+  // --- collection: cards and deployed kinds (collection/) ---
+  CatPanel* catPanel = nullptr;          // the collection screen
+  NewCatPanel* newCatPanel = nullptr;    // announces a newly deployed kind
+  // The card with this id, or none.
+  CardData* GetCardData(int id);
+  // Whether some collection section counts new cards (the collection button's mark).
+  bool CheckNewCat();
+  // Deploys kind `changeid` at position `posid` in place of kind `id`; the board's cats of the old
+  // kind turn into the new kind (same grade, same slot) and pop in once the collection is closed.
+  void ChangeCatID(int posid, int id, int changeid);
+  std::array<eng::RoutineHandle, 4> catChangeRoutines;  // the replace routine of each position
+  std::array<std::vector<Cat*>, 4> changeCatLists;      // the new cats of each position's replace
+  eng::Routine CatChangeCor(int posid, int id, int changeid);
+  // Raises every board cat below the summon grade to it, then merges what now matches.
+  void MakeGradeUp();
+  void CatUpGradeProc(Cat* cat);
+  // Deploys kind `kind` if it is not yet deployed and announces it (a first-run unlock).
+  void DeployKind(int kind);
 
   // --- boosts (boosts/) ---
 

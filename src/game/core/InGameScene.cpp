@@ -11,7 +11,9 @@
 #include "engine/Scene.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SettingPanel.h"
+#include "game/collection/NewCatPanel.h"
 #include "game/localisation/TextManager.h"
+#include "game/shop/BoxOpenPanel.h"
 #include "game/stages/RebirthPanel.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/FadeText.h"
@@ -63,6 +65,9 @@ void BuildInGameScene(eng::Scene& scene, const GameServices& services) {
     gm->BuildShop();
     gm->SetBG();
     gm->rebirthPanel = RebirthPanel::Make(scene, scene.CanvasRoot());
+    gm->boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
+    gm->boxOpenPanel->LoadSettings();
+    gm->newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
 }
 
 void RegisterInGameScene(eng::App& app, const GameServices& services) {

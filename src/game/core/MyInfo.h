@@ -118,6 +118,11 @@ struct MyInfo {
     std::vector<SlotData> slotDatas;        // 27 slots by id
     std::vector<CardData> cardDatas;        // 28 cards by id
     OpenItem openItem;
+    // What a boss box still owes when it closes: 0 nothing, 1 the next row of stages, 2 the next
+    // chapter (its row and the chapter screen). Kept so a quit with the box panel open replays it.
+    int rowChange = 0;
+    // 1 while the chapter screen is bringing in the next chapter; a quit meanwhile replays the move.
+    int chapterChange = 0;
 
     // Sizes the game indexes the containers by.
     static constexpr int kFirstTutorialCnt = 9;

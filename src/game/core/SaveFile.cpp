@@ -242,6 +242,8 @@ std::string ToJson(const MyInfo& m) {
     open["curcnt"] = m.openItem.curcnt;
     open["maxcnt"] = m.openItem.maxcnt;
     j["openItem"] = std::move(open);
+    j["rowChange"] = m.rowChange;
+    j["chapterChange"] = m.chapterChange;
     return j.dump();
 }
 
@@ -379,6 +381,8 @@ std::optional<MyInfo> FromJson(std::string_view text, std::string* why, std::vec
             r.Int(*it, "maxcnt", m.openItem.maxcnt, "openItem.");
         }
     }
+    r.Int(j, "rowChange", m.rowChange);
+    r.Int(j, "chapterChange", m.chapterChange);
     if (!r.ok()) return fail(r.why());
     RecordBounds::Outcome bounds = RecordBounds::Apply(m);
     if (!bounds.unreadable.empty()) return fail(std::move(bounds.unreadable));

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SceneSettings.h"
 #include "game/shop/BGPanel.h"
+#include "game/shop/BoxOpenPanel.h"
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ShopRules.h"
@@ -129,6 +130,6 @@ bool GameManager::ShopHasNew() const {
 }
 
 void GameManager::OpenShopBox(int boxid) {
-    (void)boxid;
-    // The box panel opens it here once it exists; meanwhile a bought box waits in its counter.
+    // A bought box waits in its counter until the box screen opens it.
+    if (boxOpenPanel) boxOpenPanel->SetBoxID(boxid);
 }

@@ -170,6 +170,11 @@ void ChapterPanel::xBtnClick() {
 void ChapterPanel::OpenNextChapter() {
     SetActive(true);
     GameManager* gm = GameManager::Instance;
+    if (gm) {
+        // Kept in the record until the move is done, so a quit during the scroll replays it.
+        gm->myInfo.chapterChange = 1;
+        gm->SaveMyInfo();
+    }
     ContentXMove(gm ? gm->myInfo.chapter + 1 : 1);
 }
 
@@ -186,6 +191,7 @@ void ChapterPanel::ContentXMove(int id) {
             GameManager* gm = GameManager::Instance;
             if (!gm) return;
             gm->myInfo.chapter += 1;
+            gm->myInfo.chapterChange = 0;
             gm->ChangeMap();
             // The chapter is part of the record: keep it even when no cat was re-seated (which saves).
             gm->SaveMyInfo();

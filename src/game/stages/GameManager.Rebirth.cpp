@@ -29,10 +29,9 @@ void GameManager::ShowRebirthPanel() {
 
 void GameManager::ContinueRebirth() {
     if (myInfo.isRebirth != 1) return;
-    // The box panel opens the legend boxes one after another and comes back here when none is left;
-    // without it they wait in their counter and the rebirth is carried out now.
-    myInfo.isRebirth = 0;
-    Rebirth();
+    // The box screen opens the legend boxes one after another; once none is left its pending-box
+    // check carries out the reset.
+    CheckBox();
 }
 
 void GameManager::ResumeRebirthAtStart() {

@@ -11,6 +11,8 @@
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
 #include "game/localisation/TextManager.h"
+#include "game/shop/BoxOpenPanel.h"
+#include "game/shop/BoxRules.h"
 #include "game/stages/StageDesc.h"
 #include "game/stages/StageRules.h"
 #include "game/stages/StageView.h"
@@ -57,16 +59,21 @@ void GameManager::StageClear() {
         } else if (s == 0) {
             tween.OnComplete([this, view] {
                 if (lastStage != myInfo.stage) {
-                    // The box panel opens the boss box and runs the close action when it closes; until
-                    // boxes can be opened the box is counted and the close action runs now.
-                    if (CheckLastStage()) {
+                    // The box and what its closing owes (the next row or chapter) are in the record
+                    // together, so a quit with the box screen open loses neither.
+                    const bool chapterEnd = CheckLastStage();
+                    if (chapterEnd)
                         SafeMath::AddTo(myInfo.lastBossBoxCnt, 1);
-                        NextChapterProc();
-                    } else {
+                    else
                         SafeMath::AddTo(myInfo.bossBoxCnt, 1);
-                        NextStageSet();
-                    }
+                    myInfo.rowChange = chapterEnd ? 2 : 1;
                     SaveMyInfo();
+                    if (boxOpenPanel) {
+                        boxOpenPanel->orbitAction = [this] { RunRowChange(); };
+                        boxOpenPanel->SetBoxID(chapterEnd ? BoxRules::kLastBossBox : BoxRules::kBossBox);
+                    } else {
+                        RunRowChange();
+                    }
                 }
                 view->gaugeTween =
                     GetScene().tweens().Fill(view->chapterRewardImage, 0, 1.0f).OnComplete([view] {

@@ -4,9 +4,12 @@
 #include "game/core/SafeMath.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/Scene.h"
+#include "game/collection/CardRules.h"
+#include "game/collection/NewCatPanel.h"
 #include "game/combat/Enemy.h"
 #include "game/localisation/TextManager.h"
 #include "game/stages/StageRules.h"
@@ -54,20 +57,15 @@ void GameManager::GrowHp() {
 void GameManager::ApplyFirstRunHook() {
     const int stage = myInfo.stage;
     if (auto cnt = StageRules::FirstRunEnemyCnt(stage)) enemyCnt = std::min(*cnt, 20);
-    if (auto kind = StageRules::FirstRunKindUnlock(stage)) {
-        auto& sel = myInfo.selectCats;
-        if (std::find(sel.begin(), sel.end(), *kind) == sel.end()) sel.push_back(*kind);
-    }
-    if (stage == 201 && myInfo.tutorial != 20) {
-        myInfo.tutorial = 20;
-        myInfo.unlockedTypeCnt = 5;
-        if (myInfo.cardDatas.size() > 16) SafeMath::AddTo(myInfo.cardDatas[16].curCnt, 1);
-        SaveMyInfo();
-    }
-    if (stage == 301 && myInfo.tutorial != 21) {
-        myInfo.tutorial = 21;
-        myInfo.unlockedTypeCnt = 6;
-        if (myInfo.cardDatas.size() > 20) SafeMath::AddTo(myInfo.cardDatas[20].curCnt, 1);
+    // A newly deployed kind is announced, and the announcement gives a copy of its card.
+    if (auto kind = StageRules::FirstRunKindUnlock(stage)) DeployKind(*kind);
+    // The electric and dark elements open to draws; their normal kind is announced, not deployed.
+    for (auto [at, mark, types, kind] : {std::array{201, 20, 5, 16}, std::array{301, 21, 6, 20}}) {
+        if (stage != at || myInfo.tutorial == mark) continue;
+        myInfo.tutorial = mark;
+        myInfo.unlockedTypeCnt = types;
+        CardRules::Grant(myInfo, kind, 1);
+        if (newCatPanel) newCatPanel->SetInfo(kind);
         SaveMyInfo();
     }
 }

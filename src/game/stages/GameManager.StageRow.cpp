@@ -9,6 +9,7 @@
 #include "engine/Visuals.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
+#include "game/shop/BoxOpenPanel.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/StageDesc.h"
 #include "game/stages/StageRules.h"
@@ -67,6 +68,29 @@ void GameManager::NextChapterProc() {
     SetStageDesc();
     HighlightStageDesc();
     if (stageView && stageDescs.size() > 2) stageView->rewardText->SetText(stageDescs[2]->text->GetText());
+}
+
+void GameManager::RunRowChange() {
+    const int change = myInfo.rowChange;
+    myInfo.rowChange = 0;
+    if (change == 1) NextStageSet();
+    if (change == 2) NextChapterProc();
+    SaveMyInfo();
+}
+
+void GameManager::ReplayRowChangeAtStart() {
+    if (myInfo.chapterChange == 1 && chapterPanel) {
+        // The chapter screen was bringing in the next chapter when the game ended: bring it in now.
+        chapterPanel->OpenNextChapter();
+    }
+    if (myInfo.rowChange == 0) return;
+    // The boss box is still pending: its closing runs the change. Otherwise it was opened and the
+    // screen closed by the quit, so the change runs now.
+    const bool boxPending = myInfo.bossBoxCnt > 0 || myInfo.lastBossBoxCnt > 0;
+    if (boxPending && boxOpenPanel && myInfo.isRebirth == 0)
+        boxOpenPanel->orbitAction = [this] { RunRowChange(); };
+    else
+        RunRowChange();
 }
 
 bool GameManager::CheckLastStage() {

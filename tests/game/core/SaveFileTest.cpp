@@ -42,6 +42,8 @@ MyInfo PlayedRecord() {
     m.cardDatas[10].upSkillvalue2 = 0.004f;
     m.cardDatas[5].Name = "맹독냥 \"Ω\"";
     m.openItem = {3, 2, 9};
+    m.rowChange = 2;
+    m.chapterChange = 1;
     return m;
 }
 
@@ -118,7 +120,9 @@ TEST(SaveFile, FileIsBase64OfJsonWithMembersInDeclarationOrder) {
                                                "dayShopDatas",
                                                "slotDatas",
                                                "cardDatas",
-                                               "openItem"};
+                                               "openItem",
+                                               "rowChange",
+                                               "chapterChange"};
     EXPECT_EQ(keys, expected);
     std::vector<std::string> cardKeys;
     for (auto it = j["cardDatas"][0].begin(); it != j["cardDatas"][0].end(); ++it)

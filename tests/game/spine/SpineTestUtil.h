@@ -56,6 +56,7 @@ inline MyInfo SettledRecord() {
     info.Version = kAppVersion;
     info.stage = 12;
     info.cash = 1234;
+    info.selectCats = {0, 4, 8, 12};  // the kinds the first stages deploy
     return info;
 }
 

@@ -5,6 +5,7 @@
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
+#include "game/shop/BoxOpenPanel.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/stages/RebirthPanel.h"
 #include "harness/Harness.h"
@@ -44,6 +45,28 @@ MyInfo LateRecord() {
     return info;
 }
 
+// Opens the rebirth's legend boxes on the box screen one after another; returns the record as it was
+// just before the last one closed (the reset runs as it closes).
+MyInfo OpenLegendBoxes(Harness& h) {
+    GameManager& gm = h.gm();
+    BoxOpenPanel* p = gm.boxOpenPanel;
+    MyInfo beforeReset = gm.myInfo;
+    for (int box = 0; box < 8 && gm.myInfo.isRebirth == 1; ++box) {
+        h.RunFrames(1);
+        EXPECT_TRUE(p->activeSelf());
+        EXPECT_EQ(p->boxid, 3);
+        p->BoxBtnClick();
+        for (int f = 0; f < 600 && p->step != BoxOpenPanel::Step::Summary; ++f) {
+            if (p->step == BoxOpenPanel::Step::Showing) p->NextBtnClick();
+            h.RunFrames(1);
+        }
+        beforeReset = gm.myInfo;
+        p->EndBtnClick();
+    }
+    EXPECT_EQ(gm.myInfo.legendBoxCnt, 0);
+    return beforeReset;
+}
+
 TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     const MyInfo before = LateRecord();
     Harness h(WithRecord(before));
@@ -57,6 +80,7 @@ TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     EXPECT_EQ(gm.myInfo.legendBoxCnt, 4);
     EXPECT_EQ(gm.myInfo.isRebirth, 1);
     gm.rebirthPanel->OkBtnClick();
+    const MyInfo opened = OpenLegendBoxes(h);  // what the four boxes gave is carried over
 
     const MyInfo& r = gm.myInfo;
     EXPECT_EQ(r.isRebirth, 0);
@@ -66,7 +90,7 @@ TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     EXPECT_EQ(r.cash, 16);
     EXPECT_EQ(r.makeCash, 4);
     EXPECT_EQ(r.makeGrade, 1);
-    EXPECT_EQ(r.diamond, before.diamond + 2000);
+    EXPECT_EQ(r.diamond, opened.diamond + 2000);
     EXPECT_EQ(r.enemyHpstr, "20");
     EXPECT_EQ(r.bossHpstr, "200");
     EXPECT_EQ(gm.enemyHp.ToString(), "20");
@@ -88,8 +112,8 @@ TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     EXPECT_EQ(r.unionPercent, 12);
     EXPECT_EQ(gm.itemList, (std::vector<std::string>{"24", "25", "26", "27"}));
     // Carried over unchanged.
-    EXPECT_EQ(r.star, before.star);
-    EXPECT_EQ(r.cardDatas[5], before.cardDatas[5]);
+    EXPECT_EQ(r.star, opened.star);
+    EXPECT_EQ(r.cardDatas[5], opened.cardDatas[5]);
     EXPECT_EQ(r.goldBoxCnt, before.goldBoxCnt);
     EXPECT_EQ(r.dropCash, before.dropCash);
     EXPECT_EQ(r.bossDropCash, before.bossDropCash);
@@ -143,6 +167,7 @@ TEST(RebirthTest, AnAnnouncedRebirthResumesAtTheNextStart) {
         info.stage = 526;
         info.isRebirth = 1;
         info.legendBoxCnt = c.legendBoxCnt;
+        info.goldBoxCnt = 0;  // no other box opens (and pauses) at the start
         Harness h(WithRecord(info));
         h.RunFrames(2);
         EXPECT_EQ(h.gm().rebirthPanel->activeSelf(), c.panelShown) << c.legendBoxCnt;
@@ -162,6 +187,7 @@ TEST(RebirthTest, EnemiesAreTougherAfterEveryRebirth) {
         gm.myInfo.stage = gm.lastStage;
         gm.ShowRebirthPanel();
         gm.rebirthPanel->OkBtnClick();
+        OpenLegendBoxes(h);
         h.RunSeconds(0.5);
         ASSERT_EQ(gm.myInfo.rebirthCnt, n);
         EXPECT_EQ(gm.SpawnEnemyHp().ToString(), std::to_string(80 * n)) << n;

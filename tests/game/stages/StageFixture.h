@@ -13,6 +13,7 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
+#include "game/shop/BoxOpenPanel.h"
 #include "game/stages/StageDesc.h"
 #include "game/stages/StageView.h"
 #include "harness/Harness.h"
@@ -21,6 +22,8 @@ class StageTest : public ::testing::Test {
   protected:
     void SetUp() override {
         h.RunFrames(2);
+        // The kinds the first stages deploy are in, so no announcement pauses a stage under test.
+        info().selectCats = {0, 4, 8, 12};
         Hold();
     }
 
@@ -55,6 +58,21 @@ class StageTest : public ::testing::Test {
             h.RunFrames(1);
         }
         return pred();
+    }
+
+    // Opens the box the box screen shows, taps through every draw and closes the screen.
+    void OpenBoxToTheEnd() {
+        BoxOpenPanel* panel = gm().boxOpenPanel;
+        ASSERT_TRUE(panel->activeSelf());
+        panel->BoxBtnClick();
+        ASSERT_TRUE(RunUntil([&] { return panel->step == BoxOpenPanel::Step::Showing; }, 5));
+        for (int i = 0; i < 12 && panel->step != BoxOpenPanel::Step::Summary; ++i) {
+            panel->NextBtnClick();
+            RunUntil([&] { return panel->step != BoxOpenPanel::Step::Legend; }, 3);
+        }
+        ASSERT_EQ(panel->step, BoxOpenPanel::Step::Summary);
+        panel->EndBtnClick();
+        h.RunFrames(1);
     }
 
     // Kills every enemy in play as soon as it appears, until the stage is cleared.

@@ -1,5 +1,8 @@
 // The stage loop on the game clock: releases and the watch, the pause, a leak, hit points at spawn,
 // clears, failures, the lost boss, the boss-fight button and the boss retry.
+#include <tuple>
+
+#include "game/collection/NewCatPanel.h"
 #include "game/localisation/TextManager.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/ChapterSelectPanel.h"
@@ -197,6 +200,13 @@ TEST_F(StageTest, BossClearPaysRaisesPricesAndRollsTheNextRow) {
     h.RunSeconds(1.2);
     EXPECT_EQ(info().cash, cash + 70) << "the boss pays its raised reward through the cash counter";
     EXPECT_EQ(info().bossBoxCnt, 1);
+    EXPECT_TRUE(gm().boxOpenPanel->activeSelf()) << "the boss box opens";
+    EXPECT_EQ(gm().boxOpenPanel->boxid, 4);
+    EXPECT_EQ(info().rowChange, 1) << "the next row is owed to the box's closing";
+    EXPECT_EQ(info().stageDescs, (std::vector<int>{0, 0, 0, 0, 0})) << "the row waits for the box";
+    OpenBoxToTheEnd();
+    EXPECT_EQ(info().bossBoxCnt, 0);
+    EXPECT_EQ(info().rowChange, 0);
     EXPECT_EQ(info().stageDescs, (std::vector<int>{1, 0, 0, 0, 1})) << "stage 21's row";
     EXPECT_EQ(gm().stageDescs[0]->stage, 21);
     EXPECT_EQ(gm().stageDescs[4]->stage, 25);
@@ -215,10 +225,16 @@ TEST_F(StageTest, ChapterEndOpensTheChapterPanelAndChangesTheMap) {
     ClearCurrentStage();
     h.RunSeconds(1.2);
     EXPECT_EQ(info().lastBossBoxCnt, 1);
+    EXPECT_EQ(gm().boxOpenPanel->boxid, 5) << "the chapter box opens first";
+    EXPECT_FALSE(gm().chapterPanel->activeSelf());
+    OpenBoxToTheEnd();
+    EXPECT_EQ(info().lastBossBoxCnt, 0);
     EXPECT_TRUE(gm().chapterPanel->activeSelf());
+    EXPECT_EQ(info().chapterChange, 1);
     EXPECT_TRUE(GameManager::isStop) << "the chapter screen pauses the game";
     h.RunSeconds(2.2);  // the scroll, then a second
     EXPECT_EQ(info().chapter, 1);
+    EXPECT_EQ(info().chapterChange, 0);
     EXPECT_EQ(waiting->slotID, 3);
     EXPECT_EQ(fighting->slotID, 15);
     EXPECT_EQ(fighting->catSlot, Slot(15));
@@ -271,25 +287,41 @@ TEST_F(StageTest, BossFightSignFollowsTheLanguage) {
     TextManager::currentLanguage = before;
 }
 
-TEST_F(StageTest, FirstRunHooksUnlockKindsOnce) {
+TEST_F(StageTest, FirstRunHooksUnlockKindsOnceAndAnnounceThemWithACopy) {
     info().selectCats = {0};
-    for (const auto& [stage, kind] : {std::pair{3, 4}, std::pair{4, 8}, std::pair{6, 12}, std::pair{6, 12}}) {
+    NewCatPanel* panel = gm().newCatPanel;
+    ASSERT_NE(panel, nullptr);
+    for (const auto& [stage, kind, announced] :
+         {std::tuple{3, 4, true}, std::tuple{4, 8, true}, std::tuple{6, 12, true}, std::tuple{6, 12, false}}) {
+        const int copies = info().cardDatas[kind].curCnt;
         PlayStage(stage);
         h.RunFrames(1);
-        EXPECT_EQ(std::count(info().selectCats.begin(), info().selectCats.end(), kind), 1)
-            << "stage " << stage;
+        EXPECT_EQ(std::count(info().selectCats.begin(), info().selectCats.end(), kind), 1) << "stage " << stage;
+        EXPECT_EQ(panel->activeSelf(), announced) << "stage " << stage;
+        EXPECT_EQ(info().cardDatas[kind].curCnt, copies + (announced ? 1 : 0)) << "stage " << stage;
+        if (announced) {
+            EXPECT_EQ(panel->id, kind);
+            EXPECT_TRUE(GameManager::isStop) << "the announcement pauses the stage";
+            panel->SetActive(false);
+        }
     }
     EXPECT_EQ(info().selectCats, (std::vector<int>{0, 4, 8, 12}));
 
     const int copies = info().cardDatas[16].curCnt;
+    const int badge = info().newCnt[5];
     PlayStage(201);
     h.RunFrames(1);
     EXPECT_EQ(info().unlockedTypeCnt, 5);
     EXPECT_EQ(info().tutorial, 20);
-    EXPECT_EQ(info().cardDatas[16].curCnt, copies + 1);
+    EXPECT_EQ(info().cardDatas[16].curCnt, copies + 2) << "one copy with the unlock, one with the announcement";
+    EXPECT_EQ(info().newCnt[5], badge + 1) << "the electric section counts its new card once";
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(info().selectCats, (std::vector<int>{0, 4, 8, 12})) << "the electric kind is not deployed";
+    panel->SetActive(false);
     PlayStage(201);  // a replay of the stage gives nothing more
     h.RunFrames(1);
-    EXPECT_EQ(info().cardDatas[16].curCnt, copies + 1);
+    EXPECT_EQ(info().cardDatas[16].curCnt, copies + 2);
+    EXPECT_FALSE(panel->activeSelf());
 
     info().selectCats = {0};
     PlayStage(3, 1);  // after a rebirth the first-run hooks are over

@@ -1,0 +1,267 @@
+// Card prices, the diamond top-up, one level's effects, selling, granting and the load-time repair.
+#include "game/collection/CardRules.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "game/core/MyInfo.h"
+#include "game/core/SafeMath.h"
+
+namespace CardRules {
+namespace {
+
+CardData* Find(MyInfo& info, int id) {
+    if (id < 0 || id >= static_cast<int>(info.cardDatas.size())) return nullptr;
+    CardData& card = info.cardDatas[id];
+    return card.cardID == id ? &card : nullptr;
+}
+
+// Copies one level of a cat card needs, by rarity, for ever.
+constexpr int kCatMaxCnt[] = {5, 3, 2, 1};
+// Diamonds per missing copy of a cat card, by rarity.
+constexpr int kCatCopyDia[] = {10, 40, 80, 400};
+// Stars per sold copy of a cat card, by rarity.
+constexpr int kCatSellPrice[] = {10, 40, 80, 300};
+constexpr int kUpgradeSellPrice = 30;
+constexpr int kUpgradeCopyDia = 30;
+
+int RarityIndex(const CardData& card) { return std::clamp(card.rarity, 0, 3); }
+
+// The level caps of the upgrade cards (cat cards and the summon grade have none).
+int DesignMaxLevel(int id) {
+    if (id == kMakeSlotCard) return 7;
+    if (id == kSummonLuckCard || id == kMergeLuckCard) return 20;
+    return INT_MAX;
+}
+
+int ClampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+bool IsOwned(const CardData& card) { return card.curCnt > 0 || card.level > 1; }
+
+int StarCost(const CardData& card) {
+    const long long L = card.level;
+    switch (card.cardID) {
+        case kSummonGradeCard: return L <= 99 ? static_cast<int>(60 * (L / 10) + 100) : 640;
+        case kMakeSlotCard: return ClampToInt(100 * L + 100);
+        case kSummonLuckCard:
+        case kMergeLuckCard: return ClampToInt(50 * L + 150);
+        default: break;
+    }
+    switch (RarityIndex(card)) {
+        case 0: return L <= 14 ? static_cast<int>(5 * L + 75) : 150;
+        case 1: return L <= 10 ? static_cast<int>(10 * L + 110) : 220;
+        case 2: return L <= 8 ? static_cast<int>(15 * L + 185) : 320;
+        default: return L <= 5 ? static_cast<int>(20 * L + 280) : 400;
+    }
+}
+
+int CopyDiaPrice(const CardData& card) {
+    if (card.cardID == kSummonGradeCard)
+        return card.level <= 99 ? 18 * (card.level / 10) + 10 : 172;
+    if (IsUpgradeCard(card.cardID)) return kUpgradeCopyDia;
+    return kCatCopyDia[RarityIndex(card)];
+}
+
+Cost GetCost(const CardData& card, int star) {
+    Cost c;
+    c.starCost = StarCost(card);
+    long long dia = 0;
+    if (star < c.starCost) {
+        c.starX = c.starCost - std::max(star, 0);
+        dia += c.starX / 10;
+    }
+    if (card.curCnt < card.maxCnt) {
+        c.cardX = card.maxCnt - std::max(card.curCnt, 0);
+        dia += static_cast<long long>(c.cardX) * CopyDiaPrice(card);
+    }
+    c.diaCost = ClampToInt(dia);
+    return c;
+}
+
+bool CanLevel(const CardData& card) { return card.level < card.maxLevel; }
+
+bool CanPayWithStars(const CardData& card, int star) {
+    return !(card.curCnt < card.maxCnt || card.curCnt <= 0 || star < StarCost(card));
+}
+
+bool PayWithStars(MyInfo& info, int id) {
+    CardData* card = Find(info, id);
+    if (!card || !CanLevel(*card) || !CanPayWithStars(*card, info.star)) return false;
+    info.star -= StarCost(*card);
+    card->curCnt -= card->maxCnt;
+    return true;
+}
+
+bool PayWithDiamonds(MyInfo& info, int id) {
+    CardData* card = Find(info, id);
+    if (!card || !CanLevel(*card)) return false;
+    const Cost c = GetCost(*card, info.star);
+    if (info.diamond < c.diaCost) return false;
+    // Copies and stars short are bought: what was held pays first, the diamonds the rest.
+    card->curCnt = std::max(card->curCnt, 0) + c.cardX - card->maxCnt;
+    info.star = std::max(info.star, 0) + c.starX - c.starCost;
+    info.diamond -= c.diaCost;
+    return true;
+}
+
+bool ApplyLevel(MyInfo& info, int id) {
+    CardData* card = Find(info, id);
+    if (!card || !CanLevel(*card)) return false;
+    card->level += 1;
+    const int level = card->level;
+    switch (id) {
+        case kSummonGradeCard:
+            info.makeGrade += 1;
+            break;
+        case kMakeSlotCard:
+            info.makeSlotCnt = std::min(info.makeSlotCnt + 1, 15);
+            if (level < card->maxLevel) card->maxCnt += level > 5 ? 2 : 1;
+            break;
+        case kSummonLuckCard:
+        case kMergeLuckCard:
+            if (level < card->maxLevel) card->maxCnt += 1;
+            RecordRules::GetPercent(info);
+            break;
+        default:
+            // Electric kinds gain one chain target at levels 11, 21 and 31.
+            if (id >= 16 && id <= 19 && (level == 11 || level == 21 || level == 31)) card->skillvalue1 += 1.0f;
+            card->damage =
+                ClampToInt(static_cast<long long>(card->standardDamage) +
+                           static_cast<long long>(card->upDamage) * (level - 1));
+            if (level <= kLastSkillGrowthLevel) {
+                card->skillvalue1 += card->upSkillvalue1;
+                card->skillvalue2 += card->upSkillvalue2;
+            }
+            break;
+    }
+    return true;
+}
+
+int SellUnitPrice(const CardData& card) {
+    if (card.cardID > 23) return kUpgradeSellPrice;
+    return kCatSellPrice[RarityIndex(card)];
+}
+
+int SellableCopies(const CardData& card) {
+    return std::max(card.level < 2 ? card.curCnt - 1 : card.curCnt, 0);
+}
+
+int SliderCount(float value, int sellable) {
+    if (sellable <= 0) return 0;
+    const double v = std::clamp(static_cast<double>(value), 0.0, 1.0) * sellable;
+    return static_cast<int>(std::nearbyint(v));  // the default rounding: a half to the even neighbour
+}
+
+bool CanSpareCopy(const CardData& card) { return card.curCnt > 0 && !(card.level <= 1 && card.curCnt < 2); }
+
+bool Sell(MyInfo& info, int id, int cnt) {
+    CardData* card = Find(info, id);
+    if (!card || cnt <= 0) return false;
+    if (card->level <= 1 && card->curCnt - cnt <= 0) return false;
+    if (card->curCnt < cnt) return false;
+    card->curCnt -= cnt;
+    info.star = SafeMath::Add(info.star, static_cast<long long>(cnt) * SellUnitPrice(*card));
+    return true;
+}
+
+bool Grant(MyInfo& info, int id, int cnt) {
+    CardData* card = Find(info, id);
+    if (!card) return false;
+    const bool isNew = card->level <= 1 && card->curCnt == 0;
+    if (isNew) {
+        const int section = Section(id);
+        if (section < static_cast<int>(info.newCnt.size()))
+            info.newCnt[section] = SafeMath::Add(info.newCnt[section], 1);
+    }
+    card->curCnt = SafeMath::Add(card->curCnt, cnt);
+    return isNew;
+}
+
+std::vector<std::string> Repair(MyInfo& info) {
+    std::vector<std::string> fixes;
+    auto fix = [&](std::string what) { fixes.push_back(std::move(what)); };
+
+    const auto& table = DefaultCardTable();
+    if (info.cardDatas.size() > table.size()) {
+        info.cardDatas.resize(table.size());
+        fix("cardDatas: entries past the last card dropped");
+    }
+    for (std::size_t i = info.cardDatas.size(); i < table.size(); ++i) info.cardDatas.push_back(table[i]);
+    for (int id = 0; id < static_cast<int>(info.cardDatas.size()); ++id) {
+        CardData& c = info.cardDatas[id];
+        const std::string where = "cardDatas." + std::to_string(id) + ".";
+        if (c.cardID != id) {
+            c.cardID = id;
+            fix(where + "cardID");
+        }
+        const int rarity = IsCatCard(id) ? id % 4 : 0;
+        if (c.rarity != rarity) {
+            c.rarity = rarity;
+            fix(where + "rarity");
+        }
+        const int cap = DesignMaxLevel(id);
+        if (c.maxLevel != cap) {
+            c.maxLevel = cap;
+            fix(where + "maxLevel");
+        }
+        if (c.level < 1 || c.level > cap) {
+            c.level = std::clamp(c.level, 1, cap);
+            fix(where + "level");
+        }
+        if (c.curCnt < 0) {
+            c.curCnt = 0;
+            fix(where + "curCnt");
+        }
+        if (c.maxCnt < 1) {
+            c.maxCnt = IsCatCard(id) ? kCatMaxCnt[rarity] : table[id].maxCnt;
+            fix(where + "maxCnt");
+        }
+    }
+
+    for (auto [counter, name] : {std::pair{&info.goldBoxCnt, "goldBoxCnt"}, {&info.diaBoxCnt, "diaBoxCnt"},
+                                 {&info.legendBoxCnt, "legendBoxCnt"}, {&info.bossBoxCnt, "bossBoxCnt"},
+                                 {&info.lastBossBoxCnt, "lastBossBoxCnt"}}) {
+        if (*counter < 0) {
+            *counter = 0;
+            fix(name);
+        }
+    }
+    // A box gives at most nine draws: the index of its last one is 0..8.
+    OpenItem& open = info.openItem;
+    if (open.id < 0 || open.id > 3 || open.maxcnt < 0 || open.maxcnt > 8 || open.curcnt < 0) {
+        open = OpenItem{};
+        fix("openItem");
+    }
+
+    if (info.newCnt.size() != static_cast<std::size_t>(MyInfo::kNewCnt)) {
+        info.newCnt.resize(MyInfo::kNewCnt, 0);
+        fix("newCnt");
+    }
+    for (int& n : info.newCnt)
+        if (n < 0) {
+            n = 0;
+            fix("newCnt");
+        }
+
+    std::vector<int> kinds;
+    for (int k : info.selectCats)
+        if (IsCatCard(k) && std::find(kinds.begin(), kinds.end(), k) == kinds.end() && kinds.size() < 4)
+            kinds.push_back(k);
+    if (kinds.empty()) kinds.push_back(0);
+    if (kinds != info.selectCats) {
+        info.selectCats = std::move(kinds);
+        fix("selectCats");
+    }
+    if (info.unlockedTypeCnt < 4 || info.unlockedTypeCnt > 6) {
+        info.unlockedTypeCnt = std::clamp(info.unlockedTypeCnt, 4, 6);
+        fix("unlockedTypeCnt");
+    }
+    return fixes;
+}
+
+}  // namespace CardRules
