@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/core/MyInfo.h"
+#include "game/core/RecordBounds.h"
 #include "game/core/SafeMath.h"
 
 namespace CardRules {
@@ -231,9 +232,10 @@ std::vector<std::string> Repair(MyInfo& info) {
             fix(name);
         }
     }
-    // A box gives at most nine draws: the index of its last one is 0..8.
+    // An opening of a kind no box opens as is not one this game began: it owes nothing.
     OpenItem& open = info.openItem;
-    if (open.id < 0 || open.id > 3 || open.maxcnt < 0 || open.maxcnt > 8 || open.curcnt < 0) {
+    if (open.id < 0 || open.id > 3 || open.maxcnt < 0 || open.maxcnt > RecordBounds::kMaxOpenDraws ||
+        open.curcnt < 0) {
         open = OpenItem{};
         fix("openItem");
     }

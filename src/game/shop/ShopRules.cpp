@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "game/collection/CardRules.h"
+
 namespace ShopRules {
 
 int BoxId(const std::string& itemID) {
@@ -31,7 +33,7 @@ bool CanGrant(const MyInfo& info, const std::string& itemID) {
 }
 
 int NewCntIndex(int cardID) {
-    return cardID >= 24 ? 0 : cardID / 4 + 1;
+    return CardRules::Section(cardID);
 }
 
 namespace {
@@ -55,12 +57,7 @@ bool Grant(MyInfo& info, const std::string& itemID, int cnt) {
         if (box == 2) AddHeld(info.diaBoxCnt, 1);
         if (box == 3) AddHeld(info.legendBoxCnt, 1);
     } else {
-        CardData& card = info.cardDatas[static_cast<size_t>(CardId(info, itemID))];
-        if (card.level <= 1 && card.curCnt == 0) {
-            const size_t section = static_cast<size_t>(NewCntIndex(card.cardID));
-            if (section < info.newCnt.size()) info.newCnt[section] += 1;
-        }
-        AddHeld(card.curCnt, cnt);
+        CardRules::Grant(info, CardId(info, itemID), cnt);
     }
     return true;
 }

@@ -44,8 +44,10 @@ TEST(CraftedSave, AVersionRepairAtTheIntEndsFinishesAtTheStageAndRebirthBounds) 
     Harness h(WithRecord(info));
     EXPECT_EQ(h.record().stage, RecordBounds::kMaxStage);
     EXPECT_EQ(h.record().rebirthCnt, RecordBounds::kMaxRebirthCnt);
-    EXPECT_EQ(h.record().cardDatas[26].maxCnt, RecordBounds::kMaxCardLevel + 1);
-    EXPECT_EQ(h.record().makePercent, RecordBounds::kMaxCardLevel * 2 + 10);
+    // The summon-luck card then stops at its own cap, level 20.
+    EXPECT_EQ(h.record().cardDatas[26].level, 20);
+    EXPECT_EQ(h.record().cardDatas[26].maxCnt, 21);
+    EXPECT_EQ(h.record().makePercent, 50);
     // The repair ran from the bounded values: hit points of 80 x rebirths grown once per stage.
     BigInt normal, boss;
     RecordRules::RebirthHitPoints(RecordBounds::kMaxRebirthCnt, RecordBounds::kMaxStage, h.gm().hpIncrease,
