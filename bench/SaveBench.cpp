@@ -1,6 +1,11 @@
-// Save and load of a full player record: serialise, encode and write; read, decode and parse.
+// Save and load of a full player record: serialise, encode and write durably (beside the disk's own
+// floor for the same bytes); read, decode and parse.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -31,7 +36,10 @@ MyInfo FullRecord() {
 
 std::filesystem::path BenchDir() {
     std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("purr-savebench-" + std::to_string(rd()));
+    const char* chosen = std::getenv("PURR_BENCH_DIR");
+    const std::filesystem::path base =
+        chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path();
+    auto dir = base / ("purr-savebench-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -54,6 +62,52 @@ void BM_Save(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond);
+
+// The plainest durable replacement of a file: the bytes written to a temporary, synced, renamed over
+// the file, the folder synced. What the disk itself costs; a save can only add to it.
+void PlainDurableWrite(const std::filesystem::path& file, const std::string& bytes) {
+    const std::string temp = file.string() + ".floor";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), file.c_str()) != 0)
+        std::abort();
+    int dfd = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::fsync(dfd) != 0) std::abort();
+    ::close(dfd);
+}
+
+// One durable save of a full record (serialise, encode, the game's durable replacement) beside the
+// disk's floor for the same bytes (PlainDurableWrite), alternating one of each so both see the same
+// disk. The time reported is the save's; counters: the two means in microseconds and their ratio.
+// Set PURR_BENCH_DIR to measure another disk than the temporary folder's.
+void BM_DurableSaveBesideDiskFloor(benchmark::State& state) {
+    const MyInfo m = FullRecord();
+    const auto dir = BenchDir();
+    const auto save = dir / SaveFile::kFileName;
+    const auto floor = dir / "floor.txt";
+    const std::string bytes = SaveFile::Encode(m);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration saveTime{}, floorTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        if (!SaveFile::Save(m, save)) state.SkipWithError("save failed");
+        auto t1 = Clock::now();
+        state.PauseTiming();
+        auto t2 = Clock::now();
+        PlainDurableWrite(floor, bytes);
+        floorTime += Clock::now() - t2;
+        state.ResumeTiming();
+        saveTime += t1 - t0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double saveUs = std::chrono::duration<double, std::micro>(saveTime).count() / n;
+    const double floorUs = std::chrono::duration<double, std::micro>(floorTime).count() / n;
+    state.counters["save_us"] = saveUs;
+    state.counters["floor_us"] = floorUs;
+    state.counters["ratio"] = saveUs / floorUs;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DurableSaveBesideDiskFloor)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 void BM_Load(benchmark::State& state) {
     const auto dir = BenchDir();

@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-nanum librsvg2-bin python3 python3-fonttools
   xvfb xauth
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the release build (unit, scene and screenshot tests,
-# benchmarks compiled) and the sanitizer build (address + undefined behaviour).
+# benchmarks compiled), the sanitizer build (address + undefined behaviour), then a short fixed run of
+# each loader's fuzz target (scripts/fuzz.sh; longer runs are described there and in the README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,3 +15,6 @@ for preset in release asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j"$jobs"
 done
+
+echo "== fuzz: each loader's fuzz target, a short fixed run on its seed corpus"
+bash scripts/fuzz.sh

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <iterator>
 #include <string_view>
 
 namespace RecordBounds {
@@ -69,13 +70,15 @@ Outcome Apply(MyInfo& m) {
     // Texts and lists first: a record that is not real is refused before anything is clamped.
     c.Digits("enemyHpstr", m.enemyHpstr);
     c.Digits("bossHpstr", m.bossHpstr);
-    const bool walkLists = c.Entries("firstTutorial", m.firstTutorial) & c.Entries("stageDescs", m.stageDescs) &
-                           c.Entries("boostTimes", m.boostTimes) & c.Entries("logOutTimes", m.logOutTimes) &
-                           c.Entries("dayShopResetTime", m.dayShopResetTime) &
-                           c.Entries("freeboxTime", m.freeboxTime) & c.Entries("newCnt", m.newCnt) &
-                           c.Entries("bgs", m.bgs) & c.Entries("selectCats", m.selectCats) &
-                           c.Entries("dayShopDatas", m.dayShopDatas) & c.Entries("slotDatas", m.slotDatas) &
-                           c.Entries("cardDatas", m.cardDatas);
+    const bool lists[] = {
+        c.Entries("firstTutorial", m.firstTutorial), c.Entries("stageDescs", m.stageDescs),
+        c.Entries("boostTimes", m.boostTimes),       c.Entries("logOutTimes", m.logOutTimes),
+        c.Entries("dayShopResetTime", m.dayShopResetTime), c.Entries("freeboxTime", m.freeboxTime),
+        c.Entries("newCnt", m.newCnt),               c.Entries("bgs", m.bgs),
+        c.Entries("selectCats", m.selectCats),       c.Entries("dayShopDatas", m.dayShopDatas),
+        c.Entries("slotDatas", m.slotDatas),         c.Entries("cardDatas", m.cardDatas),
+    };
+    const bool walkLists = std::all_of(std::begin(lists), std::end(lists), [](bool ok) { return ok; });
     if (!walkLists || !out.unreadable.empty()) return out;
 
     // Progress.

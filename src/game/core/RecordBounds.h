@@ -18,8 +18,9 @@
 // member); a list or a text too long to be real makes the whole file unreadable (kept aside).
 namespace RecordBounds {
 
-// The largest save file read. A record at its largest is about 12 KB of Base64; anything past 1 MiB is
-// not a save of this game, and refusing it early keeps a huge file from being parsed at all.
+// The largest save file read. A record is about 13 KB of Base64 (under 40 KB with hit-point texts at
+// their bound below); anything past 1 MiB is not a save of this game, and refusing it early keeps a
+// huge file from being parsed at all.
 inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 // Stages. The run ends at the scene's last stage (526) and a rebirth starts again at 1; 10,000 leaves

@@ -99,7 +99,10 @@ class Reader {
         auto it = obj.find(key);
         if (it == obj.end()) return;
         if (!it->is_number()) return Fail(where + key, "is not a number");
-        out = static_cast<float>(it->get<double>());
+        // A double past the float range has no float value (the conversion would be undefined).
+        const double d = it->get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return Fail(where + key, "is outside the float range");
+        out = static_cast<float>(d);
     }
     void String(const Json& obj, const char* key, std::string& out, const std::string& where = {}) {
         auto it = obj.find(key);

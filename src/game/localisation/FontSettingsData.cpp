@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "game/core/ContentError.h"
 #include "game/localisation/TextManager.h"
@@ -45,9 +46,10 @@ std::string StyleMaterial::Name() const {
 
 FontSettingsData FontSettingsData::Parse(const std::string& text, const std::string& file) {
     FontSettingsData data;
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    std::string why;
+    auto j = eng::ParseJson(text, &why);
     if (j.is_discarded() || !j.is_object()) {
-        ErrorLog::Report({file, "", "not a JSON object"});
+        ErrorLog::Report({file, "", j.is_discarded() ? why : "not a JSON object"});
         return data;
     }
     auto list = [&](const char* key) {

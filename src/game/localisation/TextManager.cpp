@@ -4,10 +4,10 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "game/core/ContentError.h"
-#include "engine/JsonText.h"
 
 namespace {
 constexpr TextType kTypes[] = {TextType::cat,      TextType::upgrade, TextType::shop,
@@ -62,13 +62,19 @@ bool TextManager::ReadTable(const std::string& path, bool reportMissing) {
         if (reportMissing) ErrorLog::Report({path, "", "missing"});
         return false;
     }
+    if (!ParseTable(*text, path, dic)) return false;
+    loadedPath_ = path;
+    return true;
+}
+
+bool TextManager::ParseTable(std::string_view text, const std::string& path,
+                             std::map<std::string, std::vector<std::string>>& dic) {
     std::string why;
-    auto j = eng::ParseJson(*text, &why);
+    auto j = eng::ParseJson(text, &why);
     if (j.is_discarded() || !j.is_object()) {
         ErrorLog::Report({path, "", j.is_discarded() ? why : "not a JSON object"});
         return false;
     }
-    loadedPath_ = path;
     for (TextType type : kTypes) {
         const char* key = TypeKey(type);
         auto it = j.find(key);

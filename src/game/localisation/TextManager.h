@@ -113,6 +113,12 @@ class TextManager {
     // The resource path of a language's texts: "Text/" + its name + ".json".
     static std::string ResourcePath(int language);
 
+    // The categories of one text table's JSON text (of file `path`, for the error lines), into `dic`.
+    // False, with an error line and `dic` untouched, when the text is not a JSON object; a missing or
+    // malformed category or row is reported and skipped (a malformed row reads as "").
+    static bool ParseTable(std::string_view text, const std::string& path,
+                           std::map<std::string, std::vector<std::string>>& dic);
+
   private:
     bool ReadTable(const std::string& path, bool reportMissing);
 

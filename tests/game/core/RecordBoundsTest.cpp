@@ -143,6 +143,9 @@ TEST(RecordBounds, RecordsTooLargeToBeRealAreKeptAside) {
         {"more deployed kinds than any record",
          Base64::Encode(WithMember("/selectCats", Json(std::vector<int>(300, 0)))), "\"selectCats\""},
         {"an unknown member nested 100,000 deep", Base64::Encode(Deep(100'000)), "nested deeper than 64"},
+        // A double no float can hold (converting it would be undefined).
+        {"a volume past the float range", Base64::Encode(WithMember("/sfxVolume", 1e300)),
+         "member \"sfxVolume\" is outside the float range"},
         {"a file past the size bound", std::string(RecordBounds::kMaxFileBytes + 1, 'A'), "larger than"},
     };
     for (const auto& c : cases) {
