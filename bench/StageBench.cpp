@@ -32,7 +32,8 @@ void BM_AutoplayFiveHundredStages(benchmark::State& state) {
     for (auto _ : state) {
         purr::Harness harness;
         harness.RunFrames(1);
-        harness.scene().clock().timeScale = speed;
+        harness.gm().devSpeed = speed;  // every time scale the game sets is multiplied by it
+        harness.gm().SetGameSpeed();
         autoplay::AutoPlayer player(harness);
         const auto start = std::chrono::steady_clock::now();
         player.PlayWhile([](const autoplay::Stats& s) { return s.Waves() < 500; });

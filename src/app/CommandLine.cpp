@@ -56,7 +56,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 std::string UsageText() {
     return "usage: purrimeter [--data-dir DIR] [--seed N] [--lang NAME] [--headless] [--seconds S]\n"
            "                  [--screenshot FILE.png] [--dump-save] [--frame-stats]\n"
-           "                  [--window WIDTHxHEIGHT] [--scenario NAME] [--fixed-step]\n"
+           "                  [--window WIDTHxHEIGHT] [--scenario NAME] [--fixed-step] [--away-minutes M]\n"
            "  --data-dir DIR        where myinfo.txt and the preferences live\n"
            "  --seed N              seed of the random numbers (0..4294967295)\n"
            "  --lang NAME           start in this language (English, Korean, Japanese, ...)\n"
@@ -66,8 +66,10 @@ std::string UsageText() {
            "  --dump-save           print the decoded save of the data folder and exit\n"
            "  --window WxH          open the window at W by H pixels (default 1280x720)\n"
            "  --frame-stats         print frame-time percentiles when the window closes\n"
-           "  --scenario NAME       developer scenario: fresh, busy, boss, quit, chapter, merge, clear, settings, languages, saves\n"
-           "  --fixed-step          game time advances 1/60 s per frame, whatever the frame took\n";
+           "  --scenario NAME       developer scenario: fresh, busy, boss, quit, chapter, merge, clear, settings, languages, saves,\n"
+           "                        housead, welcome\n"
+           "  --fixed-step          game time advances 1/60 s per frame, whatever the frame took\n"
+           "  --away-minutes M      start as if the game was closed M minutes ago (1..5256000)\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -165,6 +167,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (arg == "--fixed-step") {
             if (!noValue()) return std::nullopt;
             cl.fixedStep = true;
+        } else if (arg == "--away-minutes") {
+            if (!take(v)) return std::nullopt;
+            char* end = nullptr;
+            errno = 0;
+            const long m = std::strtol(v.c_str(), &end, 10);
+            // Up to ten years: the bonus is capped at a day anyway.
+            if (errno != 0 || !end || *end != '\0' || m < 1 || m > 5256000) {
+                error = "bad value for --away-minutes: '" + v + "' (a whole number of minutes 1..5256000)";
+                return std::nullopt;
+            }
+            cl.awayMinutes = static_cast<int>(m);
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else {

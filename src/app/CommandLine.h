@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<std::string> scenario;    // --scenario NAME: a developer scenario (game/devtools)
     bool fixedStep = false;                 // --fixed-step: game time advances 1/60 s per frame
     std::optional<int> windowWidth, windowHeight;  // --window WIDTHxHEIGHT: the window's size in pixels
+    std::optional<int> awayMinutes;         // --away-minutes M: start as if closed M minutes ago
     bool help = false;                      // --help / -h
 };
 

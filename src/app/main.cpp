@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
     // The game asks the platform for its data folder; both backends are given the one locked above.
     if (cl.dataDir) services.dataDir = dataDir;
     services.startLanguage = language;
+    if (cl.awayMinutes) services.devLogOutMinutesBack = *cl.awayMinutes;
     auto roots = DefaultAssetRoots(ExeDir(argv[0]));
     uint32_t seed = cl.seed.value_or(static_cast<uint32_t>(eng::SystemWallClock().Now().ToSeconds()));
     eng::SystemWallClock wallClock;

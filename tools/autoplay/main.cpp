@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     options.seed = seed;
     purr::Harness harness(options);
     harness.RunFrames(1);
-    harness.scene().clock().timeScale = speed;
+    harness.gm().devSpeed = speed;  // every time scale the game sets is multiplied by it
+    harness.gm().SetGameSpeed();
     if (!hpIncrease.empty()) harness.gm().hpIncrease = hpIncrease;
     if (lastStage > 0) harness.gm().lastStage = lastStage;
     autoplay::AutoPlayer player(harness);

@@ -166,6 +166,11 @@ void Cat::SetFieldSlot() {
     attackRoutine = StartRoutine(AttackCor());
 }
 
+void Cat::RestartAttackRoutine() {
+    attackRoutine.Stop();
+    attackRoutine = StartRoutine(AttackCor());
+}
+
 void Cat::CheckAttackRoutine() {
     if (!attackRoutine.IsRunning()) attackRoutine = StartRoutine(AttackCor());
 }
@@ -194,6 +199,7 @@ float Cat::AttackInterval() const {
 eng::Routine Cat::AttackCor() {
     // The interval is fixed when the rhythm starts; a boost that starts later restarts the routine.
     const float interval = AttackInterval();
+    attackRoutineInterval = interval;
     for (;;) {
         co_await eng::WaitSeconds(interval);
         if (GameManager::isStop || isLock || !EnemyInReach()) {

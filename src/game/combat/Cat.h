@@ -47,6 +47,7 @@ class Cat : public eng::Object {
     eng::Object* shotPos = nullptr;       // where bullets start
     eng::Object* gradeTextPos = nullptr;  // anchor of the grade label
     eng::RoutineHandle attackRoutine;
+    float attackRoutineInterval = 0;  // the wait between shots the running attack routine fixed
     std::vector<Bullet*> bullets;  // the cat's own projectiles, reused
     bool isMakeSlot = true;
     bool isOnAnimation = false;
@@ -85,6 +86,8 @@ class Cat : public eng::Object {
     static bool IsWindType(int id) { return id >= 12 && id <= 15; }
     // Seconds between shots for this cat now (wind kinds add their bonus; the speed boost halves it).
     float AttackInterval() const;
+    // Stops the attack routine and starts a new one, which fixes the interval anew (the speed boost).
+    void RestartAttackRoutine();
 
     // The decimal digits and the damage form of a hit of `amount`, cached so a cat that keeps hitting
     // for the same amount does not format its big number again on every hit.

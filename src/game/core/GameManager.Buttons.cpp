@@ -1,6 +1,8 @@
 // GameManager's main-screen buttons, the back key and the quit path.
 #include "engine/App.h"
 #include "engine/Scene.h"
+#include "game/ads/AdSystem.h"
+#include "game/ads/HouseAd.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SettingPanel.h"
 #include "game/core/GameManager.h"
@@ -56,6 +58,11 @@ void GameManager::SettingBtnClick() {
 }
 
 void GameManager::OnEscBtnClick() {
+  // The house advert covers everything: the back key closes it (as skipped) and nothing else.
+  if (auto* ad = AdSystem::Instance; ad && ad->houseAd && ad->houseAd->IsShowing()) {
+    ad->houseAd->CloseBtnClick();
+    return;
+  }
   if (rebirthPanel && rebirthPanel->activeSelf()) return;
   if (!panels.empty()) {
     panels.back()->Close();

@@ -1,5 +1,12 @@
-// GameManager's wall-clock tick, which raises OnTimeUpdate once per changed second.
+// GameManager's clock: the wall-clock tick that raises OnTimeUpdate once per changed second, the
+// one-second clock that keeps logOutTimes, the return check with the offline bonus and the day change.
+#include "engine/Scene.h"
+#include "engine/Tweens.h"
+#include "game/ads/ReconnectionPanel.h"
 #include "game/core/GameManager.h"
+#include "game/core/OfflineBonus.h"
+
+GameEvent GameManager::OnDayOff;
 
 void GameManager::UpdateTime() {
     now = GetGoogleDateTime();
@@ -9,4 +16,62 @@ void GameManager::UpdateTime() {
     if (!changed) return;
     prevDateTime.assign(std::begin(fields), std::end(fields));
     OnTimeUpdate.Raise();
+}
+
+void GameManager::CheckTime() {
+    if (reconnectionPanel && reconnectionPanel->activeSelf()) return;
+    // A check still waiting its second is replaced, so two quick returns pay and change the day once.
+    checkTimeCall.Kill();
+    checkTimeCall = GetScene().tweens().DelayedCall(1.0f, [this] {
+        if (reconnectionPanel && reconnectionPanel->activeSelf()) return;
+        dayOffCall.Kill();
+        const LocalDateTime nowTime = GetGoogleDateTime();
+        const LocalDateTime logOut = ArrToDateTime(myInfo.logOutTimes);
+        const int h = OfflineBonus::CountedHours(nowTime.SecondsSince(logOut));
+        if (h >= 1 && reconnectionPanel) {
+            const int kind = GetScene().random().Range(0, 3);
+            reconnectionPanel->id = kind;
+            ReconnectionBonus(OfflineBonus::Amount(h, kind, myInfo.makeCash));
+        }
+        // Only the day of the month counts: the same day number in another month is no change.
+        if (nowTime.day != logOut.day) DayOff();
+        currentTime = nowTime;
+        clockSet = true;
+        myInfo.logOutTimes = DateTimeToArr(currentTime);
+        ScheduleDayOff(currentTime.NextMidnight().SecondsSince(currentTime));
+    }, /*realTime=*/true);
+}
+
+void GameManager::ScheduleDayOff(double delay) {
+    dayOffCall = GetScene().tweens().DelayedCall(static_cast<float>(delay), [this] {
+        DayOff();
+        // A game left running through several nights changes the day at each midnight. The wall clock
+        // is read a minute on, so a call a little early cannot land on the midnight just passed.
+        const LocalDateTime wall = GetGoogleDateTime();
+        ScheduleDayOff(wall.AddSeconds(60).NextMidnight().SecondsSince(wall));
+    }, /*realTime=*/true);
+}
+
+void GameManager::DayOff() {
+    if (myInfo.dayShopDatas.size() > 4) myInfo.dayShopDatas[4].isSell = 0;
+    OnDayOff.Raise();
+    SaveMyInfo();
+}
+
+void GameManager::ReconnectionBonus(int cnt) {
+    if (!reconnectionPanel) return;
+    reconnectionPanel->cnt = cnt;
+    reconnectionPanel->SetActive(true);
+}
+
+eng::Routine GameManager::TimeCor() {
+    for (;;) {
+        co_await eng::WaitRealSeconds(1);
+        // Until the return check has measured the absence, logOutTimes keeps the last running moment.
+        if (clockSet) {
+            currentTime = currentTime.AddSeconds(1);
+            myInfo.logOutTimes = DateTimeToArr(currentTime);
+        }
+        CheckUpGameSpeed();
+    }
 }

@@ -241,6 +241,10 @@ void GameManager::Awake() {
   // An unfinished rebirth (isRebirth = 1) is finished, or waits behind its panel, at scene start,
   // once its panel exists (ResumeRebirthAtStart).
 
+  // Developer option: as if the game had been closed that many minutes ago.
+  if (services_.devLogOutMinutesBack > 0)
+    myInfo.logOutTimes = DateTimeToArr(GetGoogleDateTime().AddSeconds(-60.0 * services_.devLogOutMinutesBack));
+
   ApplyVolumes();
   dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
   freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
@@ -273,7 +277,7 @@ void GameManager::Awake() {
 // ---- the scene-start step
 
 void GameManager::Start() {
-  // CheckTime() (offline bonus and day change) joins here with the clock.
+  CheckTime();  // the offline bonus and the day change
   SetText();
   // A rebirth announced before the app ended: carried out now, or the panel again.
   ResumeRebirthAtStart();
@@ -285,8 +289,10 @@ void GameManager::Start() {
   CheckItem();
   if (myInfo.isRebirth == 0) CheckBox();
   ReplayRowChangeAtStart();
-  // Then, as their subsystems land: the one-second clock routine, NewImageCor and the game speed
-  // from the fast boost.
+  StartRoutine(TimeCor());
+  // NewImageCor joins here with its subsystem.
+  fastBoost = myInfo.boostTimes.size() > 2 && myInfo.boostTimes[2] >= 1;
+  SetGameSpeed();
 }
 
 // ---- frame steps
@@ -324,8 +330,13 @@ void GameManager::LateUpdate() {
 void GameManager::OnApplicationPause(bool /*paused*/) { SaveMyInfoAndWait(); }
 
 void GameManager::OnApplicationFocus(bool focused) {
-  if (!focused) SaveMyInfoAndWait();
-  // On regaining focus, CheckTime() runs after 1 s of real time once the clock lands.
+  if (!focused) {
+    SaveMyInfoAndWait();
+    return;
+  }
+  // Back in front: the return check, a second later (on real time, whatever the game speed).
+  focusCheckCall.Kill();
+  focusCheckCall = GetScene().tweens().DelayedCall(1.0f, [this] { CheckTime(); }, /*realTime=*/true);
 }
 
 void GameManager::OnApplicationQuit() { SaveMyInfoAndWait(); }
@@ -333,6 +344,9 @@ void GameManager::OnApplicationQuit() { SaveMyInfoAndWait(); }
 void GameManager::OnDisable() { SaveMyInfoAndWait(); }
 
 void GameManager::OnDestroy() {
+  checkTimeCall.Kill();
+  dayOffCall.Kill();
+  focusCheckCall.Kill();
   StopStages();  // ChangeFightBossSign unsubscribes from UpdateTextFont
   if (Instance == this) {
     Instance = nullptr;

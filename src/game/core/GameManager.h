@@ -49,10 +49,18 @@ class RebirthPanel;
 class BoxOpenPanel;
 class CatPanel;
 class NewCatPanel;
+class ReconnectionPanel;
+class BoostPanel;
+class UFO;
+class ADGiftPanel;
 namespace eng {
 class Label;
 class Sprite;
 }  // namespace eng
+namespace ads {
+struct AdClients;
+class AppEventsClient;
+}  // namespace ads
 
 // The engine's ease by its name in the scene settings ("OutBack", ...); none for an unknown name.
 std::optional<eng::Ease> EaseByName(const std::string& name);
@@ -101,6 +109,13 @@ struct GameServices {
   // How the quit confirmation ends the app (the normal quit path, which saves). Empty: the app's
   // own quit request.
   std::function<void()> quit;
+  // The advert networks and the app-events library this build links (null: none, as on desktop and
+  // in the browser, where every advert is the game's own house advert). Tests pass scripted ones.
+  std::shared_ptr<ads::AdClients> adClients;
+  std::shared_ptr<ads::AppEventsClient> appEvents;
+  // Developer option: the saved log-out time is moved this many minutes back before the first return
+  // check, so the reconnection bonus can be seen without waiting (0: off).
+  int devLogOutMinutesBack = 0;
 };
 
 class SaveWriter;
@@ -188,6 +203,17 @@ class GameManager : public eng::Object {
   // The wall-clock tick of every frame: reads `now` and raises OnTimeUpdate once per new second,
   // also while the game is paused.
   void UpdateTime();
+  // The return check: after 1 s of real time, the offline bonus for hours away and the day change
+  // (a newer check replaces one still waiting).
+  void CheckTime();
+  // Offers `cnt` of the reconnection panel's currency (set before) and shows the panel.
+  void ReconnectionBonus(int cnt);
+  ReconnectionPanel* reconnectionPanel = nullptr;
+  eng::TweenHandle checkTimeCall;  // the return check waiting its second
+  eng::TweenHandle dayOffCall;     // the day change at the next midnight
+  bool clockSet = false;           // the return check has set currentTime; the clock may write logOutTimes
+  eng::Routine TimeCor();          // the one-second clock: currentTime, logOutTimes, the game speed
+  void ScheduleDayOff(double delay);  // the day change after `delay` real seconds, then every midnight
 
   // --- panels and screens (ui/) ---
   std::vector<MaskPanel*> maskPanels;  // every mask of the scene, in scene order
@@ -411,6 +437,24 @@ class GameManager : public eng::Object {
   void DeployKind(int kind);
 
   // --- boosts (boosts/) ---
+  bool fastBoost = false;            // the fast boost has time (double speed with the fast setting on)
+  float devSpeed = 1;                // developer factor on every time scale (autoplay; 1 in play)
+  BoostPanel* boostPanel = nullptr;
+  void CashBoostOn();
+  void SpeedBoostOn();               // restarts the field cats' attack routines at the doubled rate
+  void MergeBoostOn();               // places every make-slot cat again, so equal ones merge
+  void FastBoostOn();
+  void FastBoostOff();
+  // Time scale 2 while the fast boost runs with the fast setting on, else 1; the fixed step follows.
+  void SetGameSpeed();
+  // fastBoost from the fast boost's time and the setting, then SetGameSpeed (once per second).
+  void CheckUpGameSpeed();
+  // The engine's time scale = scale × devSpeed, the fixed step 0.02 s × that.
+  void SetTimeScale(float scale);
+
+  // --- advert gifts (ads/) ---
+  UFO* uFO = nullptr;                // the gift carrier
+  ADGiftPanel* adGiftPanel = nullptr;
 
   // --- lifecycle ---
   void Awake() override;      // the creation step
@@ -420,6 +464,7 @@ class GameManager : public eng::Object {
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
   void OnApplicationQuit() override;
+  eng::TweenHandle focusCheckCall;  // the return check 1 s after focus comes back
   void OnDisable() override;
   void OnDestroy() override;
 

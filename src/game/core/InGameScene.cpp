@@ -9,6 +9,9 @@
 #include "engine/Physics2D.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "game/ads/AdSystem.h"
+#include "game/ads/FbManager.h"
+#include "game/ads/ReconnectionPanel.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SettingPanel.h"
 #include "game/collection/NewCatPanel.h"
@@ -68,6 +71,10 @@ void BuildInGameScene(eng::Scene& scene, const GameServices& services) {
     gm->boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
     gm->boxOpenPanel->LoadSettings();
     gm->newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
+    // Adverts and what they pay: the service (its house advert above every panel) and its panels.
+    gm->reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
+    AdSystem::Make(scene, services.adClients ? *services.adClients : ads::AdClients{});
+    scene.Create<FbManager>("FbManager", nullptr, services.appEvents);
 }
 
 void RegisterInGameScene(eng::App& app, const GameServices& services) {

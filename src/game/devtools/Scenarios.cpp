@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "game/audio/SettingPanel.h"
+#include "game/ads/AdSystem.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
@@ -155,12 +156,25 @@ eng::Routine SaveLoopCor(GameManager& gm) {
 }
 
 void SaveLoop(GameManager& gm) { gm.StartRoutine(SaveLoopCor(gm)); }
+// An advert asked for with no network linked: the game's own house advert and its countdown.
+void HouseAdvert(GameManager& gm) {
+    JumpToStage(gm, 12, {1, 3, 4, 2, 6});
+    if (auto* ad = AdSystem::Instance) ad->ShowAd([] {});
+}
+
+// A return after three hours and ten minutes away: the return check offers the welcome-back bonus.
+void Welcome(GameManager& gm) {
+    JumpToStage(gm, 12, {1, 3, 4, 2, 6});
+    gm.myInfo.logOutTimes = DateTimeToArr(gm.GetGoogleDateTime().AddSeconds(-190 * 60.0));
+    gm.CheckTime();
+}
 
 const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
         {"fresh", Fresh}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
         {"merge", Merge}, {"clear", Clear}, {"settings", Settings}, {"languages", Languages},
         {"saves", SaveLoop},
+        {"housead", HouseAdvert}, {"welcome", Welcome},
     };
     return table;
 }

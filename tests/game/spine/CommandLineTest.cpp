@@ -44,6 +44,11 @@ TEST(CommandLineTest, BadOptionsAndValuesAreNamedInOneLine) {
         {{"--window", "1280x720x2"}, "--window"},
         {{"--window", " 1280x720"}, "--window"},
         {{"--headless", "--seconds", "1", "--window", "800x600"}, "--window needs the window"},
+        {{"--away-minutes", "0"}, "bad value for --away-minutes: '0'"},
+        {{"--away-minutes", "-60"}, "--away-minutes"},
+        {{"--away-minutes", "90m"}, "--away-minutes"},
+        {{"--away-minutes", "5256001"}, "--away-minutes"},
+        {{"--away-minutes"}, "--away-minutes needs a value"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -84,6 +89,10 @@ TEST(CommandLineTest, DeveloperScenarioAndFixedStep) {
     ASSERT_TRUE(plain) << error;
     EXPECT_FALSE(plain->scenario);
     EXPECT_FALSE(plain->fixedStep);
+    EXPECT_FALSE(plain->awayMinutes);
+    auto away = ParseCommandLine({"--away-minutes=190"}, error);
+    ASSERT_TRUE(away) << error;
+    EXPECT_EQ(*away->awayMinutes, 190);
 }
 
 TEST(CommandLineTest, EveryOptionIsReadInBothForms) {

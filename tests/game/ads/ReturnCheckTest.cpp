@@ -1,0 +1,171 @@
+// The return check: the offline bonus by hours away, the day change, the midnight call, a clock set
+// back, and the one-second clock that keeps the log-out time.
+#include <gtest/gtest.h>
+
+#include "engine/Scene.h"
+#include "game/ads/ReconnectionPanel.h"
+#include "game/core/OfflineBonus.h"
+#include "game/spine/SpineTestUtil.h"
+#include "harness/Harness.h"
+
+namespace purr {
+namespace {
+
+constexpr eng::DateTime kNow{2024, 3, 10, 12, 0, 0, 0};
+
+TEST(OfflineBonus, HoursAwayAndTheAmountTable) {
+    struct Case {
+        double seconds;
+        int kind;
+        int makeCash;
+        int amount;
+    };
+    const Case cases[] = {
+        {59 * 60, 1, 8, 0},              // under an hour: nothing
+        {-5 * 3600.0, 1, 8, 0},          // the clock was set back: nothing
+        {3 * 3600 + 600, 1, 8, 60},      // 3 h 10 min of stars
+        {3 * 3600 + 600, 0, 8, 480},     // ... of cash
+        {3 * 3600 + 600, 2, 8, 3},       // ... of diamonds
+        {10 * 3600, 0, 8, 1600},         // ten hours is the last step
+        {15 * 3600, 0, 8, 1600},         // 15 h: makeCash × 200
+        {15 * 3600, 1, 8, 200},
+        {15 * 3600, 2, 8, 10},
+        {25 * 3600, 1, 8, 200},          // a day and more pays the capped bonus, never the 1 h one
+        {30 * 24 * 3600.0, 2, 8, 10},
+        {15 * 3600, 0, 2000000000, 2147483647},  // cash never wraps round
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OfflineBonus::Amount(OfflineBonus::CountedHours(c.seconds), c.kind, c.makeCash), c.amount)
+            << c.seconds << " s, kind " << c.kind;
+}
+
+// A settled player who left at `logOut`, launched at kNow.
+HarnessOptions LeftAt(eng::DateTime logOut, eng::DateTime start = kNow) {
+    HarnessOptions o;
+    o.start = start;
+    o.prepare = [logOut](const std::filesystem::path& dir) {
+        MyInfo info = SettledRecord();
+        info.makeCash = 8;
+        info.logOutTimes = {logOut.year, logOut.month, logOut.day, logOut.hour, logOut.minute, logOut.second};
+        WriteRecord(dir, info);
+    };
+    return o;
+}
+
+TEST(ReturnCheck, TheBonusPanelOffersTheTableAmountASecondAfterTheStart) {
+    struct Case {
+        eng::DateTime logOut;
+        int hours;  // 0: no panel
+    };
+    const Case cases[] = {
+        {{2024, 3, 10, 11, 1, 0, 0}, 0},   // 59 minutes
+        {{2024, 3, 10, 8, 50, 0, 0}, 3},   // 3 h 10 min
+        {{2024, 3, 9, 21, 0, 0, 0}, 15},
+        {{2024, 3, 9, 11, 0, 0, 0}, 23},   // 25 h: capped
+        {{2024, 3, 10, 17, 0, 0, 0}, 0},   // left "later" than now: the clock was set back
+    };
+    for (const Case& c : cases) {
+        Harness h(LeftAt(c.logOut));
+        int days = 0;
+        const int sub = GameManager::OnDayOff.Subscribe([&] { ++days; });
+        h.RunRealSeconds(0.9);
+        auto* panel = h.gm().reconnectionPanel;
+        EXPECT_FALSE(panel->activeSelf());
+        h.RunRealSeconds(0.2);
+        EXPECT_EQ(panel->activeSelf(), c.hours > 0) << c.logOut.day << " " << c.logOut.hour;
+        if (c.hours > 0) EXPECT_EQ(panel->cnt, OfflineBonus::Amount(c.hours, panel->id, 8));
+        EXPECT_EQ(days, c.logOut.day != kNow.day ? 1 : 0);
+        // The running clock now keeps the log-out time, counting on from the real time.
+        h.RunRealSeconds(3);
+        EXPECT_EQ(h.record().logOutTimes, (std::vector<int>{2024, 3, 10, 12, 0, 3}));
+        GameManager::OnDayOff.Unsubscribe(sub);
+    }
+}
+
+TEST(ReturnCheck, OnlyTheDayOfTheMonthCountsAsADayChange) {
+    struct Case {
+        eng::DateTime logOut;
+        int dayChanges;
+    };
+    for (Case c : {Case{{2024, 3, 10, 12, 0, 0, 0}, 0}, Case{{2024, 2, 10, 12, 0, 0, 0}, 0},
+                   Case{{2024, 3, 9, 12, 0, 0, 0}, 1}}) {
+        Harness h(LeftAt(c.logOut));
+        int days = 0;
+        const int sub = GameManager::OnDayOff.Subscribe([&] { ++days; });
+        const int sold = (h.record().dayShopDatas[4].isSell = 1);
+        h.RunRealSeconds(1.2);
+        EXPECT_EQ(days, c.dayChanges) << c.logOut.month << "/" << c.logOut.day;
+        EXPECT_EQ(h.record().dayShopDatas[4].isSell, c.dayChanges ? 0 : sold);
+        GameManager::OnDayOff.Unsubscribe(sub);
+    }
+}
+
+TEST(ReturnCheck, AGameLeftRunningChangesTheDayAtEachMidnight) {
+    Harness h(LeftAt({2024, 3, 10, 23, 59, 40, 0}, {2024, 3, 10, 23, 59, 50, 0}));
+    int days = 0;
+    const int sub = GameManager::OnDayOff.Subscribe([&] { ++days; });
+    h.RunRealSeconds(1.1);  // the check, a second after the start: same day, midnight 10 s away
+    EXPECT_EQ(days, 0);
+    h.RunRealSeconds(9.7);
+    EXPECT_EQ(days, 0);
+    h.wallClock().Set({2024, 3, 11, 0, 0, 0, 0});
+    h.RunRealSeconds(0.3);
+    EXPECT_EQ(days, 1);
+    h.RunRealSeconds(30);
+    EXPECT_EQ(days, 1);
+    GameManager::OnDayOff.Unsubscribe(sub);
+}
+
+TEST(ReturnCheck, TwoQuickReturnsPayAndChangeTheDayOnce) {
+    Harness h(LeftAt({2024, 3, 9, 20, 0, 0, 0}));
+    int days = 0;
+    const int sub = GameManager::OnDayOff.Subscribe([&] { ++days; });
+    h.RunFrames(2);
+    h.gm().OnApplicationFocus(false);
+    h.gm().OnApplicationFocus(true);  // a second check within the first one's second
+    h.RunRealSeconds(3);
+    EXPECT_EQ(days, 1);
+    EXPECT_TRUE(h.gm().reconnectionPanel->activeSelf());
+    GameManager::OnDayOff.Unsubscribe(sub);
+}
+
+TEST(ReturnCheck, TakingOrDoublingTheBonusPaysItOnceAndCloses) {
+    for (bool doubled : {false, true}) {
+        Harness h(LeftAt({2024, 3, 10, 4, 30, 0, 0}));
+        h.RunRealSeconds(1.2);
+        auto* panel = h.gm().reconnectionPanel;
+        ASSERT_TRUE(panel->activeSelf());
+        panel->id = 1;  // stars: credited at once
+        panel->cnt = 150;
+        h.RunSeconds(0.5);  // the pop-in
+        const int stars = h.record().star;
+        if (doubled) {
+            h.Tap(panel->adBtn);
+            h.RunRealSeconds(5.2);  // the house advert's countdown
+        } else {
+            h.Tap(panel->getBtn);
+        }
+        h.RunSeconds(1);
+        EXPECT_EQ(h.record().star - stars, doubled ? 300 : 150);
+        EXPECT_FALSE(panel->activeSelf());
+    }
+}
+
+}  // namespace
+}  // namespace purr
+
+namespace purr {
+namespace {
+
+TEST(ReturnCheck, TheAwayOptionMovesTheSavedLogOutTimeBack) {
+    HarnessOptions o = LeftAt(kNow);
+    o.services.devLogOutMinutesBack = 190;
+    Harness h(o);
+    h.RunRealSeconds(1.2);
+    auto* panel = h.gm().reconnectionPanel;
+    ASSERT_TRUE(panel->activeSelf());
+    EXPECT_EQ(panel->cnt, OfflineBonus::Amount(3, panel->id, 8));
+}
+
+}  // namespace
+}  // namespace purr
