@@ -8,9 +8,9 @@
 #include "engine/Scene.h"
 #include "game/ads/HouseAd.h"
 #include "game/core/SceneSettings.h"
+#include "game/shop/WarningPanel.h"
 
 AdSystem* AdSystem::Instance = nullptr;
-GameEvent AdSystem::OnAdLoadFail;
 
 std::vector<AdNetwork> AdSequenceOrder(int adSequence) {
     using N = AdNetwork;
@@ -153,7 +153,8 @@ bool AdSystem::ShowHouseAd() {
 }
 
 void AdSystem::AdLoadFail() {
-    OnAdLoadFail.Raise();
+    // The warning's advert case: the "other" row 15 message and the "shop" row 0 button, no close cross.
+    if (auto* warning = WarningPanel::Instance) warning->SetInfo(2);
     ResetTimeScale();
 }
 

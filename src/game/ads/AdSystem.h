@@ -77,10 +77,8 @@ class AdSystem : public eng::Object {
     bool ShowFacebookAd();
     // The house advert; true when one is showing (a second ShowAd during it only replaces the reward).
     bool ShowHouseAd();
-    // No advert could start: the advert warning, and the time scale back to 1.
+    // No advert could start: the shop's warning in its advert case, and the time scale back to 1.
     void AdLoadFail();
-    // Raised by AdLoadFail; the shop's warning panel shows its advert case on it.
-    static GameEvent OnAdLoadFail;
 
     // Notifications.
     void OnAdsShowResultCallBack(ads::ShowResult result);  // Orbit, and the house advert

@@ -1,12 +1,11 @@
 // GameManager's clock: the wall-clock tick that raises OnTimeUpdate once per changed second, the
-// one-second clock that keeps logOutTimes, the return check with the offline bonus and the day change.
+// one-second clock that keeps logOutTimes, and the return check with the offline bonus and the calls of
+// the day change (DayOff, with the day shop).
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "game/ads/ReconnectionPanel.h"
 #include "game/core/GameManager.h"
 #include "game/core/OfflineBonus.h"
-
-GameEvent GameManager::OnDayOff;
 
 void GameManager::UpdateTime() {
     now = GetGoogleDateTime();
@@ -50,12 +49,6 @@ void GameManager::ScheduleDayOff(double delay) {
         const LocalDateTime wall = GetGoogleDateTime();
         ScheduleDayOff(wall.AddSeconds(60).NextMidnight().SecondsSince(wall));
     }, /*realTime=*/true);
-}
-
-void GameManager::DayOff() {
-    if (myInfo.dayShopDatas.size() > 4) myInfo.dayShopDatas[4].isSell = 0;
-    OnDayOff.Raise();
-    SaveMyInfo();
 }
 
 void GameManager::ReconnectionBonus(int cnt) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/Scene.h"
+#include "game/ads/AdSystem.h"
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
 #include "game/ui/UiKit.h"
@@ -84,14 +85,10 @@ eng::Label* Counter(eng::Scene& scene, eng::Object* parent, const std::string& n
 
 namespace shopkit {
 
-bool HasAdverts() {
-    // The free box and the day-shop reset are paid by a rewarded advert; they join the advert service
-    // when it exists in the scene.
-    return false;
-}
+bool HasAdverts() { return AdSystem::Instance != nullptr; }
 
 void ShowAd(std::function<void()> reward) {
-    (void)reward;
+    if (auto* ad = AdSystem::Instance) ad->ShowAd(std::move(reward));
 }
 
 }  // namespace shopkit

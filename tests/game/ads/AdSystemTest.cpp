@@ -6,6 +6,7 @@
 #include "game/ads/ScriptedNetworks.h"
 #include "engine/Scene.h"
 #include "game/ads/HouseAd.h"
+#include "game/shop/WarningPanel.h"
 
 namespace purr {
 namespace {
@@ -52,8 +53,12 @@ TEST(AdSystem, EachFallbackOrderShowsTheFirstLoadedNetworkElseTheHouseAdvert) {
             EXPECT_EQ(shown, expect) << "sequence " << seq << " loaded o" << o << " a" << a << " f" << f;
             // A network tried before the one shown, without an advert, is asked for a new one.
             for (const char* c = kOrders[seq]; *c && std::string(1, *c) != expect; ++c) {
-                if (*c == 'A') EXPECT_EQ(n.admob->created, admobCreated + 1) << "sequence " << seq;
-                if (*c == 'F') EXPECT_EQ(n.audience->created, fbCreated + 1) << "sequence " << seq;
+                if (*c == 'A') {
+                    EXPECT_EQ(n.admob->created, admobCreated + 1) << "sequence " << seq;
+                }
+                if (*c == 'F') {
+                    EXPECT_EQ(n.audience->created, fbCreated + 1) << "sequence " << seq;
+                }
             }
             if (Ads().houseAd->IsShowing()) Ads().houseAd->CloseBtnClick();
             n.orbit->pending = nullptr;
@@ -67,18 +72,15 @@ TEST(AdSystem, AnOrderOutsideTheTableStoresTheRewardAndShowsNothing) {
     Harness h(n.Options());
     h.RunFrames(2);
     n.orbit->ready = true;
-    int fails = 0;
-    const int sub = AdSystem::OnAdLoadFail.Subscribe([&] { ++fails; });
     Ads().adSequence = 9;
     bool paid = false;
     Ads().ShowAd([&] { paid = true; });
     EXPECT_TRUE(Ads().RewardCallBack != nullptr);
     EXPECT_EQ(n.orbit->shows, 0);
     EXPECT_FALSE(Ads().houseAd->IsShowing());
-    EXPECT_EQ(fails, 0);
+    EXPECT_FALSE(WarningPanel::Instance->activeSelf());
     h.RunSeconds(1);
     EXPECT_FALSE(paid);
-    AdSystem::OnAdLoadFail.Unsubscribe(sub);
 }
 
 TEST(AdSystem, RewardsArriveAtOnceForOrbitAndAfterATenthOfAGameSecondForTheOthers) {
@@ -180,16 +182,14 @@ TEST(AdSystem, NoAdvertAtAllRaisesTheAdvertWarning) {
     Harness h;
     h.RunFrames(2);
     AdSystem::Instance->houseAds = false;
-    int fails = 0;
-    const int sub = AdSystem::OnAdLoadFail.Subscribe([&] { ++fails; });
     h.scene().clock().timeScale = 2;
     bool paid = false;
     AdSystem::Instance->ShowAd([&] { paid = true; });
-    EXPECT_EQ(fails, 1);
+    EXPECT_TRUE(WarningPanel::Instance->activeSelf());
+    EXPECT_EQ(WarningPanel::Instance->id, 2);
     EXPECT_FLOAT_EQ(h.scene().clock().timeScale, 1);
     h.RunSeconds(1);
     EXPECT_FALSE(paid);
-    AdSystem::OnAdLoadFail.Unsubscribe(sub);
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ TEST(OfflineBonus, HoursAwayAndTheAmountTable) {
             << c.seconds << " s, kind " << c.kind;
 }
 
+// The free box's sold flag: only the day change opens it again, so it tells whether one ran.
+int& FreeBoxSold(Harness& h) { return h.record().dayShopDatas[4].isSell; }
+
 // A settled player who left at `logOut`, launched at kNow.
 HarnessOptions LeftAt(eng::DateTime logOut, eng::DateTime start = kNow) {
     HarnessOptions o;
@@ -46,6 +49,7 @@ HarnessOptions LeftAt(eng::DateTime logOut, eng::DateTime start = kNow) {
     o.prepare = [logOut](const std::filesystem::path& dir) {
         MyInfo info = SettledRecord();
         info.makeCash = 8;
+        info.dayShopDatas[4].isSell = 1;
         info.logOutTimes = {logOut.year, logOut.month, logOut.day, logOut.hour, logOut.minute, logOut.second};
         WriteRecord(dir, info);
     };
@@ -66,19 +70,18 @@ TEST(ReturnCheck, TheBonusPanelOffersTheTableAmountASecondAfterTheStart) {
     };
     for (const Case& c : cases) {
         Harness h(LeftAt(c.logOut));
-        int days = 0;
-        const int sub = GameManager::OnDayOff.Subscribe([&] { ++days; });
         h.RunRealSeconds(0.9);
         auto* panel = h.gm().reconnectionPanel;
         EXPECT_FALSE(panel->activeSelf());
         h.RunRealSeconds(0.2);
         EXPECT_EQ(panel->activeSelf(), c.hours > 0) << c.logOut.day << " " << c.logOut.hour;
-        if (c.hours > 0) EXPECT_EQ(panel->cnt, OfflineBonus::Amount(c.hours, panel->id, 8));
-        EXPECT_EQ(days, c.logOut.day != kNow.day ? 1 : 0);
+        if (c.hours > 0) {
+            EXPECT_EQ(panel->cnt, OfflineBonus::Amount(c.hours, panel->id, 8));
+        }
+        EXPECT_EQ(FreeBoxSold(h), c.logOut.day != kNow.day ? 0 : 1);
         // The running clock now keeps the log-out time, counting on from the real time.
         h.RunRealSeconds(3);
         EXPECT_EQ(h.record().logOutTimes, (std::vector<int>{2024, 3, 10, 12, 0, 3}));
-        GameManager::OnDayOff.Unsubscribe(sub);
     }
 }
 
@@ -90,43 +93,46 @@ TEST(ReturnCheck, OnlyTheDayOfTheMonthCountsAsADayChange) {
     for (Case c : {Case{{2024, 3, 10, 12, 0, 0, 0}, 0}, Case{{2024, 2, 10, 12, 0, 0, 0}, 0},
                    Case{{2024, 3, 9, 12, 0, 0, 0}, 1}}) {
         Harness h(LeftAt(c.logOut));
-        int days = 0;
-        const int sub = GameManager::OnDayOff.Subscribe([&] { ++days; });
-        const int sold = (h.record().dayShopDatas[4].isSell = 1);
+        const auto offers = h.record().dayShopDatas;
         h.RunRealSeconds(1.2);
-        EXPECT_EQ(days, c.dayChanges) << c.logOut.month << "/" << c.logOut.day;
-        EXPECT_EQ(h.record().dayShopDatas[4].isSell, c.dayChanges ? 0 : sold);
-        GameManager::OnDayOff.Unsubscribe(sub);
+        EXPECT_EQ(FreeBoxSold(h), c.dayChanges ? 0 : 1) << c.logOut.month << "/" << c.logOut.day;
+        // The day change also draws new day-shop offers.
+        bool redrawn = false;
+        for (size_t i = 0; i < 4; ++i)
+            redrawn |= offers[i].itemID != h.record().dayShopDatas[i].itemID || offers[i].cnt != h.record().dayShopDatas[i].cnt;
+        if (!c.dayChanges) {
+            EXPECT_FALSE(redrawn);
+        }
     }
 }
 
 TEST(ReturnCheck, AGameLeftRunningChangesTheDayAtEachMidnight) {
     Harness h(LeftAt({2024, 3, 10, 23, 59, 40, 0}, {2024, 3, 10, 23, 59, 50, 0}));
-    int days = 0;
-    const int sub = GameManager::OnDayOff.Subscribe([&] { ++days; });
     h.RunRealSeconds(1.1);  // the check, a second after the start: same day, midnight 10 s away
-    EXPECT_EQ(days, 0);
+    EXPECT_EQ(FreeBoxSold(h), 1);
     h.RunRealSeconds(9.7);
-    EXPECT_EQ(days, 0);
+    EXPECT_EQ(FreeBoxSold(h), 1);
     h.wallClock().Set({2024, 3, 11, 0, 0, 0, 0});
     h.RunRealSeconds(0.3);
-    EXPECT_EQ(days, 1);
+    EXPECT_EQ(FreeBoxSold(h), 0);
+    FreeBoxSold(h) = 1;
     h.RunRealSeconds(30);
-    EXPECT_EQ(days, 1);
-    GameManager::OnDayOff.Unsubscribe(sub);
+    EXPECT_EQ(FreeBoxSold(h), 1);  // the next one is due at the next midnight
 }
 
 TEST(ReturnCheck, TwoQuickReturnsPayAndChangeTheDayOnce) {
     Harness h(LeftAt({2024, 3, 9, 20, 0, 0, 0}));
-    int days = 0;
-    const int sub = GameManager::OnDayOff.Subscribe([&] { ++days; });
     h.RunFrames(2);
     h.gm().OnApplicationFocus(false);
-    h.gm().OnApplicationFocus(true);  // a second check within the first one's second
-    h.RunRealSeconds(3);
-    EXPECT_EQ(days, 1);
+    h.gm().OnApplicationFocus(true);  // a second check right after the first
+    h.RunRealSeconds(1.1);
+    EXPECT_EQ(FreeBoxSold(h), 0);
     EXPECT_TRUE(h.gm().reconnectionPanel->activeSelf());
-    GameManager::OnDayOff.Unsubscribe(sub);
+    h.gm().reconnectionPanel->Close();
+    FreeBoxSold(h) = 1;
+    h.RunRealSeconds(3);
+    EXPECT_EQ(FreeBoxSold(h), 1);
+    EXPECT_FALSE(h.gm().reconnectionPanel->activeSelf());
 }
 
 TEST(ReturnCheck, TakingOrDoublingTheBonusPaysItOnceAndCloses) {

@@ -202,7 +202,7 @@ TEST(Startup, FocusRegainedDoesNotSave) {
 
 TEST(Startup, TwoSavesWithoutChangeGiveIdenticalBytes) {
     Harness h;
-    h.RunSeconds(1);
+    h.RunSeconds(1.5);  // past the return check of the start (it changes the day of a first run)
     h.gm().SaveMyInfo();
     std::string first = ReadBytes(h.SavePath());
     h.gm().SaveMyInfo();
