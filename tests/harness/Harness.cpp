@@ -145,4 +145,15 @@ std::vector<std::string> Harness::ErrorLines() {
     return out;
 }
 
+void Harness::FinishLessons() {
+    GameManager& g = gm();
+    g.StopFinger();
+    g.isTutorial = false;
+    g.isTutorialMake = false;
+    if (g.myInfo.tutorial < 3) g.myInfo.tutorial = 3;
+    for (int& shown : g.myInfo.firstTutorial) shown = 1;
+    if (g.makeBtnMask) g.makeBtnMask->SetActive(false);
+    g.SetSummonInput(true);
+}
+
 }  // namespace purr

@@ -83,6 +83,10 @@ class Harness {
     // The same between two world points.
     void DragWorld(eng::Vec3 from, eng::Vec3 to, int steps = 6);
     void Back();
+    // Puts a fresh game past the first run's lessons and their explanation panels, for tests of the
+    // board and the stages that are not about the lessons: no finger, no lesson holding the stage or
+    // the summons, every explanation counted as shown.
+    void FinishLessons();
     // The screen point of an object's centre (interface or world).
     eng::Vec2 ScreenPointOf(const eng::Object* object);
 

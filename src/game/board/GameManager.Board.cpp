@@ -146,6 +146,7 @@ void GameManager::ChangeSlotDataGrade(Cat* cat, CatSlot* slot) {
 }
 
 void GameManager::CatSetSlot(Cat* cat, CatSlot* slot, bool isSound) {
+    TutorialOnPlace(cat, slot);
     cat->slotID = slot->id;
     if (slot->isField) {
         cat->SetFieldSlot();

@@ -48,6 +48,7 @@ void GameManager::CatchInput() {
         if (!touchRay) return;
         Cat* cat = dynamic_cast<Cat*>(touchRay.object);
         if (!cat || cat->isUnion || cat->isLock) return;
+        if (!TutorialAllowsPick(cat)) return;
         selectCat1 = cat;
         ColorMakeCats(cat);
         cat->SetSortingOrder(200);
@@ -118,7 +119,9 @@ void GameManager::CatPointerUp() {
         CatSlot* targetSlot = nullptr;
         for (eng::Object* o : scene.physics().OverlapPointAll(world.xy())) {
             if (o->tag == "CatSlot") {
-                targetSlot = static_cast<CatSlot*>(o);
+                auto* slot = static_cast<CatSlot*>(o);
+                if (TutorialRefusesFieldDrop(selectCat1, slot)) break;  // the second lesson merges first
+                targetSlot = slot;
             } else if (o->tag == "Recycle") {
                 Recycle();
             }
@@ -156,6 +159,10 @@ void GameManager::StartUnion(Cat* cat1, Cat* cat2) {
 }
 
 eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
+    if (TutorialRefusesMerge(cat2)) {
+        if (cat1->catSlot) CatSetSlot(cat1, cat1->catSlot, true);
+        co_return;
+    }
     if (cat1->isUnion || cat2->isUnion || !cat2->catSlot) co_return;
     cat1->isUnion = true;
     cat2->isUnion = true;
@@ -181,6 +188,7 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
     while (!*slid) co_await eng::NextFrame();
 
     Board::PlaySound("Union");
+    TutorialOnMerge(cat2);
     cat2->localScale = bigVector;
     scene.tweens().Scale(cat2, 1.0f, 0.2f);
     RemoveSlotData(slot1);
@@ -210,6 +218,10 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
 }
 
 void GameManager::CatSwap(Cat* cat1, Cat* cat2) {
+    if (!TutorialAllowsSwap(cat2)) {
+        if (cat1->catSlot) CatSetSlot(cat1, cat1->catSlot, true);
+        return;
+    }
     CatSlot* a = cat2->catSlot;
     CatSlot* b = cat1->catSlot;
     if (!a || !b) {

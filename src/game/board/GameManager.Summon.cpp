@@ -13,13 +13,16 @@ void GameManager::MakeBtnClick() {
     emptyslotCnt = 0;
     if (myInfo.cash < myInfo.makeCash) return;  // the mask already says so; no sound
     eng::Scene& scene = GetScene();
+    // A lesson's step follows a summon that happens: a tap without the cash or a free make slot for it
+    // would leave the lesson pointing at a cat that never came.
+    if (IsMakeSlotEmpty()) TutorialOnSummonTap();
     for (CatSlot* slot : makeSlots) {
         if (!slot->activeSelf() || slot->cat) continue;
         if (emptyslotCnt == 0) {
             if (myInfo.selectCats.empty()) return;  // no deployed kind: nothing to summon
             Board::PlaySound("MakeCat");
             int b = scene.random().Range(0, static_cast<int>(myInfo.selectCats.size()));
-            int kind = myInfo.selectCats[static_cast<size_t>(b)];
+            int kind = TutorialSummonKind(myInfo.selectCats[static_cast<size_t>(b)]);
             Cat* cat = SpawnCat(kind);
             if (!cat) return;
             cat->ApplyTint(eng::Color::White());
@@ -47,9 +50,11 @@ void GameManager::MakeBtnClick() {
         if (++emptyslotCnt == 2) break;
     }
     if (emptyslotCnt > 1) return;  // another make slot is still free
+    ShowRecycleTip();
     ShowRecycle(true);
 }
 
 void GameManager::CheckMakeButtonMaskState() {
-    if (makeMaskObj) makeMaskObj->SetActive(myInfo.cash < myInfo.makeCash);
+    // Also while a lesson holds summons back, so the button looks as it acts.
+    if (makeMaskObj) makeMaskObj->SetActive(myInfo.cash < myInfo.makeCash || isTutorialMake);
 }

@@ -237,7 +237,6 @@ void GameManager::Awake() {
   // A player still in the first three stages of the first play starts again on every launch.
   if (RecordRules::NeedsEarlyRestart(myInfo)) RecordRules::EarlyRestart(myInfo, star, diamond);
 
-  // Here, once the board exists: enable the summon button's input when stage > 1 or after a rebirth.
   // An unfinished rebirth (isRebirth = 1) is finished, or waits behind its panel, at scene start,
   // once its panel exists (ResumeRebirthAtStart).
 
@@ -256,6 +255,10 @@ void GameManager::Awake() {
   BuildBoard();  // the board's objects and pools, before the map places its slots
   LoadMap();
   BuildStages();  // the stage row, reward gauge, boss-fight button, chapter screen, skill effects
+  BuildTutorial();  // the finger, the lesson line and the explanation panel
+  // The summon button takes taps from stage 2 on or after a rebirth; on stage 1 the lesson's finger
+  // enables it.
+  SetSummonInput(myInfo.stage > 1 || myInfo.rebirthCnt > 0);
   // SetBG() runs once the main screen and the background view exist (InGameScene).
   ShowStagesAtStart();  // SetStageDesc(), the boss-fight sign and the stage descriptions' colours
   SetFieldSlot();

@@ -21,6 +21,7 @@
 #include "game/core/DateArray.h"
 #include "game/core/MyInfo.h"
 
+class TutorialPanel;
 namespace eng {
 class Image;
 class AudioOut;
@@ -435,6 +436,38 @@ class GameManager : public eng::Object {
   void CatUpGradeProc(Cat* cat);
   // Deploys kind `kind` if it is not yet deployed and announces it (a first-run unlock).
   void DeployKind(int kind);
+
+  // --- tutorial: the three lessons and the explanation panels (tutorial/) ---
+  eng::Object* finger = nullptr;          // the pointing finger (an interface image, tip at its origin)
+  eng::RoutineHandle fingerRoutine;       // the finger's routine while a lesson step points
+  eng::Object* makeFingerPos = nullptr;   // the finger's start above the summon button
+  eng::Label* tutorialText = nullptr;     // the lesson step's one line, under the stage row
+  TutorialPanel* tutorialPanel = nullptr;
+  void BuildTutorial();                   // finger, hint line and explanation panel (creation step)
+  // The finger for interface targets (from target1 to target2, again and again); it also sets
+  // isTutorial after 0.5 s and, on stage 1, enables the summon button.
+  eng::Routine UIFingerCor(eng::Object* target1, eng::Object* target2, float time);
+  // The finger for board targets (slots, cats), at their screen points.
+  eng::Routine FingerCor(eng::Object* target1, eng::Object* target2, float time);
+  void StartUIFinger(int hintRow);        // the summon-button finger step of a lesson
+  void StartFinger(eng::Object* target1, eng::Object* target2, float time, int hintRow);
+  void StopFinger();                      // stops the routine and its tweens, hides the finger
+  bool FingerRuns() const { return fingerRoutine.IsRunning(); }
+  void SetSummonInput(bool enabled);      // the summon button takes taps or not
+  // The first run's lesson steps at the start of stages 1-3 (stage 3's after its 0.2 s wait) and the
+  // one-time explanations of stages 7, 21 and the boss stages.
+  void TutorialStageHook();
+  void TutorialStage3Step();
+  // The lessons' rules inside the board operations (first run only).
+  void TutorialOnSummonTap();                           // before a summon that will happen
+  int TutorialSummonKind(int kind) const;               // stage 3's lesson summons kind 4
+  bool TutorialAllowsPick(const Cat* cat) const;
+  bool TutorialRefusesFieldDrop(const Cat* cat, const CatSlot* slot) const;
+  bool TutorialRefusesMerge(const Cat* cat2) const;     // stage 2: not onto the cat of slot 15
+  void TutorialOnMerge(Cat* cat2);                      // stage 2: point from the merged cat to slot 16
+  bool TutorialAllowsSwap(const Cat* cat2);             // false: the dragged cat goes back
+  void TutorialOnPlace(const Cat* cat, const CatSlot* slot);  // the placements that end a lesson
+  void ShowRecycleTip();                                // the make slots filled up, once
 
   // --- boosts (boosts/) ---
   bool fastBoost = false;            // the fast boost has time (double speed with the fast setting on)

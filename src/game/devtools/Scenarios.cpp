@@ -43,9 +43,23 @@ void OpenFieldSlots(GameManager& gm, int count) {
     while (gm.myInfo.fieldSlotCnt < std::min(count, most)) gm.FieldSlotOpen();
 }
 
+// A prepared moment past the lessons: no finger, no lesson holding the stage, the summon button
+// taking taps and no explanation panel in the way.
+void SkipLessons(GameManager& gm) {
+    if (gm.myInfo.tutorial < 3) gm.myInfo.tutorial = 3;
+    for (int& shown : gm.myInfo.firstTutorial) shown = 1;
+    gm.StopFinger();
+    gm.isTutorial = false;
+    gm.isTutorialMake = false;
+    if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
+    gm.SetSummonInput(true);
+}
+
 // Moves the game to `stage` with the row of elements `row` (five stage icons), and starts that
-// stage's routine from its beginning: the announcement, then the wave or the boss.
-void JumpToStage(GameManager& gm, int stage, const std::vector<int>& row) {
+// stage's routine from its beginning: the announcement, then the wave or the boss. Unless
+// `keepLessons`, the lessons count as done.
+void JumpToStage(GameManager& gm, int stage, const std::vector<int>& row, bool keepLessons = false) {
+    if (!keepLessons) SkipLessons(gm);
     gm.StopRoutine(gm.stageRoutine);
     gm.StopRoutine(gm.checkEnemyRoutine);
     gm.DeactivateAllEnemies();
@@ -112,6 +126,7 @@ void Clear(GameManager& gm) {
 // Two equal cats merging on the make slots, as a drop of one onto the other starts it, and a summon
 // popping in beside them.
 void Merge(GameManager& gm) {
+    SkipLessons(gm);
     GiveCash(gm, 40);
     if (gm.makeSlots.size() < 3) return;
     PlaceCat(gm, 4, 3, gm.makeSlots[0]->id);
@@ -120,6 +135,49 @@ void Merge(GameManager& gm) {
     Cat* staying = gm.makeSlots[1]->cat;
     if (moving && staying) gm.StartUnion(moving, staying);
     gm.MakeBtnClick();
+}
+
+// The first lesson after its summon tap: the finger from the new cat to the first field slot.
+void Summon(GameManager& gm) { gm.MakeBtnClick(); }
+
+// The second lesson at the start of stage 2: the first lesson's cat on the first field slot, two field
+// slots open; with `merge`, both summons made and the finger showing the merge.
+void Lesson2(GameManager& gm, bool merge) {
+    GiveCash(gm, 40);
+    OpenFieldSlots(gm, 2);
+    gm.StopFinger();
+    gm.isTutorial = false;
+    if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
+    gm.myInfo.tutorial = 1;
+    if (!gm.fieldSlots.empty()) PlaceCat(gm, 0, 1, gm.fieldSlots[0]->id);
+    JumpToStage(gm, 2, {0, 0, 0, 0, 0}, true);
+    if (!merge) return;
+    gm.MakeBtnClick();
+    gm.MakeBtnClick();
+}
+
+// The third lesson at stage 3: the grade-2 cat of the second lesson beside the first one; the finger
+// on the summon button for the new poison cat.
+void Lesson3(GameManager& gm) {
+    GiveCash(gm, 40);
+    OpenFieldSlots(gm, 3);
+    gm.StopFinger();
+    gm.isTutorial = false;
+    if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
+    gm.myInfo.tutorial = 2;
+    if (gm.fieldSlots.size() > 1) {
+        PlaceCat(gm, 0, 1, gm.fieldSlots[0]->id);
+        PlaceCat(gm, 0, 2, gm.fieldSlots[1]->id);
+    }
+    JumpToStage(gm, 3, {0, 0, 0, 0, 0}, true);
+}
+
+// The first arrival at stage 25 explains the fire boss's skill.
+void BossTip(GameManager& gm) {
+    FillBoard(gm);
+    JumpToStage(gm, 25, {1, 1, 1, 1, 1});
+    gm.myInfo.firstTutorial[3] = 0;
+    gm.StartStageRoutine();
 }
 
 // The back key with nothing open asks whether to quit.
@@ -175,6 +233,8 @@ const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Ta
         {"merge", Merge}, {"clear", Clear}, {"settings", Settings}, {"languages", Languages},
         {"saves", SaveLoop},
         {"housead", HouseAdvert}, {"welcome", Welcome},
+        {"summon", Summon}, {"lesson2", [](GameManager& gm) { Lesson2(gm, false); }},
+        {"lesson2merge", [](GameManager& gm) { Lesson2(gm, true); }}, {"lesson3", Lesson3}, {"bosstip", BossTip},
     };
     return table;
 }

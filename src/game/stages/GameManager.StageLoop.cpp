@@ -78,10 +78,13 @@ void GameManager::DeactivateAllEnemies() {
 eng::Routine GameManager::StageCor() {
     isFail = false;
     aliveEnemies.clear();
-    if (myInfo.rebirthCnt == 0) ApplyFirstRunHook();
+    if (myInfo.rebirthCnt == 0) {
+        ApplyFirstRunHook();
+        TutorialStageHook();
+    }
     if (myInfo.stage == 3) {
         co_await eng::WaitSeconds(0.2);
-        // The third lesson's finger step starts here once the tutorial exists.
+        TutorialStage3Step();
     }
     co_await eng::WaitSeconds(1.0);
     while (isStop) co_await eng::NextFrame();

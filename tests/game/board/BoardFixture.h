@@ -31,8 +31,7 @@ class BoardTest : public ::testing::Test {
         for (Enemy* e : gm().enemies) e->SetActive(false);
         gm().aliveEnemies.clear();
         GameManager::isStop = false;
-        gm().isTutorial = false;
-        gm().isTutorialMake = false;
+        h.FinishLessons();
     }
 
     CatSlot* Slot(int id) {

@@ -37,7 +37,7 @@ class StageTest : public ::testing::Test {
         gm().DeactivateAllEnemies();
         gm().aliveEnemies.clear();
         GameManager::isStop = false;
-        gm().isTutorial = false;
+        h.FinishLessons();
     }
 
     // Puts the game on `stage` (with its row shown) and starts the stage routine there.

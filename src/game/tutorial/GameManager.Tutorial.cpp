@@ -1,0 +1,259 @@
+// The first run's three lessons: the pointing finger, each lesson's steps at the start of stages 1-3,
+// the rules the lessons put on summoning, picking up, dropping, merging and swapping, and the one-time
+// explanation panels (recycling, stages 7 and 21, the first bosses of each element).
+#include "game/core/GameManager.h"
+
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/board/CatSlot.h"
+#include "game/board/SummonButton.h"
+#include "game/combat/Cat.h"
+#include "game/localisation/TextManager.h"
+#include "game/stages/StageRules.h"
+#include "game/tutorial/TutorialPanel.h"
+#include "game/ui/UiKit.h"
+
+namespace {
+
+// The lesson's kinds: the first fire cat, and the poison cat the third lesson introduces.
+constexpr int kLessonKind = 4;
+// Field slot ids of the first lessons.
+constexpr int kFirstFieldSlot = 15;
+constexpr int kSecondFieldSlot = 16;
+// The finger's tip lies at the top left of its picture; the picture is placed so that the tip sits on
+// the finger object's origin, which is what the routines move.
+constexpr float kFingerSize = 120;
+constexpr eng::Vec2 kFingerTip{21, 13};  // in the picture's own 128-unit square
+// Rows of the lesson lines in the "tutorial" texts.
+enum HintRow { kTapSummon = 14, kDragToField = 15, kSummonTwo = 16, kMergeThem = 17, kPlaceMerged = 18,
+               kSummonNew = 19, kSwapThem = 20 };
+
+eng::Vec3 CanvasPointOf(eng::Scene& scene, eng::Object* target) {
+    if (!target) return {};
+    if (target->IsUI()) return target->GetPosition();
+    eng::Camera& cam = scene.camera();
+    eng::Vec2 c = cam.ScreenToCanvas(cam.WorldToScreen(target->GetPosition()));
+    return {c.x, c.y, 0};
+}
+
+template <class T>
+eng::Object* At(const std::vector<T*>& slots, std::size_t i) {
+    return i < slots.size() ? slots[i] : nullptr;
+}
+
+}  // namespace
+
+void GameManager::BuildTutorial() {
+    eng::Scene& scene = GetScene();
+    // The hint line sits under the stage row, over the playfield.
+    tutorialText = ui::MakeLabel(scene, nullptr, "TutorialText", "", 46, eng::Color::White(),
+                                 eng::TextStyle::Outline, {1500, 70});
+    tutorialText->outlineColor = ui::kInk;
+    tutorialText->owner->uiAnchor = {0.5f, 1.0f};
+    tutorialText->owner->localPosition = {0, -190, 0};
+    tutorialText->owner->SetActive(false);
+
+    // Above the summon button: the finger's start for the summon-button step.
+    makeFingerPos = scene.Create<eng::Object>("MakeFingerPos", makeBtn ? makeBtn : scene.CanvasRoot());
+    makeFingerPos->localPosition = {160, 200, 0};
+
+    finger = scene.Create<eng::Object>("Finger", scene.CanvasRoot());
+    auto* picture = ui::MakeImage(scene, finger, "FingerImage", {kFingerSize, kFingerSize},
+                                  eng::Color::FromBytes(0xff, 0xff, 0xff), "ui/finger", eng::Shape::Circle);
+    const float k = kFingerSize / 128.0f;
+    picture->localPosition = {kFingerSize / 2 - kFingerTip.x * k, -(kFingerSize / 2 - kFingerTip.y * k), 0};
+    picture->Get<eng::Image>()->raycastTarget = false;
+    finger->SetActive(false);
+
+    tutorialPanel = TutorialPanel::Make(scene, scene.CanvasRoot());
+}
+
+void GameManager::SetSummonInput(bool enabled) {
+    if (auto* button = dynamic_cast<SummonButton*>(makeBtn); button && button->button)
+        button->button->interactable = enabled;
+}
+
+eng::Routine GameManager::UIFingerCor(eng::Object* target1, eng::Object* target2, float time) {
+    eng::Scene& scene = GetScene();
+    finger->localRotation = 120;
+    finger->SetPosition(CanvasPointOf(scene, target1));
+    finger->SetActive(true);
+    co_await eng::WaitSeconds(0.5);
+    isTutorial = true;
+    if (myInfo.stage <= 1) SetSummonInput(true);
+    for (;;) {
+        finger->SetPosition(CanvasPointOf(scene, target1));
+        scene.tweens().Move(finger, CanvasPointOf(scene, target2), time);
+        co_await eng::WaitSeconds(time);
+    }
+}
+
+eng::Routine GameManager::FingerCor(eng::Object* target1, eng::Object* target2, float time) {
+    eng::Scene& scene = GetScene();
+    const eng::Vec3 from = CanvasPointOf(scene, target1);
+    const eng::Vec3 to = CanvasPointOf(scene, target2);
+    finger->localRotation = 0;
+    finger->SetPosition(from);
+    finger->SetActive(true);
+    co_await eng::WaitSeconds(0.5);
+    isTutorial = true;
+    for (;;) {
+        finger->SetPosition(from);
+        scene.tweens().Move(finger, to, time);
+        co_await eng::WaitSeconds(time);
+    }
+}
+
+namespace {
+void ShowHint(eng::Label* label, int row) {
+    if (!label) return;
+    label->SetText(TextManager::Instance ? TextManager::Instance->GetTutorial(row) : std::string());
+    label->owner->SetActive(true);
+}
+}  // namespace
+
+void GameManager::StartUIFinger(int hintRow) {
+    StopFinger();
+    if (makeBtnMask) makeBtnMask->SetActive(true);
+    fingerRoutine = StartRoutine(UIFingerCor(makeFingerPos, makeBtn, 1.0f));
+    ShowHint(tutorialText, hintRow);
+}
+
+void GameManager::StartFinger(eng::Object* target1, eng::Object* target2, float time, int hintRow) {
+    StopFinger();
+    fingerRoutine = StartRoutine(FingerCor(target1, target2, time));
+    ShowHint(tutorialText, hintRow);
+}
+
+void GameManager::StopFinger() {
+    StopRoutine(fingerRoutine);
+    if (!finger) return;
+    GetScene().tweens().KillTweens(finger);
+    finger->SetActive(false);
+    if (tutorialText) tutorialText->owner->SetActive(false);
+}
+
+// ---- the lessons' steps in the stage routine
+
+void GameManager::TutorialStageHook() {
+    if (myInfo.rebirthCnt != 0) return;
+    const int stage = myInfo.stage;
+    auto& first = myInfo.firstTutorial;
+    if (stage == 1 && myInfo.tutorial == 0) {
+        StartUIFinger(kTapSummon);
+        isTutorial = true;
+    } else if (stage == 2 && myInfo.tutorial == 1 && makeBtnMask && !makeBtnMask->activeSelf()) {
+        if (makeMaskObj) makeMaskObj->SetActive(false);
+        pushCnt = 0;
+        StartUIFinger(kSummonTwo);
+        isTutorialMake = false;
+        isTutorial = true;
+    } else if (stage == 7 && first.size() > 1 && first[1] == 0) {
+        first[1] = 1;
+        if (tutorialPanel) tutorialPanel->SetInfo(1);
+    } else if (stage == 21 && first.size() > 2 && first[2] == 0) {
+        first[2] = 1;
+        if (tutorialPanel) tutorialPanel->SetInfo(0);
+    } else if (auto boss = StageRules::FirstRunBossExplanation(stage)) {
+        const std::size_t flag = static_cast<std::size_t>(*boss) + 3;
+        if (flag < first.size() && first[flag] == 0) {
+            first[flag] = 1;
+            if (tutorialPanel) tutorialPanel->SetBoss(*boss);
+        }
+    }
+}
+
+void GameManager::TutorialStage3Step() {
+    if (myInfo.rebirthCnt != 0 || myInfo.stage != 3 || myInfo.tutorial != 2) return;
+    if (makeMaskObj) makeMaskObj->SetActive(false);
+    if (makeBtnMask && !makeBtnMask->activeSelf()) {
+        isTutorialMake = false;
+        StartUIFinger(kSummonNew);
+        isTutorial = true;
+    }
+}
+
+// ---- the lessons' rules in the board operations
+
+void GameManager::TutorialOnSummonTap() {
+    if (myInfo.rebirthCnt != 0) return;
+    const int stage = myInfo.stage;
+    if (stage == 1 && myInfo.tutorial == 0) {
+        StartFinger(At(makeSlots, 0), At(fieldSlots, 0), 2.5f, kDragToField);
+        if (makeBtnMask) makeBtnMask->SetActive(false);
+        isTutorialMake = true;
+        isTutorial = true;
+    } else if (stage == 2 && myInfo.tutorial == 1) {
+        if (++pushCnt == 2) {
+            StopFinger();
+            if (makeMaskObj) makeMaskObj->SetActive(true);
+            if (makeBtnMask) makeBtnMask->SetActive(false);
+            isTutorialMake = true;
+            StartFinger(At(makeSlots, 1), At(makeSlots, 0), 1.0f, kMergeThem);
+            isTutorial = true;
+        }
+    } else if (stage == 3 && myInfo.tutorial == 2) {
+        StopFinger();
+        if (makeBtnMask) makeBtnMask->SetActive(false);
+        StartFinger(At(makeSlots, 0), At(fieldSlots, 0), 2.5f, kSwapThem);
+        isTutorial = true;
+    }
+}
+
+int GameManager::TutorialSummonKind(int kind) const {
+    return myInfo.stage == 3 && myInfo.tutorial == 2 && myInfo.rebirthCnt == 0 ? kLessonKind : kind;
+}
+
+bool GameManager::TutorialAllowsPick(const Cat* cat) const {
+    if (myInfo.stage == 2 && myInfo.tutorial == 1 && cat->catSlot && cat->catSlot->isField) return false;
+    if (myInfo.stage == 3 && myInfo.tutorial == 2 && myInfo.rebirthCnt == 0 && cat->id != kLessonKind) return false;
+    return true;
+}
+
+bool GameManager::TutorialRefusesFieldDrop(const Cat* cat, const CatSlot* slot) const {
+    return myInfo.stage == 2 && myInfo.tutorial == 1 && slot->isField && cat->grade == 1;
+}
+
+bool GameManager::TutorialRefusesMerge(const Cat* cat2) const {
+    return myInfo.stage == 2 && myInfo.rebirthCnt == 0 && cat2->catSlot && cat2->catSlot->id == kFirstFieldSlot;
+}
+
+void GameManager::TutorialOnMerge(Cat* cat2) {
+    if (myInfo.stage != 2 || myInfo.tutorial != 1 || myInfo.rebirthCnt != 0) return;
+    isTutorial = true;
+    StartFinger(cat2, At(fieldSlots, 1), 1.5f, kPlaceMerged);
+}
+
+bool GameManager::TutorialAllowsSwap(const Cat* cat2) {
+    if (myInfo.rebirthCnt != 0) return true;
+    if (myInfo.stage == 2) return false;
+    if (myInfo.stage == 3 && myInfo.tutorial == 2) {
+        if (!cat2->catSlot || cat2->catSlot->id != kFirstFieldSlot) return false;
+        isTutorialMake = false;
+        isTutorial = false;
+        myInfo.tutorial = 3;
+        StopFinger();
+    }
+    return true;
+}
+
+void GameManager::TutorialOnPlace(const Cat* cat, const CatSlot* slot) {
+    if (!FingerRuns()) return;
+    if (myInfo.stage == 1 && myInfo.tutorial == 0 && slot->id == kFirstFieldSlot) {
+        myInfo.tutorial = 1;
+        isTutorial = false;
+        StopFinger();
+        if (makeMaskObj) makeMaskObj->SetActive(true);
+    } else if (myInfo.stage == 2 && myInfo.tutorial == 1 && slot->id == kSecondFieldSlot && cat->grade == 2) {
+        myInfo.tutorial = 2;
+        isTutorial = false;
+        StopFinger();
+    }
+}
+
+void GameManager::ShowRecycleTip() {
+    auto& first = myInfo.firstTutorial;
+    if (first.empty() || first[0] != 0) return;
+    first[0] = 1;
+    if (tutorialPanel) tutorialPanel->SetInfo(2);
+}

@@ -1,0 +1,242 @@
+// The first run's lessons on the real scene, walked as a new player would through stages 1-3 with
+// every gate tried on the way; the tap that cannot summon; the recycling tip once; the explanation
+// panels of stages 7, 21 and the first bosses.
+#include <gtest/gtest.h>
+
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/board/CatSlot.h"
+#include "game/board/SummonButton.h"
+#include "game/combat/Cat.h"
+#include "game/combat/Enemy.h"
+#include "game/core/GameManager.h"
+#include "game/localisation/TextManager.h"
+#include "game/tutorial/TutorialPanel.h"
+#include "harness/Harness.h"
+
+namespace purr {
+namespace {
+
+class TutorialTest : public ::testing::Test {
+  protected:
+    GameManager& gm() { return h.gm(); }
+    MyInfo& info() { return h.record(); }
+
+    CatSlot* Slot(int id) {
+        for (CatSlot* s : gm().allSlots)
+            if (s->id == id) return s;
+        return nullptr;
+    }
+    Cat* CatOn(int id) { return Slot(id) ? Slot(id)->cat : nullptr; }
+    // A drag from one slot to another, as a finger does it, and the drop's animations run out.
+    void Drag(int from, int to) {
+        h.DragWorld(Slot(from)->GetPosition(), Slot(to)->GetPosition());
+        h.RunSeconds(0.6);
+    }
+    void TapSummon() {
+        h.Tap(gm().makeBtn);
+        h.RunSeconds(0.3);  // the summon's entrance
+    }
+    bool SummonTakesTaps() { return static_cast<SummonButton*>(gm().makeBtn)->button->interactable; }
+    int ActiveEnemies() {
+        int n = 0;
+        for (Enemy* e : gm().enemies) n += e->activeSelf() ? 1 : 0;
+        return n;
+    }
+    bool EnemyComesWithin(double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            if (ActiveEnemies() > 0) return true;
+            h.RunSeconds(0.1);
+        }
+        return ActiveEnemies() > 0;
+    }
+    // Kills every enemy as it appears until the stage is cleared, then lets the next stage open.
+    void ClearStage() {
+        const int clears = h.CountSound("StageClear");
+        for (int i = 0; i < 60 * 40 && h.CountSound("StageClear") == clears; ++i) {
+            for (Enemy* e : gm().enemies)
+                if (e->activeSelf()) e->Die();
+            h.RunFrames(1);
+        }
+        ASSERT_GT(h.CountSound("StageClear"), clears) << "stage " << info().stage << " was not cleared";
+        h.RunSeconds(3.5);  // the next stage routine and its opening
+    }
+    std::string Hint() {
+        return gm().tutorialText->owner->activeSelf() ? gm().tutorialText->GetText() : std::string();
+    }
+    std::string Tutorial(int row) { return TextManager::Instance->GetTutorial(row); }
+
+    Harness h;
+};
+
+TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
+    // Stage 1: the finger shows the summon button, which takes taps only once the finger moves.
+    EXPECT_FALSE(SummonTakesTaps());
+    h.RunSeconds(0.7);
+    EXPECT_TRUE(SummonTakesTaps());
+    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
+    EXPECT_EQ(Hint(), Tutorial(14));
+    h.RunSeconds(4);
+    EXPECT_EQ(ActiveEnemies(), 0) << "no enemy before a cat stands on the field";
+    info().cash = 100;
+    TapSummon();
+    ASSERT_NE(CatOn(0), nullptr);
+    EXPECT_FALSE(gm().makeBtnMask->activeSelf());
+    EXPECT_EQ(Hint(), Tutorial(15));
+    TapSummon();
+    EXPECT_EQ(CatOn(1), nullptr) << "one cat only in the first lesson";
+    h.RunSeconds(3);
+    EXPECT_EQ(ActiveEnemies(), 0);
+    Drag(0, 15);
+    EXPECT_EQ(info().tutorial, 1);
+    EXPECT_FALSE(gm().finger->activeSelf());
+    EXPECT_TRUE(EnemyComesWithin(3.5));
+    TapSummon();
+    EXPECT_EQ(CatOn(0), nullptr) << "summons stay held for the rest of stage 1";
+    ClearStage();
+
+    // Stage 2: summon two, merge them, put the merged cat on the second field slot.
+    ASSERT_EQ(info().stage, 2);
+    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
+    EXPECT_EQ(ActiveEnemies(), 0);
+    TapSummon();
+    ASSERT_NE(CatOn(0), nullptr);
+    EXPECT_EQ(Hint(), Tutorial(16)) << "the first tap only summons";
+    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
+    Drag(15, 16);
+    EXPECT_NE(CatOn(15), nullptr) << "a field cat cannot be picked up in this lesson";
+    TapSummon();
+    ASSERT_NE(CatOn(1), nullptr);
+    EXPECT_EQ(Hint(), Tutorial(17));
+    EXPECT_TRUE(gm().isTutorialMake);
+    Drag(0, 16);
+    EXPECT_NE(CatOn(0), nullptr) << "a grade-1 cat cannot go onto the field here";
+    Drag(0, 15);
+    EXPECT_EQ(CatOn(15)->grade, 1) << "no merge onto the first lesson's cat";
+    EXPECT_NE(CatOn(0), nullptr);
+    Drag(1, 0);
+    ASSERT_NE(CatOn(0), nullptr);
+    EXPECT_EQ(CatOn(0)->grade, 2);
+    EXPECT_EQ(Hint(), Tutorial(18));
+    Cat* merged = CatOn(0);
+    Drag(0, 15);
+    EXPECT_EQ(CatOn(0), merged) << "no swap on stage 2";
+    h.RunSeconds(2);
+    EXPECT_EQ(ActiveEnemies(), 0);
+    Drag(0, 16);
+    EXPECT_EQ(info().tutorial, 2);
+    EXPECT_EQ(CatOn(16), merged);
+    EXPECT_TRUE(EnemyComesWithin(3.5));
+    ClearStage();
+
+    // Stage 3: the new poison cat is summoned and swapped with the cat on the first field slot.
+    ASSERT_EQ(info().stage, 3);
+    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
+    EXPECT_EQ(Hint(), Tutorial(19));
+    TapSummon();
+    TapSummon();
+    ASSERT_NE(CatOn(0), nullptr);
+    ASSERT_NE(CatOn(1), nullptr);
+    EXPECT_EQ(CatOn(0)->id, 4);
+    EXPECT_EQ(CatOn(1)->id, 4) << "every summon of this lesson is the new kind";
+    EXPECT_EQ(Hint(), Tutorial(20));
+    Drag(15, 5);
+    EXPECT_EQ(CatOn(15)->id, 0) << "only the new kind can be picked up";
+    Drag(0, 16);
+    EXPECT_EQ(CatOn(16), merged) << "the swap goes only onto the first field slot";
+    EXPECT_EQ(info().tutorial, 2);
+    Drag(0, 15);
+    EXPECT_EQ(CatOn(15)->id, 4);
+    EXPECT_EQ(CatOn(0)->id, 0);
+    EXPECT_EQ(info().tutorial, 3);
+    EXPECT_FALSE(gm().finger->activeSelf());
+    EXPECT_FALSE(gm().isTutorialMake);
+    EXPECT_TRUE(EnemyComesWithin(3.5));
+    ClearStage();
+
+    ASSERT_EQ(info().stage, 4);
+    EXPECT_TRUE(gm().MainButtonsOpen());
+    EXPECT_TRUE(EnemyComesWithin(3.5)) << "stage 4 plays without a lesson";
+}
+
+TEST_F(TutorialTest, ATapThatCannotPayLeavesTheFirstLessonWaitingForIt) {
+    h.RunSeconds(0.7);
+    info().cash = 0;
+    TapSummon();
+    EXPECT_EQ(CatOn(0), nullptr);
+    EXPECT_FALSE(gm().isTutorialMake) << "the lesson still waits for the summon";
+    EXPECT_EQ(Hint(), Tutorial(14));
+    info().cash = 4;
+    TapSummon();
+    EXPECT_NE(CatOn(0), nullptr);
+    EXPECT_EQ(Hint(), Tutorial(15));
+}
+
+TEST_F(TutorialTest, RecyclingTipShowsTheFirstTimeTheMakeSlotsFillUpOnly) {
+    h.FinishLessons();
+    info().firstTutorial[0] = 0;
+    info().stage = 12;
+    info().cash = 1000;
+    for (int i = 0; i < 8; ++i) TapSummon();
+    EXPECT_FALSE(gm().tutorialPanel->activeSelf()) << "one make slot is still free";
+    TapSummon();
+    ASSERT_TRUE(gm().tutorialPanel->activeSelf());
+    EXPECT_EQ(gm().tutorialPanel->titleText->GetText(), Tutorial(6));
+    EXPECT_EQ(gm().tutorialPanel->descText->GetText(), Tutorial(7));
+    EXPECT_EQ(gm().tutorialPanel->okText->GetText(), TextManager::Instance->GetShop(0));
+    EXPECT_EQ(info().firstTutorial[0], 1);
+    EXPECT_TRUE(gm().recycle->activeSelf());
+    h.Back();
+    h.RunSeconds(0.6);
+    ASSERT_FALSE(gm().tutorialPanel->activeSelf());
+
+    // A cat sold and the slots filled again: no second tip.
+    h.DragWorld(Slot(0)->GetPosition(), gm().recycle->GetPosition());
+    h.RunSeconds(0.6);
+    ASSERT_EQ(CatOn(0), nullptr);
+    TapSummon();
+    EXPECT_NE(CatOn(0), nullptr);
+    EXPECT_FALSE(gm().tutorialPanel->activeSelf());
+}
+
+TEST_F(TutorialTest, ExplanationPanelsShowOnceAtTheirStagesOfTheFirstRun) {
+    h.FinishLessons();
+    for (int& shown : info().firstTutorial) shown = 0;
+    struct Case {
+        int stage;
+        int flag;
+        int titleRow, descRow;
+        bool boss;
+    };
+    const Case cases[] = {{7, 1, 4, 5, false},    {21, 2, 1, 3, false},   {25, 3, 2, 8, true},
+                          {30, 4, 2, 9, true},    {35, 5, 2, 10, true},   {40, 6, 2, 11, true},
+                          {205, 7, 2, 12, true},  {305, 8, 2, 13, true}};
+    auto play = [&](int stage, int rebirthCnt) {
+        gm().StopRoutine(gm().stageRoutine);
+        info().stage = stage;
+        info().rebirthCnt = rebirthCnt;
+        gm().StartStageRoutine();
+        h.RunFrames(1);
+    };
+    auto close = [&] {
+        gm().tutorialPanel->SetActive(false);
+        h.RunFrames(1);
+    };
+    for (const Case& c : cases) {
+        play(c.stage, 1);
+        EXPECT_FALSE(gm().tutorialPanel->activeSelf()) << "not after a rebirth: stage " << c.stage;
+        play(c.stage, 0);
+        ASSERT_TRUE(gm().tutorialPanel->activeSelf()) << c.stage;
+        EXPECT_EQ(info().firstTutorial[c.flag], 1) << c.stage;
+        EXPECT_EQ(gm().tutorialPanel->titleText->GetText(), Tutorial(c.titleRow)) << c.stage;
+        EXPECT_EQ(gm().tutorialPanel->descText->GetText(), Tutorial(c.descRow)) << c.stage;
+        EXPECT_EQ(gm().tutorialPanel->bossImage->owner->activeSelf(), c.boss) << c.stage;
+        EXPECT_EQ(gm().tutorialPanel->itemImage->owner->activeSelf(), !c.boss) << c.stage;
+        close();
+        play(c.stage, 0);
+        EXPECT_FALSE(gm().tutorialPanel->activeSelf()) << "only once: stage " << c.stage;
+    }
+}
+
+}  // namespace
+}  // namespace purr
