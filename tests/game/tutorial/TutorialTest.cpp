@@ -133,6 +133,9 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
     ASSERT_EQ(info().stage, 3);
     EXPECT_TRUE(gm().makeBtnMask->activeSelf());
     EXPECT_EQ(Hint(), Tutorial(19));
+    EXPECT_TRUE(GameManager::isStop) << "the new poison cat is announced first";
+    h.Back();
+    h.RunSeconds(0.6);
     TapSummon();
     TapSummon();
     ASSERT_NE(CatOn(0), nullptr);
@@ -156,6 +159,8 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
 
     ASSERT_EQ(info().stage, 4);
     EXPECT_TRUE(gm().MainButtonsOpen());
+    h.Back();  // the ice cat's announcement
+    h.RunSeconds(0.6);
     EXPECT_TRUE(EnemyComesWithin(3.5)) << "stage 4 plays without a lesson";
 }
 
