@@ -3,6 +3,7 @@
 // and one CatSetSlot with the record save it makes.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/Scene.h"
@@ -146,5 +147,38 @@ void BM_PlacementSave(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlacementSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The first summon of a kind, which fills its pool with 20 cats, against a later one from the filled
+// pool. Each round takes the first of a kind not yet used in this scene; a new scene every 24 rounds.
+void BM_FirstCatOfAKind(benchmark::State& state) {
+    std::unique_ptr<purr::Harness> h;
+    int kind = 24;
+    for (auto _ : state) {
+        if (kind == 24) {
+            state.PauseTiming();
+            h.reset();
+            h = std::make_unique<purr::Harness>();
+            h->RunFrames(2);
+            HoldStages(h->gm());
+            kind = 0;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(h->gm().SpawnCat(kind++));
+    }
+}
+BENCHMARK(BM_FirstCatOfAKind)->Unit(benchmark::kMicrosecond);
+
+void BM_CatFromAFilledPool(benchmark::State& state) {
+    purr::Harness h;
+    h.RunFrames(2);
+    HoldStages(h.gm());
+    Cat* cat = h.gm().SpawnCat(0);
+    for (auto _ : state) {
+        h.scene().pools().Despawn(cat);
+        cat = h.gm().SpawnCat(0);
+        benchmark::DoNotOptimize(cat);
+    }
+}
+BENCHMARK(BM_CatFromAFilledPool)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -130,6 +130,12 @@ void GameManager::AddSlotData(Cat* cat, CatSlot* slot) {
     }
 }
 
+CatSlot* GameManager::SlotById(int id) const {
+    for (CatSlot* s : allSlots)
+        if (s && s->id == id) return s;
+    return nullptr;
+}
+
 void GameManager::RemoveSlotData(CatSlot* slot) {
     if (!slot) return;
     slot->cat = nullptr;
@@ -184,7 +190,8 @@ std::vector<Cat*> GameManager::GetCats() {
 }
 
 Cat* GameManager::SpawnCat(int kind) {
-    eng::Object* obj = GetScene().pools().Spawn(std::to_string(kind), catView);
+    // Through the pool manager, which fills a kind's pool to 20 cats on its first summon.
+    eng::Object* obj = Board::AddObj(std::to_string(kind), catView);
     return dynamic_cast<Cat*>(obj);
 }
 

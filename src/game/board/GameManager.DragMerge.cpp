@@ -168,10 +168,17 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
     cat2->isUnion = true;
     co_await eng::WaitSeconds(0.01);
 
+    // The slots are held by id across the waits: a chapter change during the merge frees this map's
+    // slots and seats both cats on the new map's slots of the same ids.
     eng::Scene& scene = GetScene();
-    CatSlot* slot1 = cat1->catSlot;
-    CatSlot* slot2 = cat2->catSlot;
-    eng::Vec3 p = slot2->GetPosition();
+    if (!cat1->catSlot || !cat2->catSlot) {
+        cat1->isUnion = false;
+        cat2->isUnion = false;
+        co_return;
+    }
+    const int slot1Id = cat1->catSlot->id;
+    const int slot2Id = cat2->catSlot->id;
+    eng::Vec3 p = cat2->catSlot->GetPosition();
     cat1->SetPosition(p - eng::Vec3(1, 0, 0));
     cat2->SetPosition(p + eng::Vec3(1, 0, 0));
     cat1->localScale = smallVector;
@@ -187,11 +194,14 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
     // A frame-by-frame wait: g++ 12 destroys a capturing predicate temporary of co_await WaitUntil twice.
     while (!*slid) co_await eng::NextFrame();
 
+    // Where the survivor stands now: its slot on whichever map is current.
+    if (CatSlot* slot2 = SlotById(slot2Id)) p = slot2->GetPosition();
+    cat2->SetPosition(p);
     Board::PlaySound("Union");
     TutorialOnMerge(cat2);
     cat2->localScale = bigVector;
     scene.tweens().Scale(cat2, 1.0f, 0.2f);
-    RemoveSlotData(slot1);
+    RemoveSlotData(SlotById(slot1Id));
     cat1->SetSortingOrder(10);
     cat2->SetSortingOrder(10);
     RaiseGradeText(cat1, false);
@@ -206,9 +216,10 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
         if (auto* l = label->Get<eng::Label>())
             l->color = typeColors[static_cast<size_t>(std::clamp(cat2->type, 0, 6))];
         Board::PlaceOverWorld(label, cat2->GetPosition());
-        Board::PopUnionText(label, [slot1, slot2] {
-            slot1->ForceSetCatIn();
-            slot2->ForceSetCatIn();
+        // The pop ends half a second later, perhaps on another map: the slots are looked up then.
+        Board::PopUnionText(label, [this, slot1Id, slot2Id] {
+            if (CatSlot* s = SlotById(slot1Id)) s->ForceSetCatIn();
+            if (CatSlot* s = SlotById(slot2Id)) s->ForceSetCatIn();
         });
     }
     cat1->isUnion = false;

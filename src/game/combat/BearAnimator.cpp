@@ -43,7 +43,10 @@ void BearAnimator::ShowFrame(size_t index) {
 }
 
 void BearAnimator::AnimateIdle() {
-    if (isIdleState) return;
+    // An attack motion always runs to its end, which starts the idle motion itself: a cat that fires
+    // more often than the motion lasts asks for idle mid-swing, and cutting there would skip the last
+    // frame and could leave the cat squashed.
+    if (isIdleState || isAttackState) return;
     isIdleState = true;
     isAttackState = false;
     ShowFrame(0);
@@ -70,7 +73,7 @@ void BearAnimator::Update() {
             ShowFrame(0);
             localScale = {kBaseScale, kBaseScale, 1};
             isAttackState = false;
-            AnimateIdle();
+            AnimateIdle();  // not refused now that the attack flag is down
             return;
         }
         ShowFrame(static_cast<size_t>(std::floor(attackPhase * static_cast<float>(AttackSheet.size()))));

@@ -24,7 +24,8 @@ class BearAnimator : public eng::Object {
 
     static constexpr float kBaseScale = 0.75f;
 
-    // Starts the motion unless it already runs.
+    // Starts the motion unless it already runs; idle also waits for a running attack motion to end
+    // (the end starts idle).
     void AnimateIdle();
     void AnimateAttack();
 

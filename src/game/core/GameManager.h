@@ -268,6 +268,9 @@ class GameManager : public eng::Object {
   void CatSetSlot(Cat* cat, CatSlot* slot, bool isSound);  // the one placement, which saves
   void AddSlotData(Cat* cat, CatSlot* slot);
   void RemoveSlotData(CatSlot* slot);
+  // The current map's slot of that id, or none. A routine that waits holds slots by id and asks
+  // again after each wait: a chapter change replaces every slot.
+  CatSlot* SlotById(int id) const;
   void ChangeSlotDataGrade(Cat* cat, CatSlot* slot);
   void slotDataSave();               // rebuilds slotDatas from the board (not called by the game)
   std::vector<Cat*> GetCats();       // the cats on allSlots, in order (not called by the game)

@@ -48,14 +48,21 @@ bool ObjectPoolManager::MakePool(const std::string& path) {
     std::string key = KeyOf(path);
     apManagerScript->RegisterTemplate(key, it->second);
     // Pre-filled, so bursts of hits and kills create nothing during play; an empty pool grows by 5.
-    return apManagerScript->InitializeSpawn(key, 20, 5);
+    return apManagerScript->InitializeSpawn(key, kPoolMinSize, kPoolGrowAmount);
 }
 
 eng::Object* ObjectPoolManager::AddObj(const std::string& path, eng::Object* parentNode) {
     std::string key = KeyOf(path);
-    // Without a pool manager there is no pool yet either; making one reports the missing manager.
-    bool hasPool = apManagerScript && apManagerScript->HasTemplate(key);
-    if (!hasPool && !MakePool(path)) return nullptr;
+    if (!prepared_.count(key)) {
+        // The first use makes the pool: from a template registered here by path, or from one the
+        // board and combat code gave the engine directly (cats, effects, marks). Either way it is
+        // pre-filled to 20 and grows by 5. Without a pool manager, making one reports it missing.
+        bool engineTemplate = apManagerScript && apManagerScript->HasTemplate(key);
+        bool made = engineTemplate ? apManagerScript->InitializeSpawn(key, kPoolMinSize, kPoolGrowAmount)
+                                   : MakePool(path);
+        if (!made) return nullptr;
+        prepared_.insert(key);
+    }
     return apManagerScript->Spawn(key, parentNode);
 }
 
@@ -96,7 +103,9 @@ bool ObjectPoolManager::InitializeSpawn(const std::string& name, int minSize, in
         if (it == templates_.end()) return false;
         apManagerScript->RegisterTemplate(KeyOf(name), it->second);
     }
-    return apManagerScript->InitializeSpawn(KeyOf(name), minSize, growAmount);
+    if (!apManagerScript->InitializeSpawn(KeyOf(name), minSize, growAmount)) return false;
+    prepared_.insert(KeyOf(name));  // made with the caller's settings: the first AddObj keeps them
+    return true;
 }
 
 eng::Object* ObjectPoolManager::Spawn(const std::string& name, eng::Object* parent) {
@@ -124,11 +133,13 @@ bool ObjectPoolManager::DespawnAll() {
 }
 
 bool ObjectPoolManager::RemovePool(const std::string& name) {
+    prepared_.erase(name);
     return apManagerScript ? apManagerScript->RemovePool(name) : false;
 }
 
 bool ObjectPoolManager::RemoveAll() {
     if (!apManagerScript) return false;
+    prepared_.clear();
     apManagerScript->RemoveAll();
     return true;
 }

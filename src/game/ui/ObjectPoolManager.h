@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/Math.h"
@@ -20,6 +21,9 @@ class ObjectPoolManager : public eng::Object {
   public:
     static ObjectPoolManager* Instance;
     static constexpr const char* kMissingManager = "No Object Pool Manager found in scene.";
+    // Every pool is made with at least this many objects and grows by this many when it runs dry.
+    static constexpr int kPoolMinSize = 20;
+    static constexpr int kPoolGrowAmount = 5;
 
     eng::PoolManager* apManagerScript = nullptr;  // the engine's pools of this scene
     eng::Object* canvas150 = nullptr;             // the world text layer for labels that follow cats
@@ -34,7 +38,9 @@ class ObjectPoolManager : public eng::Object {
     // The pool key of a path: "Prefabs/Effect/unionEffect.prefab" -> "unionEffect".
     static std::string KeyOf(const std::string& path);
 
-    // A live object of the pool named after `path`, or none when no template exists.
+    // A live object of the pool named after `path`, or none when no template exists. The pool is made
+    // on first use (kPoolMinSize objects, growing by kPoolGrowAmount), also for a template the game
+    // registered with the engine's pools directly.
     eng::Object* AddObj(const std::string& path, eng::Object* parentNode = nullptr);
     // A "FadeText" with text `str` in colour `type`, on canvas250 at the target's position + offSet.
     FadeText* AddFadeText(const std::string& str, const eng::Object* target, int type);
@@ -44,7 +50,7 @@ class ObjectPoolManager : public eng::Object {
     void Despawn(eng::Object* obj, float time);
 
     // Pass-throughs to the pools; false, 0 or none when the pool manager is missing.
-    bool InitializeSpawn(const std::string& name, int minSize = 20, int growAmount = 5);
+    bool InitializeSpawn(const std::string& name, int minSize = kPoolMinSize, int growAmount = kPoolGrowAmount);
     eng::Object* Spawn(const std::string& name, eng::Object* parent = nullptr);
     int GetActiveCount(const std::string& name) const;
     int GetAvailableCount(const std::string& name) const;
@@ -59,4 +65,5 @@ class ObjectPoolManager : public eng::Object {
   private:
     bool MakePool(const std::string& path);
     std::map<std::string, eng::PoolManager::Factory> templates_;  // by resource path
+    std::set<std::string> prepared_;                              // pool keys made with the settings
 };

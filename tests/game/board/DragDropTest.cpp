@@ -214,3 +214,39 @@ TEST_F(BoardTest, RestoreRebuildsTheSavedBoard) {
 }
 
 }  // namespace
+
+// A chapter change builds a new map and frees the old one's slots; a merge under way holds its slots
+// by id, so it finishes on the new map's slots: the merged-away cat's slot is free there (and in the
+// record), the survivor stands on its new slot with its new grade, and nothing reads a freed slot
+// (the sanitizer build checks that). During the slide and during the grade number's pop.
+TEST_F(BoardTest, AMergeUnderWayFinishesOnTheNewMapWhenTheChapterChanges) {
+    for (double changeAfter : {0.1, 0.45}) {
+        SCOPED_TRACE(changeAfter);
+        info().chapter = 0;
+        gm().ChangeMap();
+        Cat* a = Place(0, 1, 0);
+        Cat* b = Place(0, 1, 1);
+        gm().StartUnion(a, b);
+        h.RunSeconds(changeAfter);
+        info().chapter = 1;
+        gm().ChangeMap();
+        h.RunSeconds(1.0);
+        EXPECT_FALSE(a->IsActiveInHierarchy());
+        EXPECT_EQ(Slot(0)->cat, nullptr);
+        EXPECT_EQ(Record(0).isCat, 0);
+        ASSERT_EQ(Slot(1)->cat, b);
+        EXPECT_EQ(b->grade, 2);
+        EXPECT_EQ(Record(1).catGrade, 2);
+        EXPECT_FALSE(b->isUnion);
+        eng::Vec3 p = b->GetPosition(), home = Slot(1)->GetPosition();
+        EXPECT_NEAR(p.x, home.x, 1e-3);
+        EXPECT_NEAR(p.y, home.y, 1e-3);
+        // The freed slot takes a new cat.
+        Cat* c = Place(1, 1, 0);
+        EXPECT_EQ(Slot(0)->cat, c);
+        gm().RemoveSlotData(Slot(0));
+        c->SetActive(false);
+        gm().RemoveSlotData(Slot(1));
+        b->SetActive(false);
+    }
+}

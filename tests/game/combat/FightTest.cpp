@@ -358,6 +358,38 @@ TEST_F(FightTest, AMergeNumberWaitsOnRealTimeAndALostGradesNumberOnGameTime) {
     }
 }
 
+// A cat that fires more often than its 0.3 s attack motion lasts (a fast cat, or the speed boost): when
+// the enemy leaves its reach mid-swing, the idle call of the next beat waits for the motion's end, so
+// every frame of the motion shows and the cat ends at its resting scale.
+TEST_F(FightTest, TheAttackMotionRunsToItsEndWhenTheNextBeatFindsNoEnemy) {
+    Cat* cat = FieldCat();
+    cat->attackRoutine.Stop();
+    cat->attackSpeed = 5;  // a beat every 0.2 s
+    cat->CheckAttackRoutine();
+    BearAnimator* anim = cat->BearAnim;
+    ASSERT_GE(anim->AttackSheet.size(), 3u);
+    Enemy* e = Spawn(0, {2.5f, 1}, BigInt(1) * BigInt::Pow(10, 30));
+    int guard = 0;
+    while (!anim->isAttackState && guard++ < 60) h.RunFrames(1);
+    ASSERT_TRUE(anim->isAttackState);
+    e->SetActive(false);  // gone before the next beat, 0.2 s later, while the motion still runs
+    gm().aliveEnemies.clear();
+    std::vector<std::string> shown;
+    float smallest = 1;
+    for (int i = 0; i < 40 && (anim->isAttackState || shown.empty()); ++i) {
+        h.RunFrames(1);
+        if (shown.empty() || shown.back() != anim->sprite->picture) shown.push_back(anim->sprite->picture);
+        smallest = std::min(smallest, anim->localScale.x / BearAnimator::kBaseScale);
+    }
+    EXPECT_FALSE(anim->isAttackState);
+    EXPECT_TRUE(anim->isIdleState);
+    for (size_t f = 1; f < anim->AttackSheet.size(); ++f)
+        EXPECT_NE(std::find(shown.begin(), shown.end(), anim->AttackSheet[f]), shown.end()) << "frame " << f;
+    EXPECT_LT(smallest, 1.0f);  // the squash played
+    EXPECT_FLOAT_EQ(anim->localScale.x, BearAnimator::kBaseScale);
+    EXPECT_EQ(anim->sprite->picture, anim->AttackSheet[0]);
+}
+
 TEST(BearAnimator, AttackCurveDipsThenRises) {
     EXPECT_FLOAT_EQ(BearAnimator::BlobCurve(0), 1);
     EXPECT_FLOAT_EQ(BearAnimator::BlobCurve(0.5f), 1);

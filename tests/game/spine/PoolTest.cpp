@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
@@ -44,6 +45,33 @@ TEST(Pool, AskingTwiceGivesTwoObjectsAndAReturnedOneIsReused) {
     EXPECT_NE(pool->AddObj("testEffect"), nullptr);
     EXPECT_EQ(made, madeAfterFill + 5);  // an empty pool grows by five
     pool->Despawn(nullptr);              // nothing happens
+}
+
+// The board and combat code give their templates to the engine's pools directly; those pools too are
+// pre-filled to 20 on first use and grow by 5, so a busy fight builds no cat, effect or mark one at a
+// time.
+TEST(Pool, TemplatesTheGameRegisteredDirectlyArePreFilledAndGrowByFive) {
+    Harness h;
+    h.RunFrames(2);
+    auto* pool = ObjectPoolManager::Instance;
+    for (const char* key : {"0", "23", "dieEffect", "unionEffect", "plusCashText", "fireEffect", "poisonEffect",
+                            "chainEffect", "Silence"}) {
+        SCOPED_TRACE(key);
+        const int before = pool->GetActiveCount(key);
+        std::vector<eng::Object*> taken;
+        eng::Object* first = pool->AddObj(key);
+        ASSERT_NE(first, nullptr);
+        taken.push_back(first);
+        const int made = pool->GetActiveCount(key) + pool->GetAvailableCount(key);
+        EXPECT_GE(made, 20);
+        // Drawing the pool dry creates nothing; the next request grows it by five.
+        while (pool->GetAvailableCount(key) > 0) taken.push_back(pool->AddObj(key));
+        EXPECT_EQ(pool->GetActiveCount(key) + pool->GetAvailableCount(key), made);
+        taken.push_back(pool->AddObj(key));
+        EXPECT_EQ(pool->GetActiveCount(key) + pool->GetAvailableCount(key), made + 5);
+        EXPECT_EQ(pool->GetActiveCount(key), before + static_cast<int>(taken.size()));
+        for (eng::Object* o : taken) pool->Despawn(o);
+    }
 }
 
 TEST(Pool, DelayedDespawnWaitsItsGameTime) {
