@@ -73,6 +73,15 @@ TEST(AtlasIndex, RefusesAnUnusableIndex) {
     }
 }
 
+TEST(AtlasIndex, RefusesNestingPastTheLimitWithTheReason) {
+    const std::string deep = "{\"pages\":[], \"sprites\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    AtlasIndex index;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(ParseAtlasIndex(deep, &index, &problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("nested deeper than 64 levels"), std::string::npos) << problems[0];
+}
+
 TEST(FrameStats, NearestRankPercentilesOverTheRecentFrames) {
     FrameStats empty;
     EXPECT_EQ(empty.P50(), 0.0);
