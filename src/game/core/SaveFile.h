@@ -1,4 +1,4 @@
-// The save file "myinfo.txt": Base64 of the UTF-8 JSON of MyInfo, written atomically, read with repairs.
+// The save file "myinfo.txt": Base64 of the UTF-8 JSON of MyInfo, written durably, read with repairs and bounds.
 #pragma once
 
 #include <filesystem>
