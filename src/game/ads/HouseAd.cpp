@@ -8,6 +8,7 @@
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
 #include "game/localisation/TextManager.h"
+#include "game/ui/Anchors.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -32,7 +33,7 @@ HouseAd* HouseAd::Make(eng::Scene& scene, eng::Object* parent, const std::vector
     ad->backdrop = ad->Add<eng::Image>();
     ad->backdrop->shape = eng::Shape::Rect;
     ad->backdrop->color = {0.08f, 0.05f, 0.1f, 0.92f};
-    ad->backdrop->size = scene.CanvasSize();
+    ad->backdrop->size = ui::kFullScreen;
 
     auto* card = ui::MakeImage(scene, ad, "Card", {820, 620}, ui::kPanelColor, "ui/panel");
     card->Get<eng::Image>()->cornerRadius = 0.08f;
@@ -87,7 +88,6 @@ void HouseAd::Show(float seconds, std::function<void(ads::ShowResult)> onResult)
         // The recommendation's own caption, as the sibling-game panel words it.
         captionText->SetText(c.siblingGame ? (korean ? "추천 게임" : "More Game") : "");
     }
-    backdrop->size = GetScene().CanvasSize();
     SetActive(true);
     SetAsLastSibling();  // over every panel
     ShowCount();
@@ -99,7 +99,6 @@ void HouseAd::ShowCount() {
 }
 
 void HouseAd::Update() {
-    backdrop->size = GetScene().CanvasSize();
     remaining_ -= GetScene().clock().unscaledDeltaTime;
     ShowCount();
     if (remaining_ <= 0) End(ads::ShowResult::Finished);

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
+#include "game/boosts/BoostBtn.h"
 #include "game/audio/LanguageListPanel.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
@@ -123,12 +124,12 @@ void SettingPanel::OnEnable() {
     if (!IsArmed()) return;
     auto* gm = GameManager::Instance;
     if (!gm) return;
-    // A switch shows on while its boost runs and its setting is on. The fast boost runs while it has
-    // time (its run-time flag and BoostBtn.OnBoostTimeOff join here with the boost buttons).
+    // A switch shows on while its boost runs and its setting is on; the fast switch turns off by
+    // itself when the fast boost runs out while the panel is open.
     const auto& info = gm->myInfo;
-    bool fastRuns = info.boostTimes.size() > 2 && info.boostTimes[2] > 0;
     ShowSwitch(automergeOnOffBtn, gm->autoMerge && info.autoMerge == 1);
-    ShowSwitch(fastOnOffBtn, fastRuns && info.fastGameSettingsValue == 1);
+    ShowSwitch(fastOnOffBtn, gm->fastBoost && info.fastGameSettingsValue == 1);
+    timeOffSubscription_ = BoostBtn::OnBoostTimeOff.Subscribe([this] { SetBoostButtonFalse(); });
     rebirthCntText->owner->SetActive(gm->myInfo.rebirthCnt > 0);
     LanguageSelectButton->AddListener([this] { OnClickLanguageSelectButton(); });
     ui::ShowSliderValue(bgmParts, gm->myInfo.bgmVolume);
@@ -141,6 +142,8 @@ void SettingPanel::OnEnable() {
 void SettingPanel::OnDisable() {
     Panel::OnDisable();
     if (!IsArmed()) return;
+    BoostBtn::OnBoostTimeOff.Unsubscribe(timeOffSubscription_);
+    timeOffSubscription_ = 0;
     LanguageSelectButton->RemoveAllListeners();
     if (LanguagePanel->activeSelf()) LanguagePanel->SetActive(false);
     if (auto* gm = GameManager::Instance) {

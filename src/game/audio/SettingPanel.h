@@ -69,4 +69,5 @@ class SettingPanel : public Panel {
 
   private:
     void ShowSwitch(eng::Image* sw, bool on);
+    int timeOffSubscription_ = 0;  // SetBoostButtonFalse on BoostBtn::OnBoostTimeOff while shown
 };

@@ -41,11 +41,17 @@ void After(Enemy& boss, float seconds, std::function<void()> fn) {
     boss.GetScene().tweens().DelayedCall(seconds, std::move(fn), true);
 }
 
+// The period counts game time while the game runs: a boss's skill waits, like everything else in the
+// fight, while a panel or a full screen holds the game paused.
 eng::Routine BossSkillCor(Enemy* boss) {
     const float period = SkillPeriod(boss->type);
     if (period <= 0) co_return;
     for (;;) {
-        co_await eng::WaitSeconds(period);
+        double t = 0;
+        while (t < period) {
+            co_await eng::NextFrame();
+            if (!GameManager::isStop) t += boss->GetScene().clock().deltaTime;
+        }
         boss->UseBossSkill();
     }
 }
@@ -147,7 +153,19 @@ void Enemy::LightBossSkill() {
 
 void Enemy::DarkBossSkill() {
     After(*this, 0.5f, [] {
-        if (GameManager::Instance) GameManager::Instance->DarkSkill();
+        auto* gm = GameManager::Instance;
+        if (!gm) return;
+        // A panel opened during the wind-up: the grade is lost once the game runs again.
+        struct Held {
+            static eng::Routine Cor(GameManager* g) {
+                while (GameManager::isStop) co_await eng::NextFrame();
+                g->DarkSkill();
+            }
+        };
+        if (GameManager::isStop)
+            gm->StartRoutine(Held::Cor(gm));
+        else
+            gm->DarkSkill();
     });
     moveSpeed = 0;
     After(*this, 1.5f, [this] { moveSpeed = 3; });

@@ -4,6 +4,7 @@
 #include "game/ads/AdSystem.h"
 #include "game/ads/HouseAd.h"
 #include "game/audio/AudioManager.h"
+#include "game/boosts/BoostPanel.h"
 #include "game/audio/SettingPanel.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BGPanel.h"
@@ -27,9 +28,12 @@ void GameManager::BGBtnClick() {
   if (bGPanel) bGPanel->SetActive(true);
 }
 
-void GameManager::BoostBtnClick(int /*id*/) {
+void GameManager::BoostBtnClick(int id) {
   if (!MainButtonsOpen()) return;
   PlayButton();
+  if (!boostPanel) return;
+  boostPanel->ID = id;
+  boostPanel->SetActive(true);
 }
 
 void GameManager::CatBtnClick() {

@@ -13,6 +13,8 @@
 #include "game/ads/FbManager.h"
 #include "game/ads/ReconnectionPanel.h"
 #include "game/audio/AudioManager.h"
+#include "game/boosts/BoostBtn.h"
+#include "game/boosts/BoostPanel.h"
 #include "game/audio/SettingPanel.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/localisation/TextManager.h"
@@ -73,6 +75,12 @@ void BuildInGameScene(eng::Scene& scene, const GameServices& services) {
     gm->newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
     // Adverts and what they pay: the service (its house advert above every panel) and its panels.
     gm->reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
+    // The boosts: a timer on each main-screen boost button, and the panel they open.
+    gm->boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
+    for (int i = 0; i < 4; ++i) {
+        auto* timer = BoostBtn::Make(scene, gm->mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
+        gm->boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
+    }
     AdSystem::Make(scene, services.adClients ? *services.adClients : ads::AdClients{});
     scene.Create<FbManager>("FbManager", nullptr, services.appEvents);
 }

@@ -11,6 +11,7 @@
 #include "game/audio/SettingPanel.h"
 #include "game/ads/AdSystem.h"
 #include "game/board/CatSlot.h"
+#include "game/boosts/BoostPanel.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/GradeDamage.h"
@@ -220,6 +221,21 @@ void HouseAdvert(GameManager& gm) {
     if (auto* ad = AdSystem::Instance) ad->ShowAd([] {});
 }
 
+// Time banked on all four boosts (the fast one doubling the game's speed), and the boost panel of
+// the cash boost open over them when `panel`.
+void Boosts(GameManager& gm, bool panel) {
+    FillBoard(gm);
+    JumpToStage(gm, 12, {1, 3, 4, 2, 6});
+    gm.myInfo.boostTimes = {2700, 1800, 905, 3600};
+    gm.myInfo.adCnt = 3;
+    gm.myInfo.fastGameSettingsValue = 1;
+    BoostPanel::OnGetBooster.Raise(0);
+    BoostPanel::OnGetBooster.Raise(1);
+    BoostPanel::OnGetBooster.Raise(2);
+    BoostPanel::OnGetBooster.Raise(3);
+    if (panel) gm.BoostBtnClick(0);
+}
+
 // A return after three hours and ten minutes away: the return check offers the welcome-back bonus.
 void Welcome(GameManager& gm) {
     JumpToStage(gm, 12, {1, 3, 4, 2, 6});
@@ -235,6 +251,7 @@ const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Ta
         {"housead", HouseAdvert}, {"welcome", Welcome},
         {"summon", Summon}, {"lesson2", [](GameManager& gm) { Lesson2(gm, false); }},
         {"lesson2merge", [](GameManager& gm) { Lesson2(gm, true); }}, {"lesson3", Lesson3}, {"bosstip", BossTip},
+        {"boosts", [](GameManager& gm) { Boosts(gm, false); }}, {"boostpanel", [](GameManager& gm) { Boosts(gm, true); }},
     };
     return table;
 }

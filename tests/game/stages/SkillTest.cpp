@@ -1,5 +1,6 @@
 // Element skills and status effects on the game and real clocks, and the boss skills.
 #include "engine/Visuals.h"
+#include "game/audio/SettingPanel.h"
 #include "game/combat/SkillCats.h"
 #include "game/ui/FadeText.h"
 #include "game/ui/ObjectPoolManager.h"
@@ -333,3 +334,29 @@ TEST_F(SkillTest, SlowOnAStandingBossEndsAtItsBaseSpeed) {
     h.RunSeconds(1.05);
     EXPECT_FLOAT_EQ(boss->moveSpeed, 4.0f);
 }
+
+namespace {
+
+// A panel holds the fight paused: the boss's period stops counting and a knock-down in its wind-up
+// waits until the panel closes.
+TEST_F(SkillTest, BossSkillsWaitWhileAPanelIsOpen) {
+    Cat* cat = Place(0, 2, 15);
+    Enemy* boss = Spawn(20, {9, -4}, 1000, 6);  // dark: every 10 s, a field cat loses a grade
+    h.RunSeconds(6);
+    gm().SettingBtnClick();
+    h.RunSeconds(20);
+    EXPECT_EQ(cat->grade, 2) << "no skill while the panel is open";
+    gm().settingPanel->Close();  // the close takes 0.4 s, still paused
+    h.RunSeconds(4.2);
+    EXPECT_EQ(cat->grade, 2) << "the period goes on from where it stopped";
+    h.RunSeconds(0.4);  // the skill: its wind-up of half a second starts
+    gm().SettingBtnClick();
+    h.RunRealSeconds(2);
+    EXPECT_EQ(cat->grade, 2) << "the wind-up ended behind the panel";
+    gm().settingPanel->Close();
+    h.RunRealSeconds(0.8);
+    EXPECT_EQ(cat->grade, 1);
+    EXPECT_TRUE(boss->activeSelf());
+}
+
+}  // namespace

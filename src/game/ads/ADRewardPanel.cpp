@@ -1,0 +1,91 @@
+// The five-advert bonus widget.
+#include "game/ads/ADRewardPanel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Scene.h"
+#include "engine/Tweens.h"
+#include "engine/Visuals.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/localisation/TextManager.h"
+#include "game/shop/RewardView.h"
+#include "game/ui/UiKit.h"
+
+ADRewardPanel* ADRewardPanel::Make(eng::Scene& scene, eng::Object* parent, eng::Vec2 position) {
+    auto* w = scene.Create<ADRewardPanel>("ADRewardPanel", parent);
+    w->localPosition = {position.x, position.y, 0};
+    auto* back = w->Add<eng::Image>();
+    back->size = {780, 150};
+    back->shape = eng::Shape::RoundedRect;
+    back->cornerRadius = 0.25f;
+    back->color = eng::Color::FromBytes(0xf1, 0xe3, 0xcc);
+    back->raycastTarget = false;
+    w->titleText = ui::MakeLabel(scene, w, "TitleText", "", 32, ui::kInk, eng::TextStyle::Plain, {300, 44});
+    w->titleText->alignment = eng::TextAlign::Left;
+    w->titleText->owner->localPosition = {-205, 38, 0};
+    w->cntText = ui::MakeLabel(scene, w, "CntText", "0/5", 34, ui::kInk, eng::TextStyle::Plain, {140, 44});
+    w->cntText->owner->localPosition = {-290, -28, 0};
+    auto* gauge = ui::MakeImage(scene, w, "Gauge", {300, 30}, eng::Color::FromBytes(0xd8, 0xcc, 0xbd), "ui/gauge_back");
+    gauge->localPosition = {-45, -28, 0};
+    gauge->Get<eng::Image>()->raycastTarget = false;
+    auto* fill = ui::MakeImage(scene, gauge, "Fill", {300, 30}, eng::Color::FromBytes(0x5c, 0xc8, 0xf5), "ui/gauge_fill");
+    w->fillImage = fill->Get<eng::Image>();
+    w->fillImage->fillMethod = eng::FillMethod::Horizontal;
+    w->fillImage->fillAmount = 0;
+    w->fillImage->raycastTarget = false;
+    auto* dia = ui::MakeImage(scene, w, "DiaIcon", {52, 52}, eng::Color::FromBytes(0x5c, 0xc8, 0xf5), "icon/dia",
+                              eng::Shape::Circle);
+    dia->localPosition = {140, 30, 0};
+    dia->Get<eng::Image>()->raycastTarget = false;
+    auto* diaText = ui::MakeLabel(scene, w, "DiaText", std::to_string(kDiamonds), 34, ui::kInk, eng::TextStyle::Plain,
+                                  {80, 44});
+    diaText->owner->localPosition = {140, -25, 0};
+    auto claim = ui::MakeButton(scene, w, "GetBtn", {190, 96}, eng::Color::FromBytes(0x7c, 0xc8, 0x4a),
+                                "ui/button_green", [w] { w->GetReward(); }, " ", 36);
+    claim.object->localPosition = {285, 0, 0};
+    w->getText = claim.label;
+    // The cover takes the touches meant for the claim while fewer than five adverts are banked.
+    auto* mask = ui::MakeImage(scene, claim.object, "BtnMaskImage", {190, 96}, {0.35f, 0.32f, 0.36f, 0.6f}, "",
+                               eng::Shape::RoundedRect);
+    w->btnMaskImage = mask->Get<eng::Image>();
+    return w;
+}
+
+void ADRewardPanel::OnEnable() {
+    if (!getText) return;  // still being built
+    SetADfillImage();
+    if (auto* tm = TextManager::Instance) {
+        titleText->SetText(tm->GetOther(8));
+        getText->SetText(tm->GetOther(9));
+    }
+}
+
+void ADRewardPanel::SetADfillImage() {
+    auto* gm = GameManager::Instance;
+    if (!gm) return;
+    const int cnt = gm->myInfo.adCnt;
+    cntText->SetText(std::to_string(cnt) + "/" + std::to_string(kAdverts));
+    auto& tweens = GetScene().tweens();
+    tweens.KillTweens(fillImage->owner);
+    tweens.Fill(fillImage, std::clamp(cnt * 0.2f, 0.0f, 1.0f), 0.5f).Link(fillImage->owner);
+}
+
+void ADRewardPanel::Update() {
+    if (!btnMaskImage) return;
+    if (auto* gm = GameManager::Instance) btnMaskImage->owner->SetActive(gm->myInfo.adCnt < kAdverts);
+}
+
+void ADRewardPanel::GetReward() {
+    if (auto* am = AudioManager::Instance) am->PlaySound("Button", 1);
+    auto* gm = GameManager::Instance;
+    if (!gm || gm->myInfo.adCnt < kAdverts) return;
+    // One flight at a time: the pieces of a flight under way are not taken over.
+    if (gm->rewardView && !gm->rewardView->flyObjs.empty() && gm->rewardView->flyObjs[0]->owner->activeSelf())
+        return;
+    gm->myInfo.adCnt -= kAdverts;
+    SetADfillImage();
+    gm->FlyProc(kDiamonds, 2, btnMaskImage->owner);
+    gm->SaveMyInfo();
+}
