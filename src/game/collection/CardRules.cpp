@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "game/core/MyInfo.h"
 #include "game/core/RecordBounds.h"
@@ -181,6 +182,83 @@ bool Grant(MyInfo& info, int id, int cnt) {
     }
     card->curCnt = SafeMath::Add(card->curCnt, cnt);
     return isNew;
+}
+
+std::string FormatDecimals(double v, int decimals) {
+    if (!std::isfinite(v)) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 6), v);
+    std::string out = buf;
+    if (out.find('.') != std::string::npos) {
+        while (!out.empty() && out.back() == '0') out.pop_back();
+        if (!out.empty() && out.back() == '.') out.pop_back();
+    }
+    if (out == "-0") out = "0";
+    return out;
+}
+
+std::string FormatWhole(double v) {
+    if (!std::isfinite(v)) return "0";
+    const long long n = std::llround(std::clamp(v, -9.0e15, 9.0e15));
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+SkillView GetSkillView(const CardData& card) {
+    SkillView v;
+    const int id = card.cardID;
+    if (!IsCatCard(id)) return v;
+    const double s1 = card.skillvalue1, s2 = card.skillvalue2;
+    v.descRow = 38 + id / 2;
+    v.hasSkill2 = id % 4 >= 2;  // the epic and legend kinds have a second skill
+    switch (id / 4) {
+        case 0:  // fire: splash radius; the second kinds also stun
+            v.skill1Row = 20;
+            v.skill1 = FormatDecimals(s1, 2);
+            v.skill2Row = 22;
+            v.skill2 = FormatDecimals(s2, 2);
+            break;
+        case 1:  // poison: the poison damage is the cat's damage; the second kinds spread it
+            v.skill1Row = 21;
+            v.skill1 = std::to_string(card.damage);
+            v.skill2Row = 20;
+            v.skill2 = FormatDecimals(s1, 2);
+            break;
+        case 2:  // ice: stun time; the second kinds slow
+            v.skill1Row = 22;
+            v.skill1 = FormatDecimals(s1, 3);
+            v.skill2Row = 25;
+            v.skill2 = FormatDecimals(s2 * 100, 1) + "%";
+            break;
+        case 3:  // wind: extra attack speed; the second kinds strike twice now and then
+            v.skill1Row = 23;
+            v.skill1 = FormatDecimals(s1, 3);
+            v.skill2Row = 51;
+            v.skill2 = FormatDecimals(s2 / 10, 1) + "%";
+            break;
+        case 4:  // electric: chain targets; the second kinds stun
+            v.skill1Row = 24;
+            v.skill1 = FormatWhole(s1);
+            v.skill2Row = 22;
+            v.skill2 = FormatDecimals(s2, 2);
+            break;
+        default:  // dark: instant kill chance per thousand; the second kinds slow
+            v.skill1Row = 26;
+            v.skill1 = FormatDecimals(s1 / 10, 2) + "%";
+            v.skill2Row = 25;
+            v.skill2 = FormatDecimals(s2 * 100, 1) + "%";
+            break;
+    }
+    if (!v.hasSkill2) {
+        v.skill2Row = 0;
+        v.skill2.clear();
+    }
+    return v;
 }
 
 std::vector<std::string> Repair(MyInfo& info) {

@@ -70,6 +70,22 @@ bool Sell(MyInfo& info, int id, int cnt);
 // Returns true when the card was new.
 bool Grant(MyInfo& info, int id, int cnt);
 
+// What the description panel shows of a cat card's skills: the "upgrade" text rows of the
+// description and of each skill's caption, and the values in the kind's own format.
+struct SkillView {
+    int descRow = 0;
+    int skill1Row = 0;
+    std::string skill1;
+    bool hasSkill2 = false;
+    int skill2Row = 0;
+    std::string skill2;
+};
+SkillView GetSkillView(const CardData& card);
+// `v` with at most `decimals` decimals, trailing zeros dropped ("1.5", "0.125", "3").
+std::string FormatDecimals(double v, int decimals);
+// `v` as a whole number with thousands separators ("12,345").
+std::string FormatWhole(double v);
+
 // Repairs the card list and the box and collection values of a loaded record that lie outside what the
 // game can produce: levels below 1, negative copies or counters, a copy need below 1, a box opening
 // with an unknown kind, deployed kinds that are not cat cards or repeat. Returns one line per repair

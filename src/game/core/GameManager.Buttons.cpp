@@ -6,6 +6,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/audio/SettingPanel.h"
+#include "game/collection/CatPanel.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BGPanel.h"
 #include "game/shop/ShopPanel.h"
@@ -39,6 +40,7 @@ void GameManager::BoostBtnClick(int id) {
 void GameManager::CatBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
+  if (catPanel) catPanel->SetActive(true);
 }
 
 void GameManager::ShopBtnClick() {
@@ -72,9 +74,13 @@ void GameManager::OnEscBtnClick() {
     panels.back()->Close();
     return;
   }
-  // The full screens, in this order: shop, cat collection (once it exists), background, chapter.
+  // The full screens, in this order: shop, cat collection, background, chapter.
   if (shopPanel && shopPanel->activeSelf()) {
     shopPanel->SetActive(false);
+    return;
+  }
+  if (catPanel && catPanel->activeSelf()) {
+    catPanel->SetActive(false);
     return;
   }
   if (bGPanel && bGPanel->activeSelf()) {

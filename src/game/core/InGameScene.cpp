@@ -16,6 +16,7 @@
 #include "game/boosts/BoostBtn.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/audio/SettingPanel.h"
+#include "game/collection/CatPanel.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/BoxOpenPanel.h"
@@ -73,6 +74,7 @@ void BuildInGameScene(eng::Scene& scene, const GameServices& services) {
     gm->boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
     gm->boxOpenPanel->LoadSettings();
     gm->newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
+    gm->catPanel = CatPanel::Make(scene, scene.CanvasRoot());
     // Adverts and what they pay: the service (its house advert above every panel) and its panels.
     gm->reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
     // The boosts: a timer on each main-screen boost button, and the panel they open.

@@ -16,6 +16,7 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
+#include "game/devtools/CollectionScenarios.h"
 #include "game/devtools/ShopScenarios.h"
 
 namespace devtools {
@@ -263,6 +264,7 @@ const std::vector<std::string>& ScenarioNames() {
         std::vector<std::string> n;
         for (const auto& [name, fn] : Table()) n.push_back(name);
         for (const auto& [name, fn] : ShopScenarios()) n.push_back(name);
+        for (const auto& [name, fn] : CollectionScenarios()) n.push_back(name);
         return n;
     }();
     return names;
@@ -274,7 +276,7 @@ bool IsScenario(const std::string& name) {
 }
 
 bool ApplyScenario(GameManager& gm, const std::string& name) {
-    for (const auto* table : {&Table(), &ShopScenarios()})
+    for (const auto* table : {&Table(), &ShopScenarios(), &CollectionScenarios()})
         for (const auto& [n, fn] : *table)
             if (n == name) {
                 fn(gm);

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SceneSettings.h"
 #include "game/localisation/TextManager.h"
+#include "game/ui/Anchors.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -37,7 +38,7 @@ eng::Color RarityColor(int rarity) {
     return gm->rarityColors[rarity];
 }
 
-const eng::Color kScreenColor{0.1f, 0.07f, 0.14f, 0.92f};
+const eng::Color kScreenColor{0.1f, 0.07f, 0.14f, 0.97f};
 const eng::Color kTileColor = eng::Color::FromBytes(0xfd, 0xf4, 0xe6);
 constexpr int kTileCnt = 9;  // a box gives at most nine draws
 
@@ -131,7 +132,7 @@ void ItemResultPanel::OnDisable() {
 BoxOpenPanel* BoxOpenPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<BoxOpenPanel>("BoxOpenPanel", parent ? parent : scene.CanvasRoot());
     auto* screen = p->Add<eng::Image>();
-    screen->size = {4000, 2000};  // covers every window shape
+    screen->size = ui::kFullScreen;
     screen->color = kScreenColor;
     screen->shape = eng::Shape::Rect;
 
@@ -155,15 +156,18 @@ BoxOpenPanel* BoxOpenPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->itemImage = ui::MakeImage(scene, p, "ItemImage", {300, 300}, eng::Color::White())->Get<eng::Image>();
     p->itemImage->owner->localPosition = {0, 90, 0};
     p->itemImage->raycastTarget = false;
-    p->itemMaskObj = ui::MakeImage(scene, p, "ItemMask", {330, 330}, eng::Color::FromBytes(0xff, 0xb0, 0x20),
-                                   "ui/light", eng::Shape::Circle);
+    p->itemMaskObj = ui::MakeImage(scene, p, "ItemMask", {280, 350}, eng::Color::FromBytes(0xff, 0xb0, 0x20),
+                                   "card/frame/3", eng::Shape::RoundedRect);
     p->itemMaskObj->localPosition = {0, 90, 0};
     p->itemMaskObj->Get<eng::Image>()->raycastTarget = false;
 
     p->itemResult = ItemResultPanel::Make(scene, p, "ItemResult", 1.0f);
     p->itemResult->Get<eng::Image>()->color = eng::Color{0, 0, 0, 0};  // the caption has no card back
     p->itemResult->itemImage->owner->SetActive(false);                  // the big picture shows the item
-    p->itemResult->lightImage->owner->localPosition = {0, 0, 0};
+    // The caption's glow lies behind the big picture of the draw.
+    p->itemResult->lightImage->owner->localPosition = {0, 240, 0};
+    p->itemResult->lightImage->size = {560, 560};
+    p->itemResult->lightImage->owner->SetSiblingIndex(0);
     p->itemResult->localPosition = {0, -150, 0};
     p->itemResult->nameText->color = eng::Color::White();
     p->itemResult->nameText->SetStyle(eng::TextStyle::Outline);
@@ -177,9 +181,10 @@ BoxOpenPanel* BoxOpenPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->itemResult->rarityImage->owner->localPosition = {-170, 245, 0};
     p->itemResult->newObj->localPosition = {160, 245, 0};
     p->itemResult->isSound = true;  // the draw's own sounds play instead
+    p->itemResult->SetSiblingIndex(p->itemImage->owner->GetSiblingIndex());  // its glow behind the picture
 
     // Tapping anywhere shows the next draw.
-    auto next = ui::MakeButton(scene, p, "NextBtn", {4000, 2000}, eng::Color{0, 0, 0, 0}, "", [p] {
+    auto next = ui::MakeButton(scene, p, "NextBtn", ui::kFullScreen, eng::Color{0, 0, 0, 0}, "", [p] {
         p->NextBtnClick();
     });
     next.image->shape = eng::Shape::Rect;
@@ -189,7 +194,7 @@ BoxOpenPanel* BoxOpenPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->countText->outlineColor = ui::kInk;
     p->countText->owner->localPosition = {0, -420, 0};
 
-    p->flashImage = ui::MakeImage(scene, p, "Flash", {4000, 2000}, eng::Color::White(), "", eng::Shape::Rect)
+    p->flashImage = ui::MakeImage(scene, p, "Flash", ui::kFullScreen, eng::Color::White(), "", eng::Shape::Rect)
                         ->Get<eng::Image>();
     p->flashImage->raycastTarget = false;
 
@@ -512,7 +517,7 @@ void BoxOpenPanel::GetItem(const Draw& draw, bool counts) {
     itemImage->owner->SetActive(true);
     itemResult->SetDraw(draw, isNew);
     itemResult->SetActive(true);
-    countText->SetText(std::to_string(std::max(cnt - openCnt, 0)));
+    countText->SetText(std::to_string(std::min(openCnt + 1, cnt + 1)) + "/" + std::to_string(cnt + 1));
     if (resultcnt < static_cast<int>(resultList.size())) {
         ItemResultPanel* tile = resultList[resultcnt];
         tile->SetDraw(draw, isNew);
