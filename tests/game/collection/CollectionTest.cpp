@@ -227,7 +227,7 @@ TEST_F(CollectionTest, ClosingTheCollectionRaisesBoardCatsToTheSummonGradeThenMe
     for (Cat* cat : gm().makeCats) {
         if (cat->id != 4) continue;
         ++poison;
-        poisonGrade4 += cat->grade == 4 ? 1 : 0;
+        poisonGrade4 += cat->grade >= 4 ? 1 : 0;  // a lucky merge rises two grades
     }
     EXPECT_EQ(poison, 1) << "the two raised poison cats merged";
     EXPECT_EQ(poisonGrade4, 1);
