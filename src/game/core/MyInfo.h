@@ -123,6 +123,9 @@ struct MyInfo {
     int rowChange = 0;
     // 1 while the chapter screen is bringing in the next chapter; a quit meanwhile replays the move.
     int chapterChange = 0;
+    // Free boxes whose advert was watched and that are not opened yet: a quit before the box is
+    // tapped keeps the box, as the bought boxes' counters do.
+    int freeBoxCnt = 0;
 
     // Sizes the game indexes the containers by.
     static constexpr int kFirstTutorialCnt = 9;

@@ -98,6 +98,7 @@ Outcome Apply(MyInfo& m) {
     c.Clamp("makeSlotCnt", m.makeSlotCnt, 9, 15);
     // Boxes waiting to be opened, and an opening in progress (its draws are resumed in a loop).
     c.Clamp("goldBoxCnt", m.goldBoxCnt, 0, kMaxBoxCnt);
+    c.Clamp("freeBoxCnt", m.freeBoxCnt, 0, kMaxBoxCnt);
     c.Clamp("diaBoxCnt", m.diaBoxCnt, 0, kMaxBoxCnt);
     c.Clamp("legendBoxCnt", m.legendBoxCnt, 0, kMaxBoxCnt);
     c.Clamp("bossBoxCnt", m.bossBoxCnt, 0, kMaxBoxCnt);

@@ -247,6 +247,7 @@ std::string ToJson(const MyInfo& m) {
     j["openItem"] = std::move(open);
     j["rowChange"] = m.rowChange;
     j["chapterChange"] = m.chapterChange;
+    j["freeBoxCnt"] = m.freeBoxCnt;
     return j.dump();
 }
 
@@ -386,6 +387,7 @@ std::optional<MyInfo> FromJson(std::string_view text, std::string* why, std::vec
     }
     r.Int(j, "rowChange", m.rowChange);
     r.Int(j, "chapterChange", m.chapterChange);
+    r.Int(j, "freeBoxCnt", m.freeBoxCnt);
     if (!r.ok()) return fail(r.why());
     RecordBounds::Outcome bounds = RecordBounds::Apply(m);
     if (!bounds.unreadable.empty()) return fail(std::move(bounds.unreadable));

@@ -45,8 +45,8 @@ void OpenFieldSlots(GameManager& gm, int count) {
     while (gm.myInfo.fieldSlotCnt < std::min(count, most)) gm.FieldSlotOpen();
 }
 
-// A prepared moment past the lessons: no finger, no lesson holding the stage, the summon button
-// taking taps and no explanation panel in the way.
+}  // namespace
+
 void SkipLessons(GameManager& gm) {
     if (gm.myInfo.tutorial < 3) gm.myInfo.tutorial = 3;
     for (int& shown : gm.myInfo.firstTutorial) shown = 1;
@@ -56,6 +56,8 @@ void SkipLessons(GameManager& gm) {
     if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
     gm.SetSummonInput(true);
 }
+
+namespace {
 
 // Moves the game to `stage` with the row of elements `row` (five stage icons), and starts that
 // stage's routine from its beginning: the announcement, then the wave or the boss. Unless

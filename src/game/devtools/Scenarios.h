@@ -20,4 +20,8 @@ bool IsScenario(const std::string& name);
 // changed, for an unknown name.
 bool ApplyScenario(GameManager& gm, const std::string& name);
 
+// A prepared moment past the lessons: no finger, no lesson holding the stage, the summon button
+// taking taps and no explanation panel in the way.
+void SkipLessons(GameManager& gm);
+
 }  // namespace devtools

@@ -5,6 +5,7 @@
 #include "engine/Prefs.h"
 #include "engine/Visuals.h"
 #include "game/core/GameManager.h"
+#include "game/devtools/Scenarios.h"
 #include "game/shop/BGPanel.h"
 #include "game/shop/BuyOkPanel.h"
 #include "game/shop/ShopPanel.h"
@@ -15,14 +16,15 @@ namespace {
 
 // A player past the first stages with some money to spend.
 void Settle(GameManager& gm, int star, int diamond) {
+    SkipLessons(gm);
     gm.myInfo.stage = 12;
     gm.myInfo.star = star;
     gm.myInfo.diamond = diamond;
     gm.SetText();
 }
 
-void ShopTab(GameManager& gm, int tab) {
-    Settle(gm, 2400, 420);
+void ShopTab(GameManager& gm, int tab, int diamond = 420) {
+    Settle(gm, 2400, diamond);
     gm.ShopBtnClick();
     if (gm.shopPanel) gm.shopPanel->ShopOpen(tab);
 }
@@ -38,8 +40,7 @@ void Purchase(GameManager& gm) {
 
 // A legend box tried with too few diamonds: the warning.
 void Warning(GameManager& gm) {
-    ShopTab(gm, 1);
-    gm.myInfo.diamond = 12;
+    ShopTab(gm, 1, 12);
     auto* shop = gm.shopPanel;
     if (!shop || shop->offers.size() < 3) return;
     shop->offers[2]->BuyBtnClick();
@@ -66,14 +67,16 @@ void BackgroundInPlay(GameManager& gm) {
 
 // Arriving at the last stage: the rebirth panel.
 void RebirthAnnounced(GameManager& gm) {
+    SkipLessons(gm);
     gm.myInfo.stage = gm.lastStage;
     gm.myInfo.rebirthCnt = 1;
     gm.ShowRebirthPanel();
 }
 
-// The rebirth confirmed: the first stage of the new run.
+// The rebirth confirmed with its legend boxes already opened: the first stage of the new run.
 void Reborn(GameManager& gm) {
     RebirthAnnounced(gm);
+    gm.myInfo.legendBoxCnt = 0;
     if (gm.rebirthPanel) gm.rebirthPanel->OkBtnClick();
 }
 

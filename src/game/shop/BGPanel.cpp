@@ -163,7 +163,7 @@ void BGBuyPanel::BuyBtnClick() {
 BGPanel* BGPanel::Make(eng::Scene& scene, eng::Object* parent, const std::vector<int>& prices,
                        const std::vector<int>& priceTypes) {
     auto* v = scene.Create<BGPanel>("BGPanel", parent);
-    ui::MakeImage(scene, v, "Back", ui::kFullScreen, shopkit::kBackdrop, "", eng::Shape::Rect);
+    shopkit::FullScreenBack(scene, v);
     v->titleText = ui::MakeLabel(scene, v, "TitleText", "", 60, eng::Color::White(), eng::TextStyle::Outline,
                                  {700, 90});
     v->titleText->outlineColor = ui::kInk;

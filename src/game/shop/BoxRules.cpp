@@ -150,6 +150,7 @@ Opening OpenAs(int boxid, const IntDraw& random) {
 
 int* PendingCounter(MyInfo& info, int boxid) {
     switch (boxid) {
+        case kNormalBox: return &info.freeBoxCnt;
         case kGoldBox: return &info.goldBoxCnt;
         case kDiamondBox: return &info.diaBoxCnt;
         case kLegendBox: return &info.legendBoxCnt;
@@ -203,8 +204,9 @@ Draw LegendCard(const MyInfo& info, const BoxTables& tables, const IntDraw& rand
 
 int NextPendingBox(const MyInfo& info) {
     int next = -1;
-    for (int boxid : {kGoldBox, kDiamondBox, kLegendBox, kBossBox, kLastBossBox}) {
-        const int cnt = boxid == kGoldBox      ? info.goldBoxCnt
+    for (int boxid : {kNormalBox, kGoldBox, kDiamondBox, kLegendBox, kBossBox, kLastBossBox}) {
+        const int cnt = boxid == kNormalBox    ? info.freeBoxCnt
+                        : boxid == kGoldBox    ? info.goldBoxCnt
                         : boxid == kDiamondBox ? info.diaBoxCnt
                         : boxid == kLegendBox  ? info.legendBoxCnt
                         : boxid == kBossBox    ? info.bossBoxCnt

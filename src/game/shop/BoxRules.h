@@ -49,7 +49,7 @@ struct Opening {
     int cnt = 0;
 };
 Opening OpenAs(int boxid, const IntDraw& random);
-// The pending counter of a box kind in the record, or none (the normal box).
+// The pending counter of a box kind in the record (the normal box's is the free boxes watched for).
 int* PendingCounter(MyInfo& info, int boxid);
 
 // One draw.
@@ -66,9 +66,9 @@ Draw DrawOne(int type, int openCnt, const MyInfo& info, const BoxTables& tables,
 // The card of a legend reveal.
 Draw LegendCard(const MyInfo& info, const BoxTables& tables, const IntDraw& random);
 
-// The pending box opened next: the last kind by the order gold, diamond, legend, boss, last boss that
-// is pending wins (so a chapter box opens before a boss box, a boss box before bought boxes); -1 when
-// none is pending.
+// The pending box opened next: the last kind by the order free, gold, diamond, legend, boss, last boss
+// that is pending wins (so a chapter box opens before a boss box, a boss box before bought boxes); -1
+// when none is pending.
 int NextPendingBox(const MyInfo& info);
 
 // Grants a draw to the record: money to its counter (held inside the 32-bit range), copies to the

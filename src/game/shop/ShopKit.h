@@ -22,7 +22,7 @@ inline const eng::Color kGreen = eng::Color::FromBytes(0x7c, 0xc8, 0x4a);
 inline const eng::Color kRed = eng::Color::FromBytes(0xf0, 0x6a, 0x5a);
 inline const eng::Color kStarColor = eng::Color::FromBytes(0xff, 0xd2, 0x3f);
 inline const eng::Color kDiaColor = eng::Color::FromBytes(0x5c, 0xc8, 0xf5);
-inline const eng::Color kBackdrop = eng::Color::FromBytes(30, 24, 48, 235);
+inline const eng::Color kBackdrop = eng::Color::FromBytes(30, 24, 48, 215);
 
 void PlayButton();
 std::string Text(TextType type, int row);
@@ -41,6 +41,9 @@ std::string ItemPicture(const std::string& itemID);
 std::string CardName(int cardID);
 // A close button at `pos` under `parent` that calls `onClick`.
 eng::Object* CloseButton(eng::Scene& scene, eng::Object* parent, eng::Vec2 pos, std::function<void()> onClick);
+// The back of a full screen under `screen`: the chosen background, covering the screen at every shape,
+// under a dark veil that takes every touch. The picture joins GameManager::bgs, so it follows the choice.
+void FullScreenBack(eng::Scene& scene, eng::Object* screen);
 // A panel frame of `size` on `panel`.
 void Frame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size);
 // A money counter (icon and number) under `parent` at `pos`.

@@ -38,6 +38,10 @@ BuyPanel* BuyPanel::Make(eng::Scene& scene, eng::Object* parent, const std::stri
     item->localPosition = {0, 40, 0};
     p->itemImage = item->Get<eng::Image>();
     p->itemImage->raycastTarget = false;
+    p->itemCntText =
+        ui::MakeLabel(scene, p, "ItemCntText", "", 42, eng::Color::White(), eng::TextStyle::Outline, {260, 56});
+    p->itemCntText->outlineColor = ui::kInk;
+    p->itemCntText->owner->localPosition = {0, -70, 0};
     auto buy = ui::MakeButton(scene, p, "BuyBtn", {250, 90}, shopkit::kGreen, "ui/button_green",
                               [p] { p->BuyBtnClick(); }, " ", 38);
     buy.object->localPosition = {0, -160, 0};
@@ -52,12 +56,14 @@ BuyPanel* BuyPanel::Make(eng::Scene& scene, eng::Object* parent, const std::stri
     return p;
 }
 
-void BuyPanel::Show(const std::string& nameLine) {
+void BuyPanel::Show(const std::string& nameLine, const std::string& cntLine) {
     auto& scene = GetScene();
     ui::SetPicture(scene, *itemImage, shopkit::ItemPicture(itemID), shopkit::kGold, eng::Shape::RoundedRect);
     const bool card = ShopRules::BoxId(itemID) < 0 && itemID != "star" && itemID != "dia";
     itemImage->owner->localScale = card ? eng::Vec3{0.85f, 0.85f, 1} : eng::Vec3{1, 1, 1};
     itemNameText->SetText(nameLine);
+    itemCntText->SetText(cntLine);
+    itemCntText->owner->SetActive(!cntLine.empty());
     if (isDay && (dayid == 0 || dayid == 4)) {
         // The gift and the free box ask no price.
         priceImage->owner->SetActive(dayid == 4);
@@ -83,13 +89,8 @@ void BuyPanel::BuyBtnClick() {
             // The free box: the advert is its price; the box is handed over when it was watched.
             if (gm->myInfo.dayShopDatas.size() > 4) gm->myInfo.dayShopDatas[4].isSell = 1;
             isSell = 1;
-            shopkit::ShowAd([this] {
-                auto* g = GameManager::Instance;
-                if (!g) return;
-                g->freeBoxTime = g->currentTime.AddSeconds(10 * 60);
-                g->myInfo.freeboxTime = DateTimeToArr(g->freeBoxTime);
-                okPanel->SetPicture(shopkit::ItemPicture(itemID));
-                okPanel->GetItem(itemID, cnt);
+            shopkit::ShowAd([] {
+                if (auto* shop = ShopPanel::Instance) shop->FreeBoxReward();
             });
             return;
         }
@@ -116,7 +117,7 @@ ShopPanel* ShopPanel::Make(eng::Scene& scene, eng::Object* parent, const std::ve
                            const std::vector<ShopOffer>& starOffers) {
     auto* s = scene.Create<ShopPanel>("ShopPanel", parent);
     if (!Instance) Instance = s;
-    ui::MakeImage(scene, s, "Back", ui::kFullScreen, shopkit::kBackdrop, "", eng::Shape::Rect);
+    shopkit::FullScreenBack(scene, s);
     s->titleText = ui::MakeLabel(scene, s, "TitleText", "", 60, eng::Color::White(), eng::TextStyle::Outline,
                                  {600, 90});
     s->titleText->outlineColor = ui::kInk;
@@ -158,16 +159,18 @@ ShopPanel* ShopPanel::Make(eng::Scene& scene, eng::Object* parent, const std::ve
     s->buyOkPanel = BuyOkPanel::Make(scene, s);
     s->dayShop = DayShop::Make(scene, s->shopList[0], s->buyOkPanel);
 
-    // The box tab: the free box with its rays first, then the box offers; the star tab: its offers.
-    s->light1 = ui::MakeImage(scene, s->shopList[1], "Light1", {400, 400}, shopkit::kGold.WithAlpha(0.35f),
+    // The box tab: the free box with its rays behind its picture first, then the box offers; the star
+    // tab: its offers.
+    s->freeBoxPanel = BuyPanel::Make(scene, s->shopList[1], "FreeBox", {-495, 0});
+    s->light1 = ui::MakeImage(scene, s->freeBoxPanel, "Light1", {290, 290}, shopkit::kGold.WithAlpha(0.45f),
                               "ui/light", eng::Shape::Circle);
-    s->light2 = ui::MakeImage(scene, s->shopList[1], "Light2", {320, 320}, shopkit::kGold.WithAlpha(0.25f),
+    s->light2 = ui::MakeImage(scene, s->freeBoxPanel, "Light2", {230, 230}, shopkit::kGold.WithAlpha(0.3f),
                               "ui/light", eng::Shape::Circle);
-    for (auto* l : {s->light1, s->light2}) {
-        l->localPosition = {-495, 40, 0};
+    for (auto* l : {s->light2, s->light1}) {
+        l->localPosition = {0, 40, 0};
+        l->SetSiblingIndex(0);
         l->Get<eng::Image>()->raycastTarget = false;
     }
-    s->freeBoxPanel = BuyPanel::Make(scene, s->shopList[1], "FreeBox", {-495, 0});
     s->freeBoxPanel->itemID = "free";
     s->freeBoxPanel->cnt = 1;
     s->freeBoxPanel->isDay = true;
@@ -271,7 +274,7 @@ void ShopPanel::SetText() {
     for (size_t i = 0; i < offers.size(); ++i) {
         offers[i]->itemName = shopkit::Text(TextType::shop, offerNameRows[i]);
         const bool money = offers[i]->itemID == "star" || offers[i]->itemID == "dia";
-        offers[i]->Show(money ? offers[i]->itemName + " X" + std::to_string(offers[i]->cnt) : offers[i]->itemName);
+        offers[i]->Show(offers[i]->itemName, money ? "X" + std::to_string(offers[i]->cnt) : "");
     }
 }
 
@@ -321,6 +324,15 @@ void ShopPanel::BuyPanelClick() {
     buyOkPanel->SetActive(true);
 }
 
+void ShopPanel::FreeBoxReward() {
+    auto* gm = GameManager::Instance;
+    if (!gm) return;
+    gm->freeBoxTime = gm->currentTime.AddSeconds(10 * 60);
+    gm->myInfo.freeboxTime = DateTimeToArr(gm->freeBoxTime);
+    buyOkPanel->SetPicture(shopkit::ItemPicture("free"));
+    buyOkPanel->GetItem("free", 1);  // counts the box and saves, then opens it
+}
+
 void ShopPanel::RewardInfoPanelOpen() {
     shopkit::PlayButton();
     if (boxRewardInfoPanel) boxRewardInfoPanel->SetActive(true);
@@ -355,8 +367,6 @@ void ShopPanel::Update() {
     // The free box and the reset need an advert; without an advert service they are not offered.
     const bool adverts = shopkit::HasAdverts();
     freeBoxPanel->SetActive(adverts);
-    light1->SetActive(adverts);
-    light2->SetActive(adverts);
     dayShopResetBtn->SetActive(id == 0 && adverts);
     const double remaining = gm->freeBoxTime.SecondsSince(gm->currentTime);
     if (remaining <= 0) {

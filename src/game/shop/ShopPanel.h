@@ -47,6 +47,7 @@ class BuyPanel : public eng::Object {
     std::string itemName;  // the name the confirmation shows
     eng::Image* itemImage = nullptr;
     eng::Label* itemNameText = nullptr;
+    eng::Label* itemCntText = nullptr;  // "X" + amount under the picture of a star offer
     eng::Label* itemPriceText = nullptr;
     eng::Image* priceImage = nullptr;
     eng::Button* buyBtn = nullptr;
@@ -55,8 +56,8 @@ class BuyPanel : public eng::Object {
 
     // An offer card under `parent` at `pos`.
     static BuyPanel* Make(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos);
-    // Shows the item's picture, name line and price.
-    void Show(const std::string& nameLine);
+    // Shows the item's picture, name line, amount line (hidden when empty) and price.
+    void Show(const std::string& nameLine, const std::string& cntLine = "");
     void BuyBtnClick();
     void AdBtnClick();
 };
@@ -107,6 +108,9 @@ class ShopPanel : public eng::Object {
     void xBtnClick();
     void BuyPanelClick();
     void RewardInfoPanelOpen();
+    // The free box's advert reward: it cools down for ten minutes and the box is handed over, both in
+    // the record at once (the box waits in its counter until opened), then the box panel opens it.
+    void FreeBoxReward();
 
     void OnEnable() override;
     void OnDisable() override;

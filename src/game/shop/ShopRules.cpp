@@ -52,7 +52,8 @@ bool Grant(MyInfo& info, const std::string& itemID, int cnt) {
     } else if (itemID == "dia") {
         AddHeld(info.diamond, cnt);
     } else if (int box = BoxId(itemID); box >= 0) {
-        // The box waits in its counter until the box panel opens it; the free box is opened at once.
+        // The box waits in its counter until the box panel opens it (a quit before that keeps it).
+        if (box == 0) AddHeld(info.freeBoxCnt, 1);
         if (box == 1) AddHeld(info.goldBoxCnt, 1);
         if (box == 2) AddHeld(info.diaBoxCnt, 1);
         if (box == 3) AddHeld(info.legendBoxCnt, 1);

@@ -122,7 +122,8 @@ TEST(SaveFile, FileIsBase64OfJsonWithMembersInDeclarationOrder) {
                                                "cardDatas",
                                                "openItem",
                                                "rowChange",
-                                               "chapterChange"};
+                                               "chapterChange",
+                                               "freeBoxCnt"};
     EXPECT_EQ(keys, expected);
     std::vector<std::string> cardKeys;
     for (auto it = j["cardDatas"][0].begin(); it != j["cardDatas"][0].end(); ++it)

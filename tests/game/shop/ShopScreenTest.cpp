@@ -6,6 +6,7 @@
 #include "engine/Visuals.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BGPanel.h"
+#include "game/shop/BoxOpenPanel.h"
 #include "game/shop/BuyOkPanel.h"
 #include "game/shop/DayShop.h"
 #include "game/shop/ShopPanel.h"
@@ -74,10 +75,11 @@ TEST(ShopScreenTest, ASecondTapWhileTheConfirmationClosesBuysNothingMore) {
     EXPECT_EQ(h.record().star, info.star + 500);
 }
 
-TEST(ShopScreenTest, ABoughtBoxWaitsInItsCounter) {
+TEST(ShopScreenTest, ABoughtBoxIsCountedAndOpenedAndWaitsWhenTheScreenClosesFirst) {
     MyInfo info = SettledRecord();
     info.diamond = 120;
     Harness h(WithRecord(info));
+    h.RunFrames(2);
     auto* shop = h.gm().shopPanel;
     h.gm().ShopBtnClick();
     shop->ShopOpen(1);
@@ -86,6 +88,38 @@ TEST(ShopScreenTest, ABoughtBoxWaitsInItsCounter) {
     EXPECT_EQ(h.record().diamond, 0);
     EXPECT_EQ(h.record().diaBoxCnt, 1);
     EXPECT_EQ(ReadRecord(h.dataDir())->diaBoxCnt, 1);
+    BoxOpenPanel* box = h.gm().boxOpenPanel;
+    ASSERT_TRUE(box->activeSelf());
+    EXPECT_EQ(box->boxid, 2);
+    // Closed before the box is tapped: it stays pending and opens at the next start.
+    box->XBtnClick();
+    h.RunFrames(3);
+    EXPECT_EQ(h.record().diaBoxCnt, 1);
+    h.Relaunch();
+    h.RunFrames(3);
+    EXPECT_TRUE(h.gm().boxOpenPanel->activeSelf());
+    EXPECT_EQ(h.gm().boxOpenPanel->boxid, 2);
+}
+
+TEST(ShopScreenTest, AFreeBoxWatchedForSurvivesAQuitBeforeItIsOpened) {
+    Harness h(WithRecord(SettledRecord()));
+    h.RunFrames(2);
+    h.gm().currentTime = LocalDateTime{2024, 3, 10, 12, 0, 0, 0};
+    h.gm().shopPanel->FreeBoxReward();
+    EXPECT_EQ(h.record().freeBoxCnt, 1);
+    EXPECT_EQ(h.record().freeboxTime, (std::vector<int>{2024, 3, 10, 12, 10, 0}));
+    ASSERT_TRUE(h.gm().boxOpenPanel->activeSelf());
+    EXPECT_EQ(h.gm().boxOpenPanel->boxid, 0);
+    h.Relaunch();
+    h.RunFrames(3);
+    EXPECT_EQ(h.record().freeBoxCnt, 1);
+    EXPECT_EQ(h.gm().freeBoxTime, (LocalDateTime{2024, 3, 10, 12, 10, 0, 0}));
+    ASSERT_TRUE(h.gm().boxOpenPanel->activeSelf());
+    EXPECT_EQ(h.gm().boxOpenPanel->boxid, 0);
+    // Opening it spends it.
+    h.gm().boxOpenPanel->BoxBtnClick();
+    h.RunSeconds(4);
+    EXPECT_EQ(h.record().freeBoxCnt, 0);
 }
 
 TEST(ShopScreenTest, ADayOfferIsSoldOnceAndStaysSoldAcrossARestart) {
@@ -208,6 +242,9 @@ TEST(BackgroundTest, BuyingDoesNotChooseAndChoosingShowsItEverywhereAfterARestar
     EXPECT_EQ(h.gm().mainBackground->picture, "bg/4");
     h.Relaunch();
     EXPECT_EQ(h.gm().mainBackground->picture, "bg/4");
+    // The full screens show the chosen background behind their veil too.
+    ASSERT_GE(h.gm().bgs.size(), 2u);
+    for (const eng::Image* image : h.gm().bgs) EXPECT_EQ(image->picture, "bg/4");
 }
 
 TEST(BackgroundTest, ShortOfStarsWarnsAndTheBuyPanelStays) {
