@@ -1,5 +1,5 @@
-// The program: reads the command line, picks the backend (window or headless) and runs the InGame
-// scene until it quits.
+// The program: reads the command line, picks the backend (window or headless) and runs the title and
+// then the InGame scene until it quits.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include "game/core/SaveFile.h"
 #include "game/devtools/Scenarios.h"
 #include "game/localisation/TextManager.h"
+#include "game/title/TitleScene.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -67,10 +68,13 @@ std::string LanguageNames() {
 // Runs frames until `seconds` of game time have passed (or forever without a limit), then quits
 // through the app's quit path, which saves. With a screenshot file the last frame is written first.
 int RunScene(eng::App& app, eng::Platform& platform, const CommandLine& cl) {
-    app.LoadScene(kInGameSceneName);
+    // A player starts on the title; a developer scenario or a run without a window starts in the game,
+    // except the scenario "title", which is the title itself.
+    const bool title = cl.scenario ? *cl.scenario == "title" : !cl.headless;
+    app.LoadScene(title ? kTitleSceneName : kInGameSceneName);
     auto& clock = app.ctx().clock;
     bool shotDone = false;
-    bool scenarioDone = !cl.scenario;
+    bool scenarioDone = !cl.scenario || title;
     while (!app.QuitRequested()) {
         app.Frame();
         // A developer scenario is set once the scene has run its first frame.
@@ -177,6 +181,7 @@ int main(int argc, char** argv) {
         eng::HeadlessPlatform platform(dataDir);
         eng::App app(platform, wallClock, roots, seed);
         RegisterInGameScene(app, services);
+        RegisterTitleScene(app, language);
         return RunScene(app, platform, cl);  // the headless backend always steps 1/60 s
     }
 
@@ -202,6 +207,7 @@ int main(int argc, char** argv) {
         eng::Platform& runOn = cl.fixedStep ? static_cast<eng::Platform&>(fixedStep) : *platform;
         eng::App app(runOn, wallClock, roots, seed);
         RegisterInGameScene(app, services);
+        RegisterTitleScene(app, language);
         rc = RunScene(app, runOn, cl);
     }
     if (cl.frameStats) {

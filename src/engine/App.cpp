@@ -21,13 +21,24 @@ App::~App() {
   scene_.reset();
 }
 
-void App::RegisterScene(const std::string& name, SceneBuilder build) { builders_[name] = std::move(build); }
+void App::RegisterScene(const std::string& name, SceneBuilder build) {
+  builders_[name] = {SceneStep{name, std::move(build)}};
+}
 
-std::unique_ptr<Scene> App::Build(const std::string& name) {
+void App::RegisterSceneSteps(const std::string& name, std::vector<SceneStep> steps) {
+  builders_[name] = std::move(steps);
+}
+
+std::unique_ptr<Scene> App::NewScene(const std::string& name) {
   auto s = std::make_unique<Scene>(&ctx_, name);
   s->SetScreenSize(platform_.ScreenWidth(), platform_.ScreenHeight());
   s->camera().safeArea = platform_.GetSafeArea();
-  builders_[name](*s);
+  return s;
+}
+
+std::unique_ptr<Scene> App::Build(const std::string& name) {
+  auto s = NewScene(name);
+  for (auto& step : builders_[name]) step.build(*s);
   return s;
 }
 
@@ -47,6 +58,7 @@ std::shared_ptr<SceneLoad> App::LoadSceneAsync(const std::string& name) {
     return nullptr;
   }
   asyncScene_.reset();
+  asyncStep_ = 0;
   asyncLoad_ = std::make_shared<SceneLoad>();
   asyncLoad_->sceneName = name;
   return asyncLoad_;
@@ -84,9 +96,13 @@ void App::Frame() {
   }
 
   if (asyncLoad_) {
-    if (!asyncScene_) {
-      asyncScene_ = Build(asyncLoad_->sceneName);
-      asyncLoad_->progress = 0.9f;
+    auto& steps = builders_[asyncLoad_->sceneName];
+    if (!asyncScene_) asyncScene_ = NewScene(asyncLoad_->sceneName);
+    if (asyncStep_ < steps.size()) {
+      steps[asyncStep_].build(*asyncScene_);
+      asyncLoad_->step = steps[asyncStep_].name;
+      ++asyncStep_;
+      asyncLoad_->progress = 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps.size());
     } else if (asyncLoad_->allowSceneActivation) {
       SwitchTo(std::move(asyncScene_));
       asyncLoad_->progress = 1;

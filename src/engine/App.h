@@ -16,12 +16,14 @@
 
 namespace eng {
 
-// A scene being prepared in the background. It is built in the frame after the request and then
-// waits at progress 0.9 until allowSceneActivation is set; it replaces the current scene at the end
-// of the frame in which it is allowed, and then isDone is true and progress 1.
+// A scene being prepared in the background. Its build steps run one per frame from the frame after
+// the request (progress grows to 0.9 with the steps done); it then waits at 0.9 until
+// allowSceneActivation is set, replaces the current scene at the end of the frame in which it is
+// allowed, and then isDone is true and progress 1.
 struct SceneLoad {
   std::string sceneName;
   float progress = 0;
+  std::string step;  // the build step run last ("" before the first)
   bool allowSceneActivation = false;
   bool isDone = false;
 };
@@ -29,6 +31,11 @@ struct SceneLoad {
 class App {
  public:
   using SceneBuilder = std::function<void(Scene&)>;
+  // One named step of a scene's build; the steps run in their list order.
+  struct SceneStep {
+    std::string name;
+    SceneBuilder build;
+  };
 
   // Binds the preference store to DataDir()/prefs.json and loads it; seeds the random generator.
   App(Platform& platform, WallClock& wallClock, std::vector<std::filesystem::path> resourceRoots,
@@ -43,6 +50,8 @@ class App {
   Scene* CurrentScene() { return scene_.get(); }
 
   void RegisterScene(const std::string& name, SceneBuilder build);
+  // A scene built in steps: a direct load runs them all at once, a background load one per frame.
+  void RegisterSceneSteps(const std::string& name, std::vector<SceneStep> steps);
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
   // Replaces the current scene: at once when no scene runs, else at the end of this frame. False
   // when no scene of that name is registered.
@@ -64,14 +73,16 @@ class App {
  private:
   void SwitchTo(std::unique_ptr<Scene> next);
   std::unique_ptr<Scene> Build(const std::string& name);
+  std::unique_ptr<Scene> NewScene(const std::string& name);
 
   Platform& platform_;
   Context ctx_;
-  std::map<std::string, SceneBuilder> builders_;
+  std::map<std::string, std::vector<SceneStep>> builders_;
   std::unique_ptr<Scene> scene_;
   std::string pendingLoad_;
   std::shared_ptr<SceneLoad> asyncLoad_;
   std::unique_ptr<Scene> asyncScene_;
+  std::size_t asyncStep_ = 0;  // the next build step of the background load
   bool quit_ = false;
   bool quitSent_ = false;
 };

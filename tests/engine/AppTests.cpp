@@ -53,6 +53,37 @@ TEST_F(AppFixture, ABackgroundLoadWaitsForActivationThenReplacesTheScene) {
   EXPECT_FALSE(app->LoadScene("Nowhere"));
 }
 
+TEST_F(AppFixture, ASceneOfStepsBuildsOneStepPerFrameInTheBackgroundAndAllAtOnceDirectly) {
+  std::vector<std::string> built;
+  auto step = [&](const char* name) {
+    return App::SceneStep{name, [&built, name](Scene& s) {
+                            built.push_back(name);
+                            s.Create<Object>(name);
+                          }};
+  };
+  app->RegisterSceneSteps("Stepped", {step("a"), step("b"), step("c"), step("d")});
+  ASSERT_TRUE(app->LoadScene("Title"));
+  auto load = app->LoadSceneAsync("Stepped");
+  const float expected[] = {0.225f, 0.45f, 0.675f, 0.9f, 0.9f};
+  const char* names[] = {"a", "b", "c", "d", "d"};
+  for (int i = 0; i < 5; ++i) {
+    app->Frame();
+    EXPECT_FLOAT_EQ(load->progress, expected[i]) << i;
+    EXPECT_EQ(load->step, names[i]) << i;
+  }
+  EXPECT_EQ(built, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(app->CurrentScene()->name, "Title");
+  load->allowSceneActivation = true;
+  app->Frame();
+  ASSERT_EQ(app->CurrentScene()->name, "Stepped");
+  EXPECT_NE(app->CurrentScene()->FindObject("d"), nullptr);
+
+  built.clear();
+  app->LoadScene("Stepped");
+  app->Frame();
+  EXPECT_EQ(built, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
 TEST_F(AppFixture, PauseFocusAndQuitReachObjectsAndSaveThePreferences) {
   app->LoadScene("InGame");
   app->Frame();

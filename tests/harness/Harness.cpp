@@ -11,6 +11,7 @@
 #include "engine/Visuals.h"
 #include "game/core/InGameScene.h"
 #include "game/core/SaveFile.h"
+#include "game/title/TitleScene.h"
 
 namespace purr {
 
@@ -48,7 +49,8 @@ void Harness::Launch() {
     for (auto& r : DefaultAssetRoots()) roots.push_back(r);
     app_ = std::make_unique<eng::App>(*platform_, wallClock_, roots, options_.seed);
     RegisterInGameScene(*app_, options_.services);
-    app_->LoadScene(kInGameSceneName);
+    RegisterTitleScene(*app_);
+    app_->LoadScene(options_.startOnTitle ? kTitleSceneName : kInGameSceneName);
 }
 
 void Harness::Quit() {

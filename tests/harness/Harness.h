@@ -39,6 +39,8 @@ struct HarnessOptions {
     bool quiet = true;
     // Launch at once; otherwise call Launch() after adjusting things.
     bool launch = true;
+    // Start on the title scene, which prepares InGame behind it, instead of in the game.
+    bool startOnTitle = false;
 };
 
 class Harness {

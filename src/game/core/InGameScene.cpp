@@ -19,6 +19,7 @@
 #include "game/collection/CatPanel.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/localisation/TextManager.h"
+#include "game/localisation/TextManagerObject.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/stages/RebirthPanel.h"
 #include "game/ui/Anchors.h"
@@ -30,65 +31,81 @@
 
 namespace {
 
-// The text table lives as long as the scene: this object owns it.
-class TextManagerObject : public eng::Object {
-  public:
-    std::unique_ptr<TextManager> manager;
-    void OnDestroy() override { manager.reset(); }
-};
-
 // Masks made with the scene; more are made if ever every one is in use.
 constexpr int kMaskPanelCnt = 4;
 
 }  // namespace
 
+namespace {
+
+GameManager* SceneGameManager(eng::Scene& scene) {
+    return dynamic_cast<GameManager*>(scene.FindObject("GameManager"));
+}
+
+}  // namespace
+
+std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) {
+    return {
+        {"managers",
+         [](eng::Scene& scene) {
+             eng::Layers::Define(8, "Cat");
+             eng::Layers::Define(9, "CatSlot");
+             auto& ctx = scene.ctx();
+             if (ctx.platform) scene.SetScreenSize(ctx.platform->ScreenWidth(), ctx.platform->ScreenHeight());
+             if (ctx.platform) scene.camera().safeArea = ctx.platform->GetSafeArea();
+             // Before anything lays out interface pieces: the canvas that is at least 1920 x 1080 both ways.
+             ui::UseLayoutCanvas(scene);
+             TextManagerObject::Make(scene, ctx.platform ? ctx.platform->PreferredLocales() : std::vector<std::string>{});
+             scene.Create<AudioManager>("AudioManager");
+             auto* pools = scene.Create<ObjectPoolManager>("ObjectPoolManager");
+             FloatingTexts::Register(scene, *pools);
+         }},
+        // The creation step runs here: record, start-up rules, board, map, stages, lessons.
+        {"game", [services](eng::Scene& scene) { scene.Create<GameManager>("GameManager", nullptr, services); }},
+        {"screens",
+         [](eng::Scene& scene) {
+             GameManager* gm = SceneGameManager(scene);
+             gm->mainScreen = MainScreen::Make(scene);
+             for (int i = 0; i < kMaskPanelCnt; ++i)
+                 gm->maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
+             gm->settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
+             gm->gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
+         }},
+        {"shop",
+         [](eng::Scene& scene) {
+             GameManager* gm = SceneGameManager(scene);
+             // The shop, day shop and background screens, then the chosen background everywhere it shows.
+             gm->BuildShop();
+             gm->SetBG();
+             gm->rebirthPanel = RebirthPanel::Make(scene, scene.CanvasRoot());
+             gm->boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
+             gm->boxOpenPanel->LoadSettings();
+             gm->newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
+             gm->catPanel = CatPanel::Make(scene, scene.CanvasRoot());
+         }},
+        // Adverts and what they pay: the service (its house advert above every panel) and its panels.
+        {"adverts",
+         [services](eng::Scene& scene) {
+             GameManager* gm = SceneGameManager(scene);
+             gm->reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
+             // The boosts: a timer on each main-screen boost button, and the panel they open.
+             gm->boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
+             for (int i = 0; i < 4; ++i) {
+                 auto* timer = BoostBtn::Make(scene, gm->mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
+                 gm->boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
+             }
+             AdSystem::Make(scene, services.adClients ? *services.adClients : ads::AdClients{});
+             scene.Create<FbManager>("FbManager", nullptr, services.appEvents);
+         }},
+    };
+}
+
 void BuildInGameScene(eng::Scene& scene, const GameServices& services) {
-    eng::Layers::Define(8, "Cat");
-    eng::Layers::Define(9, "CatSlot");
-    auto& ctx = scene.ctx();
-    if (ctx.platform) scene.SetScreenSize(ctx.platform->ScreenWidth(), ctx.platform->ScreenHeight());
-    if (ctx.platform) scene.camera().safeArea = ctx.platform->GetSafeArea();
-    // Before anything lays out interface pieces: the canvas that is at least 1920 x 1080 both ways.
-    ui::UseLayoutCanvas(scene);
-
-    auto* text = scene.Create<TextManagerObject>("TextManager");
-    text->manager = std::make_unique<TextManager>(scene.resources(), scene.prefs());
-    text->manager->Create(ctx.platform ? ctx.platform->PreferredLocales() : std::vector<std::string>{});
-
-    scene.Create<AudioManager>("AudioManager");
-    auto* pools = scene.Create<ObjectPoolManager>("ObjectPoolManager");
-    FloatingTexts::Register(scene, *pools);
-
-    // The creation step runs here: record, start-up rules, settings.
-    auto* gm = scene.Create<GameManager>("GameManager", nullptr, services);
-
-    gm->mainScreen = MainScreen::Make(scene);
-    for (int i = 0; i < kMaskPanelCnt; ++i)
-        gm->maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
-    gm->settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
-    gm->gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
-    // The shop, day shop and background screens, then the chosen background everywhere it shows.
-    gm->BuildShop();
-    gm->SetBG();
-    gm->rebirthPanel = RebirthPanel::Make(scene, scene.CanvasRoot());
-    gm->boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
-    gm->boxOpenPanel->LoadSettings();
-    gm->newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
-    gm->catPanel = CatPanel::Make(scene, scene.CanvasRoot());
-    // Adverts and what they pay: the service (its house advert above every panel) and its panels.
-    gm->reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
-    // The boosts: a timer on each main-screen boost button, and the panel they open.
-    gm->boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
-    for (int i = 0; i < 4; ++i) {
-        auto* timer = BoostBtn::Make(scene, gm->mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
-        gm->boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
-    }
-    AdSystem::Make(scene, services.adClients ? *services.adClients : ads::AdClients{});
-    scene.Create<FbManager>("FbManager", nullptr, services.appEvents);
+    for (auto& step : InGameSceneSteps(services)) step.build(scene);
 }
 
 void RegisterInGameScene(eng::App& app, const GameServices& services) {
-    app.RegisterScene(kInGameSceneName, [services](eng::Scene& scene) { BuildInGameScene(scene, services); });
+    app.RegisterSceneSteps(kInGameSceneName, InGameSceneSteps(services));
 }
 
 std::vector<std::filesystem::path> DefaultAssetRoots(const std::filesystem::path& exeDir) {

@@ -97,6 +97,9 @@ void GiveCash(GameManager& gm, int cash) {
 
 void Fresh(GameManager&) {}
 
+// The title scene: the program starts on it for this name, so the game manager never sees it.
+void Title(GameManager&) {}
+
 // A fight in chapter 0: six field cats, a full wave of twenty enemies strong enough to stay on the
 // road for a while (a dozen walk at once after eight seconds), skills going off.
 void Busy(GameManager& gm) {
@@ -248,7 +251,7 @@ void Welcome(GameManager& gm) {
 
 const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
-        {"fresh", Fresh}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
+        {"fresh", Fresh}, {"title", Title}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
         {"merge", Merge}, {"clear", Clear}, {"settings", Settings}, {"languages", Languages},
         {"saves", SaveLoop},
         {"housead", HouseAdvert}, {"welcome", Welcome},

@@ -1,0 +1,12 @@
+// The title scene: registered on the app under "Title"; it prepares "InGame" behind it.
+#pragma once
+
+namespace eng {
+class App;
+}
+
+inline constexpr const char* kTitleSceneName = "Title";
+
+// Registers the title scene on `app`; it loads the InGame scene (registered separately) behind it.
+// A `startLanguage` of 0 or more (a Language value, from the command line) is loaded at once.
+void RegisterTitleScene(eng::App& app, int startLanguage = -2);
