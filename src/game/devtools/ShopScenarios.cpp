@@ -87,6 +87,11 @@ const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Sh
         {"dayshop", [](GameManager& gm) { ShopTab(gm, 0); }},
         {"shopboxes", [](GameManager& gm) { ShopTab(gm, 1); }},
         {"shopstars", [](GameManager& gm) { ShopTab(gm, 2); }},
+        {"boxinfo",
+         [](GameManager& gm) {
+             ShopTab(gm, 1);
+             if (gm.shopPanel) gm.shopPanel->RewardInfoPanelOpen();
+         }},
         {"purchase", Purchase},
         {"warning", Warning},
         {"backgrounds", Backgrounds},

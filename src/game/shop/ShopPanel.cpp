@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/core/GameManager.h"
+#include "game/shop/BoxRewardInfoPanel.h"
 #include "game/shop/BuyOkPanel.h"
 #include "game/shop/DayShop.h"
 #include "game/shop/ShopKit.h"
@@ -237,6 +238,7 @@ ShopPanel* ShopPanel::Make(eng::Scene& scene, eng::Object* parent, const std::ve
     s->rewardInfoBtn = info.object;
     s->rewardinfoText = info.label;
 
+    s->boxRewardInfoPanel = BoxRewardInfoPanel::Make(scene, s);
     s->warningPanel = WarningPanel::Make(scene, parent);
     s->SetActive(false);
     return s;
@@ -249,8 +251,7 @@ void ShopPanel::ShopOpen(int tab) {
     scrollRect->SetNormalizedPosition({0, 1});
     titleText->SetText(shopkit::Text(TextType::shop, tab + 4));
     dayShopResetBtn->SetActive(tab == 0 && shopkit::HasAdverts());
-    // The box contents list exists with the box panel.
-    rewardInfoBtn->SetActive(tab == 1 && boxRewardInfoPanel != nullptr);
+    rewardInfoBtn->SetActive(tab == 1);
     for (size_t i = 0; i < shopList.size(); ++i) {
         const bool on = static_cast<int>(i) == tab;
         shopList[i]->SetActive(on);
@@ -356,6 +357,7 @@ void ShopPanel::OnDisable() {
     rays2_.Kill();
     if (buyOkPanel->activeSelf()) buyOkPanel->SetActive(false);
     if (buyOkPanel->resultPanel->activeSelf()) buyOkPanel->resultPanel->SetActive(false);
+    if (boxRewardInfoPanel->activeSelf()) boxRewardInfoPanel->SetActive(false);
     if (warningPanel->activeSelf()) warningPanel->SetActive(false);
     GameManager::isStop = false;
 }

@@ -20,6 +20,7 @@ class Scene;
 class ScrollView;
 }  // namespace eng
 
+class BoxRewardInfoPanel;
 class BuyOkPanel;
 class DayShop;
 class GameManager;
@@ -86,7 +87,7 @@ class ShopPanel : public eng::Object {
     eng::Object* boxNewObj = nullptr;
     BuyOkPanel* buyOkPanel = nullptr;
     WarningPanel* warningPanel = nullptr;
-    eng::Object* boxRewardInfoPanel = nullptr;  // the box panel's contents list, when the scene has one
+    BoxRewardInfoPanel* boxRewardInfoPanel = nullptr;  // the box tab's contents list
     DayShop* dayShop = nullptr;
     std::vector<BuyPanel*> offers;  // the box and star offers, in page order
     std::vector<int> offerNameRows; // their names' "shop" rows
