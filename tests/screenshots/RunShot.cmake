@@ -1,13 +1,17 @@
 # One screenshot check: runs the game in a window (under xvfb-run when given, else on SDL's offscreen
 # driver) on a fresh data folder with a fixed seed and fixed frame steps, sets the developer scenario,
 # writes the frame after SECONDS of game time and compares it with the reference picture.
-# Variables: GAME, COMPARE, XVFB_RUN (may be empty), NAME, SCENARIO, SECONDS, REF, OUT_DIR.
+# Variables: GAME, COMPARE, XVFB_RUN (may be empty), NAME, SCENARIO, SECONDS, REF, OUT_DIR, and WINDOW
+# (WIDTHxHEIGHT, 1280x720 when not given).
 foreach(var GAME COMPARE NAME SCENARIO SECONDS REF OUT_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunShot.cmake needs -D${var}=...")
   endif()
 endforeach()
 
+if(NOT DEFINED WINDOW OR WINDOW STREQUAL "")
+  set(WINDOW 1280x720)
+endif()
 set(data "${OUT_DIR}/${NAME}-data")
 set(shot "${OUT_DIR}/${NAME}.png")
 set(diff "${OUT_DIR}/${NAME}-diff.png")
@@ -20,9 +24,9 @@ set(ENV{SDL_AUDIODRIVER} dummy)
 # game's memory errors are still caught (only the exit-time leak check is off for this process).
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 set(game_args --data-dir "${data}" --seed 20240310 --lang English --fixed-step --scenario "${SCENARIO}"
-  --seconds "${SECONDS}" --screenshot "${shot}")
+  --seconds "${SECONDS}" --screenshot "${shot}" --window "${WINDOW}")
 if(XVFB_RUN)
-  execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x1024x24" "${GAME}" ${game_args}
+  execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1920x1200x24" "${GAME}" ${game_args}
     RESULT_VARIABLE rc)
 else()
   set(ENV{SDL_VIDEODRIVER} offscreen)

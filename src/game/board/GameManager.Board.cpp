@@ -50,6 +50,8 @@ void GameManager::BuildBoard() {
     }
     PooledEffect::Register(scene, "dieEffect", "fx/death", eng::Color::FromBytes(255, 240, 200), 1.1f);
     PooledEffect::Register(scene, "unionEffect", "fx/merge", eng::Color::FromBytes(255, 230, 120), 1.6f);
+    // An enemy got to the cats' home at the end of the road.
+    PooledEffect::Register(scene, "goalEffect", "fx/goal_hit", eng::Color::FromBytes(255, 60, 60), 3.2f);
     PooledEffect::RegisterCashText(scene, "plusCashText");
 
     // The 21 enemies of the scene, reused stage after stage; each has its bar beside it.

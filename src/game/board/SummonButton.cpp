@@ -43,10 +43,14 @@ void SummonButton::Awake() {
     badge->Get<eng::Image>()->raycastTarget = false;
     badge->SetSiblingIndex(gradeText->owner->GetSiblingIndex());  // under the grade number
 
-    mask = ui::MakeImage(scene, this, "Mask", {kSize, kSize}, eng::Color(0.15f, 0.15f, 0.2f, 0.55f), "",
-                         eng::Shape::RoundedRect);
+    // The shade while cash is short covers exactly the round button of the picture (its disc is 0.91 of
+    // the picture across, a little below the middle), not the square around it.
+    const bool round = Board::ArtAvailable();
+    mask = ui::MakeImage(scene, this, "Mask", round ? eng::Vec2{kSize * 0.91f, kSize * 0.91f} : eng::Vec2{kSize, kSize},
+                         eng::Color(0.15f, 0.15f, 0.2f, 0.55f), "", round ? eng::Shape::Circle : eng::Shape::RoundedRect);
     mask->Get<eng::Image>()->raycastTarget = false;
     mask->Get<eng::Image>()->cornerRadius = 0.3f;
+    if (round) mask->localPosition = {0, -kSize * 0.023f, 0};
     mask->SetActive(false);
     highlight = ui::MakeImage(scene, this, "Highlight", {kSize + 30, kSize + 30},
                               eng::Color(1, 1, 0.6f, 0.6f), "slot/outline", eng::Shape::RoundedRect);

@@ -63,7 +63,7 @@ void Cat::Awake() {
     shotPos = scene.Create<eng::Object>("ShotPos", this);
     shotPos->localPosition = {0.15f, 0.2f, 0};
     gradeTextPos = scene.Create<eng::Object>("GradeTextPos", this);
-    // High enough that the fighting form's label (0.12 lower) sits on the ears, not over the eyes.
+    // The top of the cat; the grade label is placed from here (GradeLabelWorldPos).
     gradeTextPos->localPosition = {0, 0.45f, 0};
 
     eng::Object* view = GameManager::Instance ? GameManager::Instance->bulletView : nullptr;
@@ -280,8 +280,11 @@ void Cat::Update() {
 }
 
 eng::Vec3 Cat::GradeLabelWorldPos() const {
+    // At the lower right, like a badge: on a make slot inside the corner of the cat's own plate (above
+    // the cat it read as the label of the slot above), on the field at the cat's feet, clear of its
+    // face and its element badge.
     eng::Vec3 p = gradeTextPos->GetPosition();
-    return isMakeSlot ? p + eng::Vec3(0, 0.3f, 0) : p + eng::Vec3(0, -0.12f, 0);
+    return isMakeSlot ? p + eng::Vec3(0.36f, -0.8f, 0) : p + eng::Vec3(0.38f, -0.85f, 0);
 }
 
 void Cat::LateUpdate() {

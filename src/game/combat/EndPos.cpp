@@ -1,33 +1,68 @@
 // The end trigger of the road.
 #include "game/combat/EndPos.h"
 
+#include <cmath>
+
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/board/BoardAccess.h"
 #include "game/board/BoardLayers.h"
 #include "game/core/GameManager.h"
+
+namespace {
+const eng::Color kAlarmColor = eng::Color::FromBytes(255, 50, 50);
+// Without the pictures the home is a plain disc in the colour of a roof.
+const eng::Color kPlainHome = eng::Color::FromBytes(200, 70, 60);
+}  // namespace
 
 void EndPos::Awake() {
     tag = "EndPos";
     auto* c = Add<eng::CircleCollider>();
     c->radius = radius;
     c->isTrigger = true;
-    auto* gate = Add<eng::Sprite>();
-    gate->picture = "road/joint";
-    gate->shape = eng::Shape::Circle;
-    gate->color = eng::Color::FromBytes(120, 40, 50, 220);
-    gate->size = {radius * 2.4f, radius * 2.4f};
-    gate->sortingOrder = 6;
+    home = Add<eng::Sprite>();
+    home->picture = "road/goal";
+    home->shape = Board::ArtAvailable() ? eng::Shape::Picture : eng::Shape::Circle;
+    home->color = Board::ArtAvailable() ? eng::Color::White() : kPlainHome;
+    home->size = {radius * kHomeSize, radius * kHomeSize};
+    // Over the road and the slots, under the enemies walking in and the cats' shots.
+    home->sortingOrder = 6;
 }
 
 void EndPos::Setup(float triggerRadius) {
     radius = triggerRadius;
     Get<eng::CircleCollider>()->radius = radius;
-    Get<eng::Sprite>()->size = {radius * 2.4f, radius * 2.4f};
+    home->size = {radius * kHomeSize, radius * kHomeSize};
 }
 
 void EndPos::OnTriggerEnter2D(eng::Object& other) {
     if (other.tag != "Enemy" || !other.IsActiveInHierarchy()) return;
     other.SetActive(false);
+    ShowReached();
     if (GameManager::Instance) GameManager::Instance->StageFail();
+}
+
+void EndPos::OnDestroy() {
+    alarm_.Kill();  // its steps paint this home, which a chapter change frees
+}
+
+void EndPos::ShowReached() {
+    auto& tweens = GetScene().tweens();
+    alarm_.Kill();
+    tweens.KillTweens(this);
+    if (eng::Object* fx = Board::AddObj("goalEffect")) fx->SetPosition(GetPosition());
+    // A jolt, then four strong red pulses over two seconds, the last quarter fading back, so a glance
+    // back a second or two later still catches it.
+    localScale = {1.45f, 1.45f, 1};
+    tweens.Scale(this, 1.0f, 0.5f).Ease(eng::Ease::OutBack);
+    const eng::Color rest = Board::ArtAvailable() ? eng::Color::White() : kPlainHome;
+    home->color = kAlarmColor;
+    alarm_ = tweens.Value(0, 1, kAlarmSeconds, [this, rest](float t) {
+        float phase = t * 4;  // four pulses
+        float wave = 1 - std::fabs(2 * (phase - std::floor(phase)) - 1);
+        float envelope = t < 0.75f ? 1 : (1 - t) / 0.25f;
+        home->color = eng::Lerp(rest, kAlarmColor, envelope * (0.55f + 0.45f * (1 - wave)));
+    });
+    alarm_.OnComplete([this, rest] { home->color = rest; });
 }

@@ -13,11 +13,13 @@
 #include "game/board/CatSlot.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/combat/Cat.h"
+#include "game/combat/EndPos.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
 #include "game/devtools/CollectionScenarios.h"
 #include "game/devtools/ShopScenarios.h"
+#include "game/stages/Map.h"
 
 namespace devtools {
 namespace {
@@ -99,6 +101,20 @@ void Fresh(GameManager&) {}
 
 // The title scene: the program starts on it for this name, so the game manager never sees it.
 void Title(GameManager&) {}
+
+// A lost boss on stage 25 in chapter 0, as the boss reaching the cats' home leaves it: the home's
+// alarm, the red flash, the boss-fight button up in the top bar, and too little cash to summon.
+void Lost(GameManager& gm) {
+    FillBoard(gm);
+    GiveCash(gm, 0);
+    JumpToStage(gm, 25, {1, 3, 4, 2, 5});
+    gm.StopRoutine(gm.stageRoutine);
+    gm.StopRoutine(gm.checkEnemyRoutine);
+    gm.isBossStage = true;
+    if (gm.map && gm.map->endPos) gm.map->endPos->ShowReached();
+    gm.StageFail();
+    gm.StageFailProc();
+}
 
 // A fight in chapter 0: six field cats, a full wave of twenty enemies strong enough to stay on the
 // road for a while (a dozen walk at once after eight seconds), skills going off.
@@ -251,7 +267,7 @@ void Welcome(GameManager& gm) {
 
 const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
-        {"fresh", Fresh}, {"title", Title}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
+        {"fresh", Fresh}, {"title", Title}, {"lost", Lost}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
         {"merge", Merge}, {"clear", Clear}, {"settings", Settings}, {"languages", Languages},
         {"saves", SaveLoop},
         {"housead", HouseAdvert}, {"welcome", Welcome},

@@ -36,11 +36,21 @@ void TakeOver(std::shared_ptr<RewardView::Flight>& slot) {
     slot = std::make_shared<RewardView::Flight>();
 }
 
-void RisePlusLabel(GameManager& gm, eng::Label* label, int value) {
+// Where stars (id 1) and diamonds (id 2) land and their "+amount" rises: the main screen's counter of
+// that money, so the reward is seen going where it is counted; the shop button without the counters.
+eng::Object* MoneyLanding(GameManager& gm, int id) {
+    if (gm.mainScreen) {
+        eng::Label* counter = id == 1 ? gm.mainScreen->starText : id == 2 ? gm.mainScreen->diamondText : nullptr;
+        if (counter && counter->owner->GetParent()) return counter->owner->GetParent();
+    }
+    return gm.shopBtn;
+}
+
+void RisePlusLabel(GameManager& gm, eng::Label* label, int value, eng::Object* landing) {
     auto& tweens = gm.GetScene().tweens();
     eng::Object* obj = label->owner;
     tweens.KillTweens(obj);
-    const eng::Vec3 home = CanvasPos(gm.GetScene(), gm.shopBtn);
+    const eng::Vec3 home = CanvasPos(gm.GetScene(), landing);
     obj->SetPosition(home + eng::Vec3{0, 50, 0});
     label->SetText("+" + NumberFormat::MoneyForm(value));
     obj->SetActive(true);
@@ -130,7 +140,7 @@ void GameManager::FlyProc(int value, int id, eng::Object* startPos) {
     if (id == 1 || id == 2) {
         Board::PlaySound("ShopValue");
         view.shopValueIcon->picture = view.moneySprites[id];
-        landing = shopBtn;
+        landing = MoneyLanding(*this, id);
     }
 
     TakeOver(view.flyFlight);
@@ -143,7 +153,7 @@ void GameManager::FlyProc(int value, int id, eng::Object* startPos) {
             return;
         }
         ShowStarsAndDiamonds(*this);
-        if (rewardView) RisePlusLabel(*this, rewardView->shopValueText, value);
+        if (rewardView) RisePlusLabel(*this, rewardView->shopValueText, value, landing);
     };
     if (flight->remaining == 0) {
         TakeOver(view.flyFlight);
@@ -189,19 +199,20 @@ void GameManager::StarProc(int value) {
     auto& tweens = scene.tweens();
     auto& rnd = scene.random();
 
-    view.starValueText->owner->SetPosition(CanvasPos(scene, shopBtn) + eng::Vec3{0, 50, 0});
+    eng::Object* landing = MoneyLanding(*this, 1);
+    view.starValueText->owner->SetPosition(CanvasPos(scene, landing) + eng::Vec3{0, 50, 0});
     Board::PlaySound("ShopValue");
     SafeMath::AddTo(myInfo.star, value);
 
     TakeOver(view.starFlight);
     auto flight = view.starFlight;
     flight->remaining = static_cast<int>(view.starObjs.size());
-    flight->settle = [this, value] {
-        PopLanding(*this, shopBtn);
+    flight->settle = [this, value, landing] {
+        PopLanding(*this, landing);
         ShowStarsAndDiamonds(*this);
-        if (rewardView) RisePlusLabel(*this, rewardView->starValueText, value);
+        if (rewardView) RisePlusLabel(*this, rewardView->starValueText, value, landing);
     };
-    const eng::Vec3 home = CanvasPos(scene, shopBtn);
+    const eng::Vec3 home = CanvasPos(scene, landing);
     for (eng::Object* star : view.starObjs) {
         tweens.KillTweens(star);
         star->localPosition = {0, 0, 0};

@@ -8,11 +8,14 @@
 
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
+#include "game/combat/EndPos.h"
 #include "game/combat/Enemy.h"
 #include "game/core/GameManager.h"
 #include "game/devtools/Scenarios.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/ChapterSelectPanel.h"
+#include "game/stages/Map.h"
+#include "game/stages/StageView.h"
 #include "game/ui/GameClosePanel.h"
 #include "harness/Harness.h"
 
@@ -82,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(ActiveEnemies(gm, true), 1);
                          EXPECT_EQ(ActiveEnemies(gm, false), 0);
                          EXPECT_EQ(gm.enemyType, 5) << "the row's boss icon gives the boss its element";
+                     }},
+        ScenarioCase{"lost", 0.6,
+                     [](purr::Harness& h) {
+                         GameManager& gm = h.gm();
+                         EXPECT_EQ(h.record().bossFail, 1);
+                         EXPECT_EQ(h.record().stage, 24) << "a lost boss sends the player back one stage";
+                         EXPECT_TRUE(gm.stageView->bossFightBtn->activeSelf());
+                         EXPECT_TRUE(gm.map->endPos->IsAlarmed()) << "the home still pulses red";
+                         EXPECT_FALSE(gm.makeBtnMask && gm.makeBtnMask->activeSelf());
                      }},
         ScenarioCase{"quit", 1.5,
                      [](purr::Harness& h) {

@@ -1,5 +1,6 @@
 // Reward flights and counters: when stars, diamonds and cash are credited, the plus label, a flight
 // taken over by another, and the big announcement's timing.
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -53,18 +54,20 @@ TEST_F(RewardFlightTest, StarsAtOnceAndTheStarPiecesComeHome) {
     for (eng::Object* s : gm().rewardView->starObjs) EXPECT_FALSE(s->activeSelf());
 }
 
-TEST_F(RewardFlightTest, MainScreenCountersShowStarsAndDiamondsOnceTheFlightLands) {
+TEST_F(RewardFlightTest, StarsAndDiamondsLandOnTheirCountersWhichShowThemOnceTheFlightLands) {
     struct Case {
         const char* what;
         std::function<void()> fly;
         std::function<eng::Label*()> counter;
         std::function<int()> value;
+        std::function<eng::Label*()> plus;  // the "+amount" label of this money
     };
     const std::vector<Case> cases = {
         {"stars of a clear", [&] { gm().StarProc(180); }, [&] { return gm().mainScreen->starText; },
-         [&] { return info().star; }},
+         [&] { return info().star; }, [&] { return gm().rewardView->starValueText; }},
         {"diamonds", [&] { gm().FlyProc(100, 2, gm().stageDescs[2]); },
-         [&] { return gm().mainScreen->diamondText; }, [&] { return info().diamond; }},
+         [&] { return gm().mainScreen->diamondText; }, [&] { return info().diamond; },
+         [&] { return gm().rewardView->shopValueText; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,6 +75,13 @@ TEST_F(RewardFlightTest, MainScreenCountersShowStarsAndDiamondsOnceTheFlightLand
         c.fly();
         h.RunSeconds(0.2);
         EXPECT_EQ(c.counter()->GetText(), before) << "still in flight";
+        // The "+amount" rises from the counter it adds to, not from a button across the screen.
+        int guard = 0;
+        while (!c.plus()->owner->activeSelf() && guard++ < 240) h.RunFrames(1);
+        ASSERT_TRUE(c.plus()->owner->activeSelf());
+        eng::Vec3 plus = c.plus()->owner->GetPosition(), counter = c.counter()->owner->GetParent()->GetPosition();
+        EXPECT_LT(std::fabs(plus.x - counter.x), 150);
+        EXPECT_LT(std::fabs(plus.y - counter.y), 150);
         h.RunSeconds(2.0);
         EXPECT_EQ(c.counter()->GetText(), NumberFormat::MoneyForm(c.value()));
         EXPECT_NE(c.counter()->GetText(), before);
