@@ -19,6 +19,7 @@
 #include "engine/WallClock.h"
 #include "game/core/InGameScene.h"
 #include "game/core/SaveFile.h"
+#include "game/devtools/DeveloperPanel.h"
 #include "game/devtools/Scenarios.h"
 #include "game/localisation/TextManager.h"
 #include "game/title/TitleScene.h"
@@ -172,6 +173,9 @@ int main(int argc, char** argv) {
     // The game asks the platform for its data folder; both backends are given the one locked above.
     if (cl.dataDir) services.dataDir = dataDir;
     services.startLanguage = language;
+#ifdef PURR_DEVELOPER_TOOLS
+    services.developerTools = [](eng::Scene& scene) { devtools::BuildDeveloperTools(scene); };
+#endif
     if (cl.awayMinutes) services.devLogOutMinutesBack = *cl.awayMinutes;
     auto roots = DefaultAssetRoots(ExeDir(argv[0]));
     uint32_t seed = cl.seed.value_or(static_cast<uint32_t>(eng::SystemWallClock().Now().ToSeconds()));

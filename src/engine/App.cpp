@@ -102,7 +102,9 @@ void App::Frame() {
       steps[asyncStep_].build(*asyncScene_);
       asyncLoad_->step = steps[asyncStep_].name;
       ++asyncStep_;
-      asyncLoad_->progress = 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps.size());
+      // Exactly 0.9 once every step has run, which is what a waiting caller compares against.
+      asyncLoad_->progress =
+          asyncStep_ == steps.size() ? 0.9f : 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps.size());
     } else if (asyncLoad_->allowSceneActivation) {
       SwitchTo(std::move(asyncScene_));
       asyncLoad_->progress = 1;

@@ -61,27 +61,29 @@ TEST_F(AppFixture, ASceneOfStepsBuildsOneStepPerFrameInTheBackgroundAndAllAtOnce
                             s.Create<Object>(name);
                           }};
   };
-  app->RegisterSceneSteps("Stepped", {step("a"), step("b"), step("c"), step("d")});
+  // Six steps: 0.9 × 6 / 6 is not exactly 0.9 in floats, and the last step must still read 0.9.
+  app->RegisterSceneSteps("Stepped", {step("a"), step("b"), step("c"), step("d"), step("e"), step("f")});
   ASSERT_TRUE(app->LoadScene("Title"));
   auto load = app->LoadSceneAsync("Stepped");
-  const float expected[] = {0.225f, 0.45f, 0.675f, 0.9f, 0.9f};
-  const char* names[] = {"a", "b", "c", "d", "d"};
-  for (int i = 0; i < 5; ++i) {
+  const float expected[] = {0.15f, 0.3f, 0.45f, 0.6f, 0.75f, 0.9f, 0.9f};
+  const char* names[] = {"a", "b", "c", "d", "e", "f", "f"};
+  for (int i = 0; i < 7; ++i) {
     app->Frame();
     EXPECT_FLOAT_EQ(load->progress, expected[i]) << i;
     EXPECT_EQ(load->step, names[i]) << i;
   }
-  EXPECT_EQ(built, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(load->progress, 0.9f);
+  EXPECT_EQ(built, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
   EXPECT_EQ(app->CurrentScene()->name, "Title");
   load->allowSceneActivation = true;
   app->Frame();
   ASSERT_EQ(app->CurrentScene()->name, "Stepped");
-  EXPECT_NE(app->CurrentScene()->FindObject("d"), nullptr);
+  EXPECT_NE(app->CurrentScene()->FindObject("f"), nullptr);
 
   built.clear();
   app->LoadScene("Stepped");
   app->Frame();
-  EXPECT_EQ(built, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(built, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
 }
 
 TEST_F(AppFixture, PauseFocusAndQuitReachObjectsAndSaveThePreferences) {

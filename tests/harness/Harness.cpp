@@ -48,6 +48,10 @@ void Harness::Launch() {
     auto roots = options_.contentRootsFirst;
     for (auto& r : DefaultAssetRoots()) roots.push_back(r);
     app_ = std::make_unique<eng::App>(*platform_, wallClock_, roots, options_.seed);
+    if (!options_.crossPromotion) {
+        for (const char* key : {"FirstQuince", "FirstMossharbor"})
+            if (app_->ctx().prefs.GetInt(key, -1) == -1) app_->ctx().prefs.SetInt(key, 99999);
+    }
     RegisterInGameScene(*app_, options_.services);
     RegisterTitleScene(*app_);
     app_->LoadScene(options_.startOnTitle ? kTitleSceneName : kInGameSceneName);

@@ -41,6 +41,9 @@ struct HarnessOptions {
     bool launch = true;
     // Start on the title scene, which prepares InGame behind it, instead of in the game.
     bool startOnTitle = false;
+    // Let the cross-promotion recommend the sibling games at a scene start. Off, both count as
+    // installed (unless the preferences already hold counters), so no panel interrupts other tests.
+    bool crossPromotion = false;
 };
 
 class Harness {

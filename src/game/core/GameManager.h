@@ -117,6 +117,8 @@ struct GameServices {
   // Developer option: the saved log-out time is moved this many minutes back before the first return
   // check, so the reconnection bonus can be seen without waiting (0: off).
   int devLogOutMinutesBack = 0;
+  // Developer builds: makes the developer tools once the settings panel exists (empty: none).
+  std::function<void(eng::Scene&)> developerTools;
 };
 
 class SaveWriter;

@@ -20,6 +20,7 @@
 #include "game/collection/NewCatPanel.h"
 #include "game/localisation/TextManager.h"
 #include "game/localisation/TextManagerObject.h"
+#include "game/promo/MoreGame.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/stages/RebirthPanel.h"
 #include "game/ui/Anchors.h"
@@ -70,6 +71,7 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
                  gm->maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
              gm->settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
              gm->gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
+             if (gm->services().developerTools) gm->services().developerTools(scene);
          }},
         {"shop",
          [](eng::Scene& scene) {
@@ -97,6 +99,8 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              AdSystem::Make(scene, services.adClients ? *services.adClients : ads::AdClients{});
              scene.Create<FbManager>("FbManager", nullptr, services.appEvents);
          }},
+        // The occasional recommendation of the sibling games and the review request.
+        {"promo", [](eng::Scene& scene) { MoreGame::Make(scene); }},
     };
 }
 

@@ -1,0 +1,80 @@
+// The developer tools' panel.
+#include "game/devtools/DeveloperPanel.h"
+
+#include <string>
+
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/audio/SettingPanel.h"
+#include "game/core/GameManager.h"
+#include "game/devtools/Scenarios.h"
+#include "game/promo/MoreGame.h"
+#include "game/ui/UiKit.h"
+
+namespace devtools {
+
+DeveloperPanel* DeveloperPanel::Make(eng::Scene& scene, GameManager& gm) {
+    auto* p = scene.Create<DeveloperPanel>("DeveloperPanel", scene.CanvasRoot());
+    auto* frame = p->Add<eng::Image>();
+    frame->size = {760, 640};
+    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
+    auto* title = ui::MakeLabel(scene, p, "TitleText", "Developer", 48, ui::kInk, eng::TextStyle::Plain, {500, 80});
+    title->owner->localPosition = {0, 262, 0};
+    auto close = ui::MakeButton(scene, p, "XBtn", {90, 90}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
+                                nullptr, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
+    close.object->localPosition = {340, 290, 0};
+    p->SetCloseButton(close.button);
+
+    GameManager* g = &gm;
+    struct Tool {
+        const char* label;
+        std::function<void()> run;
+    };
+    const Tool tools[] = {
+        {"Review", [p] {
+             p->Close();
+             if (auto* m = MoreGame::Instance; m && m->reviewPanel) m->reviewPanel->SetActive(true);
+         }},
+        {"More Game", [p] {
+             p->Close();
+             if (auto* m = MoreGame::Instance; m && m->firstMoreGamePanel) m->firstMoreGamePanel->SetActive(true);
+         }},
+        {"+10000 Stars", [g] {
+             g->myInfo.star += 10000;
+             g->SetText();
+             g->SaveMyInfo();
+         }},
+        {"Next Stage", [g] {
+             SkipLessons(*g);
+             g->StopRoutine(g->stageRoutine);
+             g->StopRoutine(g->checkEnemyRoutine);
+             g->DeactivateAllEnemies();
+             g->aliveEnemies.clear();
+             g->myInfo.stage += 1;
+             g->SaveMyInfo();
+             g->StartStageRoutine();
+         }},
+    };
+    for (std::size_t i = 0; i < std::size(tools); ++i) {
+        auto b = ui::MakeButton(scene, p, std::string("Tool") + std::to_string(i), {520, 86},
+                                eng::Color::FromBytes(0xff, 0xc8, 0x3d), "ui/button", tools[i].run, tools[i].label, 38);
+        b.object->localPosition = {0, 130.0f - static_cast<float>(i) * 105.0f, 0};
+    }
+    p->SetActive(false);
+    p->Arm();
+    return p;
+}
+
+void BuildDeveloperTools(eng::Scene& scene) {
+    auto* gm = dynamic_cast<GameManager*>(scene.FindObject("GameManager"));
+    if (!gm || !gm->settingPanel) return;
+    auto* debugger = scene.Create<eng::Object>("Debugger");
+    auto* panel = DeveloperPanel::Make(scene, *gm);
+    gm->settingPanel->DebuggerObject = debugger;
+    gm->settingPanel->OpenDebugger = [panel, gm] {
+        if (gm->settingPanel) gm->settingPanel->Close();
+        panel->SetActive(true);
+    };
+}
+
+}  // namespace devtools
