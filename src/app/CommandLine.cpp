@@ -67,7 +67,7 @@ std::string UsageText() {
            "  --window WxH          open the window at W by H pixels (default 1280x720)\n"
            "  --frame-stats         print frame-time percentiles when the window closes\n"
            "  --scenario NAME       developer scenario: fresh, busy, boss, quit, chapter, merge, clear, settings, languages, saves,\n"
-           "                        housead, welcome, boosts, boostpanel\n"
+           "                        housead, welcome, ufo, gift, boosts, boostpanel\n"
            "  --fixed-step          game time advances 1/60 s per frame, whatever the frame took\n"
            "  --away-minutes M      start as if the game was closed M minutes ago (1..5256000)\n";
 }

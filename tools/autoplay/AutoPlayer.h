@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "game/ads/ADGiftPanel.h"
+#include "game/ads/AdSystem.h"
+#include "game/ads/HouseAd.h"
+#include "game/ads/ReconnectionPanel.h"
+#include "game/ads/UFO.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
@@ -28,6 +33,7 @@ struct Stats {
     int bossFights = 0;
     int merges = 0;
     int summons = 0;
+    int giftAdverts = 0;  // advert gifts watched (a lost stage's or the carrier's)
     double gameSeconds = 0;
     uint64_t frames = 0;
     int Waves() const { return clears + failures; }
@@ -92,6 +98,7 @@ class AutoPlayer {
             }
             return;
         }
+        if (AnswerAdverts(g)) return;
         if (shopPlayer.Think(g, stats.gameSeconds, shopStats)) return;
         if (GameManager::isStop) return;
 
@@ -121,6 +128,28 @@ class AutoPlayer {
         Summon();
         PlaceBest();
         SellWhenStuck();
+    }
+
+    // Gifts paid by an advert: the player watches the advert (the game's own, headless) for the
+    // welcome-back bonus, a lost stage's gift or boss retry, and the carrier's gift once it has landed.
+    bool AnswerAdverts(GameManager& g) {
+        if (auto* ad = AdSystem::Instance; ad && ad->houseAd && ad->houseAd->IsShowing()) return true;
+        if (g.reconnectionPanel && g.reconnectionPanel->activeSelf()) {
+            if (!g.reconnectionPanel->isClick) g.reconnectionPanel->AdBtnClick();
+            return true;
+        }
+        if (g.adGiftPanel && g.adGiftPanel->activeSelf()) {
+            if (!g.adGiftPanel->isClick) {
+                g.adGiftPanel->AdBtnClick();
+                ++stats.giftAdverts;
+            }
+            return true;
+        }
+        if (g.uFO && g.uFO->activeSelf() && g.uFO->landed && !GameManager::isStop) {
+            g.uFO->GiftBtnClick();
+            return true;
+        }
+        return false;
     }
 
     static bool Free(const Cat* c) { return c && !c->isUnion && !c->isLock && c->catSlot; }

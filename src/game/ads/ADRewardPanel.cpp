@@ -17,37 +17,37 @@ ADRewardPanel* ADRewardPanel::Make(eng::Scene& scene, eng::Object* parent, eng::
     auto* w = scene.Create<ADRewardPanel>("ADRewardPanel", parent);
     w->localPosition = {position.x, position.y, 0};
     auto* back = w->Add<eng::Image>();
-    back->size = {780, 150};
+    back->size = {700, 140};
     back->shape = eng::Shape::RoundedRect;
     back->cornerRadius = 0.25f;
     back->color = eng::Color::FromBytes(0xf1, 0xe3, 0xcc);
     back->raycastTarget = false;
     w->titleText = ui::MakeLabel(scene, w, "TitleText", "", 32, ui::kInk, eng::TextStyle::Plain, {300, 44});
     w->titleText->alignment = eng::TextAlign::Left;
-    w->titleText->owner->localPosition = {-205, 38, 0};
+    w->titleText->owner->localPosition = {-180, 36, 0};
     w->cntText = ui::MakeLabel(scene, w, "CntText", "0/5", 34, ui::kInk, eng::TextStyle::Plain, {140, 44});
-    w->cntText->owner->localPosition = {-290, -28, 0};
-    auto* gauge = ui::MakeImage(scene, w, "Gauge", {300, 30}, eng::Color::FromBytes(0xd8, 0xcc, 0xbd), "ui/gauge_back");
-    gauge->localPosition = {-45, -28, 0};
+    w->cntText->owner->localPosition = {-265, -26, 0};
+    auto* gauge = ui::MakeImage(scene, w, "Gauge", {250, 30}, eng::Color::FromBytes(0xd8, 0xcc, 0xbd), "ui/gauge_back");
+    gauge->localPosition = {-50, -26, 0};
     gauge->Get<eng::Image>()->raycastTarget = false;
-    auto* fill = ui::MakeImage(scene, gauge, "Fill", {300, 30}, eng::Color::FromBytes(0x5c, 0xc8, 0xf5), "ui/gauge_fill");
+    auto* fill = ui::MakeImage(scene, gauge, "Fill", {250, 30}, eng::Color::FromBytes(0x5c, 0xc8, 0xf5), "ui/gauge_fill");
     w->fillImage = fill->Get<eng::Image>();
     w->fillImage->fillMethod = eng::FillMethod::Horizontal;
     w->fillImage->fillAmount = 0;
     w->fillImage->raycastTarget = false;
     auto* dia = ui::MakeImage(scene, w, "DiaIcon", {52, 52}, eng::Color::FromBytes(0x5c, 0xc8, 0xf5), "icon/dia",
                               eng::Shape::Circle);
-    dia->localPosition = {140, 30, 0};
+    dia->localPosition = {120, 28, 0};
     dia->Get<eng::Image>()->raycastTarget = false;
     auto* diaText = ui::MakeLabel(scene, w, "DiaText", std::to_string(kDiamonds), 34, ui::kInk, eng::TextStyle::Plain,
                                   {80, 44});
-    diaText->owner->localPosition = {140, -25, 0};
-    auto claim = ui::MakeButton(scene, w, "GetBtn", {190, 96}, eng::Color::FromBytes(0x7c, 0xc8, 0x4a),
+    diaText->owner->localPosition = {120, -26, 0};
+    auto claim = ui::MakeButton(scene, w, "GetBtn", {170, 90}, eng::Color::FromBytes(0x7c, 0xc8, 0x4a),
                                 "ui/button_green", [w] { w->GetReward(); }, " ", 36);
-    claim.object->localPosition = {285, 0, 0};
+    claim.object->localPosition = {245, 0, 0};
     w->getText = claim.label;
     // The cover takes the touches meant for the claim while fewer than five adverts are banked.
-    auto* mask = ui::MakeImage(scene, claim.object, "BtnMaskImage", {190, 96}, {0.35f, 0.32f, 0.36f, 0.6f}, "",
+    auto* mask = ui::MakeImage(scene, claim.object, "BtnMaskImage", {170, 90}, {0.35f, 0.32f, 0.36f, 0.6f}, "",
                                eng::Shape::RoundedRect);
     w->btnMaskImage = mask->Get<eng::Image>();
     return w;

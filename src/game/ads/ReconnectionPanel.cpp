@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/localisation/TextManager.h"
+#include "game/ads/AdButton.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -39,16 +40,10 @@ ReconnectionPanel* ReconnectionPanel::Make(eng::Scene& scene, eng::Object* paren
     p->okText = get.label;
     // The take button closes the panel as well, so the bonus is taken once.
     p->SetCloseButton(get.button);
-    auto ad = ui::MakeButton(scene, p, "AdBtn", {280, 110}, eng::Color::FromBytes(0xff, 0xc8, 0x3d), "ui/button",
-                             [p] { p->AdBtnClick(); }, "x2", 46);
+    auto ad = ads::MakeAdButton(scene, p, "AdBtn", {280, 110}, [p] { p->AdBtnClick(); }, "x2", 46);
     ad.object->localPosition = {165, -195, 0};
-    ad.label->owner->localPosition = {30, 0, 0};
     p->adBtn = ad.button;
     p->adText = ad.label;
-    auto* badge = ui::MakeImage(scene, ad.object, "AdBadge", {70, 70}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a),
-                                "ui/ad", eng::Shape::Circle);
-    badge->localPosition = {-80, 0, 0};
-    badge->Get<eng::Image>()->raycastTarget = false;
     p->SetActive(false);
     p->Arm();
     return p;

@@ -10,6 +10,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
+#include "game/ads/AdButton.h"
 #include "game/ui/UiKit.h"
 
 BoostEvent BoostPanel::OnGetBooster;
@@ -67,16 +68,10 @@ BoostPanel* BoostPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->chargeText->wrap = true;
     p->chargeText->owner->localPosition = {0, 5, 0};
 
-    auto ad = ui::MakeButton(scene, p, "AdBtn", {340, 104}, kAdColor, "ui/button", [p] { p->AdBtnClick(); },
-                             "+15:00", 44);
+    auto ad = ads::MakeAdButton(scene, p, "AdBtn", {340, 104}, [p] { p->AdBtnClick(); }, "+15:00", 44);
     ad.object->localPosition = {0, -105, 0};
-    ad.label->owner->localPosition = {35, 0, 0};
     p->adBtn = ad.button;
     p->adBtnImage = ad.image;
-    auto* badge = ui::MakeImage(scene, ad.object, "AdBadge", {72, 72}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a),
-                                "ui/ad", eng::Shape::Circle);
-    badge->localPosition = {-110, 0, 0};
-    badge->Get<eng::Image>()->raycastTarget = false;
 
     p->aDRewardPanel = ADRewardPanel::Make(scene, p, {0, -260});
     p->SetActive(false);

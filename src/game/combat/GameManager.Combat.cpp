@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
+#include "game/ads/UFO.h"
 #include "game/board/BoardAccess.h"
 #include "game/combat/Enemy.h"
 #include "game/core/NumberFormat.h"
@@ -30,7 +31,8 @@ void GameManager::EnemyDie(eng::Vec3 position) {
             Board::Despawn(label);
         });
     }
-    // The gift carrier's chance per kill joins here with the advert gifts.
+    // From stage 6 on, one kill in 200 sends the gift carrier (when it is not already out).
+    if (uFO && !uFO->activeSelf() && myInfo.stage > 5 && GetScene().random().Range(0, 200) == 0) uFO->SetActive(true);
     CashTextProc(SafeMath::Mul(cashBoost ? 2 : 1, myInfo.dropCash));
 }
 

@@ -9,9 +9,12 @@
 #include "engine/Physics2D.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "game/ads/ADGiftPanel.h"
+#include "game/ads/ADX2Panel.h"
 #include "game/ads/AdSystem.h"
 #include "game/ads/FbManager.h"
 #include "game/ads/ReconnectionPanel.h"
+#include "game/ads/UFO.h"
 #include "game/audio/AudioManager.h"
 #include "game/boosts/BoostBtn.h"
 #include "game/boosts/BoostPanel.h"
@@ -96,6 +99,10 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
                  auto* timer = BoostBtn::Make(scene, gm->mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
                  gm->boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
              }
+             gm->uFO = UFO::Make(scene, scene.CanvasRoot());
+             gm->adGiftPanel = ADGiftPanel::Make(scene, scene.CanvasRoot());
+             gm->uFO->adGiftPanel = gm->adGiftPanel;
+             ADX2Panel::Make(scene, scene.CanvasRoot());
              AdSystem::Make(scene, services.adClients ? *services.adClients : ads::AdClients{});
              scene.Create<FbManager>("FbManager", nullptr, services.appEvents);
          }},

@@ -9,7 +9,9 @@
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "game/audio/SettingPanel.h"
+#include "game/ads/ADGiftPanel.h"
 #include "game/ads/AdSystem.h"
+#include "game/ads/UFO.h"
 #include "game/board/CatSlot.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/combat/Cat.h"
@@ -258,6 +260,20 @@ void Boosts(GameManager& gm, bool panel) {
     if (panel) gm.BoostBtnClick(0);
 }
 
+// The gift carrier sent out over a fight (screenshot it as it drops its gift, after about 6 s), or
+// with `panel` its gift's advert panel (cash) open.
+void Carrier(GameManager& gm, bool panel) {
+    FillBoard(gm);
+    JumpToStage(gm, 12, {1, 3, 4, 2, 6});
+    if (!gm.uFO) return;
+    gm.uFO->SetActive(true);
+    if (panel && gm.adGiftPanel) {
+        gm.adGiftPanel->ufo = gm.uFO;
+        gm.adGiftPanel->id = 0;
+        gm.adGiftPanel->SetActive(true);
+    }
+}
+
 // A return after three hours and ten minutes away: the return check offers the welcome-back bonus.
 void Welcome(GameManager& gm) {
     JumpToStage(gm, 12, {1, 3, 4, 2, 6});
@@ -273,6 +289,7 @@ const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Ta
         {"housead", HouseAdvert}, {"welcome", Welcome},
         {"summon", Summon}, {"lesson2", [](GameManager& gm) { Lesson2(gm, false); }},
         {"lesson2merge", [](GameManager& gm) { Lesson2(gm, true); }}, {"lesson3", Lesson3}, {"bosstip", BossTip},
+        {"ufo", [](GameManager& gm) { Carrier(gm, false); }}, {"gift", [](GameManager& gm) { Carrier(gm, true); }},
         {"boosts", [](GameManager& gm) { Boosts(gm, false); }}, {"boostpanel", [](GameManager& gm) { Boosts(gm, true); }},
     };
     return table;

@@ -5,6 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/ads/ADX2Panel.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxRewardInfoPanel.h"
 #include "game/shop/BuyOkPanel.h"
@@ -109,7 +110,7 @@ void BuyPanel::BuyBtnClick() {
 void BuyPanel::AdBtnClick() {
     if (isSell == 1) return;
     shopkit::PlayButton();
-    // The doubling panel of the gift joins here with the adverts.
+    if (auto* doubling = ADX2Panel::Instance) doubling->Open(this, okPanel, shopkit::ItemPicture(itemID));
 }
 
 // ---- the shop

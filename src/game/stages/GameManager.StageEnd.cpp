@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Scene.h"
+#include "game/ads/ADGiftPanel.h"
 #include "engine/Visuals.h"
 #include "game/board/BoardAccess.h"
 #include "game/combat/Cat.h"
@@ -124,8 +125,12 @@ void GameManager::StageFailProc() {
         if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(false);
         myInfo.stage -= 1;
     }
-    // The advert gift panel (consolation gift or boss retry) offers itself here once adverts exist.
+    // The advert gift panel offers the consolation gift (3) or the boss retry (4).
     failGiftOffer = outcome.giftPanelId;
+    if (failGiftOffer > 0 && adGiftPanel) {
+        adGiftPanel->id = failGiftOffer;
+        adGiftPanel->SetActive(true);
+    }
 }
 
 void GameManager::BossFightBtnClick() {

@@ -54,6 +54,23 @@ TEST_F(BoardTest, SweepMergesDisjointPairsInSlotOrder) {
     EXPECT_EQ(grade3, 1);
 }
 
+TEST_F(BoardTest, SweepOfThreeEqualCatsMergesTheFirstTwoAndLeavesTheThird) {
+    info().autoMerge = 1;
+    info().stage = 4;
+    Cat* c0 = Place(0, 1, 0);
+    Cat* c1 = Place(0, 1, 1);
+    Cat* c2 = Place(0, 1, 2);
+    gm().autoMerge = true;
+    gm().AutoMergeAll();
+    EXPECT_TRUE(c0->isUnion && c1->isUnion);
+    EXPECT_FALSE(c2->isUnion);
+    h.RunSeconds(2);  // the survivor looks again and finds no cat of its new grade
+    EXPECT_FALSE(c0->activeSelf());
+    EXPECT_GE(c1->grade, 2);
+    EXPECT_TRUE(c2->activeSelf());
+    EXPECT_EQ(c2->grade, 1);
+}
+
 TEST_F(BoardTest, PauseStopsPickingShootingAndWalking) {
     Cat* field = Place(0, 1, 15);
     Cat* waiting = Place(0, 1, 0);

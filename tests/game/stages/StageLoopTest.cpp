@@ -2,6 +2,7 @@
 // clears, failures, the lost boss, the boss-fight button and the boss retry.
 #include <tuple>
 
+#include "game/ads/ADGiftPanel.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/localisation/TextManager.h"
 #include "game/stages/ChapterPanel.h"
@@ -64,6 +65,12 @@ TEST_F(StageTest, LeakStopsReleaseAndFirstFailureOffersTheConsolationGift) {
     EXPECT_EQ(info().isFailStage, 1);
     EXPECT_EQ(gm().failGiftOffer, 3);
     EXPECT_EQ(info().stage, 7) << "the stage repeats";
+    // The gift's panel holds the game until the player answers it.
+    ASSERT_TRUE(gm().adGiftPanel->activeSelf());
+    EXPECT_EQ(gm().adGiftPanel->id, 3);
+    h.RunSeconds(5);
+    EXPECT_EQ(ActiveEnemies(gm()), 0);
+    gm().adGiftPanel->CloseBtnClick();
     // Three seconds on the same stage starts again.
     ASSERT_TRUE(RunUntil([&] { return ActiveEnemies(gm()) > 0; }, 8));
     EXPECT_EQ(info().stage, 7);
@@ -144,6 +151,9 @@ TEST_F(StageTest, LostBossSendsBackOneStageUntilTheBossFightButton) {
     EXPECT_EQ(info().isFailStage, 1);
     EXPECT_EQ(info().stage, 9);
     EXPECT_EQ(gm().failGiftOffer, 4) << "the first loss always offers the retry";
+    ASSERT_TRUE(gm().adGiftPanel->activeSelf());
+    EXPECT_EQ(gm().adGiftPanel->id, 4);
+    gm().adGiftPanel->CloseBtnClick();  // declined
     EXPECT_TRUE(gm().stageView->bossFightBtn->activeSelf());
     EXPECT_TRUE(gm().stageView->bosslightImage->owner->activeSelf());
     EXPECT_FALSE(gm().stageDescs[4]->text->owner->activeSelf());
@@ -175,6 +185,8 @@ TEST_F(StageTest, RepeatedBossLossKeepsTheButtonAndBossRetryWeakensTheBoss) {
     EXPECT_EQ(info().stage, 14);
     EXPECT_EQ(info().isFailStage, 1);
     EXPECT_TRUE(gm().failGiftOffer == 0 || gm().failGiftOffer == 4);
+    EXPECT_EQ(gm().adGiftPanel->activeSelf(), gm().failGiftOffer == 4);
+    if (gm().adGiftPanel->activeSelf()) gm().adGiftPanel->SetActive(false);
 
     gm().BossRetry();
     EXPECT_EQ(info().stage, 15);
