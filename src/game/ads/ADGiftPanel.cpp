@@ -1,6 +1,8 @@
 // The advert gift panel.
 #include "game/ads/ADGiftPanel.h"
 
+#include <algorithm>
+
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
@@ -61,8 +63,13 @@ void ADGiftPanel::OnEnable() {
     if (kind == 3) chargeType = offer.chargeType;
     const int picture = kind == 3 ? (chargeType == 0 ? 3 : chargeType) : kind;
     itemImage->owner->localPosition = itemImagePos;
-    ui::SetPicture(GetScene(), *itemImage, itemSprites[static_cast<size_t>(picture)],
-                   kItemColors[static_cast<size_t>(picture)], picture == 4 ? eng::Shape::RoundedRect : eng::Shape::Circle);
+    // The boss retry shows the boss of the stage lost.
+    static const char* const kElements[] = {"none", "fire", "poison", "ice", "wind", "electric", "dark"};
+    const std::string name = kind == 4 && gm ? std::string("boss/") + kElements[std::clamp(gm->enemyType, 0, 6)]
+                                             : itemSprites[static_cast<size_t>(picture)];
+    ui::SetPicture(GetScene(), *itemImage, name, kItemColors[static_cast<size_t>(picture)],
+                   picture == 4 ? eng::Shape::RoundedRect : eng::Shape::Circle);
+    itemImage->size = kind == 4 ? eng::Vec2{260, 260} : eng::Vec2{300, 300};
     const float scale = kind == 4 ? 1.0f : 0.5f;
     itemImage->owner->localScale = {scale, scale, 1};
     if (auto* tm = TextManager::Instance) {

@@ -27,7 +27,7 @@ class ADGiftPanel : public Panel {
     eng::Image* itemImage = nullptr;
     eng::Vec3 itemImagePos{0, 110, 0};
     std::array<std::string, 5> itemSprites{"icon/cash", "icon/star_pile", "icon/dia_pile", "icon/cash",
-                                           "ui/bossfight"};
+                                           "boss/none"};  // kind 4: the lost stage's boss
     eng::Label* titleText = nullptr;
     eng::Label* cntText = nullptr;
     eng::Object* otherPanel = nullptr;  // the advert button, shown again whenever the panel closes
