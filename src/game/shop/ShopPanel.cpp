@@ -96,7 +96,8 @@ void BuyPanel::BuyBtnClick() {
             });
             return;
         }
-        // The gift: taken at once, no price.
+        // The gift: taken at once, no price. A gift nobody can grant (a damaged save) stays open.
+        if (!ShopRules::CanGrant(gm->myInfo, itemID)) return;
         if (gm->myInfo.dayShopDatas.size() > 0) gm->myInfo.dayShopDatas[0].isSell = 1;
         isSell = 1;
         okPanel->SetPicture(shopkit::ItemPicture(itemID));

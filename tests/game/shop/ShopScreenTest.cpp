@@ -163,14 +163,17 @@ TEST(ShopScreenTest, TheGiftIsTakenAtOnceWithoutAPrice) {
     EXPECT_EQ(ReadRecord(h.dataDir())->star, 210);
 }
 
-TEST(ShopScreenTest, ADayOfferOfACardThatDoesNotExistTakesNoStars) {
+TEST(ShopScreenTest, DayOffersOfItemsThatDoNotExistTakeNothingAndStayOpen) {
     MyInfo info = SettledRecord();
     info.star = 500;
-    info.dayShopDatas[1] = DayShopData("31", 2, 0, 100);  // a damaged save
+    info.dayShopDatas[0] = DayShopData("gem", 5, 0, 0);   // a damaged save
+    info.dayShopDatas[1] = DayShopData("31", 2, 0, 100);
     Harness h(WithRecord(info));
     auto* shop = h.gm().shopPanel;
     h.gm().ShopBtnClick();
     h.RunFrames(2);
+    shop->dayShop->buyPanels[0]->BuyBtnClick();
+    EXPECT_EQ(h.record().dayShopDatas[0].isSell, 0);
     shop->dayShop->buyPanels[1]->BuyBtnClick();
     shop->buyOkPanel->BuyBtnClick();
     EXPECT_EQ(h.record().star, 500);
