@@ -136,7 +136,7 @@ void GameManager::FlyProc(int value, int id, eng::Object* startPos) {
 
     eng::Object* landing = cashPos;
     if (id == 1) SafeMath::AddTo(myInfo.star, value);
-    if (id == 2) myInfo.diamond += value;
+    if (id == 2) SafeMath::AddTo(myInfo.diamond, value);
     if (id == 1 || id == 2) {
         Board::PlaySound("ShopValue");
         view.shopValueIcon->picture = view.moneySprites[id];
