@@ -2,7 +2,7 @@
 # driver) on a fresh data folder with a fixed seed and fixed frame steps, sets the developer scenario,
 # writes the frame after SECONDS of game time and compares it with the reference picture.
 # Variables: GAME, COMPARE, XVFB_RUN (may be empty), NAME, SCENARIO, SECONDS, REF, OUT_DIR, and WINDOW
-# (WIDTHxHEIGHT, 1280x720 when not given).
+# (WIDTHxHEIGHT, 1280x720 when not given) and LANG (a language name, English when not given).
 foreach(var GAME COMPARE NAME SCENARIO SECONDS REF OUT_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunShot.cmake needs -D${var}=...")
@@ -11,6 +11,9 @@ endforeach()
 
 if(NOT DEFINED WINDOW OR WINDOW STREQUAL "")
   set(WINDOW 1280x720)
+endif()
+if(NOT DEFINED LANG OR LANG STREQUAL "")
+  set(LANG English)
 endif()
 set(data "${OUT_DIR}/${NAME}-data")
 set(shot "${OUT_DIR}/${NAME}.png")
@@ -23,7 +26,7 @@ set(ENV{SDL_AUDIODRIVER} dummy)
 # In the sanitizer build the system GL driver's own allocations are reported as leaks at exit; the
 # game's memory errors are still caught (only the exit-time leak check is off for this process).
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
-set(game_args --data-dir "${data}" --seed 20240310 --lang English --fixed-step --scenario "${SCENARIO}"
+set(game_args --data-dir "${data}" --seed 20240310 --lang "${LANG}" --fixed-step --scenario "${SCENARIO}"
   --seconds "${SECONDS}" --screenshot "${shot}" --window "${WINDOW}")
 if(XVFB_RUN)
   execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1920x1200x24" "${GAME}" ${game_args}

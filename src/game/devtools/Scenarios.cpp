@@ -13,6 +13,7 @@
 #include "game/ads/AdSystem.h"
 #include "game/ads/UFO.h"
 #include "game/board/CatSlot.h"
+#include "game/collection/NewCatPanel.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/combat/Cat.h"
 #include "game/combat/EndPos.h"
@@ -174,6 +175,7 @@ void Lesson2(GameManager& gm, bool merge) {
     gm.isTutorial = false;
     if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
     gm.myInfo.tutorial = 1;
+    gm.SetSummonInput(true);  // as the first lesson's finger left it
     if (!gm.fieldSlots.empty()) PlaceCat(gm, 0, 1, gm.fieldSlots[0]->id);
     JumpToStage(gm, 2, {0, 0, 0, 0, 0}, true);
     if (!merge) return;
@@ -190,11 +192,14 @@ void Lesson3(GameManager& gm) {
     gm.isTutorial = false;
     if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
     gm.myInfo.tutorial = 2;
+    gm.SetSummonInput(true);
     if (gm.fieldSlots.size() > 1) {
         PlaceCat(gm, 0, 1, gm.fieldSlots[0]->id);
         PlaceCat(gm, 0, 2, gm.fieldSlots[1]->id);
     }
     JumpToStage(gm, 3, {0, 0, 0, 0, 0}, true);
+    // The poison cat's announcement, closed as the player's OK would.
+    if (gm.newCatPanel) gm.newCatPanel->SetActive(false);
 }
 
 // The first arrival at stage 25 explains the fire boss's skill.

@@ -98,6 +98,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
     // Stage 2: summon two, merge them, put the merged cat on the second field slot.
     ASSERT_EQ(info().stage, 2);
     EXPECT_TRUE(gm().makeBtnMask->activeSelf());
+    EXPECT_FALSE(gm().makeMaskObj->activeSelf()) << "the summon button is free again";
     EXPECT_EQ(ActiveEnemies(), 0);
     TapSummon();
     ASSERT_NE(CatOn(0), nullptr);
