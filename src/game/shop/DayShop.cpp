@@ -5,6 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/ads/AdButton.h"
 #include "game/core/GameManager.h"
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
@@ -37,6 +38,12 @@ DayShop* DayShop::Make(eng::Scene& scene, eng::Object* page, BuyOkPanel* okPanel
         offer->dayid = i;
         offer->priceType = ShopRules::kStars;
         offer->okPanel = okPanel;
+        if (i == 0) {
+            // The gift's advert button opens the doubling panel: take it as it is, or twice it for an advert.
+            auto ad = ads::MakeAdButton(scene, offer, "AdBtn", {250, 76}, [offer] { offer->AdBtnClick(); }, "x2", 38);
+            ad.object->localPosition = {0, -190, 0};
+            offer->adBtn = ad.button;
+        }
         d->buyPanels.push_back(offer);
         // The sold cover takes the offer's touches.
         auto* lock = ui::MakeImage(scene, offer, "LockImage", {300, 460}, eng::Color{0.1f, 0.07f, 0.14f, 0.75f}, "",
@@ -65,6 +72,14 @@ void DayShop::SetItem() {
         p->itemName = i == 0 ? shopkit::Text(TextType::shop, p->itemID == "star" ? 1 : 2)
                              : (card >= 0 ? shopkit::CardName(card) : std::string());
         p->Show("X" + std::to_string(p->cnt));
+        if (i == 0 && p->adBtn) {
+            // Stars can be taken at once beside the advert; diamonds only through the doubling panel.
+            const bool stars = p->itemID == "star";
+            p->buyBtn->owner->SetActive(stars);
+            p->buyBtn->owner->localPosition.y = -105;
+            p->buyBtn->owner->Get<eng::Image>()->size.y = 76;
+            p->adBtn->owner->localPosition.y = stars ? -190.0f : -160.0f;
+        }
     }
     SetLockImage();
 }

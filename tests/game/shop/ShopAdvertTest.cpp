@@ -2,6 +2,7 @@
 // cool-down with its countdown, across a restart, and the day shop's reset with its five-minute cover.
 #include <gtest/gtest.h>
 
+#include "game/ads/ADX2Panel.h"
 #include "game/ads/ScriptedNetworks.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
@@ -121,6 +122,39 @@ TEST(ShopAdvertTest, TheResetDrawsNewOffersAndCoolsDownForFiveMinutes) {
     EXPECT_TRUE(day->maskObj->activeSelf());  // the cover takes the button's presses
     h.RunRealSeconds(3.0);
     EXPECT_EQ(day->timerText->GetText(), "04:57");
+}
+
+TEST(ShopAdvertTest, TheDiamondGiftIsTakenThroughItsAdvertButtonOnceOrDoubled) {
+    struct Case {
+        bool doubled;
+        ads::ShowResult result;
+        int diamonds;
+        int sold;
+    };
+    for (const Case c : {Case{false, ads::ShowResult::Finished, 40, 1}, Case{true, ads::ShowResult::Finished, 50, 1},
+                         Case{true, ads::ShowResult::Skipped, 30, 0}}) {
+        MyInfo info = SettledRecord();
+        info.diamond = 30;
+        info.dayShopDatas[0] = DayShopData("dia", 10, 0, 0);
+        info.logOutTimes = {2024, 3, 10, 12, 0, 0};
+        ShopWithAdverts s(info);
+        s.h.gm().ShopBtnClick();
+        s.h.RunFrames(2);
+        BuyPanel* gift = s.shop().dayShop->buyPanels[0];
+        EXPECT_FALSE(gift->buyBtn->owner->activeSelf());  // diamonds: only through the advert button
+        gift->BuyBtnClick();
+        EXPECT_EQ(s.h.record().diamond, 30);
+        gift->adBtn->Click();
+        ASSERT_TRUE(ADX2Panel::Instance->activeSelf());
+        if (c.doubled) {
+            ADX2Panel::Instance->ADBuyBtnClick();
+            s.Watch(c.result);
+        } else {
+            ADX2Panel::Instance->BuyBtnClick();
+        }
+        EXPECT_EQ(s.h.record().diamond, c.diamonds) << c.doubled;
+        EXPECT_EQ(s.h.record().dayShopDatas[0].isSell, c.sold) << c.doubled;
+    }
 }
 
 }  // namespace
