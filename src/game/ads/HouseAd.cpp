@@ -6,8 +6,10 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "engine/Prefs.h"
 #include "game/audio/AudioManager.h"
 #include "game/localisation/TextManager.h"
+#include "game/promo/MoreGame.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/UiKit.h"
 
@@ -26,8 +28,9 @@ HouseAd* HouseAd::Make(eng::Scene& scene, eng::Object* parent, const std::vector
     for (size_t i = 0; i < siblingGames.size() && i < 2; ++i)
         ad->cards.push_back({"promo/" + std::to_string(i),
                              i == 0 ? eng::Color::FromBytes(0xff, 0x8f, 0x6b) : eng::Color::FromBytes(0x6b, 0xb8, 0x7a),
-                             siblingGames[i], -1, true});
-    for (int b = 0; b < 4; ++b) ad->cards.push_back({"ui/boost/" + std::to_string(b), kBoostColors[b], "", kBoostTitleRows[b], false});
+                             siblingGames[i], -1, true, static_cast<int>(i)});
+    for (int b = 0; b < 4; ++b)
+        ad->cards.push_back({"ui/boost/" + std::to_string(b), kBoostColors[b], "", kBoostTitleRows[b], false, -1});
 
     // The backdrop covers the whole screen and takes every touch.
     ad->backdrop = ad->Add<eng::Image>();
@@ -79,9 +82,21 @@ void HouseAd::Show(float seconds, std::function<void(ads::ShowResult)> onResult)
     seconds_ = seconds > 0 ? seconds : 5;
     remaining_ = seconds_;
     if (!cards.empty()) {
+        // The next card in turn; a sibling game the player has installed from its recommendation is
+        // not promoted again.
+        auto installed = [this](const Card& c) {
+            return c.siblingGame && c.sibling < static_cast<int>(MoreGame::kCounterKeys.size()) &&
+                   GetScene().prefs().GetInt(MoreGame::kCounterKeys[static_cast<size_t>(c.sibling)], 0) ==
+                       MoreGame::kInstalled;
+        };
+        for (size_t tries = 0; tries < cards.size() && installed(cards[static_cast<size_t>(nextCard)]); ++tries)
+            nextCard = (nextCard + 1) % static_cast<int>(cards.size());
         const Card& c = cards[static_cast<size_t>(nextCard) % cards.size()];
         nextCard = (nextCard + 1) % static_cast<int>(cards.size());
-        ui::SetPicture(GetScene(), *picture, c.picture, c.color, eng::Shape::RoundedRect);
+        std::string art = c.picture;
+        if (c.siblingGame && MoreGame::Instance && c.sibling < static_cast<int>(MoreGame::Instance->gameSprites.size()))
+            art = MoreGame::Instance->gameSprites[static_cast<size_t>(c.sibling)];
+        ui::SetPicture(GetScene(), *picture, art, c.color, eng::Shape::RoundedRect);
         auto* tm = TextManager::Instance;
         titleText->SetText(!c.title.empty() ? c.title : (tm ? tm->GetOther(c.titleRow) : std::string()));
         const bool korean = TextManager::currentLanguage == static_cast<int>(Language::Korean);
@@ -99,6 +114,8 @@ void HouseAd::ShowCount() {
 }
 
 void HouseAd::Update() {
+    // A panel that opens meanwhile goes in front of its siblings: the advert stays above it.
+    if (GetParent() && GetSiblingIndex() != GetParent()->GetChildCount() - 1) SetAsLastSibling();
     remaining_ -= GetScene().clock().unscaledDeltaTime;
     ShowCount();
     if (remaining_ <= 0) End(ads::ShowResult::Finished);

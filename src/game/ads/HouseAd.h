@@ -1,5 +1,6 @@
 // The game's own advert, shown when no network has one: a full-screen card promoting a sibling game
-// or one of this game's boosts, with a countdown and a close button. It ends like a network advert:
+// (its picture from the cross-promotion, skipped once installed from there) or one of this game's
+// boosts, with a countdown and a close button. It ends like a network advert:
 // finished when the countdown runs out, skipped when closed early (or by the back key).
 #pragma once
 
@@ -25,6 +26,7 @@ class HouseAd : public eng::Object {
         std::string title;        // a name, or empty to use the text row below
         int titleRow = -1;        // "other" row of the title when `title` is empty
         bool siblingGame = false; // a sibling game: the recommendation's caption under the title
+        int sibling = -1;         // its id in the cross-promotion (picture and install counter)
     };
     std::vector<Card> cards;  // shown in turn
     int nextCard = 0;

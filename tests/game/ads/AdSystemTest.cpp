@@ -194,3 +194,29 @@ TEST(AdSystem, NoAdvertAtAllRaisesTheAdvertWarning) {
 
 }  // namespace
 }  // namespace purr
+
+namespace purr {
+namespace {
+
+TEST(AdSystem, TheHouseAdvertTakesTurnsAndSkipsASiblingGameAlreadyInstalled) {
+    HarnessOptions o;
+    o.crossPromotion = true;  // the sibling games' counters as a player has them
+    Harness h(o);
+    h.RunFrames(2);
+    h.scene().prefs().SetInt("FirstQuince", 99999);  // installed from its recommendation
+    HouseAd* house = AdSystem::Instance->houseAd;
+    std::vector<std::string> titles;
+    for (int i = 0; i < 6; ++i) {
+        AdSystem::Instance->ShowAd([] {});
+        titles.push_back(house->titleText->GetText());
+        house->CloseBtnClick();
+        h.RunFrames(1);
+    }
+    EXPECT_EQ(titles[0], "Mossharbor");
+    for (const auto& t : titles) EXPECT_NE(t, "Quince");
+    EXPECT_EQ(titles[1], "Double Cash");  // then this game's boosts in turn
+    EXPECT_EQ(titles[5], "Mossharbor");
+}
+
+}  // namespace
+}  // namespace purr
