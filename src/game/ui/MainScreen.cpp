@@ -92,9 +92,10 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
     using namespace ui::anchor;
     ms->cashText = Counter(scene, "CashCounter", TopLeft, {155, -56}, 270, "icon/cash",
                            eng::Color::FromBytes(0xff, 0xb0, 0x20));
-    ms->starText = Counter(scene, "StarCounter", TopLeft, {405, -56}, 200, "icon/star",
+    // Wide enough for five characters ("2.40A"), and clear of the stage row in the middle.
+    ms->starText = Counter(scene, "StarCounter", TopLeft, {412, -56}, 214, "icon/star",
                            eng::Color::FromBytes(0xff, 0xd2, 0x3f));
-    ms->diamondText = Counter(scene, "DiamondCounter", TopLeft, {620, -56}, 200, "icon/dia",
+    ms->diamondText = Counter(scene, "DiamondCounter", TopLeft, {640, -56}, 214, "icon/dia",
                               eng::Color::FromBytes(0x5c, 0xc8, 0xf5));
 
     eng::Label* settingCaption = nullptr;
