@@ -207,9 +207,12 @@ int main(int argc, char** argv) {
     }
     int rc = 0;
     {
-        FixedStepPlatform fixedStep(*platform);
+        // A fixed-step run moves its wall clock with its frames, so that it repeats frame for frame.
+        SteppedWallClock steppedClock(wallClock.Now());
+        FixedStepPlatform fixedStep(*platform, &steppedClock);
         eng::Platform& runOn = cl.fixedStep ? static_cast<eng::Platform&>(fixedStep) : *platform;
-        eng::App app(runOn, wallClock, roots, seed);
+        eng::WallClock& clock = cl.fixedStep ? static_cast<eng::WallClock&>(steppedClock) : wallClock;
+        eng::App app(runOn, clock, roots, seed);
         RegisterInGameScene(app, services);
         RegisterTitleScene(app, language);
         rc = RunScene(app, runOn, cl);
