@@ -23,6 +23,11 @@ file(REMOVE "${shot}" "${diff}")
 file(MAKE_DIRECTORY "${data}")
 
 set(ENV{SDL_AUDIODRIVER} dummy)
+# The software GL driver would start a drawing thread per core in every game process; the checks run
+# side by side, so two each keep a small machine from being swamped (the pixels are the same).
+if(NOT DEFINED ENV{LP_NUM_THREADS})
+  set(ENV{LP_NUM_THREADS} 2)
+endif()
 # In the sanitizer build the system GL driver's own allocations are reported as leaks at exit; the
 # game's memory errors are still caught (only the exit-time leak check is off for this process).
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
