@@ -21,7 +21,9 @@
 #include "game/core/GameManager.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/StageView.h"
+#include "game/tutorial/TutorialPanel.h"
 #include "harness/Harness.h"
+#include "CollectionPlayer.h"
 #include "ShopPlayer.h"
 
 namespace autoplay {
@@ -68,6 +70,8 @@ class AutoPlayer {
     Stats stats;
     ShopStats shopStats;
     ShopPlayer shopPlayer;
+    CollectionStats collectionStats;
+    CollectionPlayer collectionPlayer;
 
   private:
     GameManager& gm() { return h_.gm(); }
@@ -89,6 +93,19 @@ class AutoPlayer {
     void Think() {
         GameManager& g = gm();
         eng::Scene& scene = h_.scene();
+        // The first run's lessons teach what this player does anyway: it takes them as done (a lesson
+        // holds the stage until its finger's step is followed), and it reads and closes every
+        // explanation panel.
+        if (g.myInfo.tutorial < 3 && g.myInfo.rebirthCnt == 0) {
+            g.myInfo.tutorial = 3;
+            g.StopRoutine(g.fingerRoutine);
+            g.isTutorial = false;
+            g.isTutorialMake = false;
+        }
+        if (g.tutorialPanel && g.tutorialPanel->activeSelf()) {
+            if (!g.tutorialPanel->isClick) g.tutorialPanel->Close();
+            return;
+        }
         // The chapter screen: close it once the scroll has brought in the next chapter.
         if (g.chapterPanel && g.chapterPanel->activeSelf()) {
             if (chapterOpenedAt_ < 0) chapterOpenedAt_ = scene.clock().time;
@@ -99,6 +116,7 @@ class AutoPlayer {
             return;
         }
         if (AnswerAdverts(g)) return;
+        if (collectionPlayer.Think(g, stats.gameSeconds, collectionStats)) return;
         if (shopPlayer.Think(g, stats.gameSeconds, shopStats)) return;
         if (GameManager::isStop) return;
 

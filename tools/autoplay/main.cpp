@@ -46,6 +46,13 @@ bool ParseHours(const std::string& text, std::vector<double>& out) {
     return !out.empty();
 }
 
+// The deployed kinds, "0 4 8 12".
+std::string LineUp(const MyInfo& info) {
+    std::string out;
+    for (int k : info.selectCats) out += (out.empty() ? "" : " ") + std::to_string(k);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,10 +108,13 @@ int main(int argc, char** argv) {
         const auto& s = player.stats;
         std::printf(
             "%.2f h of game time: stage %d (best %d), chapter %d, clears %d, failures %d, boss fights %d, "
-            "summons %d, merges %d, purchases %d, rebirths %d (first at %.2f h), %.0f s wall, %.0fx real time\n",
+            "summons %d, merges %d, purchases %d, rebirths %d (first at %.2f h), boxes %d, card levels %d, "
+            "kind changes %d, summon grade %d, line-up %s, %.0f s wall, %.0fx real time\n",
             h, harness.record().stage, s.maxStage, harness.record().chapter, s.clears, s.failures,
             s.bossFights, s.summons, s.merges, player.shopStats.purchases, player.shopStats.rebirths,
-            player.shopStats.firstRebirthSeconds / 3600.0, wall, s.gameSeconds / wall);
+            player.shopStats.firstRebirthSeconds / 3600.0, player.collectionStats.boxes,
+            player.collectionStats.levels, player.collectionStats.kindChanges, harness.record().makeGrade,
+            LineUp(harness.record()).c_str(), wall, s.gameSeconds / wall);
         std::fflush(stdout);
     }
     return 0;

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/ShopPanel.h"
+#include "game/ui/MainScreen.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/UiKit.h"
 
@@ -232,6 +233,15 @@ CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->sellPanel->catPanel = p;
     p->diaLevelupPanel->catPanel = p;
 
+    // The collection button's new-card mark on the main screen.
+    if (gm && gm->mainScreen && gm->mainScreen->catBtn) {
+        gm->catNewObj = ui::MakeImage(scene, gm->mainScreen->catBtn->owner, "CatNewObj", {34, 34}, kRed, "ui/dot",
+                                      eng::Shape::Circle);
+        gm->catNewObj->localPosition = {40, 40, 0};
+        gm->catNewObj->Get<eng::Image>()->raycastTarget = false;
+        gm->catNewObj->SetActive(gm->CheckNewCat());
+    }
+
     p->SetActive(false);
     p->armed_ = true;
     return p;
@@ -283,6 +293,7 @@ void CatPanel::OnDisable() {
         gm->SetMakeSlot();
         gm->SetText();
         gm->SaveMyInfo();  // the new-card counts cleared by looking
+        if (gm->catNewObj) gm->catNewObj->SetActive(gm->CheckNewCat());
     }
 }
 

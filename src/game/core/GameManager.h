@@ -430,6 +430,7 @@ class GameManager : public eng::Object {
   CardData* GetCardData(int id);
   // Whether some collection section counts new cards (the collection button's mark).
   bool CheckNewCat();
+  eng::Object* catNewObj = nullptr;      // that mark, refreshed with the shop's by ShopNewMarkCor
   // Deploys kind `changeid` at position `posid` in place of kind `id`; the board's cats of the old
   // kind turn into the new kind (same grade, same slot) and pop in once the collection is closed.
   void ChangeCatID(int posid, int id, int changeid);

@@ -119,6 +119,7 @@ void GameManager::BuildShop() {
 eng::Routine GameManager::ShopNewMarkCor() {
     for (;;) {
         if (shopNewObj) shopNewObj->SetActive(ShopHasNew());
+        if (catNewObj) catNewObj->SetActive(CheckNewCat());
         co_await eng::WaitRealSeconds(2.0);
     }
 }
