@@ -38,7 +38,7 @@ eng::Color RarityColor(int rarity) {
     return gm->rarityColors[rarity];
 }
 
-const eng::Color kScreenColor{0.1f, 0.07f, 0.14f, 0.97f};
+const eng::Color kScreenColor{0.1f, 0.07f, 0.14f, 1.0f};
 const eng::Color kTileColor = eng::Color::FromBytes(0xfd, 0xf4, 0xe6);
 constexpr int kTileCnt = 9;  // a box gives at most nine draws
 
