@@ -216,6 +216,12 @@ void QuitPanel(GameManager& gm) { gm.OnEscBtnClick(); }
 // The settings button opens the settings panel.
 void Settings(GameManager& gm) { gm.SettingBtnClick(); }
 
+// A player after two rebirths opens the settings: the rebirth count shows above the language.
+void RebornSettings(GameManager& gm) {
+    gm.myInfo.rebirthCnt = 2;
+    gm.SettingBtnClick();
+}
+
 // A player after two rebirths opens the settings and then the language list over them.
 void Languages(GameManager& gm) {
     gm.myInfo.rebirthCnt = 2;
@@ -289,7 +295,7 @@ void Welcome(GameManager& gm) {
 const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
         {"fresh", Fresh}, {"title", Title}, {"lost", Lost}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
-        {"merge", Merge}, {"clear", Clear}, {"settings", Settings}, {"languages", Languages},
+        {"merge", Merge}, {"clear", Clear}, {"settings", Settings}, {"languages", Languages}, {"rebornsettings", RebornSettings},
         {"saves", SaveLoop},
         {"housead", HouseAdvert}, {"welcome", Welcome},
         {"summon", Summon}, {"lesson2", [](GameManager& gm) { Lesson2(gm, false); }},
