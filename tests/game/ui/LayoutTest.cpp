@@ -1,6 +1,6 @@
 // The main screen at every window shape from 4:3 to 21:9 (and a letterboxed portrait window): no two
-// interface pieces overlap, none leaves the screen or its safe area, and the boss-fight button covers
-// no road and no field slot of any chapter's map.
+// interface pieces overlap, none leaves the screen or its safe area, and the boss-fight button and the
+// boosts cover no road and no field slot of any chapter's map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +125,7 @@ TEST_P(LayoutTest, MainScreenPiecesNeitherOverlapNorLeaveTheScreen) {
     pieces.push_back(Captioned("settings", ms.settingBtn->owner, ms.settingText));
     for (int i = 0; i < 4; ++i)
         pieces.push_back(Captioned("boost " + std::to_string(i), ms.boostBtns[i]->owner, ms.boostTexts[i]));
+    for (size_t i = pieces.size() - 4; i < pieces.size(); ++i) pieces[i].keepsOffRoads = true;
     pieces.push_back(Captioned("collection", ms.catBtn->owner, ms.catText));
     pieces.push_back(Captioned("shop", ms.shopBtn->owner, ms.shopText));
     pieces.push_back(Captioned("chapters", ms.chapterBtn->owner, ms.chapterText));
@@ -164,8 +165,8 @@ TEST_P(LayoutTest, MainScreenPiecesNeitherOverlapNorLeaveTheScreen) {
                 for (const eng::Rect& b : pieces[j].rects)
                     EXPECT_FALSE(Overlap(a, b)) << pieces[i].name << " overlaps " << pieces[j].name;
 
-    // Off the board: the boss-fight button, which stays up while the player fights on, lies on no road
-    // and no field slot of any chapter, so it hides no enemy and no cat.
+    // Off the board: the boss-fight button and the boosts, which stand beside the field for good, lie on
+    // no road and no field slot of any chapter, so they hide no enemy and no cat.
     auto& cam = scene.camera();
     auto world = [&](eng::Vec2 canvas) { return cam.ScreenToWorld(cam.CanvasToScreen(canvas)).xy(); };
     constexpr float kSlotRadius = 0.5f;
