@@ -281,7 +281,7 @@ void CatPanel::Update() {
 }
 
 void CatPanel::OnDisable() {
-    if (!armed_) return;
+    if (!armed_ || IsDestroyed()) return;
     for (eng::Object* o : {static_cast<eng::Object*>(descPanel), static_cast<eng::Object*>(itemdescPanel),
                            static_cast<eng::Object*>(catChangePanel), static_cast<eng::Object*>(diaLevelupPanel),
                            static_cast<eng::Object*>(sellPanel), static_cast<eng::Object*>(levelupResultPanel)})

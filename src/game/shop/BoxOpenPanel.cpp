@@ -339,6 +339,8 @@ void BoxOpenPanel::OnEnable() {
 
 void BoxOpenPanel::OnDisable() {
     if (!armed_) return;
+    // The scene going away (the app quits): what the box owes stays in the record for the next start.
+    if (IsDestroyed()) return;
     StopTweens();
     GameManager* gm = GameManager::Instance;
     // Draws still due when the panel closes are granted now: the next box would otherwise replace
