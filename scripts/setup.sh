@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages. As root it installs what is missing;
 # otherwise it prints the exact apt-get line to run and fails.
+#   setup.sh        the native build
+#   setup.sh web    the web build and its browser test (emscripten, source packages, chromium, npm)
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config ccache
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  nlohmann-json3-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk fonts-nanum librsvg2-bin python3 python3-fonttools
-  xvfb xauth
-  clang libclang-rt-dev
-)
+if [ "${1:-}" = web ]; then
+  PACKAGES=(emscripten dpkg-dev chromium)
+  # Node's own packages bring npm with them; Debian's node needs its npm package.
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+else
+  PACKAGES=(
+    build-essential cmake pkg-config ccache
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+    nlohmann-json3-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-noto-cjk fonts-nanum librsvg2-bin python3 python3-fonttools
+    xvfb xauth
+    clang libclang-rt-dev
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

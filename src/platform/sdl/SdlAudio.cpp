@@ -26,6 +26,9 @@ bool EnvSet(const char* name) {
 }  // namespace
 
 bool SoundOutputLikely() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's audio context, which the browser lets play from the first tap
+#endif
     if (EnvSet("SDL_AUDIODRIVER") || EnvSet("PULSE_SERVER")) return true;
     std::error_code ec;
     if (std::filesystem::exists("/dev/snd", ec)) return true;

@@ -98,7 +98,7 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options, std::s
     std::string why;
     if (!m.video.Open(vo, &why)) return fail(why);
     m.imgInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    m.pacer.SetTargetFps(options.targetFps);
+    m.pacer.SetTargetFps(options.browserTab ? 0 : options.targetFps);
     m.video.UseVsyncFor(options.targetFps);
     m.RefreshSize();
 
@@ -134,7 +134,7 @@ double SdlPlatform::FrameDelta() {
 }
 
 void SdlPlatform::SetTargetFrameRate(int fps) {
-    impl_->pacer.SetTargetFps(fps);
+    if (!impl_->options.browserTab) impl_->pacer.SetTargetFps(fps);
 }
 
 void SdlPlatform::Render(const eng::Scene& scene) {
@@ -142,6 +142,10 @@ void SdlPlatform::Render(const eng::Scene& scene) {
     m.drawer->Draw(scene, {m.view.x, m.view.y, m.view.w, m.view.h});
     m.text->EndFrame();
     m.framePending = true;
+    if (m.options.browserTab) {
+        m.video.Present();
+        m.framePending = false;
+    }
 }
 
 bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {

@@ -28,6 +28,10 @@ struct SdlOptions {
     bool vsync = true;
     int targetFps = 60;
     std::string title = "Purrimeter";
+    // In a browser tab the page shows the canvas when the frame hands control back, and the
+    // browser's animation frames pace the loop: the frame is presented at the end of Render and
+    // FrameDelta never sleeps.
+    bool browserTab = false;
 };
 
 // Recent frame durations, for a --frame-stats report.

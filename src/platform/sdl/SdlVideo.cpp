@@ -64,8 +64,12 @@ bool SdlVideo::Open(const VideoOptions& o, std::string* error) {
     // same mouse events, so touches are not reported twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+#ifdef __EMSCRIPTEN__
+    const bool driverChosen = true;  // a browser tab has its one video driver, the page's canvas
+#else
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     const bool driverChosen = chosen && *chosen;
+#endif
     if (!driverChosen && !DisplayLikely())
         return fail(std::string("No display available (neither DISPLAY nor WAYLAND_DISPLAY is set): ") +
                     kNoDisplayHint + ".");

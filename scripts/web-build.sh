@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the web version into build/web/web/ (index.html, index.js, index.wasm, index.data): the
+# native build's assets, the web libraries (cached outside the checkout, see web-deps.sh), then
+# the game with emscripten. Installs what it needs, as the other scripts do.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/setup.sh web
+jobs=$(nproc)
+export NODE_PATH=/usr/share/nodejs
+echo "== web: the native build's assets"
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$jobs" --target purr_assets
+echo "== web: libraries"
+PURR_WEB_DEPS=$(bash scripts/web-deps.sh | tail -1)
+export PURR_WEB_DEPS
+echo "== web: configure and build"
+cmake --preset web >/dev/null
+cmake --build --preset web -j"$jobs"

@@ -1,0 +1,137 @@
+// The program in a browser tab: the window backend on the page's canvas, the data folder kept in
+// the browser's persistent storage, frames driven by the browser's animation frames.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/App.h"
+#include "engine/WallClock.h"
+#include "game/board/CatSlot.h"
+#include "game/core/GameManager.h"
+#include "game/core/InGameScene.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/web/DataSync.h"
+
+namespace {
+
+// Where the page mounts the persistent storage and the downloaded assets.
+constexpr const char* kDataDir = "/data";
+constexpr const char* kAssetRoot = "/assets";
+
+struct WebGame {
+    std::unique_ptr<sdl::SdlPlatform> platform;
+    eng::SystemWallClock wallClock;
+    std::unique_ptr<eng::App> app;
+    std::unique_ptr<web::DataSync> sync;
+    bool firstFrameShown = false;
+    bool closed = false;
+};
+
+WebGame* game = nullptr;
+
+void Close() {
+    game->closed = true;
+    game->sync->SyncNow();
+    emscripten_cancel_main_loop();
+    EM_ASM({
+        if (Module.purrClosed) Module.purrClosed();
+    });
+}
+
+void Step() {
+    if (!game || game->closed) return;
+    game->app->Frame();
+    game->sync->AfterFrame();
+    if (!game->firstFrameShown) {
+        game->firstFrameShown = true;
+        EM_ASM({
+            if (Module.purrFirstFrame) Module.purrFirstFrame();
+        });
+    }
+    if (game->app->QuitRequested()) Close();
+}
+
+int PageInt(const char* script) {
+    return emscripten_run_script_int(script);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page is being hidden or left: the browser stops animation frames, so one frame runs here
+// to deliver the pause to the game (which saves), and the folder goes to storage at once.
+EMSCRIPTEN_KEEPALIVE void purr_page_hidden() {
+    if (!game || game->closed) return;
+    game->app->Frame();
+    game->sync->AfterFrame();
+}
+
+// For the browser test: the stage, the cash and where the summon button and the slots are, in
+// canvas pixels, as one JSON line. Reads the game; changes nothing.
+EMSCRIPTEN_KEEPALIVE const char* purr_state_json() {
+    static std::string out;
+    GameManager* gm = GameManager::Instance;
+    if (!game || !game->app->CurrentScene() || !gm || !gm->hasRecord) return "{}";
+    auto& cam = game->app->CurrentScene()->camera();
+    auto point = [&](const eng::Object* o) {
+        eng::Vec3 p = o->GetPosition();
+        eng::Vec2 s = o->IsUI() ? cam.CanvasToScreen(p.xy()) : cam.WorldToScreen(p);
+        return "[" + std::to_string(s.x) + "," + std::to_string(s.y) + "]";
+    };
+    out = "{\"stage\":" + std::to_string(gm->myInfo.stage) + ",\"cash\":" + std::to_string(gm->myInfo.cash) +
+          ",\"screen\":[" + std::to_string(game->platform->ScreenWidth()) + "," +
+          std::to_string(game->platform->ScreenHeight()) + "]";
+    if (gm->makeBtn) out += ",\"makeBtn\":" + point(gm->makeBtn);
+    out += ",\"slots\":[";
+    bool first = true;
+    for (const CatSlot* slot : gm->allSlots) {
+        if (!first) out += ",";
+        first = false;
+        out += "{\"id\":" + std::to_string(slot->id) + ",\"field\":" + (slot->isField ? "true" : "false") +
+               ",\"cat\":" + (slot->cat ? "true" : "false") + ",\"at\":" + point(slot) + "}";
+    }
+    out += "]}";
+    return out.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    static WebGame instance;
+    game = &instance;
+    sdl::SdlOptions options;
+    options.assetRoots = {kAssetRoot};
+    options.dataDir = kDataDir;
+    options.width = PageInt("Math.max(480, window.innerWidth|0)");
+    options.height = PageInt("Math.max(270, window.innerHeight|0)");
+    options.browserTab = true;
+    std::string error;
+    game->platform = sdl::CreateSdlPlatform(options, &error);
+    if (!game->platform) {
+        std::fprintf(stderr, "purrimeter: %s\n", error.c_str());
+        EM_ASM({ if (Module.purrFailed) Module.purrFailed(UTF8ToString($0)); }, error.c_str());
+        return 1;
+    }
+    auto seed = static_cast<std::uint32_t>(PageInt("Module.purrSeed|0"));
+    if (seed == 0) seed = static_cast<std::uint32_t>(game->wallClock.Now().ToSeconds());
+    game->app = std::make_unique<eng::App>(*game->platform, game->wallClock,
+                                           std::vector<std::filesystem::path>{kAssetRoot}, seed);
+    game->sync = std::make_unique<web::DataSync>(kDataDir);
+    GameServices services;
+    services.dataDir = kDataDir;
+    RegisterInGameScene(*game->app, services);
+    game->app->LoadScene(kInGameSceneName);
+    EM_ASM({
+        var hidden = function() { Module._purr_page_hidden(); };
+        document.addEventListener('visibilitychange', function() {
+            if (document.visibilityState === 'hidden') hidden();
+        });
+        window.addEventListener('pagehide', hidden);
+    });
+    emscripten_set_main_loop(Step, 0, 1);
+    return 0;
+}
