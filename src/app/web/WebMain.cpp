@@ -13,7 +13,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/InGameScene.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "platform/web/DataSync.h"
 
 namespace {
 
@@ -25,16 +24,28 @@ struct WebGame {
     std::unique_ptr<sdl::SdlPlatform> platform;
     eng::SystemWallClock wallClock;
     std::unique_ptr<eng::App> app;
-    std::unique_ptr<web::DataSync> sync;
     bool firstFrameShown = false;
     bool closed = false;
 };
 
 WebGame* game = nullptr;
 
+// The page copies the data folder to persistent storage: after a frame that changed it, or now.
+void SyncIfChanged() {
+    EM_ASM({
+        if (Module.purrSyncIfDirty) Module.purrSyncIfDirty();
+    });
+}
+
+void SyncNow() {
+    EM_ASM({
+        if (Module.purrSyncData) Module.purrSyncData();
+    });
+}
+
 void Close() {
     game->closed = true;
-    game->sync->SyncNow();
+    SyncNow();
     emscripten_cancel_main_loop();
     EM_ASM({
         if (Module.purrClosed) Module.purrClosed();
@@ -44,7 +55,7 @@ void Close() {
 void Step() {
     if (!game || game->closed) return;
     game->app->Frame();
-    game->sync->AfterFrame();
+    SyncIfChanged();
     if (!game->firstFrameShown) {
         game->firstFrameShown = true;
         EM_ASM({
@@ -65,9 +76,16 @@ extern "C" {
 // The page is being hidden or left: the browser stops animation frames, so one frame runs here
 // to deliver the pause to the game (which saves), and the folder goes to storage at once.
 EMSCRIPTEN_KEEPALIVE void purr_page_hidden() {
-    if (!game || game->closed) return;
+    if (!game || game->closed || !game->app) return;
+    game->platform->SetBackground(true);
     game->app->Frame();
-    game->sync->AfterFrame();
+    SyncNow();
+}
+
+// The page is shown again: the game resumes with the next animation frame.
+EMSCRIPTEN_KEEPALIVE void purr_page_shown() {
+    if (!game || game->closed || !game->app) return;
+    game->platform->SetBackground(false);
 }
 
 // For the browser test: the stage, the cash and where the summon button and the slots are, in
@@ -120,17 +138,21 @@ int main() {
     if (seed == 0) seed = static_cast<std::uint32_t>(game->wallClock.Now().ToSeconds());
     game->app = std::make_unique<eng::App>(*game->platform, game->wallClock,
                                            std::vector<std::filesystem::path>{kAssetRoot}, seed);
-    game->sync = std::make_unique<web::DataSync>(kDataDir);
     GameServices services;
     services.dataDir = kDataDir;
     RegisterInGameScene(*game->app, services);
     game->app->LoadScene(kInGameSceneName);
     EM_ASM({
-        var hidden = function() { Module._purr_page_hidden(); };
         document.addEventListener('visibilitychange', function() {
-            if (document.visibilityState === 'hidden') hidden();
+            if (document.visibilityState === 'hidden')
+                Module._purr_page_hidden();
+            else
+                Module._purr_page_shown();
         });
-        window.addEventListener('pagehide', hidden);
+        window.addEventListener('pagehide', function() { Module._purr_page_hidden(); });
+        window.addEventListener('pageshow', function(e) {
+            if (e.persisted) Module._purr_page_shown();
+        });
     });
     emscripten_set_main_loop(Step, 0, 1);
     return 0;

@@ -217,6 +217,11 @@ std::uint64_t SdlPlatform::TextRasterCount() const {
 std::size_t SdlPlatform::TextImageCount() const {
     return impl_->text->CachedImages();
 }
+void SdlPlatform::SetBackground(bool background) {
+    SDL_Event e{};
+    e.type = background ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+}
 bool SdlPlatform::SoundDeviceOpen() const {
     return impl_->audio->DeviceOpen();
 }

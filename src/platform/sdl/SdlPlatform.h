@@ -80,6 +80,10 @@ class SdlPlatform : public eng::Platform {
     // Label images held now (in use, or kept a while for labels that come back).
     std::size_t TextImageCount() const;
     bool SoundDeviceOpen() const;
+    // The app goes into the background (true) or comes back (false), as the system would say it;
+    // the next PollEvents reports the pause or the resume. For hosts that learn of it themselves,
+    // such as a browser page being hidden.
+    void SetBackground(bool background);
     // Draw calls of the last rendered frame.
     int LastDrawCalls() const;
 

@@ -8,9 +8,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var syncing = false;
   var syncAgain = false;
 
+  var dirty = false;
+
   // One copy of the folder to storage at a time; a request made meanwhile runs once after it.
   Module.purrSyncData = function () {
     if (!storageReady) return;
+    dirty = false;
     if (syncing) {
       syncAgain = true;
       return;
@@ -25,6 +28,37 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
     });
   };
+
+  // After each frame: a copy when the frame wrote, renamed or removed anything in the folder.
+  Module.purrSyncIfDirty = function () {
+    if (dirty) Module.purrSyncData();
+  };
+
+  // Every change to the data folder goes through these calls of the file system; each marks the
+  // folder as changed. (Change times cannot tell: they count whole seconds, and a save of the same
+  // size in the same second would look unchanged.)
+  function watchDataFolder() {
+    var inside = function (p) {
+      p = String(p);
+      return p === '/data' || p.indexOf('/data/') === 0;
+    };
+    var wrap = function (name, pathOf) {
+      var original = FS[name];
+      FS[name] = function () {
+        if (inside(pathOf.apply(null, arguments))) dirty = true;
+        return original.apply(this, arguments);
+      };
+    };
+    var first = function (p) { return p; };
+    var either = function (a, b) { return inside(a) ? a : b; };
+    wrap('write', function (stream) { return stream && stream.path; });
+    wrap('rename', either);
+    wrap('unlink', first);
+    wrap('rmdir', first);
+    wrap('mkdir', first);
+    wrap('truncate', first);
+    wrap('ftruncate', function (fd) { var s = FS.getStream(fd); return s && s.path; });
+  }
 
   // Two tabs of the game would each write their own record over the other's: the first tab holds
   // a lock for as long as it lives, and a tab that cannot take it does not start the game.
@@ -50,6 +84,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
+      watchDataFolder();
       FS.syncfs(true, function (err) {
         if (err) console.warn('Purrimeter: browser storage could not be read: ' + err);
         storageReady = true;

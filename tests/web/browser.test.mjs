@@ -1,0 +1,235 @@
+// The web build in Debian's chromium, driven through playwright-core with real pointer and touch
+// events, served from this process on 127.0.0.1. Run: node --test tests/web/ (scripts/test.sh does).
+//   PURR_WEB_DIR         the built page (default build/web/web)
+//   PURR_SHOTCOMPARE     the screenshot comparer (default: the release build's purr_shotcompare)
+//   PURR_UPDATE_WEB_REFS=1  write the first-frame pictures as the new references (look at them first)
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {mkdirSync, writeFileSync, copyFileSync} from 'node:fs';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+import {serve} from '../../tools/web/serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const webDir = process.env.PURR_WEB_DIR || path.join(repo, 'build/web/web');
+const shotCompare = process.env.PURR_SHOTCOMPARE || path.join(repo, 'build/release/tests/screenshots/purr_shotcompare');
+const shotDir = path.join(repo, 'build/web/browser-shots');
+const updateRefs = process.env.PURR_UPDATE_WEB_REFS === '1';
+const SEED = 7;
+
+let server;
+let browser;
+let base;
+
+before(async () => {
+  server = await serve(webDir, 0);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({executablePath: process.env.PURR_CHROMIUM || '/usr/bin/chromium', headless: true});
+  mkdirSync(shotDir, {recursive: true});
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Console errors and page errors of a page, gathered for the end of a test. The software WebGL's
+// performance notes are warnings, not errors.
+function watchErrors(page) {
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  return errors;
+}
+
+async function openGame(context, query = `seed=${SEED}`) {
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(base + '?' + query);
+  await waitFirstFrame(page);
+  return {page, errors};
+}
+
+async function waitFirstFrame(page) {
+  await page.waitForFunction(() => window.purrFirstFrameMs !== undefined, null, {timeout: 60000});
+}
+
+// The game's own view of the stage, the cash and the board, with the summon button and the slots
+// in CSS pixels of the page.
+async function gameState(page) {
+  return page.evaluate(() => {
+    const s = JSON.parse(UTF8ToString(Module._purr_state_json()));
+    if (!s.screen) return s;
+    const r = Module.canvas.getBoundingClientRect();
+    const k = r.width / s.screen[0];
+    const css = (p) => [r.left + p[0] * k, r.top + p[1] * k];
+    s.makeBtn = css(s.makeBtn);
+    for (const slot of s.slots) slot.at = css(slot.at);
+    return s;
+  });
+}
+
+async function waitState(page, predicate, what, timeout = 90000) {
+  const end = Date.now() + timeout;
+  let s;
+  while (Date.now() < end) {
+    s = await gameState(page);
+    if (predicate(s)) return s;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`timed out waiting for ${what}; last state: stage ${s?.stage}, cash ${s?.cash}`);
+}
+
+const catSlots = (s) => s.slots.filter((x) => x.cat).map((x) => x.id).sort((a, b) => a - b);
+const firstFieldSlot = (s) => s.slots.find((x) => x.field);
+
+// A mouse drag as a finger would make it: press, a few moves a frame apart, release.
+async function mouseDrag(page, from, to) {
+  await page.mouse.move(from[0], from[1]);
+  await page.mouse.down();
+  for (let i = 1; i <= 8; ++i) {
+    await page.mouse.move(from[0] + ((to[0] - from[0]) * i) / 8, from[1] + ((to[1] - from[1]) * i) / 8);
+    await page.waitForTimeout(20);
+  }
+  await page.mouse.up();
+}
+
+async function summonByMouse(page) {
+  const before = await gameState(page);
+  await page.mouse.click(before.makeBtn[0], before.makeBtn[1]);
+  const after = await waitState(page, (s) => catSlots(s).length === catSlots(before).length + 1, 'a summoned cat', 10000);
+  await page.waitForTimeout(700);  // the cat lands with a short animation before it can be picked up
+  return after;
+}
+
+test('the first frame matches its reference at 1280×720 and at a phone’s 844×390', async () => {
+  for (const [width, height] of [[1280, 720], [844, 390]]) {
+    const context = await browser.newContext({viewport: {width, height}});
+    const {page, errors} = await openGame(context, `seed=${SEED}&firstframe`);
+    const png = await page.evaluate(() => window.purrFirstFramePng);
+    assert.match(png, /^data:image\/png;base64,/, `${width}×${height}: the first frame was read`);
+    const name = `first-${width}x${height}.png`;
+    const shot = path.join(shotDir, name);
+    writeFileSync(shot, Buffer.from(png.split(',')[1], 'base64'));
+    const ref = path.join(here, 'ref', name);
+    if (updateRefs) copyFileSync(shot, ref);
+    const firstMs = await page.evaluate(() => window.purrFirstFrameMs);
+    console.log(`# ${width}×${height}: first frame ${firstMs.toFixed(0)} ms after the page was asked for`);
+    try {
+      execFileSync(shotCompare, [shot, ref, '--diff', shot.replace('.png', '-diff.png')], {stdio: 'pipe'});
+    } catch (e) {
+      assert.fail(`${width}×${height}: the first frame differs from ${ref}: ${e.stdout}${e.stderr}`);
+    }
+    assert.deepEqual(errors, [], `${width}×${height}: console errors`);
+    await context.close();
+  }
+});
+
+test('a summon, a drag to a field slot and a cleared stage by mouse; a reload keeps stage and board', async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+  const {page, errors} = await openGame(context);
+  const start = await gameState(page);
+  assert.equal(start.stage, 1);
+  assert.deepEqual(catSlots(start), [], 'a new game starts with an empty board');
+  const summoned = await summonByMouse(page);
+  assert.ok(summoned.cash < start.cash, 'the summon was paid for');
+  // Headless chromium lets sound play without a tap, so this shows only that the sound device opened
+  // and runs once the player has tapped.
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', null, {timeout: 10000});
+
+  const cat = summoned.slots.find((x) => x.cat);
+  const field = firstFieldSlot(summoned);
+  await mouseDrag(page, cat.at, field.at);
+  const placed = await waitState(page, (s) => s.slots.find((x) => x.id === field.id).cat, 'the cat on the field', 10000);
+  assert.deepEqual(catSlots(placed), [field.id], 'the cat left its make slot for the field slot');
+
+  const cleared = await waitState(page, (s) => s.stage === 2, 'the first stage cleared');
+  const board = catSlots(cleared);
+  // The stage end and the board are saved as they happen; the reload must find them.
+  await page.reload();
+  await waitFirstFrame(page);
+  const reloaded = await waitState(page, (s) => s.stage !== undefined && catSlots(s).length === board.length,
+                                   'the board after the reload', 20000);
+  assert.equal(reloaded.stage, 2, 'the stage survives a reload');
+  assert.deepEqual(catSlots(reloaded), board, 'the board survives a reload');
+  assert.deepEqual(errors, [], 'console errors');
+  await context.close();
+});
+
+test('touch: a tap summons, and a second finger during a drag does not move the dragged cat', async () => {
+  const context = await browser.newContext({viewport: {width: 844, height: 390}, hasTouch: true, isMobile: true});
+  const {page, errors} = await openGame(context);
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) =>
+    cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points.map(([x, y, id]) => ({x, y, id}))});
+
+  const start = await gameState(page);
+  await page.touchscreen.tap(start.makeBtn[0], start.makeBtn[1]);
+  const summoned = await waitState(page, (s) => catSlots(s).length === 1, 'a cat summoned by touch', 10000);
+  await page.waitForTimeout(700);
+  const cat = summoned.slots.find((x) => x.cat);
+  const field = firstFieldSlot(summoned);
+  // Finger 1 drags the cat; finger 2 lands far from both and wanders while finger 1 moves.
+  const other = [summoned.makeBtn[0] + 120, 40];
+  await touch('touchStart', [[...cat.at, 1]]);
+  await page.waitForTimeout(50);
+  for (let i = 1; i <= 8; ++i) {
+    const f1 = [cat.at[0] + ((field.at[0] - cat.at[0]) * i) / 8, cat.at[1] + ((field.at[1] - cat.at[1]) * i) / 8];
+    const f2 = [other[0] + i * 6, other[1] + i * 3];
+    await touch(i === 3 ? 'touchStart' : 'touchMove', i >= 3 ? [[...f1, 1], [...f2, 2]] : [[...f1, 1]]);
+    await page.waitForTimeout(30);
+  }
+  await touch('touchEnd', [[...field.at, 1]]);  // finger 2 still down
+  await page.waitForTimeout(50);
+  await touch('touchEnd', []);
+  const placed = await waitState(page, (s) => s.slots.find((x) => x.id === field.id).cat, 'the cat on the field', 10000);
+  assert.deepEqual(catSlots(placed), [field.id]);
+  assert.deepEqual(errors, [], 'console errors');
+  await context.close();
+});
+
+test('a second tab says the game is open elsewhere and starts once the first is closed', async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+  const first = await openGame(context);
+  const firstState = await summonByMouse(first.page);
+
+  const second = await context.newPage();
+  const secondErrors = watchErrors(second);
+  await second.goto(base + `?seed=${SEED}`);
+  await second.waitForFunction(() => window.purrOpenElsewhere === true, null, {timeout: 30000});
+  assert.match(await second.textContent('#message'), /already open in another tab/);
+  assert.equal(await second.evaluate(() => window.purrFirstFrameMs), undefined, 'the game did not start');
+  assert.deepEqual(catSlots(await gameState(first.page)), catSlots(firstState), 'the first tab plays on');
+
+  await first.page.close({runBeforeUnload: true});
+  await second.reload();
+  await waitFirstFrame(second);
+  const taken = await waitState(second, (s) => s.stage !== undefined && catSlots(s).length > 0,
+                                'the first tab’s board in the second tab', 20000);
+  assert.deepEqual(catSlots(taken), catSlots(firstState), 'it continues the first tab’s save');
+  assert.deepEqual([...first.errors, ...secondErrors], [], 'console errors');
+  await context.close();
+});
+
+test('a browser without WebAssembly, tail calls or WebGL gets a message instead of a blank page', async () => {
+  const cases = [
+    ['no WebAssembly', () => { delete window.WebAssembly; }, /lacks WebAssembly/],
+    ['no tail calls', () => { WebAssembly.validate = () => false; }, /too old/],
+    ['no WebGL', () => { HTMLCanvasElement.prototype.getContext = () => null; }, /WebGL/],
+  ];
+  for (const [name, breakIt, message] of cases) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.addInitScript(breakIt);
+    await page.goto(base);
+    await page.waitForFunction(() => document.getElementById('bar').style.display === 'none', null, {timeout: 10000});
+    assert.match(await page.textContent('#message'), message, name);
+    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', `${name}: the game was not loaded`);
+    await context.close();
+  }
+});
