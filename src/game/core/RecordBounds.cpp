@@ -1,6 +1,8 @@
 // The one table of bounds a loaded record is held to (the reasoning for each value is in the header).
 #include "game/core/RecordBounds.h"
 
+#include "game/core/FloatText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -10,11 +12,7 @@
 namespace RecordBounds {
 namespace {
 
-std::string Number(float v) {
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    return std::string(buf, end);
-}
+std::string Number(float v) { return ShortestFloatText(v); }
 
 // Clamps members and notes each change; the first oversized list or text makes the record unreadable.
 class Check {

@@ -13,6 +13,7 @@
 #include "engine/DurableFile.h"
 #include "engine/JsonText.h"
 #include "game/core/Base64.h"
+#include "game/core/FloatText.h"
 #include "game/core/ContentError.h"
 #include "game/core/RecordBounds.h"
 
@@ -25,22 +26,7 @@ using Json = nlohmann::ordered_json;
 // and which would make the whole file unreadable, is written as 0.
 double FloatForJson(float f) {
     if (!std::isfinite(f)) return 0.0;
-    char buf[32];
-#if defined(__cpp_lib_to_chars)
-    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
-    double d = 0;
-    std::from_chars(buf, end, d);
-    return d;
-#else
-    // A library without floating-point to_chars: the fewest significant digits that read back as
-    // the same float (at most 9 always do).
-    for (int digits = 1; digits < 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
-        if (std::strtof(buf, nullptr) == f) return std::strtod(buf, nullptr);
-    }
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
-    return std::strtod(buf, nullptr);
-#endif
+    return std::strtod(ShortestFloatText(f).c_str(), nullptr);
 }
 
 Json IntArray(const std::vector<int>& v) {
