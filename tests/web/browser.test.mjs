@@ -2,11 +2,13 @@
 // events, served from this process on 127.0.0.1. Run: node --test tests/web/ (scripts/test.sh does).
 //   PURR_WEB_DIR         the built page (default build/web/web)
 //   PURR_SHOTCOMPARE     the screenshot comparer (default: the release build's purr_shotcompare)
+//   PURR_GAME            the native program, which makes the mid-game record (default build/release/purrimeter)
 //   PURR_UPDATE_WEB_REFS=1  write the first-frame pictures as the new references (look at them first)
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {mkdirSync, writeFileSync, copyFileSync} from 'node:fs';
+import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
@@ -16,6 +18,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../..');
 const webDir = process.env.PURR_WEB_DIR || path.join(repo, 'build/web/web');
 const shotCompare = process.env.PURR_SHOTCOMPARE || path.join(repo, 'build/release/tests/screenshots/purr_shotcompare');
+const nativeGame = process.env.PURR_GAME || path.join(repo, 'build/release/purrimeter');
 const shotDir = path.join(repo, 'build/web/browser-shots');
 const updateRefs = process.env.PURR_UPDATE_WEB_REFS === '1';
 const SEED = 7;
@@ -88,6 +91,50 @@ async function waitState(page, predicate, what, timeout = 90000) {
 const catSlots = (s) => s.slots.filter((x) => x.cat).map((x) => x.id).sort((a, b) => a - b);
 const firstFieldSlot = (s) => s.slots.find((x) => x.field);
 
+// A player's data folder in the middle of the game (stage 22, six cats on the field, the lessons
+// done), made by the native program's developer scenario: a new player's first three stages start
+// over at every launch, so only a record past them shows that a reload keeps the stage.
+function midGameFolder() {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'purr-web-'));
+  try {
+    execFileSync(nativeGame, ['--headless', '--scenario', 'busy', '--seconds', '1', '--data-dir', dir], {stdio: 'pipe'});
+    const files = {};
+    for (const name of ['myinfo.txt', 'prefs.json']) files[name] = readFileSync(path.join(dir, name)).toString('base64');
+    return files;
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// Puts files into the site's persistent storage as an earlier visit would have left them, from a
+// page of the same site that does not start the game.
+async function seedStorage(context, files) {
+  const page = await context.newPage();
+  await page.goto(base + 'no-game-here');
+  await page.evaluate(async (files) => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data', 21);
+      open.onupgradeneeded = () =>
+        open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const tx = db.transaction(['FILE_DATA'], 'readwrite');
+    for (const [name, data] of Object.entries(files)) {
+      const contents = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+      tx.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 0o100644, contents}, '/data/' + name);
+    }
+    await new Promise((resolve, reject) => {
+      tx.oncomplete = resolve;
+      tx.onerror = () => reject(tx.error);
+    });
+    db.close();
+  }, files);
+  await page.close();
+}
+
+const boardOf = (s) => s.slots.filter((x) => x.cat).map((x) => [x.id, x.kind, x.grade]);
+
 // A mouse drag as a finger would make it: press, a few moves a frame apart, release.
 async function mouseDrag(page, from, to) {
   await page.mouse.move(from[0], from[1]);
@@ -99,13 +146,26 @@ async function mouseDrag(page, from, to) {
   await page.mouse.up();
 }
 
-async function summonByMouse(page) {
+// Taps the summon button until a cat comes (a new game's first lesson opens the button only once
+// its pointing finger has appeared), then waits for the cat to land.
+async function summonBy(page, tap) {
   const before = await gameState(page);
-  await page.mouse.click(before.makeBtn[0], before.makeBtn[1]);
-  const after = await waitState(page, (s) => catSlots(s).length === catSlots(before).length + 1, 'a summoned cat', 10000);
-  await page.waitForTimeout(700);  // the cat lands with a short animation before it can be picked up
-  return after;
+  const more = (s) => catSlots(s).length === catSlots(before).length + 1;
+  for (let attempt = 0; attempt < 20; ++attempt) {
+    await tap(before.makeBtn);
+    const end = Date.now() + 1000;
+    while (Date.now() < end) {
+      const s = await gameState(page);
+      if (more(s)) {
+        await page.waitForTimeout(700);  // the cat lands with a short animation before it can be picked up
+        return s;
+      }
+      await page.waitForTimeout(100);
+    }
+  }
+  assert.fail('no cat came of tapping the summon button');
 }
+const summonByMouse = (page) => summonBy(page, ([x, y]) => page.mouse.click(x, y));
 
 test('the first frame matches its reference at 1280×720 and at a phone’s 844×390', async () => {
   for (const [width, height] of [[1280, 720], [844, 390]]) {
@@ -130,7 +190,7 @@ test('the first frame matches its reference at 1280×720 and at a phone’s 844�
   }
 });
 
-test('a summon, a drag to a field slot and a cleared stage by mouse; a reload keeps stage and board', async () => {
+test('a new game: a summon, a drag to a field slot and a cleared stage, all by mouse', async () => {
   const context = await browser.newContext({viewport: {width: 1280, height: 720}});
   const {page, errors} = await openGame(context);
   const start = await gameState(page);
@@ -147,16 +207,27 @@ test('a summon, a drag to a field slot and a cleared stage by mouse; a reload ke
   await mouseDrag(page, cat.at, field.at);
   const placed = await waitState(page, (s) => s.slots.find((x) => x.id === field.id).cat, 'the cat on the field', 10000);
   assert.deepEqual(catSlots(placed), [field.id], 'the cat left its make slot for the field slot');
+  await waitState(page, (s) => s.stage === 2, 'the first stage cleared');
+  assert.deepEqual(errors, [], 'console errors');
+  await context.close();
+});
 
-  const cleared = await waitState(page, (s) => s.stage === 2, 'the first stage cleared');
-  const board = catSlots(cleared);
-  // The stage end and the board are saved as they happen; the reload must find them.
+test('a reload keeps the stage and the board, a summon included', async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+  await seedStorage(context, midGameFolder());
+  const {page, errors} = await openGame(context);
+  const loaded = await waitState(page, (s) => s.stage === 22, 'the stored record', 20000);
+  assert.equal(loaded.slots.filter((x) => x.field && x.cat).length, 6, 'the six field cats of the stored record');
+  await summonByMouse(page);
+  const before = await gameState(page);
+  await page.waitForFunction(() => Module.purrStorageSettled(), null, {timeout: 10000});
   await page.reload();
   await waitFirstFrame(page);
-  const reloaded = await waitState(page, (s) => s.stage !== undefined && catSlots(s).length === board.length,
-                                   'the board after the reload', 20000);
-  assert.equal(reloaded.stage, 2, 'the stage survives a reload');
-  assert.deepEqual(catSlots(reloaded), board, 'the board survives a reload');
+  const after = await waitState(page, (s) => s.slots && catSlots(s).length === catSlots(before).length,
+                                'the board after the reload', 20000);
+  assert.deepEqual(boardOf(after), boardOf(before), 'every cat on its slot, of its kind and grade');
+  // The waves go on while the reload happens; a stage that ended in that moment moves by one.
+  assert.ok(Math.abs(after.stage - before.stage) <= 1, `stage ${before.stage} before, ${after.stage} after`);
   assert.deepEqual(errors, [], 'console errors');
   await context.close();
 });
@@ -168,10 +239,7 @@ test('touch: a tap summons, and a second finger during a drag does not move the 
   const touch = (type, points) =>
     cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points.map(([x, y, id]) => ({x, y, id}))});
 
-  const start = await gameState(page);
-  await page.touchscreen.tap(start.makeBtn[0], start.makeBtn[1]);
-  const summoned = await waitState(page, (s) => catSlots(s).length === 1, 'a cat summoned by touch', 10000);
-  await page.waitForTimeout(700);
+  const summoned = await summonBy(page, ([x, y]) => page.touchscreen.tap(x, y));
   const cat = summoned.slots.find((x) => x.cat);
   const field = firstFieldSlot(summoned);
   // Finger 1 drags the cat; finger 2 lands far from both and wanders while finger 1 moves.
@@ -195,7 +263,9 @@ test('touch: a tap summons, and a second finger during a drag does not move the 
 
 test('a second tab says the game is open elsewhere and starts once the first is closed', async () => {
   const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+  await seedStorage(context, midGameFolder());
   const first = await openGame(context);
+  await waitState(first.page, (s) => s.stage >= 21, 'the stored record', 20000);
   const firstState = await summonByMouse(first.page);
 
   const second = await context.newPage();
@@ -206,12 +276,16 @@ test('a second tab says the game is open elsewhere and starts once the first is 
   assert.equal(await second.evaluate(() => window.purrFirstFrameMs), undefined, 'the game did not start');
   assert.deepEqual(catSlots(await gameState(first.page)), catSlots(firstState), 'the first tab plays on');
 
+  // The summon is in storage before the first tab goes; closing it runs its page-hide handlers.
+  await first.page.waitForFunction(() => Module.purrStorageSettled(), null, {timeout: 10000});
+  const closed = first.page.waitForEvent('close');
   await first.page.close({runBeforeUnload: true});
+  await closed;
   await second.reload();
   await waitFirstFrame(second);
-  const taken = await waitState(second, (s) => s.stage !== undefined && catSlots(s).length > 0,
+  const taken = await waitState(second, (s) => s.slots && catSlots(s).length === catSlots(firstState).length,
                                 'the first tab’s board in the second tab', 20000);
-  assert.deepEqual(catSlots(taken), catSlots(firstState), 'it continues the first tab’s save');
+  assert.deepEqual(boardOf(taken), boardOf(firstState), 'it continues the first tab’s save');
   assert.deepEqual([...first.errors, ...secondErrors], [], 'console errors');
   await context.close();
 });

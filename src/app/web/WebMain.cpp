@@ -10,6 +10,7 @@
 #include "engine/App.h"
 #include "engine/WallClock.h"
 #include "game/board/CatSlot.h"
+#include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
 #include "game/core/InGameScene.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -88,8 +89,8 @@ EMSCRIPTEN_KEEPALIVE void purr_page_shown() {
     game->platform->SetBackground(false);
 }
 
-// For the browser test: the stage, the cash and where the summon button and the slots are, in
-// canvas pixels, as one JSON line. Reads the game; changes nothing.
+// For the browser test: the stage, the cash, where the summon button and the slots are (in canvas
+// pixels) and the cats on them, as one JSON line. Reads the game; changes nothing.
 EMSCRIPTEN_KEEPALIVE const char* purr_state_json() {
     static std::string out;
     GameManager* gm = GameManager::Instance;
@@ -101,6 +102,7 @@ EMSCRIPTEN_KEEPALIVE const char* purr_state_json() {
         return "[" + std::to_string(s.x) + "," + std::to_string(s.y) + "]";
     };
     out = "{\"stage\":" + std::to_string(gm->myInfo.stage) + ",\"cash\":" + std::to_string(gm->myInfo.cash) +
+          ",\"fieldSlotCnt\":" + std::to_string(gm->myInfo.fieldSlotCnt) +
           ",\"screen\":[" + std::to_string(game->platform->ScreenWidth()) + "," +
           std::to_string(game->platform->ScreenHeight()) + "]";
     if (gm->makeBtn) out += ",\"makeBtn\":" + point(gm->makeBtn);
@@ -110,7 +112,10 @@ EMSCRIPTEN_KEEPALIVE const char* purr_state_json() {
         if (!first) out += ",";
         first = false;
         out += "{\"id\":" + std::to_string(slot->id) + ",\"field\":" + (slot->isField ? "true" : "false") +
-               ",\"cat\":" + (slot->cat ? "true" : "false") + ",\"at\":" + point(slot) + "}";
+               ",\"cat\":" + (slot->cat ? "true" : "false") + ",\"at\":" + point(slot);
+        if (slot->cat)
+            out += ",\"kind\":" + std::to_string(slot->cat->id) + ",\"grade\":" + std::to_string(slot->cat->grade);
+        out += "}";
     }
     out += "]}";
     return out.c_str();

@@ -1,4 +1,4 @@
-# Gathers what the page downloads into OUT: the data tables (text, maps, scene settings) from SOURCE
+# Gathers what the page downloads into OUT: the data tables (text, maps, settings, fonts' settings) from SOURCE
 # and the built art, fonts and sounds from BUILT; art and sound sources and notes stay behind.
 # Run as: cmake -DSOURCE=... -DBUILT=... -DOUT=... -P StageAssets.cmake
 foreach(v SOURCE BUILT OUT)
@@ -12,9 +12,14 @@ if(NOT EXISTS "${BUILT}/atlas/atlas.json")
 endif()
 file(REMOVE_RECURSE "${OUT}.new")
 file(MAKE_DIRECTORY "${OUT}.new")
-foreach(dir Text Map Scene)
-  file(GLOB files "${SOURCE}/${dir}/*.json")
-  file(COPY ${files} DESTINATION "${OUT}.new/${dir}")
+# Every data table the game reads at run time is JSON in a folder of its own; art/ and sound/ hold
+# the sources the asset build turned into pictures and sounds.
+file(GLOB_RECURSE tables RELATIVE "${SOURCE}" "${SOURCE}/*.json")
+foreach(table ${tables})
+  if(NOT table MATCHES "^(art|sound)/")
+    get_filename_component(dir "${table}" DIRECTORY)
+    file(COPY "${SOURCE}/${table}" DESTINATION "${OUT}.new/${dir}")
+  endif()
 endforeach()
 file(GLOB atlas "${BUILT}/atlas/*.json" "${BUILT}/atlas/*.png")
 file(COPY ${atlas} DESTINATION "${OUT}.new/atlas")

@@ -60,18 +60,33 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     wrap('ftruncate', function (fd) { var s = FS.getStream(fd); return s && s.path; });
   }
 
+  // Nothing written is waiting for storage (for the browser test).
+  Module.purrStorageSettled = function () {
+    return storageReady && !syncing && !dirty;
+  };
+
   // Two tabs of the game would each write their own record over the other's: the first tab holds
-  // a lock for as long as it lives, and a tab that cannot take it does not start the game.
+  // a lock for as long as it lives, and a tab that cannot take it does not start the game. A page
+  // being reloaded lets go of the lock a moment after the new page asks, so asking goes on for a
+  // few seconds before the tab gives up.
   function claimTab(then) {
     if (!navigator.locks || !navigator.locks.request) {
       then(true);
       return;
     }
-    navigator.locks.request('purrimeter-game', {ifAvailable: true}, function (lock) {
-      then(!!lock);
-      if (!lock) return undefined;
-      return new Promise(function () {});  // held until the tab goes away
-    });
+    var giveUpAt = Date.now() + 3000;
+    var ask = function () {
+      navigator.locks.request('purrimeter-game', {ifAvailable: true}, function (lock) {
+        if (!lock) {
+          if (Date.now() < giveUpAt) setTimeout(ask, 200);
+          else then(false);
+          return undefined;
+        }
+        then(true);
+        return new Promise(function () {});  // held until the tab goes away
+      });
+    };
+    ask();
   }
 
   Module.preRun = Module.preRun || [];
