@@ -55,9 +55,27 @@ async function openGame(context, query = `seed=${SEED}`) {
   const errors = watchErrors(page);
   await page.goto(base + '?' + query);
   await waitFirstFrame(page);
+  await startFromTitle(page);
   return {page, errors};
 }
 
+// The title asks for a touch once the game behind it is ready: tap (on the empty grass below the
+// logo) until the game is on screen.
+async function startFromTitle(page, tap = ([x, y]) => page.mouse.click(x, y)) {
+  const end = Date.now() + 60000;
+  while (Date.now() < end) {
+    if ((await gameState(page)).stage !== undefined) return;
+    const box = await page.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return [r.left + r.width * 0.5, r.top + r.height * 0.62];
+    });
+    await tap(box);
+    await page.waitForTimeout(300);
+  }
+  assert.fail('the game did not start from the title');
+}
+
+// The page's first frame: the title, which then prepares the game.
 async function waitFirstFrame(page) {
   await page.waitForFunction(() => window.purrFirstFrameMs !== undefined, null, {timeout: 60000});
 }
@@ -223,6 +241,7 @@ test('a reload keeps the stage and the board, a summon included', async () => {
   await page.waitForFunction(() => Module.purrStorageSettled(), null, {timeout: 10000});
   await page.reload();
   await waitFirstFrame(page);
+  await startFromTitle(page);
   const after = await waitState(page, (s) => s.slots && catSlots(s).length === catSlots(before).length,
                                 'the board after the reload', 20000);
   assert.deepEqual(boardOf(after), boardOf(before), 'every cat on its slot, of its kind and grade');
@@ -283,6 +302,7 @@ test('a second tab says the game is open elsewhere and starts once the first is 
   await closed;
   await second.reload();
   await waitFirstFrame(second);
+  await startFromTitle(second);
   const taken = await waitState(second, (s) => s.slots && catSlots(s).length === catSlots(firstState).length,
                                 'the first tab’s board in the second tab', 20000);
   assert.deepEqual(boardOf(taken), boardOf(firstState), 'it continues the first tab’s save');

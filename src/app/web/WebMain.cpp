@@ -13,6 +13,7 @@
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
 #include "game/core/InGameScene.h"
+#include "game/title/TitleScene.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -94,8 +95,10 @@ EMSCRIPTEN_KEEPALIVE void purr_page_shown() {
 EMSCRIPTEN_KEEPALIVE const char* purr_state_json() {
     static std::string out;
     GameManager* gm = GameManager::Instance;
-    if (!game || !game->app->CurrentScene() || !gm || !gm->hasRecord) return "{}";
-    auto& cam = game->app->CurrentScene()->camera();
+    // Only once the game is the scene on screen (the title prepares it behind itself).
+    if (!game || !game->app || !gm || !gm->hasRecord || game->app->CurrentScene() != &gm->GetScene())
+        return "{}";
+    auto& cam = gm->GetScene().camera();
     auto point = [&](const eng::Object* o) {
         eng::Vec3 p = o->GetPosition();
         eng::Vec2 s = o->IsUI() ? cam.CanvasToScreen(p.xy()) : cam.WorldToScreen(p);
@@ -146,7 +149,8 @@ int main() {
     GameServices services;
     services.dataDir = kDataDir;
     RegisterInGameScene(*game->app, services);
-    game->app->LoadScene(kInGameSceneName);
+    RegisterTitleScene(*game->app);
+    game->app->LoadScene(kTitleSceneName);  // the title shows while it prepares the game behind it
     EM_ASM({
         document.addEventListener('visibilitychange', function() {
             if (document.visibilityState === 'hidden')
