@@ -247,6 +247,8 @@ void GameManager::Awake() {
   ApplyVolumes();
   dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
   freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
+  // The running clock starts at the wall clock; the return check sets it again a second later.
+  currentTime = GetGoogleDateTime();
   enemyHp = BigInt::FromString(myInfo.enemyHpstr).value_or(BigInt(20));
   bossHp = BigInt::FromString(myInfo.bossHpstr).value_or(BigInt(200));
   GetPercent();
