@@ -54,7 +54,9 @@ class AutoPlayer {
     template <class Pred>
     void PlayWhile(Pred keepGoing) {
         eng::Scene& scene = h_.scene();
-        double nextThink = scene.clock().time;
+        // The pace carries on across calls, so where the checkpoints fall does not change the play.
+        if (nextThink_ < 0) nextThink_ = scene.clock().time;
+        double& nextThink = nextThink_;
         while (keepGoing(stats)) {
             h_.RunFrames(1);
             ++stats.frames;
@@ -199,11 +201,19 @@ class AutoPlayer {
         }
     }
 
+    // What a cat is worth on the field: its damage, three times over for a fire splash or an electric
+    // chain while at most two field slots are open (a full wave against one or two cats, as after a
+    // rebirth, needs hits that reach a crowd).
+    BigInt Worth(const Cat* c) {
+        const bool crowd = gm().myInfo.fieldSlotCnt <= 2 && (c->type == 1 || c->type == 5);
+        return crowd ? c->damage * 3 : c->damage;
+    }
+
     // The strongest waiting cat takes an empty field slot, or the place of a weaker field cat.
     void PlaceBest() {
         Cat* best = nullptr;
         for (CatSlot* s : gm().makeSlots)
-            if (s->activeSelf() && Free(s->cat) && (!best || s->cat->damage > best->damage)) best = s->cat;
+            if (s->activeSelf() && Free(s->cat) && (!best || Worth(s->cat) > Worth(best))) best = s->cat;
         if (!best) return;
         CatSlot* empty = nullptr;
         Cat* weakest = nullptr;
@@ -211,13 +221,13 @@ class AutoPlayer {
             if (!s->activeSelf()) continue;
             if (!s->cat) {
                 if (!empty) empty = s;
-            } else if (Free(s->cat) && (!weakest || s->cat->damage < weakest->damage)) {
+            } else if (Free(s->cat) && (!weakest || Worth(s->cat) < Worth(weakest))) {
                 weakest = s->cat;
             }
         }
         if (empty) {
             gm().CatSetSlot(best, empty, false);
-        } else if (weakest && best->damage > weakest->damage) {
+        } else if (weakest && Worth(best) > Worth(weakest)) {
             gm().CatSwap(best, weakest);
         }
     }
@@ -235,6 +245,7 @@ class AutoPlayer {
         gm().selectCat1 = nullptr;
     }
 
+    double nextThink_ = -1;  // game time of the next decision
     purr::Harness& h_;
     double startTime_ = 0;
     double chapterOpenedAt_ = -1;
