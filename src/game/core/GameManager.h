@@ -472,7 +472,8 @@ class GameManager : public eng::Object {
   bool TutorialRefusesMerge(const Cat* cat2) const;     // stage 2: not onto the cat of slot 15
   void TutorialOnMerge(Cat* cat2);                      // stage 2: point from the merged cat to slot 16
   bool TutorialAllowsSwap(const Cat* cat2);             // false: the dragged cat goes back
-  void TutorialOnPlace(const Cat* cat, const CatSlot* slot);  // the placements that end a lesson
+  void TutorialOnPlace(const Cat* cat, CatSlot* slot);  // the placements that end a lesson
+  void FollowLessonCat(const Cat* cat, CatSlot* slot);  // the finger starts again from a moved lesson cat
   void ShowRecycleTip();                                // the make slots filled up, once
 
   // --- boosts (boosts/) ---

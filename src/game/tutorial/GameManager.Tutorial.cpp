@@ -237,7 +237,7 @@ bool GameManager::TutorialAllowsSwap(const Cat* cat2) {
     return true;
 }
 
-void GameManager::TutorialOnPlace(const Cat* cat, const CatSlot* slot) {
+void GameManager::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
     if (!FingerRuns()) return;
     if (myInfo.stage == 1 && myInfo.tutorial == 0 && slot->id == kFirstFieldSlot) {
         myInfo.tutorial = 1;
@@ -248,7 +248,23 @@ void GameManager::TutorialOnPlace(const Cat* cat, const CatSlot* slot) {
         myInfo.tutorial = 2;
         isTutorial = false;
         StopFinger();
+    } else {
+        FollowLessonCat(cat, slot);
     }
+}
+
+// A lesson cat set down somewhere other than where the finger leads: the finger starts again from
+// where the cat now stands, so it never points from an empty slot.
+void GameManager::FollowLessonCat(const Cat* cat, CatSlot* slot) {
+    if (myInfo.rebirthCnt != 0 || !slot) return;
+    const bool summoned = makeBtnMask && !makeBtnMask->activeSelf();
+    if (myInfo.stage == 1 && myInfo.tutorial == 0 && isTutorialMake && slot->id != kFirstFieldSlot)
+        StartFinger(slot, At(fieldSlots, 0), 2.5f, kDragToField);
+    else if (myInfo.stage == 2 && myInfo.tutorial == 1 && cat->grade == 2 && slot->id != kSecondFieldSlot)
+        StartFinger(slot, At(fieldSlots, 1), 1.5f, kPlaceMerged);
+    else if (myInfo.stage == 3 && myInfo.tutorial == 2 && summoned && cat->id == kLessonKind &&
+             slot->id != kFirstFieldSlot)
+        StartFinger(slot, At(fieldSlots, 0), 2.5f, kSwapThem);
 }
 
 void GameManager::ShowRecycleTip() {

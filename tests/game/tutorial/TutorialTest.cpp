@@ -1,6 +1,9 @@
 // The first run's lessons on the real scene, walked as a new player would through stages 1-3 with
 // every gate tried on the way; the tap that cannot summon; the recycling tip once; the explanation
 // panels of stages 7, 21 and the first bosses.
+#include <cmath>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "engine/Scene.h"
@@ -176,6 +179,39 @@ TEST_F(TutorialTest, ATapThatCannotPayLeavesTheFirstLessonWaitingForIt) {
     TapSummon();
     EXPECT_NE(CatOn(0), nullptr);
     EXPECT_EQ(Hint(), Tutorial(15));
+}
+
+TEST_F(TutorialTest, TheFingerStartsFromWhereTheLessonCatWasSetDown) {
+    // The point of the finger's run farthest from the field slot it leads to: where it starts.
+    auto fingerStart = [&] {
+        eng::Camera& cam = h.scene().camera();
+        auto canvas = [&](CatSlot* s) { return cam.ScreenToCanvas(cam.WorldToScreen(s->GetPosition())); };
+        const eng::Vec2 to = canvas(Slot(15));
+        eng::Vec2 start = to;
+        float farthest = -1;
+        for (int i = 0; i < 60 * 3; ++i) {  // the hold and the run
+            h.RunFrames(1);
+            const eng::Vec3 p = gm().finger->GetPosition();
+            const float d = std::hypot(p.x - to.x, p.y - to.y);
+            if (d > farthest) farthest = d, start = {p.x, p.y};
+        }
+        return std::pair{start, canvas};
+    };
+    auto near = [](eng::Vec2 a, eng::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y) < 20.0f; };  // a frame of the run
+    h.RunSeconds(0.7);
+    TapSummon();
+    ASSERT_NE(CatOn(0), nullptr);
+    auto [start, canvas] = fingerStart();
+    EXPECT_TRUE(near(start, canvas(Slot(0)))) << "from the new cat on make slot 0";
+    h.DragWorld(Slot(0)->GetPosition(), Slot(3)->GetPosition());  // sampled from the drop on
+    ASSERT_NE(CatOn(3), nullptr);
+    EXPECT_TRUE(gm().finger->activeSelf());
+    EXPECT_EQ(Hint(), Tutorial(15));
+    start = fingerStart().first;
+    EXPECT_TRUE(near(start, canvas(Slot(3)))) << "the finger follows the cat, not its empty old slot";
+    Drag(3, 15);
+    EXPECT_EQ(info().tutorial, 1);
+    EXPECT_FALSE(gm().finger->activeSelf());
 }
 
 TEST_F(TutorialTest, RecyclingTipShowsTheFirstTimeTheMakeSlotsFillUpOnly) {
