@@ -106,13 +106,16 @@ int main(int argc, char** argv) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         const auto& s = player.stats;
+        char firstRebirth[32] = "none yet";
+        if (player.shopStats.firstRebirthSeconds >= 0)
+            std::snprintf(firstRebirth, sizeof firstRebirth, "%.2f h", player.shopStats.firstRebirthSeconds / 3600.0);
         std::printf(
             "%.2f h of game time: stage %d (best %d), chapter %d, clears %d, failures %d, boss fights %d, "
-            "summons %d, merges %d, purchases %d, rebirths %d (first at %.2f h), boxes %d, card levels %d, "
+            "summons %d, merges %d, purchases %d, rebirths %d (first: %s), boxes %d, card levels %d, "
             "kind changes %d, summon grade %d, line-up %s, %.0f s wall, %.0fx real time\n",
             h, harness.record().stage, s.maxStage, harness.record().chapter, s.clears, s.failures,
             s.bossFights, s.summons, s.merges, player.shopStats.purchases, player.shopStats.rebirths,
-            player.shopStats.firstRebirthSeconds / 3600.0, player.collectionStats.boxes,
+            firstRebirth, player.collectionStats.boxes,
             player.collectionStats.levels, player.collectionStats.kindChanges, harness.record().makeGrade,
             LineUp(harness.record()).c_str(), wall, s.gameSeconds / wall);
         std::fflush(stdout);
