@@ -1,4 +1,4 @@
-// Durable file replacement with POSIX calls: write, fsync, rename, fsync of the folder.
+// Durable file replacement with POSIX calls: write, fsync, rename, then the folder's sync (SyncFolderOf).
 #include "engine/DurableFile.h"
 
 #include <fcntl.h>
@@ -52,26 +52,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Syncs the folder holding `file`, so a rename in it is on disk. A file system that cannot sync a
-// folder (EINVAL) gives no more durability than it already has.
-bool SyncFolder(const std::filesystem::path& file, std::string* why) {
-#ifdef __EMSCRIPTEN__
-    (void)file;
-    (void)why;
-    return true;
-#else
-    std::filesystem::path folder = file.parent_path();
-    if (folder.empty()) folder = ".";
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return Fail(why, Reason("cannot open the folder", folder.string(), errno));
-    const bool ok = ::fsync(dfd) == 0 || errno == EINVAL;
-    const int err = errno;
-    ::close(dfd);
-    if (!ok) return Fail(why, Reason("cannot sync the folder", folder.string(), err));
-    return true;
-#endif
-}
-
 }  // namespace
 
 bool ReplaceFileDurably(const std::filesystem::path& file, std::string_view bytes, std::string* why) {
@@ -90,7 +70,7 @@ bool ReplaceFileDurably(const std::filesystem::path& file, std::string_view byte
     fd = -1;
     if (closed != 0) return abandon("cannot close");
     if (::rename(temp.c_str(), file.c_str()) != 0) return abandon("cannot rename into place");
-    return SyncFolder(file, why);
+    return SyncFolderOf(file, why);
 }
 
 int RemoveLeftoverTemporaries(const std::filesystem::path& file) {

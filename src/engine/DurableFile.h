@@ -15,6 +15,12 @@ namespace eng {
 // sync is reported too: the new content is in place but might not survive a power cut.
 bool ReplaceFileDurably(const std::filesystem::path& file, std::string_view bytes, std::string* why);
 
+// Makes a rename inside the folder holding `file` survive a power cut. On an operating system the
+// folder itself is synced (src/engine/posix/); in a browser tab there is no folder to sync, as the
+// page copies the whole data folder to the browser's storage after the frame (src/platform/web/).
+// False with a one-line reason in `why` when the sync failed.
+bool SyncFolderOf(const std::filesystem::path& file, std::string* why);
+
 // Removes the temporaries that writers of `file` left behind when they were killed mid-write. Only the
 // owner of the folder (see FolderLock) may call it, when no write of its own is under way. Returns how
 // many were removed.

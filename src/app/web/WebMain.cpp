@@ -148,6 +148,9 @@ int main() {
                                            std::vector<std::filesystem::path>{kAssetRoot}, seed);
     GameServices services;
     services.dataDir = kDataDir;
+#ifndef __EMSCRIPTEN_PTHREADS__
+    services.saveOnWorkerThread = false;  // a build without threads writes each save at once
+#endif
     RegisterInGameScene(*game->app, services);
     RegisterTitleScene(*game->app);
     game->app->LoadScene(kTitleSceneName);  // the title shows while it prepares the game behind it

@@ -121,13 +121,7 @@ bool GameManager::Save(const MyInfo& record, const std::filesystem::path& file) 
 
 void GameManager::SaveMyInfo() {
   if (!hasRecord) return;
-  if (!saveWriter_) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    saveWriter_ = std::make_unique<SaveWriter>(false);  // no threads: each save is written at once
-#else
-    saveWriter_ = std::make_unique<SaveWriter>();
-#endif
-  }
+  if (!saveWriter_) saveWriter_ = std::make_unique<SaveWriter>(services_.saveOnWorkerThread);
   saveWriter_->Submit(myInfo, SaveFilePath());
 }
 

@@ -119,6 +119,9 @@ struct GameServices {
   int devLogOutMinutesBack = 0;
   // Developer builds: makes the developer tools once the settings panel exists (empty: none).
   std::function<void(eng::Scene&)> developerTools;
+  // Whether saves may be written on a worker thread while the frame goes on. A build without
+  // threads (the browser tab) says no: each save is then on disk when SaveMyInfo returns.
+  bool saveOnWorkerThread = true;
 };
 
 class SaveWriter;

@@ -213,6 +213,34 @@ TEST(Startup, TwoSavesWithoutChangeGiveIdenticalBytes) {
     EXPECT_EQ(ReadBytes(h.SavePath()), first);
 }
 
+// The threads of this process, as the system lists them.
+int ThreadCount() {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+// A build without threads (the browser tab) says so through the services: the game then starts no
+// writer thread, and each save is whole on disk when SaveMyInfo returns, every time.
+TEST(Startup, WithoutAWorkerThreadEverySaveIsOnDiskWhenTheCallReturns) {
+    const int threadsBefore = ThreadCount();
+    HarnessOptions o;
+    o.services.saveOnWorkerThread = false;
+    Harness h(o);
+    for (int cash : {4321, 4322, 4323}) {
+        h.record().cash = cash;
+        h.gm().SaveMyInfo();
+        auto onDisk = ReadRecordOnDiskNow(h.dataDir());
+        ASSERT_TRUE(onDisk);
+        EXPECT_EQ(onDisk->cash, cash);
+    }
+    h.RunSeconds(1.0);
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+}
+
 TEST(Startup, StartLanguageIsLoadedAndStoredAsIfChosen) {
     HarnessOptions o;
     o.services.startLanguage = static_cast<int>(Language::Korean);
