@@ -64,8 +64,10 @@ class Audio : public ::testing::Test {
 
     // Runs `play` on a device that writes its mix to a file for about half a second, then returns
     // the left-channel samples written (the mixer's default 16-bit stereo).
+    // Error lines go to `errorsOut` when given, else there must be none.
     std::vector<std::int16_t> Record(const std::function<void(SdlAudio&)>& play,
-                                     std::vector<fs::path> roots = {}) {
+                                     std::vector<fs::path> roots = {},
+                                     std::vector<std::string>* errorsOut = nullptr) {
         if (roots.empty()) roots = {dir / "assets"};
         const auto out = dir / "out.raw";
         EnvVar driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", out.string().c_str());
@@ -73,9 +75,12 @@ class Audio : public ::testing::Test {
             std::vector<std::string> errors;
             SdlAudio audio(roots, [&](const std::string& e) { errors.push_back(e); });
             EXPECT_TRUE(audio.DeviceOpen());
-            EXPECT_TRUE(errors.empty()) << errors.front();
             play(audio);
             SDL_Delay(600);
+            if (errorsOut)
+                *errorsOut = errors;
+            else
+                EXPECT_TRUE(errors.empty()) << errors.front();
         }
         std::ifstream in(out, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -134,6 +139,50 @@ TEST_F(Audio, TheBuildsSoundsComeBeforeTheSourceFolders) {
     // A key only the later root has is still found there.
     auto only = Record([](SdlAudio& a) { a.PlayClip("Only", 1); }, {dir / "assets", dir / "later"});
     EXPECT_NEAR(Peak(only), kAmplitude / 4, kAmplitude * 0.02);
+}
+
+TEST_F(Audio, EffectsAreDecodedBehindTheFramesOrWhenFirstPlayed) {
+    // A song-length file is not decoded ahead: only the two short clips are.
+    WriteWav(dir / "assets" / "sound" / "Long.wav", 13, kAmplitude / 2);
+    struct Case {
+        int preloadSteps;  // LoadNextClip calls before the plays (none: played before its turn)
+        const char* what;
+    };
+    const Case cases[] = {{0, "played before any was decoded"}, {1, "one decoded"}, {5, "all decoded"}};
+    for (const auto& c : cases) {
+        int decoded = 0;
+        auto samples = Record([&](SdlAudio& a) {
+            for (int i = 0; i < c.preloadSteps; ++i) decoded += a.LoadNextClip() ? 1 : 0;
+            a.PlayClip("Beep", 1);
+            a.PlayClip("Long", 0.25f);  // never decoded ahead: decoded for this play
+        });
+        EXPECT_EQ(decoded, std::min(c.preloadSteps, 2)) << c.what;
+        // Both sound from the start: the long one at half amplitude × 0.25 adds to Beep's.
+        EXPECT_NEAR(Peak(samples), kAmplitude * 1.125, kAmplitude * 0.03) << c.what;
+    }
+}
+
+TEST_F(Audio, AnEffectFileThatCannotBeDecodedStaysSilentWithOneErrorLine) {
+    {
+        std::ofstream bad(dir / "assets" / "sound" / "Broken.wav", std::ios::binary);
+        bad << "RIFF not really a wave file";
+    }
+    for (bool ahead : {false, true}) {
+        std::vector<std::string> errors;
+        auto samples = Record(
+            [&](SdlAudio& a) {
+                while (ahead && a.LoadNextClip()) {
+                }
+                EXPECT_TRUE(a.HasClip("Broken"));
+                a.PlayClip("Broken", 1);
+                a.PlayClip("Broken", 1);  // no second attempt, no second line
+                a.PlayClip("Beep", 0.5f);
+            },
+            {}, &errors);
+        ASSERT_EQ(errors.size(), 1u) << "decoded ahead: " << ahead;
+        EXPECT_NE(errors[0].find("Broken.wav"), std::string::npos) << errors[0];
+        EXPECT_NEAR(Peak(samples), kAmplitude / 2, kAmplitude * 0.02) << "decoded ahead: " << ahead;
+    }
 }
 
 TEST_F(Audio, MusicLoopsAtTheMusicVolume) {

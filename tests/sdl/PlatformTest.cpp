@@ -225,6 +225,39 @@ TEST_F(PlatformTest, ShapesAndFillsReachThePixelsWhereTheyBelong) {
     }
 }
 
+TEST_F(PlatformTest, DiscsOfEverySizeAreRoundAndSolid) {
+    // One disc per size the shape pictures hold (16 ... 256 px share a page, 512 and 1024 are made
+    // when first drawn), each alone in its frame: its centre and a point just inside its rim are
+    // its colour, its bounding box's corner the background. A disc drawn from the wrong square (a
+    // neighbour, the gap, a texture not yet made) fails one of them.
+    const int diameters[] = {12, 24, 48, 100, 200, 400, 700};
+    for (int d : diameters) {
+        SCOPED_TRACE("diameter " + std::to_string(d) + " px");
+        Open();
+        // 1080 canvas units are 720 pixels.
+        UiShape({0, 0}, {d * 1.5f, d * 1.5f}, eng::Shape::Circle, eng::Color(0, 1, 0));
+        Frames(2);
+        Picture p = Shot();
+        ASSERT_TRUE(p.ok());
+        const float r = d / 2.0f;
+        const int in = static_cast<int>(r * 0.6f), corner = static_cast<int>(r * 0.85f);
+        EXPECT_TRUE(Near(p.At(640, 360), {0, 255, 0}));
+        EXPECT_TRUE(Near(p.At(640 + in, 360 - in), {0, 255, 0}));  // 0.85 r from the centre
+        EXPECT_TRUE(Near(p.At(640 - corner, 360 + corner), kBackground));  // 1.2 r from the centre
+    }
+    // A rounded rectangle whose corners need the largest disc: corners cut, edges straight.
+    Open();
+    auto* box = UiShape({0, 0}, {1500, 1050}, eng::Shape::RoundedRect, eng::Color(0, 0, 1));
+    box->cornerRadius = 0.5f;  // radius 350 px
+    Frames(2);
+    Picture p = Shot();
+    ASSERT_TRUE(p.ok());
+    EXPECT_TRUE(Near(p.At(640, 360 - 345), {0, 0, 255}));              // top edge's middle
+    EXPECT_TRUE(Near(p.At(640 - 495, 360), {0, 0, 255}));              // left edge's middle
+    EXPECT_TRUE(Near(p.At(640 - 490, 360 - 340), kBackground));       // cut corner
+    EXPECT_TRUE(Near(p.At(640 - 500 + 120, 360 - 350 + 120), {0, 0, 255}));  // inside the corner's arc
+}
+
 TEST_F(PlatformTest, AtlasPicturesAreDrawnFromTheirRegionAndFlip) {
     // An atlas page: left half red, right half blue; "pair" is the whole strip, "blue" its right half.
     fs::path root = dir / "assets";

@@ -46,19 +46,45 @@ SdlAudio::SdlAudio(const std::vector<std::filesystem::path>& roots, ErrorSink on
     Scan(roots);
     open_ = OpenDevice();
     if (!open_) return;
+    // Effects are decoded behind the first frames, the smallest (the taps' clicks) first; a file
+    // as long as a song is left to its first play.
+    std::vector<std::pair<std::uintmax_t, std::string>> bySize;
     for (const auto& [key, file] : clipFiles_) {
-        if (Mix_Chunk* c = Mix_LoadWAV(file.string().c_str()))
-            chunks_.emplace(key, c);
-        else if (onError_)
-            onError_("Cannot load sound " + file.string() + ": " + Mix_GetError());
+        std::error_code ec;
+        auto bytes = std::filesystem::file_size(file, ec);
+        if (!ec && bytes <= kPreloadBytes) bySize.emplace_back(bytes, key);
     }
+    std::sort(bySize.begin(), bySize.end(), std::greater<>());
+    for (auto& [bytes, key] : bySize) toLoad_.push_back(std::move(key));
+}
+
+Mix_Chunk* SdlAudio::Chunk(const std::string& key) {
+    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+    auto file = clipFiles_.find(key);
+    if (file == clipFiles_.end()) return nullptr;
+    Mix_Chunk* c = Mix_LoadWAV(file->second.string().c_str());
+    if (!c && onError_) onError_("Cannot load sound " + file->second.string() + ": " + Mix_GetError());
+    chunks_.emplace(key, c);  // a file that cannot be read stays silent, reported once
+    return c;
+}
+
+bool SdlAudio::LoadNextClip() {
+    while (open_ && !toLoad_.empty()) {
+        std::string key = std::move(toLoad_.back());
+        toLoad_.pop_back();
+        if (chunks_.count(key)) continue;  // played, and so loaded, already
+        Chunk(key);
+        return true;
+    }
+    return false;
 }
 
 SdlAudio::~SdlAudio() {
     if (open_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
-        for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
+        for (auto& [k, c] : chunks_)
+            if (c) Mix_FreeChunk(c);
         for (auto& [k, m] : music_) Mix_FreeMusic(m);
         Mix_CloseAudio();
         Mix_Quit();
@@ -119,8 +145,8 @@ void SdlAudio::PlayClip(const std::string& name, float volume) {
     if (!open_) return;
     int vol = ToMixVolume(volume);
     if (vol == 0) return;
-    auto it = chunks_.find(name);
-    if (it == chunks_.end()) return;
+    Mix_Chunk* chunk = Chunk(name);
+    if (!chunk) return;
     int channel = Mix_GroupAvailable(-1);
     if (channel < 0) {
         // Effects overlap freely; with every channel busy the oldest one gives way.
@@ -130,7 +156,7 @@ void SdlAudio::PlayClip(const std::string& name, float volume) {
     }
     // The volume is set before the channel starts, so no buffer is mixed at the previous volume.
     Mix_Volume(channel, vol);
-    Mix_PlayChannel(channel, it->second, 0);
+    Mix_PlayChannel(channel, chunk, 0);
 }
 
 void SdlAudio::PlayMusic(const std::string& name, bool loop) {

@@ -33,6 +33,7 @@ struct SdlPlatform::Impl {
     EventTranslator events;
     FramePacer pacer;
     bool framePending = false;
+    bool drawnOnce = false;  // work put off until the first frame is out waits for this
     eng::ViewRect view;  // where the game is drawn in the window, in drawable pixels
 
     // Takes the window's drawable size afresh and the game's band within it.
@@ -120,6 +121,8 @@ void SdlPlatform::PollEvents(eng::Input& input, eng::AppEvents& events) {
         m.video.Present();
         m.framePending = false;
     }
+    // One more sound effect decoded behind each shown frame, so that the first ones need not wait.
+    if (m.drawnOnce) m.audio->LoadNextClip();
     SDL_Event e;
     EventTranslator::Actions actions;
     while (SDL_PollEvent(&e))
@@ -142,6 +145,7 @@ void SdlPlatform::Render(const eng::Scene& scene) {
     m.drawer->Draw(scene, {m.view.x, m.view.y, m.view.w, m.view.h});
     m.text->EndFrame();
     m.framePending = true;
+    m.drawnOnce = true;
     if (m.options.browserTab) {
         m.video.Present();
         m.framePending = false;

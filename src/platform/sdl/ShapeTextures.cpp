@@ -1,4 +1,5 @@
-// The shape page: discs with coverage-based anti-aliasing side by side, built once in memory.
+// The shape pictures: discs with coverage-based anti-aliasing, the small ones side by side on one
+// page built at start, the large ones each on a texture of its own built when first drawn.
 #include "platform/sdl/ShapeTextures.h"
 
 #include <SDL.h>
@@ -10,7 +11,9 @@ namespace sdl {
 
 namespace {
 
-constexpr int kGap = 4;  // transparent pixels between discs, so linear filtering never bleeds
+// Transparent pixels right of and below every disc, so linear filtering never bleeds. A large
+// disc's own texture keeps them too, so it samples exactly as it would on a shared page.
+constexpr int kGap = 4;
 
 void DrawDisc(std::vector<Uint32>& px, int pitch, int x0, int n) {
     const float r = n / 2.0f;
@@ -38,6 +41,16 @@ void DrawDisc(std::vector<Uint32>& px, int pitch, int x0, int n) {
         }
 }
 
+// A linear-filtered, blended texture holding `px` (w × h ARGB), or nullptr.
+SDL_Texture* Upload(SDL_Renderer* renderer, const std::vector<Uint32>& px, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
 }  // namespace
 
 int ShapeTextures::BucketFor(float diameterPx, int largest) {
@@ -46,50 +59,79 @@ int ShapeTextures::BucketFor(float diameterPx, int largest) {
     return size;
 }
 
-ShapeTextures::ShapeTextures(SDL_Renderer* renderer) {
+ShapeTextures::ShapeTextures(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     int maxW = info.max_texture_width > 0 ? info.max_texture_width : 4096;
     int maxH = info.max_texture_height > 0 ? info.max_texture_height : 4096;
     int largest = 1024;
-    // Sizes halve from the largest: they need about twice the largest in width.
-    while (largest > 64 && (2 * largest + 8 * kGap > maxW || largest > maxH)) largest /= 2;
+    while (largest > 64 && (largest + kGap > maxW || largest + kGap > maxH)) largest /= 2;
+    int onPage = std::min(largest, kLargestOnPage);
+    for (int n = largest; n >= 16; n /= 2) slots_.push_back({n});
+
+    // The page: the discs up to `onPage` side by side, each followed by its gap.
     int x = 0;
-    for (int n = largest; n >= 16; n /= 2) {
-        slots_.push_back({n, x});
+    std::vector<int> at;
+    for (int n = onPage; n >= 16; n /= 2) {
+        at.push_back(x);
         x += n + kGap;
     }
     pageW_ = x;
-    pageH_ = largest;
+    pageH_ = onPage + kGap;
     std::vector<Uint32> px(static_cast<std::size_t>(pageW_) * pageH_, 0x00FFFFFFu);
-    for (const auto& s : slots_) DrawDisc(px, pageW_, s.x, s.size);
-    page_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageW_, pageH_);
-    if (page_) {
-        SDL_UpdateTexture(page_, nullptr, px.data(), pageW_ * 4);
-        SDL_SetTextureBlendMode(page_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(page_, SDL_ScaleModeLinear);
+    std::size_t i = 0;
+    for (int n = onPage; n >= 16; n /= 2, ++i) DrawDisc(px, pageW_, at[i], n);
+    page_ = Upload(renderer, px, pageW_, pageH_);
+    i = 0;
+    for (auto& s : slots_) {
+        if (s.size > onPage) continue;
+        s.texture = page_;
+        s.tried = true;
+        s.uv = UvRect{static_cast<float>(at[i]) / pageW_, 0.0f, static_cast<float>(at[i] + s.size) / pageW_,
+                      static_cast<float>(s.size) / pageH_};
+        ++i;
     }
 }
 
 ShapeTextures::~ShapeTextures() {
+    for (const auto& s : slots_)
+        if (s.texture && s.texture != page_) SDL_DestroyTexture(s.texture);
     if (page_) SDL_DestroyTexture(page_);
 }
 
-ShapeRegion ShapeTextures::Disc(float diameterPx) const {
-    int n = BucketFor(diameterPx, slots_.empty() ? 16 : slots_.front().size);
-    for (const auto& s : slots_)
-        if (s.size == n)
-            return {page_,
-                    UvRect{static_cast<float>(s.x) / pageW_, 0.0f, static_cast<float>(s.x + s.size) / pageW_,
-                           static_cast<float>(s.size) / pageH_}};
+const ShapeTextures::Slot* ShapeTextures::Made(int size) {
+    for (auto& s : slots_) {
+        if (s.size != size) continue;
+        if (!s.tried) {
+            s.tried = true;
+            const int side = s.size + kGap;
+            std::vector<Uint32> px(static_cast<std::size_t>(side) * side, 0x00FFFFFFu);
+            DrawDisc(px, side, 0, s.size);
+            s.texture = Upload(renderer_, px, side, side);
+            const float end = static_cast<float>(s.size) / side;
+            s.uv = UvRect{0.0f, 0.0f, end, end};
+        }
+        return s.texture ? &s : nullptr;
+    }
+    return nullptr;
+}
+
+ShapeRegion ShapeTextures::Disc(float diameterPx) {
+    if (slots_.empty()) return {};
+    // From the chosen size down: a large disc the renderer refused is replaced by the next one.
+    for (int n = BucketFor(diameterPx, slots_.front().size); n >= 16; n /= 2)
+        if (const Slot* s = Made(n)) return {s->texture, s->uv};
     return {page_, UvRect{}};
 }
 
 ShapeRegion ShapeTextures::Solid() const {
-    // The middle of the largest disc is solid white for far more than a filter's reach.
-    const auto& s = slots_.front();
-    float u = (s.x + s.size / 2.0f) / pageW_, v = (s.size / 2.0f) / pageH_;
-    return {page_, UvRect{u, v, u, v}};
+    // The middle of the page's largest disc is solid white for far more than a filter's reach.
+    for (const auto& s : slots_)
+        if (s.texture == page_ && page_) {
+            float u = (s.uv.u0 + s.uv.u1) / 2, v = (s.uv.v0 + s.uv.v1) / 2;
+            return {page_, UvRect{u, v, u, v}};
+        }
+    return {page_, UvRect{}};
 }
 
 }  // namespace sdl
