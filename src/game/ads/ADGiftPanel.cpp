@@ -30,9 +30,7 @@ ADGiftPanel* ADGiftPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->onlyBtnClose = true;
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {620, 80});
     p->titleText->owner->localPosition = {0, 332, 0};
-    auto close = ui::MakeButton(scene, p, "XBtn", {90, 90}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
-                                [p] { p->CloseBtnClick(); }, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    close.object->localPosition = {360, 355, 0};
+    ui::MakeCloseButton(scene, p, {360, 355}, [p] { p->CloseBtnClick(); });
     auto* item = ui::MakeImage(scene, p, "ItemImage", {300, 300}, kItemColors[0], "icon/cash", eng::Shape::Circle);
     item->localPosition = p->itemImagePos;
     p->itemImage = item->Get<eng::Image>();

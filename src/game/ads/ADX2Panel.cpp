@@ -19,10 +19,7 @@ ADX2Panel* ADX2Panel::Make(eng::Scene& scene, eng::Object* parent) {
     frame->size = {720, 560};
     ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
     frame->cornerRadius = 0.1f;
-    auto close = ui::MakeButton(scene, p, "XBtn", {90, 90}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
-                                nullptr, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    close.object->localPosition = {320, 240, 0};
-    p->SetCloseButton(close.button);
+    ui::MakeCloseButton(scene, p, {320, 240});
     auto* item = ui::MakeImage(scene, p, "ItemImage", {180, 180}, eng::Color::FromBytes(0xff, 0xd2, 0x3f), "",
                                eng::Shape::Circle);
     item->localPosition = {0, 110, 0};

@@ -37,10 +37,7 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {600, 80});
     p->titleText->owner->localPosition = {0, 290, 0};  // in the frame's header band
 
-    auto close = ui::MakeButton(scene, p, "XBtn", {90, 90}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a),
-                                "ui/close", nullptr, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    close.object->localPosition = {410, 320, 0};
-    p->SetCloseButton(close.button);
+    ui::MakeCloseButton(scene, p, {410, 320});
 
     auto row = [&](const char* name, float y, eng::Label*& text) {
         text = ui::MakeLabel(scene, p, name, "", 40, ui::kInk, eng::TextStyle::Plain, {300, 70});

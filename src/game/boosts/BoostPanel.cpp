@@ -50,10 +50,7 @@ BoostPanel* BoostPanel::Make(eng::Scene& scene, eng::Object* parent) {
     frame->cornerRadius = 0.1f;
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {640, 80});
     p->titleText->owner->localPosition = {0, 295, 0};
-    auto close = ui::MakeButton(scene, p, "XBtn", {90, 90}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
-                                nullptr, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    close.object->localPosition = {390, 320, 0};
-    p->SetCloseButton(close.button);
+    ui::MakeCloseButton(scene, p, {390, 320});
 
     auto* pic = ui::MakeImage(scene, p, "TitleImage", {170, 170}, kBoostColors[0], "ui/boost/0");
     pic->localPosition = {-230, 135, 0};

@@ -168,11 +168,7 @@ CardDescPanel* CardDescPanel::Make(eng::Scene& scene, eng::Object* parent, bool 
                                       eng::TextStyle::Outline, {210, 60});
     p->alreadyUseText->outlineColor = ui::kInk;
 
-    auto* close = ui::MakeButton(scene, p, "XBtn", {90, 90}, kRed, "ui/close", nullptr, ui::HasArt(scene) ? "" : "X",
-                                 44, eng::Shape::Circle)
-                      .button;
-    close->owner->localPosition = {580, 360, 0};
-    p->SetCloseButton(close);
+    ui::MakeCloseButton(scene, p, {580, 360});
 
     if (forUpgrades) {
         p->catCase->SetActive(false);

@@ -59,10 +59,7 @@ CatChangePanel* CatChangePanel::Make(eng::Scene& scene, eng::Object* parent) {
         pos->image->raycastTarget = false;
         p->useCats[i] = pos;
     }
-    auto close = ui::MakeButton(scene, p, "XBtn", {84, 84}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
-                                nullptr, ui::HasArt(scene) ? "" : "X", 40, eng::Shape::Circle);
-    close.object->localPosition = {460, 290, 0};
-    p->SetCloseButton(close.button);
+    ui::MakeCloseButton(scene, p, {460, 290}, 84);
     p->SetActive(false);
     p->Arm();
     return p;

@@ -216,10 +216,7 @@ CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->flashImage->raycastTarget = false;
     p->flashImage->owner->SetActive(false);
 
-    auto close = ui::MakeButton(scene, p, "XBtn", {96, 96}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
-                                [p] { p->xBtnClick(); }, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    close.object->localPosition = {880, 455, 0};
-    p->xBtn = close.button;
+    p->xBtn = ui::MakeCloseButton(scene, p, {880, 455}, [p] { p->xBtnClick(); }, 96).button;
 
     // The panels a card opens, over the screen.
     p->descPanel = CardDescPanel::Make(scene, p, false);

@@ -31,14 +31,6 @@ void Frame(eng::Scene& scene, Panel* p, eng::Vec2 size) {
     frame->cornerRadius = 0.1f;
 }
 
-eng::Button* CloseButton(eng::Scene& scene, Panel* p, eng::Vec2 pos) {
-    auto close = ui::MakeButton(scene, p, "XBtn", {84, 84}, kRed, "ui/close", nullptr, ui::HasArt(scene) ? "" : "X",
-                                40, eng::Shape::Circle);
-    close.object->localPosition = {pos.x, pos.y, 0};
-    p->SetCloseButton(close.button);
-    return close.button;
-}
-
 // A money figure: an icon and a number.
 eng::Label* Money(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos, bool star) {
     auto* icon = ui::MakeImage(scene, parent, name + "Icon", {54, 54}, star ? kYellow : kBlue,
@@ -79,7 +71,7 @@ SellPanel* SellPanel::Make(eng::Scene& scene, eng::Object* parent) {
                                " ", 36);
     sell.object->localPosition = {0, -230, 0};
     p->sellText = sell.label;
-    CloseButton(scene, p, {350, 290});
+    ui::MakeCloseButton(scene, p, {350, 290}, 84);
     p->SetActive(false);
     p->Arm();
     return p;
@@ -173,7 +165,7 @@ DiaLevelupPanel* DiaLevelupPanel::Make(eng::Scene& scene, eng::Object* parent) {
                              " ", 38);
     ok.object->localPosition = {0, -170, 0};
     p->okText = ok.label;
-    CloseButton(scene, p, {350, 250});
+    ui::MakeCloseButton(scene, p, {350, 250}, 84);
     p->SetActive(false);
     p->Arm();
     return p;

@@ -20,10 +20,7 @@ DeveloperPanel* DeveloperPanel::Make(eng::Scene& scene, GameManager& gm) {
     ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
     auto* title = ui::MakeLabel(scene, p, "TitleText", "Developer", 48, ui::kInk, eng::TextStyle::Plain, {500, 80});
     title->owner->localPosition = {0, 262, 0};
-    auto close = ui::MakeButton(scene, p, "XBtn", {90, 90}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
-                                nullptr, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    close.object->localPosition = {340, 290, 0};
-    p->SetCloseButton(close.button);
+    ui::MakeCloseButton(scene, p, {340, 290});
 
     GameManager* g = &gm;
     struct Tool {

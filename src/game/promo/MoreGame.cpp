@@ -94,10 +94,7 @@ FirstMoreGamePanel* FirstMoreGamePanel::Make(eng::Scene& scene, eng::Object* par
     MakeFrame(scene, p, {900, 760});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {600, 80});
     p->titleText->owner->localPosition = {0, 308, 0};
-    auto close = ui::MakeButton(scene, p, "XBtn", {90, 90}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
-                                nullptr, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    close.object->localPosition = {410, 340, 0};
-    p->SetCloseButton(close.button);
+    ui::MakeCloseButton(scene, p, {410, 340});
     auto* image = ui::MakeImage(scene, p, "GameImage", {760, 427}, eng::Color::FromBytes(0x9a, 0x6a, 0xc8), "",
                                 eng::Shape::RoundedRect);
     image->localPosition = {0, 20, 0};
@@ -144,10 +141,7 @@ void FirstMoreGamePanel::InstallBtnClick() {
 ReviewPanel* ReviewPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<ReviewPanel>("ReviewPanel", parent);
     MakeFrame(scene, p, {820, 480});
-    auto close = ui::MakeButton(scene, p, "XBtn", {90, 90}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
-                                nullptr, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    close.object->localPosition = {370, 200, 0};
-    p->SetCloseButton(close.button);
+    ui::MakeCloseButton(scene, p, {370, 200});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 42, ui::kInk, eng::TextStyle::Plain, {680, 180});
     p->titleText->wrap = true;
     p->titleText->owner->localPosition = {0, 20, 0};

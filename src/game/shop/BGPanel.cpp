@@ -89,7 +89,7 @@ BGBuyPanel* BGBuyPanel::Make(eng::Scene& scene, eng::Object* parent) {
     shopkit::Frame(scene, p, {760, 620});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {560, 80});
     p->titleText->owner->localPosition = {0, 240, 0};
-    p->SetCloseButton(shopkit::CloseButton(scene, p, {350, 270}, nullptr)->Get<eng::Button>());
+    ui::MakeCloseButton(scene, p, {350, 270});
     auto* item = ui::MakeImage(scene, p, "ItemImage", {480, 270}, kEntryColor, "", eng::Shape::RoundedRect);
     item->localPosition = {0, 30, 0};
     p->itemImage = item->Get<eng::Image>();
@@ -170,7 +170,7 @@ BGPanel* BGPanel::Make(eng::Scene& scene, eng::Object* parent, const std::vector
     v->titleText->owner->localPosition = {0, 440, 0};
     v->diaText = shopkit::Counter(scene, v, "DiaCounter", {-590, 440}, ShopRules::kDiamonds);
     v->starText = shopkit::Counter(scene, v, "StarCounter", {-350, 440}, ShopRules::kStars);
-    shopkit::CloseButton(scene, v, {620, 440}, [v] { v->xBtnClick(); });
+    ui::MakeCloseButton(scene, v, {620, 440}, [v] { v->xBtnClick(); });
 
     const int count = static_cast<int>(std::min(prices.size(), priceTypes.size()));
     for (int i = 0; i < count; ++i) {

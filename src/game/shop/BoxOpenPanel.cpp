@@ -215,9 +215,7 @@ BoxOpenPanel* BoxOpenPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->endBtn = end.button;
     p->endText = end.label;
 
-    auto close = ui::MakeButton(scene, p, "XBtn", {96, 96}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
-                                [p] { p->XBtnClick(); }, ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    p->xBtn = close.button;
+    p->xBtn = ui::MakeCloseButton(scene, p, {0, 0}, [p] { p->XBtnClick(); }, 96).button;  // kept in the corner by LateUpdate
 
     p->SetActive(false);
     p->armed_ = true;

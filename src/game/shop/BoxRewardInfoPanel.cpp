@@ -27,7 +27,7 @@ BoxRewardInfoPanel* BoxRewardInfoPanel::Make(eng::Scene& scene, eng::Object* par
     shopkit::Frame(scene, p, {1160, 800});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {700, 80});
     p->titleText->owner->localPosition = {0, 320, 0};
-    p->SetCloseButton(shopkit::CloseButton(scene, p, {540, 350}, nullptr)->Get<eng::Button>());
+    ui::MakeCloseButton(scene, p, {540, 350});
     p->boxText = ui::MakeLabel(scene, p, "BoxText", "", 34, ui::kInk, eng::TextStyle::Plain, {1000, 80});
     p->boxText->wrap = true;
     p->boxText->owner->localPosition = {0, 180, 0};

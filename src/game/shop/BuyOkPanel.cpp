@@ -61,7 +61,7 @@ BuyOkPanel* BuyOkPanel::Make(eng::Scene& scene, eng::Object* parent) {
     shopkit::Frame(scene, p, {760, 660});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {560, 80});
     p->titleText->owner->localPosition = {0, 255, 0};
-    p->SetCloseButton(shopkit::CloseButton(scene, p, {350, 290}, nullptr)->Get<eng::Button>());
+    ui::MakeCloseButton(scene, p, {350, 290});
     auto* item = ui::MakeImage(scene, p, "ItemImage", {230, 230}, shopkit::kGold, "", eng::Shape::RoundedRect);
     item->localPosition = {0, 70, 0};
     p->itemImage = item->Get<eng::Image>();

@@ -51,13 +51,6 @@ std::string CardName(int cardID) {
     return cardID > 23 ? Text(TextType::upgrade, cardID - 24) : Text(TextType::cat, cardID);
 }
 
-eng::Object* CloseButton(eng::Scene& scene, eng::Object* parent, eng::Vec2 pos, std::function<void()> onClick) {
-    auto close = ui::MakeButton(scene, parent, "XBtn", {90, 90}, kRed, "ui/close", std::move(onClick),
-                                ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    close.object->localPosition = {pos.x, pos.y, 0};
-    return close.object;
-}
-
 void FullScreenBack(eng::Scene& scene, eng::Object* screen) {
     // 2560 x 1440 covers every canvas from 4:3 (1920 x 1440) to 21:9 (2520 x 1080) at the picture's shape.
     auto* picture = ui::MakeImage(scene, screen, "Background", {2560, 1440}, eng::Color::FromBytes(0xa8, 0xd8, 0x7a),

@@ -39,8 +39,6 @@ bool HasAdverts();
 std::string ItemPicture(const std::string& itemID);
 // The name of a card id: the "cat" row of a cat kind, the "upgrade" row id − 24 of an upgrade card.
 std::string CardName(int cardID);
-// A close button at `pos` under `parent` that calls `onClick`.
-eng::Object* CloseButton(eng::Scene& scene, eng::Object* parent, eng::Vec2 pos, std::function<void()> onClick);
 // The back of a full screen under `screen`: the chosen background, covering the screen at every shape,
 // under a dark veil that takes every touch. The picture joins GameManager::bgs, so it follows the choice.
 void FullScreenBack(eng::Scene& scene, eng::Object* screen);

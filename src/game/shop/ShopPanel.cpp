@@ -127,7 +127,7 @@ ShopPanel* ShopPanel::Make(eng::Scene& scene, eng::Object* parent, const std::ve
     s->titleText->owner->localPosition = {0, 450, 0};
     s->starText = shopkit::Counter(scene, s, "StarCounter", {-590, 450}, ShopRules::kStars);
     s->diaText = shopkit::Counter(scene, s, "DiaCounter", {-350, 450}, ShopRules::kDiamonds);
-    shopkit::CloseButton(scene, s, {620, 450}, [s] { s->xBtnClick(); });
+    ui::MakeCloseButton(scene, s, {620, 450}, [s] { s->xBtnClick(); });
 
     // Tabs; every tab button sounds when pressed (wired once, here).
     for (int t = 0; t < 3; ++t) {

@@ -17,7 +17,7 @@ WarningPanel* WarningPanel::Make(eng::Scene& scene, eng::Object* parent) {
                               [p] { p->BuyBtnClick(); }, " ", 40);
     btn.object->localPosition = {0, -130, 0};
     p->btnText = btn.label;
-    p->SetCloseButton(shopkit::CloseButton(scene, p, {350, 190}, nullptr)->Get<eng::Button>());
+    ui::MakeCloseButton(scene, p, {350, 190});
     p->SetActive(false);
     p->Arm();
     if (!Instance) Instance = p;

@@ -3,6 +3,7 @@
 
 #include "engine/Scene.h"
 #include "game/localisation/GlyphFontLocalizer.h"
+#include "game/ui/Panel.h"
 
 namespace ui {
 
@@ -80,6 +81,20 @@ ButtonParts MakeButton(eng::Scene& scene, eng::Object* parent, const std::string
         parts.label->outlineColor = kInk;
     }
     return parts;
+}
+
+ButtonParts MakeCloseButton(eng::Scene& scene, eng::Object* parent, eng::Vec2 position,
+                            std::function<void()> onClick, float size) {
+    auto parts = MakeButton(scene, parent, "XBtn", {size, size}, eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close",
+                            std::move(onClick), HasArt(scene) ? "" : "X", size < 90 ? 40 : 44, eng::Shape::Circle);
+    parts.object->localPosition = {position.x, position.y, 0};
+    return parts;
+}
+
+eng::Button* MakeCloseButton(eng::Scene& scene, Panel* panel, eng::Vec2 position, float size) {
+    eng::Button* button = MakeCloseButton(scene, panel, position, nullptr, size).button;
+    panel->SetCloseButton(button);
+    return button;
 }
 
 SliderParts MakeSlider(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size) {

@@ -13,6 +13,7 @@ class Object;
 }  // namespace eng
 
 enum class TextType : int;
+class Panel;
 
 namespace ui {
 
@@ -60,6 +61,14 @@ ButtonParts MakeButton(eng::Scene& scene, eng::Object* parent, const std::string
                        eng::Color color, const std::string& picture, std::function<void()> onClick,
                        const std::string& text = "", float fontSize = 40,
                        eng::Shape shape = eng::Shape::RoundedRect);
+
+// The round red close button of panels and screens ("ui/close", or a red circle with an X without
+// the art) under `parent`, centred at `position`, `size` units across (90, or 84 on the small
+// panels, whose X is smaller too); a click runs `onClick`.
+ButtonParts MakeCloseButton(eng::Scene& scene, eng::Object* parent, eng::Vec2 position,
+                            std::function<void()> onClick, float size = 90);
+// The same button made `panel`'s close button: a click closes the panel (Panel::SetCloseButton).
+eng::Button* MakeCloseButton(eng::Scene& scene, Panel* panel, eng::Vec2 position, float size = 90);
 
 // A horizontal slider with a track and a fill that follows its value.
 struct SliderParts {
