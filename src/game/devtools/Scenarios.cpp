@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "engine/Scene.h"
 #include "game/audio/SettingPanel.h"
 #include "game/ads/ADGiftPanel.h"
 #include "game/ads/AdSystem.h"
@@ -23,6 +26,7 @@
 #include "game/devtools/CollectionScenarios.h"
 #include "game/devtools/ShopScenarios.h"
 #include "game/stages/Map.h"
+#include "game/stages/MapData.h"
 
 namespace devtools {
 namespace {
@@ -128,6 +132,14 @@ void Busy(GameManager& gm) {
     gm.enemyHp = BigInt::FromString("2000000").value_or(BigInt(20));
     gm.myInfo.enemyHpstr = gm.enemyHp.ToString();
     JumpToStage(gm, 22, {1, 3, 4, 2, 6});
+}
+
+// The same fight on another chapter's map (the scenario "busy@N", N the chapter), to see the interface
+// over that map's roads.
+void BusyOnMap(GameManager& gm, int chapter) {
+    gm.myInfo.chapter = chapter;
+    gm.ChangeMap();
+    Busy(gm);
 }
 
 // The boss of stage 25 (electric) against the same six cats.
@@ -292,6 +304,19 @@ void Welcome(GameManager& gm) {
     gm.CheckTime();
 }
 
+// The chapter N of a name "busy@N" (one or two digits).
+std::optional<int> BusyMapChapter(const std::string& name) {
+    const std::string prefix = "busy@";
+    if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() || name.size() > prefix.size() + 2)
+        return std::nullopt;
+    int chapter = 0;
+    for (char c : name.substr(prefix.size())) {
+        if (c < '0' || c > '9') return std::nullopt;
+        chapter = chapter * 10 + (c - '0');
+    }
+    return chapter;
+}
+
 const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
         {"fresh", Fresh}, {"title", Title}, {"lost", Lost}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
@@ -321,10 +346,16 @@ const std::vector<std::string>& ScenarioNames() {
 
 bool IsScenario(const std::string& name) {
     const auto& names = ScenarioNames();
+    if (BusyMapChapter(name)) return true;
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 bool ApplyScenario(GameManager& gm, const std::string& name) {
+    if (auto chapter = BusyMapChapter(name)) {
+        if (!gm.GetScene().resources().Exists(MapResourcePath(*chapter))) return false;
+        BusyOnMap(gm, *chapter);
+        return true;
+    }
     for (const auto* table : {&Table(), &ShopScenarios(), &CollectionScenarios()})
         for (const auto& [n, fn] : *table)
             if (n == name) {

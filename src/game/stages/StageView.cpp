@@ -15,7 +15,11 @@ namespace {
 
 constexpr float kIconSize = 68;
 constexpr float kIconStep = 84;
-constexpr float kRowY = -52;  // from the top edge of the canvas
+constexpr float kRowY = -46;  // from the top edge of the canvas
+// How far the row reaches down from the top edge at full size: the boss icon's number under it, and a
+// little room so the numbers keep well clear of a road. Where the strip above the roads is shorter (2:1
+// and wider), the row shrinks to fit.
+constexpr float kRowReach = -kRowY + kIconSize * 1.15f / 2 + 4 + 48;
 // The boss-fight button, from the top right corner, and its size.
 constexpr eng::Vec2 kBossFightPos{-270, -58};
 constexpr eng::Vec2 kBossFightSize{180, 90};
@@ -46,7 +50,7 @@ void StageView::Build(GameManager& gm) {
     }
 
     // The row hangs from the top edge, centred.
-    auto* row = ui::AnchorToScreen(scene, "StageRow", ui::anchor::Top, {0, kRowY});
+    auto* row = ui::AnchorClearOfRoads(scene, "StageRow", ui::anchor::Top, {0, kRowY}, kRowReach);
     gm.stageDescs.clear();
     for (int i = 0; i < 5; ++i) {
         auto* desc = scene.Create<StageDesc>("StageDesc" + std::to_string(i), row);

@@ -21,6 +21,35 @@ UISafeArea* AnchorToScreen(eng::Scene& scene, const std::string& name, eng::Vec2
     return obj;
 }
 
+FittedAnchor* AnchorClearOfRoads(eng::Scene& scene, const std::string& name, eng::Vec2 at, eng::Vec2 offset,
+                                 float reach) {
+    auto* obj = scene.Create<FittedAnchor>(name, scene.CanvasRoot());
+    obj->uiAnchor = at;
+    obj->offset = offset;
+    obj->reach = reach;
+    obj->Fit();
+    return obj;
+}
+
+void FittedAnchor::Start() {
+    Fit();
+    UISafeArea::Start();  // moves the fitted position clear of a side notch
+}
+
+void FittedAnchor::Fit() {
+    const auto& cam = GetScene().camera();
+    const eng::Vec2 cs = GetScene().CanvasSize();
+    const bool top = uiAnchor.y > 0.5f;
+    const float edge = top ? kRoadsTop + kRoadClearance : kRoadsBottom - kRoadClearance;
+    const float roadsY = cam.ScreenToCanvas(cam.WorldToScreen({0, edge, 0})).y;
+    const float strip = top ? cs.y / 2 - roadsY : roadsY + cs.y / 2;
+    scale = reach > 0 ? std::clamp(strip / reach, 0.0f, 1.0f) : 1.0f;
+    // The side inset of the safe area stays as it is: only the offset from the anchor shrinks.
+    const float inset = uiAnchor.x < 0.5f ? appliedInset : uiAnchor.x > 0.5f ? -appliedInset : 0.0f;
+    localPosition = {offset.x * scale + inset, offset.y * scale, localPosition.z};
+    localScale = {scale, scale, 1};
+}
+
 void BoardAnchor::Place() {
     const auto& cam = GetScene().camera();
     eng::Vec2 canvas = cam.ScreenToCanvas(cam.WorldToScreen(worldAnchor));

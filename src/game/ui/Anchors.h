@@ -38,6 +38,31 @@ void UseLayoutCanvas(eng::Scene& scene);
 // Pieces at a side edge keep clear of the unsafe margins (see UISafeArea).
 UISafeArea* AnchorToScreen(eng::Scene& scene, const std::string& name, eng::Vec2 at, eng::Vec2 offset);
 
+// The roads of every map keep between these world heights (their edges, half of the road's 0.95 from
+// the centre line), so the top bar and the bottom row of buttons have the screen's top and bottom
+// strips to themselves. The map files keep to it; tests/game/ui/LayoutTest.cpp checks every map.
+inline constexpr float kRoadsTop = 4.2f + 0.475f;
+inline constexpr float kRoadsBottom = -4.0f - 0.475f;
+// World units a piece keeps clear of a road's edge.
+inline constexpr float kRoadClearance = 0.1f;
+
+// A piece hanging from the top or the bottom edge (or a corner there) that keeps clear of the roads: it
+// reaches `reach` canvas units from that edge towards the board at full size, and where the strip
+// between the edge and the roads is shorter (at 2:1 and wider the board fills more of the height) it
+// shrinks, its offset with it, towards its anchor point. Pieces of one row share the anchor and the
+// reach, so the row shrinks as one. It fits itself after every frame's late step; Fit() does it at once.
+class FittedAnchor : public UISafeArea {
+  public:
+    eng::Vec2 offset{};  // from the anchor point at full size
+    float reach = 0;
+    float scale = 1;  // the scale last applied
+    void Start() override;
+    void LateUpdate() override { Fit(); }
+    void Fit();
+};
+FittedAnchor* AnchorClearOfRoads(eng::Scene& scene, const std::string& name, eng::Vec2 at, eng::Vec2 offset,
+                                 float reach);
+
 // A piece that stands over a point of the board (in world units), `offset` canvas units from it, and
 // follows it when the window changes shape or the map moves it. Derive from it, or create it and add
 // the visuals; it places itself after every frame's late step, and Place() does it at once.

@@ -29,10 +29,16 @@ GameManager* GM() {
     return GameManager::Instance;
 }
 
+// How far the top bar's counters and the bottom row's buttons (with their captions) reach from their
+// edge of the screen at full size; where the strip beside the roads is shorter, they shrink to fit it.
+constexpr float kCounterReach = 56 + 37 + 3;
+constexpr float kBottomRowY = 100;
+constexpr float kBottomRowReach = kBottomRowY + 52;
+
 // A currency pill: dark bar, round icon, white number.
 eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, float width,
                     const std::string& icon, eng::Color iconColor) {
-    auto* root = ui::AnchorToScreen(scene, name, anchor, pos);
+    auto* root = ui::AnchorClearOfRoads(scene, name, anchor, pos, kCounterReach);
     auto* bar = root->Add<eng::Image>();
     bar->size = {width, 74};
     bar->color = kBarColor;
@@ -49,11 +55,12 @@ eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor
     return label;
 }
 
-// A round main-screen button with a caption under it.
+// A round main-screen button with a caption under it; with a `reach`, it keeps clear of the roads.
 eng::Button* MenuButton(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
                         const std::string& picture, eng::Color color, void (GameManager::*handler)(),
-                        eng::Label*& caption) {
-    auto* root = ui::AnchorToScreen(scene, name, anchor, pos);
+                        eng::Label*& caption, float reach = 0) {
+    eng::Object* root = reach > 0 ? static_cast<eng::Object*>(ui::AnchorClearOfRoads(scene, name, anchor, pos, reach))
+                                  : ui::AnchorToScreen(scene, name, anchor, pos);
     auto* img = root->Add<eng::Image>();
     img->size = {104, 104};
     ui::SetPicture(scene, *img, picture, color, eng::Shape::Circle);
@@ -104,7 +111,7 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
                    eng::Color::FromBytes(0xd8, 0xcc, 0xbd), &GameManager::SettingBtnClick, settingCaption);
     ms->settingText = settingCaption;
     for (int i = 0; i < 4; ++i) {
-        auto* root = ui::AnchorToScreen(scene, "BoostBtn" + std::to_string(i), TopRight, {-100, -240.0f - i * 122.0f});
+        auto* root = ui::AnchorToScreen(scene, "BoostBtn" + std::to_string(i), TopRight, {-92, -215.0f - i * 120.0f});
         auto* img = root->Add<eng::Image>();
         img->size = {92, 92};
         img->cornerRadius = 0.3f;
@@ -115,7 +122,9 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
             if (auto* gm = GM()) gm->BoostBtnClick(i);
         });
         ms->boostBtns[static_cast<size_t>(i)] = btn;
-        auto* t = ui::MakeLabel(scene, root, "BoostText", "", 21, eng::Color::White(),
+        // Small enough that the longest caption ("Angriffstempo x2") keeps clear of a road climbing
+        // beside the column.
+        auto* t = ui::MakeLabel(scene, root, "BoostText", "", 19, eng::Color::White(),
                                 eng::TextStyle::Outline, {190, 30});
         t->outlineColor = ui::kInk;
         t->owner->localPosition = {0, -56, 0};
@@ -124,14 +133,14 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
 
     // Bottom right: collection, shop, chapter and background screens. (The bottom left belongs to the
     // make slots and the summon button, placed by the board from the map.)
-    ms->catBtn = MenuButton(scene, "CatBtn", BottomRight, {-620, 118}, "ui/collection", kButtonColor,
-                            &GameManager::CatBtnClick, ms->catText);
-    ms->shopBtn = MenuButton(scene, "ShopBtn", BottomRight, {-460, 118}, "ui/shop", kButtonColor,
-                             &GameManager::ShopBtnClick, ms->shopText);
-    ms->chapterBtn = MenuButton(scene, "ChapterBtn", BottomRight, {-300, 118}, "ui/chapter", kButtonColor,
-                                &GameManager::ChapterBtnClick, ms->chapterText);
-    ms->bgBtn = MenuButton(scene, "BGBtn", BottomRight, {-140, 118}, "ui/background", kButtonColor,
-                           &GameManager::BGBtnClick, ms->bgText);
+    ms->catBtn = MenuButton(scene, "CatBtn", BottomRight, {-620, kBottomRowY}, "ui/collection", kButtonColor,
+                            &GameManager::CatBtnClick, ms->catText, kBottomRowReach);
+    ms->shopBtn = MenuButton(scene, "ShopBtn", BottomRight, {-460, kBottomRowY}, "ui/shop", kButtonColor,
+                             &GameManager::ShopBtnClick, ms->shopText, kBottomRowReach);
+    ms->chapterBtn = MenuButton(scene, "ChapterBtn", BottomRight, {-300, kBottomRowY}, "ui/chapter", kButtonColor,
+                                &GameManager::ChapterBtnClick, ms->chapterText, kBottomRowReach);
+    ms->bgBtn = MenuButton(scene, "BGBtn", BottomRight, {-140, kBottomRowY}, "ui/background", kButtonColor,
+                           &GameManager::BGBtnClick, ms->bgText, kBottomRowReach);
     ms->SetTexts();
     return ms;
 }

@@ -1,21 +1,26 @@
-// The main screen at every window shape from 4:3 to 21:9 (and a letterboxed portrait window): no two
-// interface pieces overlap, none leaves the screen or its safe area, and the boss-fight button and the
-// boosts cover no road and no field slot of any chapter's map.
+// The main screen at every window shape from 4:3 to 21:9 (and a letterboxed portrait window), on every
+// chapter's map and with the captions of every language: no two interface pieces overlap, none leaves
+// the screen or its safe area, and none covers a road or a field slot, where it would hide an enemy or
+// a cat.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Scene.h"
 #include "engine/Viewport.h"
 #include "engine/Visuals.h"
+#include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/core/GameManager.h"
+#include "game/core/InGameScene.h"
+#include "game/localisation/TextManager.h"
 #include "game/stages/Map.h"
 #include "game/stages/MapData.h"
 #include "game/stages/StageDesc.h"
@@ -23,14 +28,16 @@
 #include "game/ui/Anchors.h"
 #include "game/ui/MainScreen.h"
 #include "harness/Harness.h"
+#include "platform/sdl/TextRenderer.h"
 
 namespace {
 
 struct Piece {
     std::string name;
-    std::vector<eng::Rect> rects;  // canvas rectangles of its parts (a button and its caption...)
-    bool onBoard = false;          // stands on the board by design (summon button, make tray)
-    bool keepsOffRoads = false;    // must leave every road and field slot of every map free
+    std::vector<eng::Rect> rects;     // canvas rectangles of its parts (a button, a bar...)
+    std::vector<eng::Rect> captions;  // the drawn extents of its texts
+    bool isBoard = false;             // part of the board itself (the make tray): roads and slots are its own
+    bool round = false;               // its one rectangle bounds a disc (the summon button)
 };
 
 eng::Rect Of(const eng::Object* obj) {
@@ -38,11 +45,6 @@ eng::Rect Of(const eng::Object* obj) {
     if (auto* label = obj->Get<eng::Label>()) return ui::CanvasRect(*obj, label->size);
     ADD_FAILURE() << obj->name << " has neither an image nor a label";
     return {};
-}
-
-// A labelled button: the image and its caption.
-Piece Captioned(const std::string& name, const eng::Object* button, const eng::Label* caption) {
-    return {name, {Of(button), Of(caption->owner)}};
 }
 
 bool Overlap(const eng::Rect& a, const eng::Rect& b) {
@@ -78,21 +80,6 @@ float DistRectSegment(const eng::Rect& r, eng::Vec2 a, eng::Vec2 b) {
     return best;
 }
 
-std::vector<MapData> AllMaps() {
-    std::vector<MapData> maps;
-    for (int chapter = 0;; ++chapter) {
-        std::filesystem::path file = std::filesystem::path(PURR_SOURCE_ASSETS) / MapResourcePath(chapter);
-        std::ifstream in(file);
-        if (!in) break;
-        std::stringstream text;
-        text << in.rdbuf();
-        auto result = ParseMapData(text.str(), file.string());
-        EXPECT_TRUE(result.map) << result.error;
-        if (result.map) maps.push_back(*result.map);
-    }
-    return maps;
-}
-
 struct Shape {
     int w, h;
     eng::SafeArea safe{};
@@ -102,9 +89,73 @@ std::string Named(const Shape& s) {
     return std::to_string(s.w) + "x" + std::to_string(s.h);
 }
 
+// The drawn extent of labels, measured with the game's own fonts and text renderer (the headless
+// backend draws no text). A caption is as wide as its text, not as its label's box.
+class TextMeasure {
+  public:
+    TextMeasure() {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (renderer_)
+            text_ = std::make_unique<sdl::TextRenderer>(renderer_, DefaultAssetRoots(), [](const std::string&) {});
+    }
+    ~TextMeasure() {
+        text_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool Ready() const { return text_ != nullptr; }
+
+    // The canvas rectangle the label's text covers on this screen (outline included), or none for an
+    // empty label.
+    std::optional<eng::Rect> Drawn(const eng::Label& label, const eng::Camera& cam) {
+        if (label.GetText().empty() || !text_) return std::nullopt;
+        const float texPx = cam.canvasSize.y > 0 ? cam.screenHeight / cam.canvasSize.y : 1.0f;
+        sdl::TextRequest req;
+        req.text = label.GetText();
+        req.family = label.GetFontFamily().empty() ? sdl::TextRenderer::kDefaultFamily : label.GetFontFamily();
+        req.style = label.GetStyle() == eng::TextStyle::Outline  ? sdl::TextStyle::Outline
+                    : label.GetStyle() == eng::TextStyle::Shadow ? sdl::TextStyle::Shadow
+                                                                 : sdl::TextStyle::Plain;
+        req.px = static_cast<int>(std::lround(label.GetFontSize() * texPx));
+        req.wrapPx = label.wrap ? static_cast<int>(std::lround(label.size.x * texPx)) : 0;
+        auto image = text_->Get(&label, ++version_, req);
+        if (!image) return std::nullopt;
+        const float w = image->Width() / texPx, h = image->Height() / texPx;
+        float left = -w / 2;
+        if (label.alignment == eng::TextAlign::Left) left = -label.size.x / 2;
+        if (label.alignment == eng::TextAlign::Right) left = label.size.x / 2 - w;
+        // The rectangle in the label's own units, centred on a box of that size moved by `left`.
+        eng::Rect box = ui::CanvasRect(*label.owner, {w, h});
+        const float shift = (left + w / 2) * (box.max.x - box.min.x) / w;
+        box.min.x += shift;
+        box.max.x += shift;
+        return box;
+    }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<sdl::TextRenderer> text_;
+    uint64_t version_ = 0;
+};
+
+// Every language with a text table.
+constexpr int kLanguages[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+// A captioned piece's caption: the widest its text is drawn in any language.
+struct Caption {
+    const eng::Label* label;
+    eng::Rect widest{};
+    std::string language;
+};
+
 class LayoutTest : public ::testing::TestWithParam<Shape> {};
 
-TEST_P(LayoutTest, MainScreenPiecesNeitherOverlapNorLeaveTheScreen) {
+// Every main-screen piece at every window shape, on every chapter's map and with every language's
+// captions: on the screen and inside its safe area, clear of every other piece, and clear of the map's
+// roads and field slots, so it hides no enemy and no cat. (The make tray is the board's own.)
+TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
     const Shape shape = GetParam();
     purr::HarnessOptions o;
     o.screenWidth = shape.w;
@@ -114,83 +165,150 @@ TEST_P(LayoutTest, MainScreenPiecesNeitherOverlapNorLeaveTheScreen) {
     h.RunFrames(3);
     GameManager& gm = h.gm();
     eng::Scene& scene = h.scene();
+    auto& cam = scene.camera();
     MainScreen& ms = *gm.mainScreen;
     StageView& sv = *gm.stageView;
+    TextMeasure measure;
+    ASSERT_TRUE(measure.Ready()) << "no text renderer to measure captions with";
 
-    std::vector<Piece> pieces;
-    auto counter = [&](const char* name, const eng::Label* text) { pieces.push_back({name, {Of(text->owner->GetParent())}}); };
+    // The captions in every language: each keeps the widest drawing of its text.
+    std::vector<Caption> captions;
+    auto caption = [&](const eng::Label* label) {
+        captions.push_back({label});
+        return captions.size() - 1;
+    };
+    const size_t setting = caption(ms.settingText);
+    size_t boost[4];
+    for (int i = 0; i < 4; ++i) boost[i] = caption(ms.boostTexts[i]);
+    const size_t menu[4] = {caption(ms.catText), caption(ms.shopText), caption(ms.chapterText), caption(ms.bgText)};
+    std::vector<size_t> row;
+    for (StageDesc* d : gm.stageDescs) row.push_back(caption(d->text));
+    row.push_back(caption(sv.rewardText));
+    for (int language : kLanguages) {
+        TextManager::Instance->LoadText(language);
+        h.RunFrames(1);
+        for (Caption& c : captions) {
+            auto drawn = measure.Drawn(*c.label, cam);
+            if (!drawn) continue;
+            if (c.language.empty() || drawn->max.x - drawn->min.x > c.widest.max.x - c.widest.min.x) {
+                c.widest = *drawn;
+                c.language = TextManager::LanguageName(language);
+            }
+        }
+    }
+    TextManager::Instance->LoadText(0);
+    h.RunFrames(1);
+    auto withCaption = [&](const std::string& name, const eng::Object* button, size_t c) {
+        Piece p{name, {Of(button)}};
+        if (!captions[c].language.empty()) {
+            p.captions.push_back(captions[c].widest);
+            p.name += " (caption in " + captions[c].language + ")";
+        }
+        return p;
+    };
+
+    std::vector<Piece> screenPieces;
+    auto counter = [&](const char* name, const eng::Label* text) {
+        screenPieces.push_back({name, {Of(text->owner->GetParent())}});
+    };
     counter("cash counter", ms.cashText);
     counter("star counter", ms.starText);
     counter("diamond counter", ms.diamondText);
-    pieces.push_back(Captioned("settings", ms.settingBtn->owner, ms.settingText));
+    screenPieces.push_back(withCaption("settings", ms.settingBtn->owner, setting));
     for (int i = 0; i < 4; ++i)
-        pieces.push_back(Captioned("boost " + std::to_string(i), ms.boostBtns[i]->owner, ms.boostTexts[i]));
-    for (size_t i = pieces.size() - 4; i < pieces.size(); ++i) pieces[i].keepsOffRoads = true;
-    pieces.push_back(Captioned("collection", ms.catBtn->owner, ms.catText));
-    pieces.push_back(Captioned("shop", ms.shopBtn->owner, ms.shopText));
-    pieces.push_back(Captioned("chapters", ms.chapterBtn->owner, ms.chapterText));
-    pieces.push_back(Captioned("backgrounds", ms.bgBtn->owner, ms.bgText));
-    Piece row{"stage row", {}};
-    for (StageDesc* d : gm.stageDescs) {
-        row.rects.push_back(Of(d));
-        row.rects.push_back(Of(d->text->owner));
-    }
-    row.rects.push_back(Of(sv.rewardBackImage->owner));
-    row.rects.push_back(Of(sv.rewardText->owner));
-    pieces.push_back(row);
+        screenPieces.push_back(withCaption("boost " + std::to_string(i), ms.boostBtns[i]->owner, boost[i]));
+    screenPieces.push_back(withCaption("collection", ms.catBtn->owner, menu[0]));
+    screenPieces.push_back(withCaption("shop", ms.shopBtn->owner, menu[1]));
+    screenPieces.push_back(withCaption("chapters", ms.chapterBtn->owner, menu[2]));
+    screenPieces.push_back(withCaption("backgrounds", ms.bgBtn->owner, menu[3]));
+    Piece stageRow{"stage row", {}};
+    for (StageDesc* d : gm.stageDescs) stageRow.rects.push_back(Of(d));
+    stageRow.rects.push_back(Of(sv.rewardBackImage->owner));
+    for (size_t c : row)
+        if (!captions[c].language.empty()) stageRow.captions.push_back(captions[c].widest);
+    screenPieces.push_back(stageRow);
     // Shown only after a lost boss, but its place is kept free at all times.
-    pieces.push_back({"boss-fight button", {Of(sv.bossFightBtn)}, false, true});
-    pieces.push_back({"summon button", {Of(gm.makeBtn)}, true});
-    {
-        auto& cam = scene.camera();
-        eng::Vec3 c = gm.map->makeArea->GetPosition();
-        eng::Vec2 half = gm.map->makeArea->Get<eng::Sprite>()->size * 0.5f;
-        auto canvas = [&](float x, float y) { return cam.ScreenToCanvas(cam.WorldToScreen({x, y, 0})); };
-        eng::Vec2 a = canvas(c.x - half.x, c.y - half.y), b = canvas(c.x + half.x, c.y + half.y);
-        pieces.push_back({"make tray", {{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}}}, true});
-    }
+    screenPieces.push_back({"boss-fight button", {Of(sv.bossFightBtn)}});
 
     const eng::Rect safe = ui::SafeCanvasRect(scene);
-    constexpr float kSlack = 0.5f;  // canvas units of rounding
-    for (const Piece& p : pieces)
-        for (const eng::Rect& r : p.rects) {
-            EXPECT_GE(r.min.x, safe.min.x - kSlack) << p.name << " leaves the screen at the left";
-            EXPECT_LE(r.max.x, safe.max.x + kSlack) << p.name << " leaves the screen at the right";
-            EXPECT_GE(r.min.y, safe.min.y - kSlack) << p.name << " leaves the screen at the bottom";
-            EXPECT_LE(r.max.y, safe.max.y + kSlack) << p.name << " leaves the screen at the top";
-        }
-    for (size_t i = 0; i < pieces.size(); ++i)
-        for (size_t j = i + 1; j < pieces.size(); ++j)
-            for (const eng::Rect& a : pieces[i].rects)
-                for (const eng::Rect& b : pieces[j].rects)
-                    EXPECT_FALSE(Overlap(a, b)) << pieces[i].name << " overlaps " << pieces[j].name;
-
-    // Off the board: the boss-fight button and the boosts, which stand beside the field for good, lie on
-    // no road and no field slot of any chapter, so they hide no enemy and no cat.
-    auto& cam = scene.camera();
     auto world = [&](eng::Vec2 canvas) { return cam.ScreenToWorld(cam.CanvasToScreen(canvas)).xy(); };
+    auto canvas = [&](float x, float y) { return cam.ScreenToCanvas(cam.WorldToScreen({x, y, 0})); };
+    constexpr float kSlack = 0.5f;  // canvas units of rounding
+    // World units a piece keeps clear of a road's edge (a caption more, so that it never seems to run
+    // into the road), and of a field slot's centre.
+    constexpr float kRoadClearance = 0.1f;
+    constexpr float kCaptionClearance = 0.25f;
     constexpr float kSlotRadius = 0.5f;
-    for (const MapData& map : AllMaps())
-        for (const Piece& p : pieces) {
-            if (!p.keepsOffRoads) continue;
-            for (const eng::Rect& r : p.rects) {
-                eng::Vec2 a = world(r.min), b = world(r.max);
-                eng::Rect wr{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
-                for (const auto* road : {&map.moveList, &map.moveListAlt})
-                    for (size_t k = 0; k + 1 < road->size(); ++k) {
-                        eng::Vec2 s{(*road)[k].x, (*road)[k].y}, e{(*road)[k + 1].x, (*road)[k + 1].y};
-                        EXPECT_GE(DistRectSegment(wr, s, e), Map::kRoadWidth / 2)
-                            << p.name << " covers the road of map " << map.name << " near (" << s.x << ", " << s.y << ")";
-                    }
-                for (const MapSlot& slot : map.fieldSlots) {
-                    eng::Vec2 c{slot.pos.x, slot.pos.y};
-                    float dx = std::max({wr.min.x - c.x, 0.0f, c.x - wr.max.x});
-                    float dy = std::max({wr.min.y - c.y, 0.0f, c.y - wr.max.y});
-                    EXPECT_GE(std::sqrt(dx * dx + dy * dy), kSlotRadius)
-                        << p.name << " covers field slot " << slot.id << " of map " << map.name;
-                }
-            }
+    int maps = 0;
+    for (int chapter = 0;; ++chapter) {
+        if (!std::filesystem::exists(std::filesystem::path(PURR_SOURCE_ASSETS) / MapResourcePath(chapter))) break;
+        ++maps;
+        gm.myInfo.chapter = chapter;
+        gm.ChangeMap();
+        h.RunFrames(1);
+        ASSERT_EQ(gm.map->chapter, chapter);
+        const std::string onMap = " on map " + std::to_string(chapter);
+
+        std::vector<Piece> pieces = screenPieces;
+        pieces.push_back({"summon button", {Of(gm.makeBtn)}, {}, false, true});
+        {
+            eng::Vec3 c = gm.map->makeArea->GetPosition();
+            eng::Vec2 half = gm.map->makeArea->Get<eng::Sprite>()->size * 0.5f;
+            eng::Vec2 a = canvas(c.x - half.x, c.y - half.y), b = canvas(c.x + half.x, c.y + half.y);
+            pieces.push_back({"make tray",
+                              {{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}}},
+                              {},
+                              true});
         }
+
+        auto all = [](const Piece& p) {
+            std::vector<eng::Rect> r = p.rects;
+            r.insert(r.end(), p.captions.begin(), p.captions.end());
+            return r;
+        };
+        for (const Piece& p : pieces)
+            for (const eng::Rect& r : all(p)) {
+                EXPECT_GE(r.min.x, safe.min.x - kSlack) << p.name << " leaves the screen at the left" << onMap;
+                EXPECT_LE(r.max.x, safe.max.x + kSlack) << p.name << " leaves the screen at the right" << onMap;
+                EXPECT_GE(r.min.y, safe.min.y - kSlack) << p.name << " leaves the screen at the bottom" << onMap;
+                EXPECT_LE(r.max.y, safe.max.y + kSlack) << p.name << " leaves the screen at the top" << onMap;
+            }
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = i + 1; j < pieces.size(); ++j)
+                for (const eng::Rect& a : all(pieces[i]))
+                    for (const eng::Rect& b : all(pieces[j]))
+                        EXPECT_FALSE(Overlap(a, b)) << pieces[i].name << " overlaps " << pieces[j].name << onMap;
+
+        auto keepsOff = [&](const Piece& p, const eng::Rect& r, float clearance) {
+            eng::Vec2 a = world(r.min), b = world(r.max);
+            eng::Rect wr{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+            // A disc: its centre's distance less its radius; a rectangle: its own distance.
+            const eng::Vec2 centre{(wr.min.x + wr.max.x) / 2, (wr.min.y + wr.max.y) / 2};
+            const float radius = (wr.max.x - wr.min.x) / 2;
+            auto toRoad = [&](eng::Vec2 s, eng::Vec2 e) {
+                return p.round ? DistToSegment(centre, s, e) - radius : DistRectSegment(wr, s, e);
+            };
+            for (const auto* road : {&gm.map->moveList, &gm.map->moveListAlt})
+                for (size_t k = 0; k + 1 < road->size(); ++k) {
+                    eng::Vec2 s = (*road)[k], e = (*road)[k + 1];
+                    EXPECT_GE(toRoad(s, e), Map::kRoadWidth / 2 + clearance)
+                        << p.name << " covers the road" << onMap << " near (" << s.x << ", " << s.y << ")";
+                }
+            for (const CatSlot* slot : gm.map->fieldSlots) {
+                eng::Vec3 c = slot->GetPosition();
+                float dx = std::max({wr.min.x - c.x, 0.0f, c.x - wr.max.x});
+                float dy = std::max({wr.min.y - c.y, 0.0f, c.y - wr.max.y});
+                float d = p.round ? std::hypot(c.x - centre.x, c.y - centre.y) - radius : std::hypot(dx, dy);
+                EXPECT_GE(d, kSlotRadius) << p.name << " covers field slot " << slot->id << onMap;
+            }
+        };
+        for (const Piece& p : pieces) {
+            if (p.isBoard) continue;
+            for (const eng::Rect& r : p.rects) keepsOff(p, r, kRoadClearance);
+            for (const eng::Rect& r : p.captions) keepsOff(p, r, kCaptionClearance);
+        }
+    }
+    EXPECT_GE(maps, 20) << "the chapters' maps were not found";
 }
 
 eng::ViewRect Portrait = eng::Letterbox(720, 1280, 4.0f / 3.0f);
