@@ -28,11 +28,12 @@ const eng::Color kRed = eng::Color::FromBytes(0xf0, 0x4d, 0x4d);
 const eng::Color kGrey = eng::Color::FromBytes(0x8a, 0x80, 0x90);
 const eng::Color kTabColor = eng::Color::FromBytes(0xff, 0xc8, 0x3d);
 
-// The strip: a section per 960 units, its four cards 220 apart, and half a viewport of room at both
-// ends so each section can sit in the middle of the view at position k / 6.
+// The strip: a section per 960 units, its four cards 220 apart, and no more room at the ends than the
+// gap between two sections. At position 0 the first section stands at the left of the view, at 1 the
+// last at the right, and in between section k comes to the middle at position k / 6.
 constexpr float kViewWidth = 1760, kViewHeight = 560;
 constexpr float kSectionStep = 960, kCardStep = 220;
-constexpr float kContentWidth = 6 * kSectionStep + kViewWidth;
+constexpr float kContentWidth = 7 * kSectionStep;
 
 void Play(const char* key) {
     if (auto* am = AudioManager::Instance) am->PlaySound(key, 1);
@@ -41,7 +42,7 @@ void Play(const char* key) {
 // Card ids of the strip: the upgrade cards first, then the cat cards in id order.
 int CardAt(int index) { return index < 4 ? 24 + index : index - 4; }
 
-float SectionX(int k) { return -kContentWidth / 2 + kViewWidth / 2 + k * kSectionStep; }
+float SectionX(int k) { return -kContentWidth / 2 + kSectionStep / 2 + k * kSectionStep; }
 
 }  // namespace
 
