@@ -55,7 +55,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 std::string UsageText() {
     return "usage: purrimeter [--data-dir DIR] [--seed N] [--lang NAME] [--headless] [--seconds S]\n"
-           "                  [--screenshot FILE.png] [--dump-save] [--frame-stats]\n"
+           "                  [--screenshot FILE.png] [--dump-save] [--frame-stats] [--report-startup]\n"
            "                  [--window WIDTHxHEIGHT] [--scenario NAME] [--fixed-step] [--away-minutes M]\n"
            "  --data-dir DIR        where myinfo.txt and the preferences live\n"
            "  --seed N              seed of the random numbers (0..4294967295)\n"
@@ -66,6 +66,8 @@ std::string UsageText() {
            "  --dump-save           print the decoded save of the data folder and exit\n"
            "  --window WxH          open the window at W by H pixels (default 1280x720)\n"
            "  --frame-stats         print frame-time percentiles when the window closes\n"
+           "  --report-startup      print the times to the first frame and to the title's ready frame and\n"
+           "                        the peak memory, then quit (window only; bench/startup.sh runs it)\n"
            "  --scenario NAME       developer scenario: fresh, busy, boss, quit, chapter, merge, clear, settings, languages, saves,\n"
            "                        housead, welcome, ufo, gift, boosts, boostpanel\n"
            "  --fixed-step          game time advances 1/60 s per frame, whatever the frame took\n"
@@ -155,6 +157,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (arg == "--frame-stats") {
             if (!noValue()) return std::nullopt;
             cl.frameStats = true;
+        } else if (arg == "--report-startup") {
+            if (!noValue()) return std::nullopt;
+            cl.reportStartup = true;
         } else if (arg == "--scenario") {
             if (!take(v)) return std::nullopt;
             if (!devtools::IsScenario(v)) {
@@ -187,6 +192,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (cl.headless && !cl.seconds && !cl.dumpSave && !cl.help) {
         error = "option --headless needs --seconds S (there is no window to close)";
+        return std::nullopt;
+    }
+    if (cl.reportStartup && (cl.headless || (cl.scenario && *cl.scenario != "title"))) {
+        error = "option --report-startup measures the window's start on the title; it cannot be used with "
+                "--headless or a scenario";
         return std::nullopt;
     }
     if (cl.headless && cl.screenshot) {

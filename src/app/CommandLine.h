@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;  // --screenshot FILE.png
     bool dumpSave = false;                  // --dump-save
     bool frameStats = false;                // --frame-stats: print frame-time percentiles at the end
+    bool reportStartup = false;             // --report-startup: print start-up times and memory, then quit
     std::optional<std::string> scenario;    // --scenario NAME: a developer scenario (game/devtools)
     bool fixedStep = false;                 // --fixed-step: game time advances 1/60 s per frame
     std::optional<int> windowWidth, windowHeight;  // --window WIDTHxHEIGHT: the window's size in pixels

@@ -1,8 +1,12 @@
 // The program: reads the command line, picks the backend (window or headless) and runs the title and
 // then the InGame scene until it quits.
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -16,12 +20,14 @@
 #include "engine/DurableFile.h"
 #include "engine/FolderLock.h"
 #include "engine/Prefs.h"
+#include "engine/Visuals.h"
 #include "engine/WallClock.h"
 #include "game/core/InGameScene.h"
 #include "game/core/SaveFile.h"
 #include "game/devtools/DeveloperPanel.h"
 #include "game/devtools/Scenarios.h"
 #include "game/localisation/TextManager.h"
+#include "game/title/LoadingSceneManager.h"
 #include "game/title/TitleScene.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -66,9 +72,46 @@ std::string LanguageNames() {
     return names;
 }
 
+// Start-up measurement (--report-startup): the time from main's start to the first frame shown and
+// to the first shown frame in which the title takes its start touch (the game built behind it),
+// and the peak resident memory then. Returns true once it has printed.
+class StartupReport {
+  public:
+    explicit StartupReport(std::chrono::steady_clock::time_point start) : start_(start) {}
+    bool AfterFrame(eng::App& app, const sdl::SdlPlatform& platform) {
+        ++frames_;
+        if (!readyFrame_ && TitleReady(app)) readyFrame_ = frames_;
+        // The frame drawn in the n-th App::Frame is shown at the start of the next one.
+        if (firstMs_ < 0 && platform.PresentedFrames() >= 1) firstMs_ = MsTo(platform.LastPresentAt());
+        if (!readyFrame_ || platform.PresentedFrames() < readyFrame_) return false;
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        std::printf("startup: first frame %.1f ms, title ready %.1f ms (frame %llu), peak RSS %.1f MiB\n", firstMs_,
+                    MsTo(platform.LastPresentAt()), static_cast<unsigned long long>(readyFrame_),
+                    static_cast<double>(use.ru_maxrss) / 1024.0);
+        std::fflush(stdout);
+        return true;
+    }
+
+  private:
+    double MsTo(std::chrono::steady_clock::time_point t) const {
+        return std::chrono::duration<double, std::milli>(t - start_).count();
+    }
+    static bool TitleReady(eng::App& app) {
+        eng::Scene* scene = app.CurrentScene();
+        auto* title = scene ? dynamic_cast<LoadingSceneManager*>(scene->FindObject("LoadingSceneManager")) : nullptr;
+        return title && title->TouchToStartText && title->TouchToStartText->owner->activeSelf();
+    }
+    std::chrono::steady_clock::time_point start_;
+    std::uint64_t frames_ = 0, readyFrame_ = 0;
+    double firstMs_ = -1;
+};
+
 // Runs frames until `seconds` of game time have passed (or forever without a limit), then quits
 // through the app's quit path, which saves. With a screenshot file the last frame is written first.
-int RunScene(eng::App& app, eng::Platform& platform, const CommandLine& cl) {
+// `done`, when given, is asked after each frame whether the run has done its work.
+int RunScene(eng::App& app, eng::Platform& platform, const CommandLine& cl,
+             const std::function<bool(eng::App&)>& done = {}) {
     // A player starts on the title; a developer scenario or a run without a window starts in the game,
     // except the scenario "title", which is the title itself.
     const bool title = cl.scenario ? *cl.scenario == "title" : !cl.headless;
@@ -82,6 +125,10 @@ int RunScene(eng::App& app, eng::Platform& platform, const CommandLine& cl) {
         if (!scenarioDone && GameManager::Instance) {
             scenarioDone = true;
             devtools::ApplyScenario(*GameManager::Instance, *cl.scenario);
+        }
+        if (done && done(app) && !app.QuitRequested()) {
+            app.RequestQuit();
+            app.Frame();
         }
         if (cl.seconds && clock.time >= *cl.seconds && !app.QuitRequested()) {
             if (cl.screenshot && !shotDone) {
@@ -104,6 +151,7 @@ int RunScene(eng::App& app, eng::Platform& platform, const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto mainStart = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = ParseCommandLine(args, error);
@@ -215,7 +263,10 @@ int main(int argc, char** argv) {
         eng::App app(runOn, clock, roots, seed);
         RegisterInGameScene(app, services);
         RegisterTitleScene(app, language);
-        rc = RunScene(app, runOn, cl);
+        StartupReport report(mainStart);
+        std::function<bool(eng::App&)> done;
+        if (cl.reportStartup) done = [&](eng::App& a) { return report.AfterFrame(a, *platform); };
+        rc = RunScene(app, runOn, cl, done);
     }
     if (cl.frameStats) {
         auto t = platform->GetFrameTimes();

@@ -34,7 +34,16 @@ struct SdlPlatform::Impl {
     FramePacer pacer;
     bool framePending = false;
     bool drawnOnce = false;  // work put off until the first frame is out waits for this
+    std::uint64_t presented = 0;
+    std::chrono::steady_clock::time_point lastPresent;
     eng::ViewRect view;  // where the game is drawn in the window, in drawable pixels
+
+    void Present() {
+        video.Present();
+        framePending = false;
+        ++presented;
+        lastPresent = std::chrono::steady_clock::now();
+    }
 
     // Takes the window's drawable size afresh and the game's band within it.
     void RefreshSize() {
@@ -117,10 +126,7 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options, std::s
 
 void SdlPlatform::PollEvents(eng::Input& input, eng::AppEvents& events) {
     Impl& m = *impl_;
-    if (m.framePending) {
-        m.video.Present();
-        m.framePending = false;
-    }
+    if (m.framePending) m.Present();
     // One more sound effect decoded behind each shown frame, so that the first ones need not wait.
     if (m.drawnOnce) m.audio->LoadNextClip();
     SDL_Event e;
@@ -146,10 +152,7 @@ void SdlPlatform::Render(const eng::Scene& scene) {
     m.text->EndFrame();
     m.framePending = true;
     m.drawnOnce = true;
-    if (m.options.browserTab) {
-        m.video.Present();
-        m.framePending = false;
-    }
+    if (m.options.browserTab) m.Present();
 }
 
 bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
@@ -231,6 +234,12 @@ bool SdlPlatform::SoundDeviceOpen() const {
 }
 int SdlPlatform::LastDrawCalls() const {
     return impl_->drawer->LastDrawCalls();
+}
+std::uint64_t SdlPlatform::PresentedFrames() const {
+    return impl_->presented;
+}
+std::chrono::steady_clock::time_point SdlPlatform::LastPresentAt() const {
+    return impl_->lastPresent;
 }
 
 }  // namespace sdl

@@ -2,6 +2,7 @@
 // the data folder, the system language and links. The app creates it with CreateSdlPlatform.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -86,6 +87,9 @@ class SdlPlatform : public eng::Platform {
     void SetBackground(bool background);
     // Draw calls of the last rendered frame.
     int LastDrawCalls() const;
+    // How many frames have been shown so far, and when the last one was (start-up measurement).
+    std::uint64_t PresentedFrames() const;
+    std::chrono::steady_clock::time_point LastPresentAt() const;
 
   private:
     friend std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions&, std::string*);
