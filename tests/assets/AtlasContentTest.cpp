@@ -78,7 +78,7 @@ class AtlasContent : public ::testing::Test {
     if (index_.is_discarded()) return;
     IMG_Init(IMG_INIT_PNG);
     for (const auto& p : index_["pages"]) {
-      SDL_Surface* raw = IMG_Load((dir / p.get<std::string>()).string().c_str());
+      SDL_Surface* raw = IMG_Load((dir / p["file"].get<std::string>()).string().c_str());
       pages_.emplace_back(raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
       if (raw) SDL_FreeSurface(raw);
     }
@@ -132,6 +132,44 @@ TEST_F(AtlasContent, IndexAndPagesAreSound) {
     ASSERT_NE(pages_[i], nullptr) << "page " << index_["pages"][i] << " does not load";
     EXPECT_LE(pages_[i]->w, 2048);
     EXPECT_LE(pages_[i]->h, 2048);
+    // The game lays regions out from the index's size before the page is decoded.
+    EXPECT_EQ(pages_[i]->w, index_["pages"][i]["w"].get<int>()) << index_["pages"][i]["file"];
+    EXPECT_EQ(pages_[i]->h, index_["pages"][i]["h"].get<int>()) << index_["pages"][i]["file"];
+  }
+}
+
+TEST_F(AtlasContent, PagesAreGroupedByWhenTheGameDrawsThem) {
+  ASSERT_FALSE(rects_.empty());
+  auto load = [&](const std::string& name) { return index_["pages"][rects_.at(name).page]["load"].get<std::string>(); };
+  // The title's first frame: decoded while the window is made.
+  for (const char* name : {"bg/0", "logo/default", "ui/gauge_back", "ui/gauge_fill"}) EXPECT_EQ(load(name), "first") << name;
+  // The main screen's first frame: decoded behind the title.
+  for (const char* name : {"road/segment", "slot/make", "ui/summon", "icon/cash", "stage/none", "cat/0"})
+    EXPECT_EQ(load(name), "behind") << name;
+  // Only a deployed kind's attack frames are drawn: they share no page with the pictures of other
+  // elements or with the still cats, and wait to be drawn.
+  std::map<int, std::set<std::string>> attackElements;
+  std::set<int> stillPages;
+  for (int id = 0; id < 24; ++id) {
+    stillPages.insert(rects_.at("cat/" + std::to_string(id)).page);
+    for (int f = 0; f < 3; ++f) {
+      const std::string name = "cat/" + std::to_string(id) + "/attack/" + std::to_string(f);
+      attackElements[rects_.at(name).page].insert(ElementNames()[1 + id / 4]);
+      EXPECT_EQ(load(name), "demand") << name;
+    }
+  }
+  for (const auto& [page, elements] : attackElements) {
+    EXPECT_EQ(elements.size(), 1u) << "attack frames of several elements on page " << page;
+    EXPECT_EQ(stillPages.count(page), 0u) << "attack frames beside the still cats on page " << page;
+  }
+  // One background is shown at a time, one logo only on the title: each alone on its page, which
+  // the game may let go.
+  for (const char* name : {"bg/0", "bg/1", "bg/5", "logo/ko", "logo/default"}) {
+    const int page = rects_.at(name).page;
+    int onPage = 0;
+    for (const auto& [other, r] : rects_) onPage += r.page == page;
+    EXPECT_EQ(onPage, 1) << name;
+    EXPECT_TRUE(index_["pages"][page].value("free", false)) << name;
   }
 }
 

@@ -12,12 +12,22 @@ namespace {
 TEST(AtlasIndex, ReadsPagesAndSprites) {
     AtlasIndex index;
     std::vector<std::string> problems;
-    ASSERT_TRUE(ParseAtlasIndex(R"({"pages": ["page0.png", "page1.png"],
+    ASSERT_TRUE(ParseAtlasIndex(R"({"pages": [{"file": "title.png", "w": 64, "h": 32, "load": "first"},
+      {"file": "bg1.png", "w": 256, "h": 128, "load": "demand", "free": true},
+      {"file": "main.png", "w": 256, "h": 64, "load": "behind"}, {"file": "misc.png", "w": 8, "h": 8}],
       "sprites": {"cat/0": {"page": 1, "x": 128, "y": 0, "w": 64, "h": 32}}})",
                                 &index, &problems));
     EXPECT_TRUE(problems.empty());
-    ASSERT_EQ(index.pages.size(), 2u);
-    EXPECT_EQ(index.pages[1], "page1.png");
+    ASSERT_EQ(index.pages.size(), 4u);
+    EXPECT_EQ(index.pages[1].file, "bg1.png");
+    EXPECT_EQ(index.pages[1].w, 256);
+    EXPECT_EQ(index.pages[1].h, 128);
+    EXPECT_EQ(index.pages[0].load, PageLoad::First);
+    EXPECT_EQ(index.pages[1].load, PageLoad::Demand);
+    EXPECT_EQ(index.pages[2].load, PageLoad::Behind);
+    EXPECT_EQ(index.pages[3].load, PageLoad::Demand) << "on demand unless said otherwise";
+    EXPECT_TRUE(index.pages[1].free);
+    EXPECT_FALSE(index.pages[0].free);
     const auto& e = index.sprites.at("cat/0");
     EXPECT_EQ(e.page, 1);
     EXPECT_EQ(e.x, 128);
@@ -37,10 +47,14 @@ TEST(AtlasIndex, ABadEntryCostsOnlyThatPictureAndIsNamed) {
         {R"({"page": 0, "x": 0, "y": 0, "w": 8})", "\"h\""},
         {R"({"page": "0", "x": 0, "y": 0, "w": 8, "h": 8})", "\"page\""},
         {R"([1, 2, 3])", "\"page\""},
+        // The page is 16 × 16: a region past its edge would read another picture's pixels.
+        {R"({"page": 0, "x": 12, "y": 0, "w": 8, "h": 8})", "outside its page"},
+        {R"({"page": 0, "x": 0, "y": 9, "w": 8, "h": 8})", "outside its page"},
+        {R"({"page": 0, "x": 0, "y": 0, "w": 2147483647, "h": 8})", "no area"},
     };
     for (const auto& c : cases) {
-        std::string text = std::string(R"({"pages": ["p.png"], "sprites": {"good": {"page": 0, "x": 0,
-        "y": 0, "w": 4, "h": 4}, "bad": )") +
+        std::string text = std::string(R"({"pages": [{"file": "p.png", "w": 16, "h": 16}], "sprites": {
+        "good": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4}, "bad": )") +
                            c.entry + "}}";
         AtlasIndex index;
         std::vector<std::string> problems;
@@ -53,17 +67,41 @@ TEST(AtlasIndex, ABadEntryCostsOnlyThatPictureAndIsNamed) {
     }
 }
 
+TEST(AtlasIndex, ABadPageEntryCostsOnlyThatPagesPictures) {
+    const char* cases[] = {
+        R"({"file": "bad.png", "h": 16})",
+        R"({"file": "bad.png", "w": 0, "h": 16})",
+        R"({"file": "bad.png", "w": 100000, "h": 16})",
+        R"({"file": "bad.png", "w": 16, "h": "16"})",
+        R"({"file": "bad.png", "w": 16, "h": 16, "load": "later"})",
+    };
+    for (const char* page : cases) {
+        const std::string text = std::string(R"({"pages": [{"file": "good.png", "w": 16, "h": 16}, )") + page +
+                                 R"(], "sprites": {"good": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4},
+          "bad1": {"page": 1, "x": 0, "y": 0, "w": 4, "h": 4}, "bad2": {"page": 1, "x": 4, "y": 0, "w": 4, "h": 4}}})";
+        AtlasIndex index;
+        std::vector<std::string> problems;
+        ASSERT_TRUE(ParseAtlasIndex(text, &index, &problems)) << page;
+        EXPECT_EQ(index.sprites.count("good"), 1u) << page;
+        EXPECT_EQ(index.sprites.count("bad1") + index.sprites.count("bad2"), 0u) << page;
+        ASSERT_EQ(problems.size(), 1u) << page << ": one line for the page, not one per picture";
+        EXPECT_NE(problems[0].find("bad.png"), std::string::npos) << problems[0];
+    }
+}
+
 TEST(AtlasIndex, RefusesAnUnusableIndex) {
     const char* cases[] = {
         "not json",
         R"([])",
         R"({"sprites": {}})",
         R"({"pages": "page0.png", "sprites": {}})",
-        R"({"pages": ["page0.png"]})",
+        R"({"pages": [{"file": "page0.png", "w": 8, "h": 8}]})",
+        R"({"pages": ["page0.png"], "sprites": {}})",
+        R"({"pages": [{"w": 8, "h": 8}], "sprites": {}})",
         // Page files must lie beside the index.
-        R"({"pages": ["../../etc/page.png"], "sprites": {}})",
-        R"({"pages": ["/tmp/page.png"], "sprites": {}})",
-        R"({"pages": [".."], "sprites": {}})",
+        R"({"pages": [{"file": "../../etc/page.png", "w": 8, "h": 8}], "sprites": {}})",
+        R"({"pages": [{"file": "/tmp/page.png", "w": 8, "h": 8}], "sprites": {}})",
+        R"({"pages": [{"file": "..", "w": 8, "h": 8}], "sprites": {}})",
     };
     for (const char* text : cases) {
         AtlasIndex index;

@@ -270,7 +270,7 @@ TEST_F(PlatformTest, AtlasPicturesAreDrawnFromTheirRegionAndFlip) {
     SDL_FreeSurface(page);
     {
         std::FILE* f = std::fopen((root / "atlas" / "atlas.json").string().c_str(), "w");
-        std::fputs(R"({"pages": ["page0.png"], "sprites": {
+        std::fputs(R"({"pages": [{"file": "page0.png", "w": 16, "h": 8}], "sprites": {
         "pair": {"page": 0, "x": 0, "y": 0, "w": 16, "h": 8},
         "blue": {"page": 0, "x": 8, "y": 0, "w": 8, "h": 8}}})",
                    f);

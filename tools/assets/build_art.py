@@ -249,14 +249,15 @@ def scoped(body, prefix):
     return body
 
 
-def pack(sprites):
-    """Shelf packing, tallest first; returns the list of pages as (width, height, [sprites])."""
+def pack(sprites, width=PAGE_MAX):
+    """Shelf packing, tallest first, onto shelves at most `width` wide; returns the list of pages
+    as (width, height, [sprites])."""
     order = sorted(sprites, key=lambda s: (-s.h, -s.w, s.name))
     pages = []
     cur, x, y, shelf_h, used_w = [], 0, 0, 0, 0
     for s in order:
         cw, ch = s.w + 2 * PAD, s.h + 2 * PAD
-        if x + cw > PAGE_MAX:
+        if x + cw > width:
             x, y, shelf_h = 0, y + shelf_h, 0
         if y + ch > PAGE_MAX:
             pages.append((used_w, y + shelf_h if shelf_h else y, cur))
@@ -292,6 +293,78 @@ def render(jobs, workers):
         list(ex.map(one, jobs))
 
 
+# ---- pages grouped by use ----
+# Each picture goes to the group of the first rule its name matches; a group is packed onto pages
+# of its own, each sized to what it holds. A page's "load" tells the game when to decode it:
+#   first  - the title's first frame draws it: decoded at once, while the window is being made;
+#   behind - the main screen draws it soon after: decoded behind the title;
+#   demand - decoded only when one of its pictures is first drawn.
+# "free" marks pages the game may let go once they are no longer drawn (logos after the title, a
+# background no longer chosen); they are decoded again if drawn again.
+MAIN_UI = ("summon|finger|settings|boost/\\d+|collection|shop|dot|chapter|background|aim|white")
+GROUPS = [
+    (r"bg/0$", "bg0", "first", True),
+    (r"bg/(\d+)$", "bg{0}", "demand", True),
+    (r"logo/default$", "logo-default", "first", True),
+    (r"logo/(\w+)$", "logo-{0}", "demand", True),
+    (r"ui/gauge_(back|fill)$", "title", "first", False),
+    (r"(road|slot|stage|gauge|bar|enemy|bullet)/", "main", "behind", False),
+    (r"icon/(cash|star|dia)$", "main", "behind", False),
+    (r"ui/(%s)$" % MAIN_UI, "main", "behind", False),
+    (r"cat/\d+$", "cats", "behind", False),
+    (r"cat/(\d+)/attack/", "cat-attack-{element}", "demand", False),
+    (r"fx/(%s)(/|$)" % "|".join(CAT_ELEMENTS), "fx-{0}", "demand", False),
+    (r"fx/", "fx-common", "demand", False),
+    (r"boss/", "bosses", "demand", False),
+    (r"(card|icon/element|icon/rarity)/", "cards", "demand", False),
+    (r"(box|ufo|promo)(/|$)", "shop", "demand", False),
+    (r"(ui|icon)/", "panels", "demand", False),
+]
+LOAD_ORDER = {"first": 0, "behind": 1, "demand": 2}
+
+
+def group_of(name):
+    """(group, load, free) of a picture; pictures no rule names go to "misc", decoded on demand."""
+    for pattern, group, load, free in GROUPS:
+        m = re.match(pattern, name)
+        if m:
+            element = ""
+            if "{element}" in group:
+                element = CAT_ELEMENTS[int(m.group(1)) // 4]
+            return group.format(*m.groups(), element=element), load, free
+    return "misc", "demand", False
+
+
+def pack_tight(sprites):
+    """The packing of the fewest pages and, among those, the least pixels: shelves of every width
+    from the widest picture up to a full page are tried."""
+    widest = max(s.w for s in sprites) + 2 * PAD
+    best = None
+    for width in sorted(set(list(range(widest, PAGE_MAX, 32)) + [PAGE_MAX])):
+        pages = pack(sprites, width)
+        cost = (len(pages), sum(w * h for w, h, _ in pages))
+        if best is None or cost < best[0]:
+            best = (cost, width)
+    return pack(sprites, best[1])
+
+
+def grouped_pages(sprites):
+    """Pages as (file, load, free, width, height, members), in load order; a group too large for
+    one page spills onto "<group>-<n>" pages."""
+    groups = {}
+    for s in sprites.values():
+        g, load, free = group_of(s.name)
+        groups.setdefault(g, (load, free, []))[2].append(s)
+    out = []
+    order = sorted(groups.items(), key=lambda kv: (LOAD_ORDER[kv[1][0]], list(groups).index(kv[0])))
+    for g, (load, free, members) in order:
+        packed = pack_tight(members)
+        for k, (w, h, on_page) in enumerate(packed):
+            name = g if len(packed) == 1 else "%s-%d" % (g, k)
+            out.append((name + ".png", load, free, w, h, on_page))
+    return out
+
+
 def write_atlas(sprites, out, workers, work=None):
     work = work or os.path.join(out, "src")  # the page SVGs; kept for looking into a page
     os.makedirs(work, exist_ok=True)
@@ -299,19 +372,23 @@ def write_atlas(sprites, out, workers, work=None):
     stale = os.path.join(out, "atlas.json")
     if os.path.exists(stale):
         os.remove(stale)  # until the new pages are drawn, there is no finished atlas
-    pages = pack(list(sprites.values()))
-    jobs, names = [], []
-    for i, (w, h, members) in enumerate(pages):
-        svg = os.path.join(work, "page%d.svg" % i)
+    pages = grouped_pages(sprites)
+    jobs, entries = [], []
+    for i, (file, load, free, w, h, members) in enumerate(pages):
+        svg = os.path.join(work, file[:-4] + ".svg")
         with open(svg, "w", encoding="utf-8") as f:
             f.write(SVG_HEAD % (w, h, w, h))
             for n, s in enumerate(members):
+                s.page = i
                 f.write(nested(s, s.x, s.y, s.w, s.h, "p%ds%d_" % (i, n)))
             f.write("</svg>\n")
-        names.append("page%d.png" % i)
-        jobs.append((svg, os.path.join(out, names[-1])))
+        entry = {"file": file, "w": w, "h": h, "load": load}
+        if free:
+            entry["free"] = True
+        entries.append(entry)
+        jobs.append((svg, os.path.join(out, file)))
     render(jobs, workers)
-    index = {"pages": names, "sprites": {}}
+    index = {"pages": entries, "sprites": {}}
     for s in sorted(sprites.values(), key=lambda s: s.name):
         entry = {"page": s.page, "x": s.x, "y": s.y, "w": s.w, "h": s.h}
         if s.slice:
@@ -321,10 +398,14 @@ def write_atlas(sprites, out, workers, work=None):
     with open(tmp, "w", encoding="utf-8") as f:
         json.dump(index, f, indent=1, sort_keys=True)
     os.replace(tmp, os.path.join(out, "atlas.json"))  # written last: it marks a finished atlas
-    # Pages left over from a larger earlier atlas would only confuse a reader of the folder.
+    # Pages left over from an earlier atlas would only confuse a reader of the folder.
+    names = {e["file"] for e in entries}
     for fn in os.listdir(out):
-        if re.fullmatch(r"page\d+\.png", fn) and fn not in names:
+        if fn.endswith(".png") and fn not in names:
             os.remove(os.path.join(out, fn))
+    for fn in os.listdir(work):
+        if fn.endswith(".svg") and fn[:-4] + ".png" not in names:
+            os.remove(os.path.join(work, fn))
     return len(pages)
 
 

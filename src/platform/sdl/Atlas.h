@@ -1,7 +1,10 @@
-// Sprite atlas: the asset build's atlas.json and its PNG pages, loaded into textures.
+// Sprite atlas: the asset build's atlas.json and its PNG pages, each decoded only when needed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,45 +21,102 @@ struct AtlasRegion {
     int pageW = 0, pageH = 0;  // page size in pixels, for texture coordinates
 };
 
+// When a page is decoded: First - the first frame (the title) draws it, decoded at once;
+// Behind - drawn soon after, decoded behind the first frames; Demand - only when first drawn.
+enum class PageLoad { First, Behind, Demand };
+
 // The pages and regions read from the atlas index; parsing is separate from texture creation
 // so the index format can be checked without a renderer.
 struct AtlasIndex {
+    struct Page {
+        std::string file;  // a plain file name beside atlas.json
+        int w = 0, h = 0;  // the page's size, which its PNG must have
+        PageLoad load = PageLoad::Demand;
+        bool free = false;  // may be let go once no longer drawn (decoded again when drawn again)
+    };
     struct Entry {
         int page = 0;
         int x = 0, y = 0, w = 0, h = 0;
     };
-    std::vector<std::string> pages;
+    std::vector<Page> pages;
     std::unordered_map<std::string, Entry> sprites;
 };
 
 // Parses atlas.json text. Returns false when the index as a whole is unusable (not JSON, no page
-// list, a page name that is not a plain file name). A sprite entry that is malformed, names a
-// missing page or has no area is left out and described in *problems, so one bad entry costs one
-// picture (drawn as its shape) and is still reported at start.
+// list, a page name that is not a plain file name). A page entry without a sound size or load
+// costs its own sprites; a sprite entry that is malformed, names a missing page, has no area or
+// lies outside its page is left out. Each is described in *problems, so one bad entry costs its
+// pictures (drawn as their shapes) and is still reported at start.
 bool ParseAtlasIndex(const std::string& text, AtlasIndex* out, std::vector<std::string>* problems);
 
 class Atlas {
   public:
-    Atlas() = default;
+    enum class PageState { Idle, Queued, Decoding, Decoded, Ready, Failed };
+    using LogFn = std::function<void(const std::string&)>;
+    // Frames a `free` page may go undrawn before its texture is let go.
+    static constexpr int kFreeAfterFrames = 120;
+
+    // `log` receives the problems found after Open (a page that fails to decode when first drawn).
+    explicit Atlas(LogFn log = {});
     ~Atlas();
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;
 
-    // Loads the first atlas/atlas.json found under the roots (in order). No atlas at all is not an
-    // error (the game draws plain shapes until the art lands). Every problem found (unreadable index
-    // or page, bad entry) is appended to *problems, naming the file and the sprite; what is sound
-    // is kept. Returns false when any problem was found.
+    // Reads the first atlas/atlas.json found under the roots (in order) and starts decoding its
+    // First pages, then its Behind pages: on a worker thread when `worker` is true (it needs no
+    // renderer, so it runs while the window is made), else one page per EndFrame. No atlas at all
+    // is not an error (the game draws plain shapes until the art lands). Every problem of the
+    // index is appended to *problems, naming the file and the sprite; what is sound is kept.
+    // Returns false when any problem was found.
+    bool Open(const std::vector<std::filesystem::path>& roots, std::vector<std::string>* problems,
+              bool worker = kThreads);
+    // The renderer the pages become textures of (on the calling thread, which draws).
+    void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // Open, then SetRenderer.
     bool Load(SDL_Renderer* renderer, const std::vector<std::filesystem::path>& roots,
-              std::vector<std::string>* problems);
+              std::vector<std::string>* problems, bool worker = kThreads);
     void Clear();
 
-    // The region of a picture, or nullptr when the name is empty or unknown.
-    const AtlasRegion* Find(const std::string& name) const;
+    // The region of a picture, or nullptr when the name is empty or unknown or its page cannot be
+    // loaded. A page not yet ready is loaded here and now (waiting for the worker when it is on
+    // it), so a picture is never missing from the frame that first draws it.
+    const AtlasRegion* Find(const std::string& name);
+    // After each frame: makes textures of up to kUploadsPerFrame pages the worker has decoded
+    // (without a worker: decodes and uploads the next waiting page), and lets go of `free` pages
+    // not drawn for kFreeAfterFrames frames.
+    void EndFrame();
+
     std::size_t Size() const { return regions_.size(); }
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    PageState StateOf(int page) const;
+    // Waits until the worker has nothing left to decode (for checks).
+    void WaitForWorker();
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kThreads = false;
+#else
+    static constexpr bool kThreads = true;
+#endif
+    static constexpr int kUploadsPerFrame = 2;
 
   private:
-    std::vector<SDL_Texture*> pages_;
+    struct Shared;
+    bool MakeReady(int page);
+    void Upload(int page);
+    void Report(int page);
+
+    LogFn log_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Shared> shared_;  // the pages' states, shared with the worker
+    struct PageUse {
+        SDL_Texture* texture = nullptr;
+        bool free = false;
+        bool reported = false;
+        std::uint64_t lastDrawn = 0;
+    };
+    std::vector<PageUse> pages_;
     std::unordered_map<std::string, AtlasRegion> regions_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace sdl

@@ -67,7 +67,7 @@ float CornerRadiusOf(const eng::DrawItem& item) {
     return std::clamp(item.cornerRadius, 0.0f, 0.5f) * shorter;
 }
 
-SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const Atlas& atlas, ShapeTextures& shapes,
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Atlas& atlas, ShapeTextures& shapes,
                          TextRenderer& text)
     : renderer_(renderer), atlas_(atlas), shapes_(shapes), text_(text), batch_(std::make_unique<Batch>()) {}
 

@@ -30,7 +30,7 @@ struct ItemGeometry {
 
 class SceneDrawer {
   public:
-    SceneDrawer(SDL_Renderer* renderer, const Atlas& atlas, ShapeTextures& shapes, TextRenderer& text);
+    SceneDrawer(SDL_Renderer* renderer, Atlas& atlas, ShapeTextures& shapes, TextRenderer& text);
     ~SceneDrawer();
 
     // Clears the frame to the background colour and draws every item of the scene's draw list over
@@ -54,7 +54,7 @@ class SceneDrawer {
     void Flush();
 
     SDL_Renderer* renderer_;
-    const Atlas& atlas_;
+    Atlas& atlas_;  // looking a picture up loads its page when needed
     ShapeTextures& shapes_;
     TextRenderer& text_;
     // The batch being filled: consecutive items with the same texture and clip go in one call.

@@ -99,6 +99,13 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options, std::s
         SDL_free(pref);
     }
 
+    // The atlas pages the title draws start decoding now, on a worker, while the window is made.
+    m.imgInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    m.atlas = std::make_unique<Atlas>(LogError);
+    std::vector<std::string> problems;
+    m.atlas->Open(options.assetRoots, &problems);
+    for (const auto& line : problems) LogError(line);
+
     VideoOptions vo;
     vo.width = options.width;
     vo.height = options.height;
@@ -107,16 +114,12 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options, std::s
     vo.title = options.title;
     std::string why;
     if (!m.video.Open(vo, &why)) return fail(why);
-    m.imgInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     m.pacer.SetTargetFps(options.browserTab ? 0 : options.targetFps);
     m.video.UseVsyncFor(options.targetFps);
     m.RefreshSize();
 
     SDL_Renderer* r = m.video.Renderer();
-    m.atlas = std::make_unique<Atlas>();
-    std::vector<std::string> problems;
-    m.atlas->Load(r, options.assetRoots, &problems);
-    for (const auto& line : problems) LogError(line);
+    m.atlas->SetRenderer(r);
     m.shapes = std::make_unique<ShapeTextures>(r);
     m.text = std::make_unique<TextRenderer>(r, options.assetRoots, LogError);
     m.drawer = std::make_unique<SceneDrawer>(r, *m.atlas, *m.shapes, *m.text);
@@ -150,6 +153,7 @@ void SdlPlatform::Render(const eng::Scene& scene) {
     Impl& m = *impl_;
     m.drawer->Draw(scene, {m.view.x, m.view.y, m.view.w, m.view.h});
     m.text->EndFrame();
+    m.atlas->EndFrame();
     m.framePending = true;
     m.drawnOnce = true;
     if (m.options.browserTab) m.Present();
