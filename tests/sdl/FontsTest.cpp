@@ -1,5 +1,6 @@
 // Which font draws a label: the build's subset font of its family, the full collection for
-// glyphs the subset lacks, and the default family for an unknown name.
+// glyphs the subset lacks, and the default family for an unknown name; the text pages labels are
+// packed onto, which grow as they fill.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -93,22 +94,21 @@ TEST_F(Fonts, EmptyOrBlankTextHasNoImage) {
     EXPECT_EQ(text.RasterCount(), 0u);
 }
 
-SDL_Surface* Blank(int w, int h) {
+SDL_Surface* Blank(int w, int h, Uint32 argb = 0xFFFFFFFFu) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
+    SDL_FillRect(s, nullptr, argb);
     return s;
 }
 
 TEST_F(Fonts, TextAtlasPagesAreReusedOnceEmptyAndBigPicturesStayApart) {
     TextAtlas atlas(renderer);
-    std::vector<TextPiece> pieces;
-    // Enough 100 × 40 pictures to spill onto a second page.
-    for (int i = 0; i < 300; ++i) {
+    // Enough 100 × 40 pictures to spill onto a second page (a page keeps its pieces up to date
+    // as it grows, so they stay where they were placed).
+    std::vector<TextPiece> pieces(300);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
         SDL_Surface* s = Blank(100, 40);
-        TextPiece piece;
-        ASSERT_TRUE(atlas.Place(s, &piece)) << i;
+        ASSERT_TRUE(atlas.Place(s, &pieces[i])) << i;
         SDL_FreeSurface(s);
-        pieces.push_back(piece);
     }
     ASSERT_EQ(atlas.PageCount(), 2);
     EXPECT_NE(pieces.front().texture, pieces.back().texture);
@@ -121,8 +121,8 @@ TEST_F(Fonts, TextAtlasPagesAreReusedOnceEmptyAndBigPicturesStayApart) {
             ASSERT_TRUE(apart) << a << " and " << b;
         }
     // Emptying the first page makes it the place for the next picture, from its corner.
-    for (const auto& piece : pieces)
-        if (piece.page == 0) atlas.Release(0);
+    for (auto& piece : pieces)
+        if (piece.page == 0) atlas.Release(&piece);
     EXPECT_EQ(atlas.LiveOnPage(0), 0);
     SDL_Surface* s = Blank(100, 40);
     TextPiece again;
@@ -137,6 +137,62 @@ TEST_F(Fonts, TextAtlasPagesAreReusedOnceEmptyAndBigPicturesStayApart) {
     TextPiece bigPiece;
     EXPECT_FALSE(atlas.Place(big, &bigPiece));
     SDL_FreeSurface(big);
+    atlas.Release(&again);
+    for (auto& piece : pieces) atlas.Release(&piece);
+}
+
+// The colour at the middle of a w × h picture drawn from `texture` at `uv` into the window.
+Uint32 DrawnColour(SDL_Renderer* renderer, SDL_Texture* texture, const UvRect& uv, int w, int h) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{static_cast<int>(uv.u0 * tw + 0.5f), static_cast<int>(uv.v0 * th + 0.5f), w, h};
+    SDL_Rect dst{0, 0, w, h};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, &src, &dst);
+    Uint32 px = 0;
+    SDL_Rect at{w / 2, h / 2, 1, 1};
+    SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+    return px | 0xFF000000u;
+}
+
+TEST_F(Fonts, ATextPageGrowsAsItFillsAndItsPicturesKeepTheirPixels) {
+    TextAtlas atlas(renderer);
+    auto colour = [](int i) {
+        return 0xFF000000u | static_cast<Uint32>((i * 37 % 256) << 16 | (i * 91 % 256) << 8 | (255 - i * 13 % 256));
+    };
+    auto place = [&](int i, TextPiece* piece) {
+        SDL_Surface* s = Blank(460, 60, colour(i));
+        bool placed = atlas.Place(s, piece);
+        SDL_FreeSurface(s);
+        return placed;
+    };
+    // 460 × 60 pictures, two to a shelf: four shelves fill a new page; twenty need ten shelves,
+    // a page grown twice.
+    std::vector<TextPiece> pieces(20);
+    ASSERT_TRUE(place(0, &pieces[0]));
+    EXPECT_EQ(atlas.PageHeight(0), TextAtlas::kFirstHeight);
+    // What a draw call queued before the growth holds: the first picture's texture and place.
+    SDL_Texture* before = pieces[0].texture;
+    const UvRect beforeUv = pieces[0].uv;
+    for (int i = 1; i < 20; ++i) ASSERT_TRUE(place(i, &pieces[i])) << i;
+    EXPECT_EQ(atlas.PageCount(), 1);
+    EXPECT_EQ(atlas.PageHeight(0), TextAtlas::kPageSize);
+    EXPECT_EQ(DrawnColour(renderer, before, beforeUv, 60, 60), colour(0)) << "the outgrown texture lasts the frame";
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(pieces[i].texture, pieces[0].texture) << i;
+        EXPECT_EQ(DrawnColour(renderer, pieces[i].texture, pieces[i].uv, 60, 60), colour(i)) << "picture " << i;
+    }
+    atlas.EndFrame();
+    // Released pictures empty the page, which keeps its size for the next ones.
+    for (auto& p : pieces) atlas.Release(&p);
+    EXPECT_EQ(atlas.LiveOnPage(0), 0);
+    TextPiece again;
+    ASSERT_TRUE(place(3, &again));
+    EXPECT_EQ(again.y, TextAtlas::kPad);
+    EXPECT_EQ(atlas.PageHeight(0), TextAtlas::kPageSize);
+    EXPECT_EQ(DrawnColour(renderer, again.texture, again.uv, 60, 60), colour(3));
+    atlas.Release(&again);
 }
 
 }  // namespace

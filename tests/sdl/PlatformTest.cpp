@@ -390,7 +390,9 @@ TEST_F(PlatformTest, ShapesAndLabelsShareTexturesAndBatch) {
     for (int i = 0; i < 30; ++i)
         UiLabel({-600.0f + (i % 5) * 300, 400.0f - (i / 5) * 120}, "Label " + std::to_string(i),
                 styles[i % 3]);
-    Frames(1);
+    // The frame in which the text page grows to hold them all draws the labels placed before the
+    // growth from the texture it outgrew; from the next frame on they share one.
+    Frames(2);
     EXPECT_EQ(platform->LastDrawCalls(), 2);
 }
 

@@ -1,15 +1,73 @@
-// Shelf packing of label images onto shared texture pages, with pages emptied when unused.
+// Shelf packing of label images onto shared texture pages that grow as they fill, with pages
+// emptied when unused.
 #include "platform/sdl/TextAtlas.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace sdl {
 
+namespace {
+
+UvRect UvOf(const TextPiece& p, int pageHeight) {
+    const float su = 1.0f / TextAtlas::kPageSize, sv = 1.0f / static_cast<float>(pageHeight);
+    return UvRect{p.x * su, p.y * sv, (p.x + p.w) * su, (p.y + p.h) * sv};
+}
+
+}  // namespace
+
 TextAtlas::~TextAtlas() {
+    EndFrame();
     for (auto& p : pages_)
         if (p.texture) SDL_DestroyTexture(p.texture);
+}
+
+SDL_Texture* TextAtlas::NewTexture(int height) const {
+    // A render target, so that a page that grows can copy itself onto its larger successor.
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPageSize, height);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+bool TextAtlas::Grow(Page& page, int height) {
+    int h = page.height;
+    while (h < height) h *= 2;
+    if (h > kPageSize) return false;
+    SDL_Texture* t = NewTexture(h);
+    if (!t) return false;
+    // The old picture, copied as it is (alpha included), onto the top of the new texture.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    bool copied = SDL_SetRenderTarget(renderer_, t) == 0;
+    if (copied) {
+        SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_NONE);
+        SDL_Rect r{0, 0, kPageSize, page.height};
+        copied = SDL_RenderCopy(renderer_, page.texture, &r, &r) == 0;
+        SDL_SetRenderTarget(renderer_, target);  // also sends the copy on its way
+        SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (!copied) {
+        SDL_DestroyTexture(t);
+        return false;
+    }
+    // Draw calls the frame has already queued may name the old texture: it goes at EndFrame.
+    outgrown_.push_back(page.texture);
+    page.texture = t;
+    page.height = h;
+    for (TextPiece* piece : page.pieces) {
+        piece->texture = t;
+        piece->uv = UvOf(*piece, h);
+    }
+    return true;
+}
+
+void TextAtlas::EndFrame() {
+    for (SDL_Texture* t : outgrown_) SDL_DestroyTexture(t);
+    outgrown_.clear();
 }
 
 bool TextAtlas::Fit(Page& page, int w, int h, int* x, int* y) {
@@ -21,7 +79,7 @@ bool TextAtlas::Fit(Page& page, int w, int h, int* x, int* y) {
             s.x += w;
             return true;
         }
-    if (page.nextY + h > kPageSize) return false;
+    if (page.nextY + h > page.height && !Grow(page, page.nextY + h)) return false;
     page.shelves.push_back({page.nextY, h, w});
     *x = 0;
     *y = page.nextY;
@@ -40,11 +98,9 @@ bool TextAtlas::Place(SDL_Surface* surface, TextPiece* out) {
         if (Fit(pages_[i], w, h, &x, &y)) page = static_cast<int>(i);
     if (page < 0 && static_cast<int>(pages_.size()) < kMaxPages) {
         Page p;
-        p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      kPageSize, kPageSize);
+        p.texture = NewTexture(kFirstHeight);
         if (!p.texture) return false;
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+        p.height = kFirstHeight;
         pages_.push_back(std::move(p));
         if (Fit(pages_.back(), w, h, &x, &y)) page = static_cast<int>(pages_.size()) - 1;
     }
@@ -61,19 +117,23 @@ bool TextAtlas::Place(SDL_Surface* surface, TextPiece* out) {
     SDL_Rect r{x, y, w, h};
     SDL_UpdateTexture(p.texture, &r, pixels.data(), w * 4);
     ++p.live;
-    const float s = 1.0f / kPageSize;
+    p.pieces.push_back(out);
     out->texture = p.texture;
     out->page = page;
     out->w = surface->w;
     out->h = surface->h;
-    out->uv =
-        UvRect{(x + kPad) * s, (y + kPad) * s, (x + kPad + surface->w) * s, (y + kPad + surface->h) * s};
+    out->x = x + kPad;
+    out->y = y + kPad;
+    out->uv = UvOf(*out, p.height);
     return true;
 }
 
-void TextAtlas::Release(int page) {
-    if (page < 0 || page >= static_cast<int>(pages_.size())) return;
-    Page& p = pages_[static_cast<std::size_t>(page)];
+void TextAtlas::Release(TextPiece* piece) {
+    if (!piece || piece->page < 0 || piece->page >= static_cast<int>(pages_.size())) return;
+    Page& p = pages_[static_cast<std::size_t>(piece->page)];
+    auto it = std::find(p.pieces.begin(), p.pieces.end(), piece);
+    if (it == p.pieces.end()) return;
+    p.pieces.erase(it);
     if (p.live > 0 && --p.live == 0) {
         p.shelves.clear();
         p.nextY = 0;

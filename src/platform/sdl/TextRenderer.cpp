@@ -62,7 +62,7 @@ int FamilyFaceIndex(const std::string& family) {
 TextImage::~TextImage() {
     for (TextPiece* p : {&fill, &outline}) {
         if (p->page >= 0 && atlas)
-            atlas->Release(p->page);
+            atlas->Release(p);
         else if (p->page < 0 && p->texture)
             SDL_DestroyTexture(p->texture);
     }
@@ -294,6 +294,7 @@ void TextRenderer::EndFrame() {
         const bool orphan = it->second.use_count() == 1;  // only this cache holds it
         it = idle > kKeepFrames || (orphan && idle > kOrphanFrames) ? images_.erase(it) : std::next(it);
     }
+    atlas_->EndFrame();
 }
 
 }  // namespace sdl

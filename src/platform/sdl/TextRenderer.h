@@ -86,8 +86,9 @@ class TextRenderer {
     // nullptr for empty text or when no font could be opened.
     std::shared_ptr<const TextImage> Get(const void* owner, std::uint64_t version, const TextRequest& req);
 
-    // Called once per rendered frame: frees images no label has drawn for kKeepFrames frames, and
-    // images no label holds any more after kOrphanFrames.
+    // Called once per rendered frame, after its drawing: frees images no label has drawn for
+    // kKeepFrames frames, images no label holds any more after kOrphanFrames, and text pages'
+    // textures outgrown during the frame.
     void EndFrame();
     void Clear();
 
