@@ -40,7 +40,8 @@ void FittedAnchor::Fit() {
     const auto& cam = GetScene().camera();
     const eng::Vec2 cs = GetScene().CanvasSize();
     const bool top = uiAnchor.y > 0.5f;
-    const float edge = top ? kRoadsTop + kRoadClearance : kRoadsBottom - kRoadClearance;
+    const float edge =
+        top ? kRoadsTop + kRoadClearance : std::min(kRoadsBottom - kRoadClearance, kHomesBottom);
     const float roadsY = cam.ScreenToCanvas(cam.WorldToScreen({0, edge, 0})).y;
     const float strip = top ? cs.y / 2 - roadsY : roadsY + cs.y / 2;
     scale = reach > 0 ? std::clamp(strip / reach, 0.0f, 1.0f) : 1.0f;

@@ -38,11 +38,14 @@ void UseLayoutCanvas(eng::Scene& scene);
 // Pieces at a side edge keep clear of the unsafe margins (see UISafeArea).
 UISafeArea* AnchorToScreen(eng::Scene& scene, const std::string& name, eng::Vec2 at, eng::Vec2 offset);
 
-// The roads of every map keep between these world heights (their edges, half of the road's 0.95 from
-// the centre line), so the top bar and the bottom row of buttons have the screen's top and bottom
-// strips to themselves. The map files keep to it; tests/game/ui/LayoutTest.cpp checks every map.
+// What the board needs of the screen's height, in world units: every map keeps its roads (their edges,
+// half of the road's 0.95 from the centre line) between y 4.2 and -4.0 and its cats' house (1.7 across
+// at the end of the road) above kHomesBottom, so the top bar and the bottom row of buttons have the
+// screen's top and bottom strips to themselves. The map files keep to it; tests/game/ui/LayoutTest.cpp
+// checks every map.
 inline constexpr float kRoadsTop = 4.2f + 0.475f;
 inline constexpr float kRoadsBottom = -4.0f - 0.475f;
+inline constexpr float kHomesBottom = -3.8f - 0.85f;
 // World units a piece keeps clear of a road's edge.
 inline constexpr float kRoadClearance = 0.1f;
 

@@ -32,8 +32,8 @@ GameManager* GM() {
 // How far the top bar's counters and the bottom row's buttons (with their captions) reach from their
 // edge of the screen at full size; where the strip beside the roads is shorter, they shrink to fit it.
 constexpr float kCounterReach = 56 + 37 + 3;
-constexpr float kBottomRowY = 100;
-constexpr float kBottomRowReach = kBottomRowY + 52;
+constexpr float kBottomRowY = 95;
+constexpr float kBottomRowReach = kBottomRowY + 52 + 1;
 
 // A currency pill: dark bar, round icon, white number.
 eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, float width,

@@ -18,6 +18,7 @@
 #include "engine/Visuals.h"
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
+#include "game/combat/EndPos.h"
 #include "game/core/GameManager.h"
 #include "game/core/InGameScene.h"
 #include "game/localisation/TextManager.h"
@@ -154,7 +155,8 @@ class LayoutTest : public ::testing::TestWithParam<Shape> {};
 
 // Every main-screen piece at every window shape, on every chapter's map and with every language's
 // captions: on the screen and inside its safe area, clear of every other piece, and clear of the map's
-// roads and field slots, so it hides no enemy and no cat. (The make tray is the board's own.)
+// roads, field slots and the cats' house, so it hides no enemy, no cat and not the road's end. (The
+// make tray is the board's own.)
 TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
     const Shape shape = GetParam();
     purr::HarnessOptions o;
@@ -294,6 +296,11 @@ TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
                     EXPECT_GE(toRoad(s, e), Map::kRoadWidth / 2 + clearance)
                         << p.name << " covers the road" << onMap << " near (" << s.x << ", " << s.y << ")";
                 }
+            // The cats' house at the road's end, where the enemies walk to.
+            const eng::Vec3 h = gm.map->endPos->GetPosition();
+            const eng::Vec2 half = gm.map->endPos->home->size * 0.5f;
+            EXPECT_FALSE(Overlap(wr, {{h.x - half.x, h.y - half.y}, {h.x + half.x, h.y + half.y}}))
+                << p.name << " covers the cats' house" << onMap;
             for (const CatSlot* slot : gm.map->fieldSlots) {
                 eng::Vec3 c = slot->GetPosition();
                 float dx = std::max({wr.min.x - c.x, 0.0f, c.x - wr.max.x});
