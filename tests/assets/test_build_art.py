@@ -120,5 +120,47 @@ class Packing(unittest.TestCase):
         self.assertEqual([s.name for s in pages[0][2]], ["s0"])
 
 
+class Grouping(unittest.TestCase):
+    def test_pictures_go_to_the_group_of_when_they_are_drawn(self):
+        cases = [
+            ("bg/0", ("bg0", "first", True)),
+            ("bg/3", ("bg3", "demand", True)),
+            ("logo/default", ("logo-default", "first", True)),
+            ("logo/ko", ("logo-ko", "demand", True)),
+            ("ui/gauge_fill", ("title", "first", False)),
+            ("road/segment", ("main", "behind", False)),
+            ("ui/boost/2", ("main", "behind", False)),
+            ("ui/panel", ("panels", "demand", False)),
+            ("cat/7", ("cats", "behind", False)),
+            ("cat/7/attack/1", ("cat-attack-poison", "demand", False)),  # kind 7 is the second element's
+            ("cat/23/attack/0", ("cat-attack-dark", "demand", False)),
+            ("fx/ice/2", ("fx-ice", "demand", False)),
+            ("fx/ice", ("fx-ice", "demand", False)),
+            ("fx/merge/0", ("fx-common", "demand", False)),
+            ("icon/element/fire", ("cards", "demand", False)),
+            ("something/new", ("misc", "demand", False)),
+        ]
+        for name, want in cases:
+            self.assertEqual(build_art.group_of(name), want, name)
+
+    def test_groups_keep_to_their_own_pages_in_load_order(self):
+        big = build_art.PAGE_MAX - 2 * build_art.PAD
+        sprites = {n: build_art.Sprite(n, w, h, "0 0 1 1", "") for n, w, h in [
+            ("ui/panel", 64, 64), ("cat/0", 160, 160), ("bg/0", big, big), ("bg/1", 100, 100),
+            ("misc/a", big, big), ("misc/b", big, 100), ("ui/summon", 64, 64)]}
+        pages = build_art.grouped_pages(sprites)
+        files = [p[0] for p in pages]
+        self.assertEqual(files[:3], ["bg0.png", "main.png", "cats.png"], "first, then behind, then the rest")
+        self.assertIn("misc-0.png", files)  # a group too large for one page spills
+        self.assertIn("misc-1.png", files)
+        for file, load, free, w, h, members in pages:
+            groups = {build_art.group_of(s.name)[0] for s in members}
+            self.assertEqual(len(groups), 1, file)
+            self.assertTrue(file.startswith(groups.pop()), file)
+            # sized to what it holds
+            self.assertEqual(w, max(s.x + s.w for s in members) + build_art.PAD, file)
+            self.assertEqual(h, max(s.y + s.h for s in members) + build_art.PAD, file)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -323,16 +323,22 @@ GROUPS = [
 LOAD_ORDER = {"first": 0, "behind": 1, "demand": 2}
 
 
-def group_of(name):
-    """(group, load, free) of a picture; pictures no rule names go to "misc", decoded on demand."""
-    for pattern, group, load, free in GROUPS:
+def rule_of(name):
+    """(rule number, group, load, free) of a picture; pictures no rule names go to "misc", decoded
+    on demand."""
+    for n, (pattern, group, load, free) in enumerate(GROUPS):
         m = re.match(pattern, name)
         if m:
             element = ""
             if "{element}" in group:
                 element = CAT_ELEMENTS[int(m.group(1)) // 4]
-            return group.format(*m.groups(), element=element), load, free
-    return "misc", "demand", False
+            return n, group.format(*m.groups(), element=element), load, free
+    return len(GROUPS), "misc", "demand", False
+
+
+def group_of(name):
+    """(group, load, free) of a picture."""
+    return rule_of(name)[1:]
 
 
 def pack_tight(sprites):
@@ -353,11 +359,12 @@ def grouped_pages(sprites):
     one page spills onto "<group>-<n>" pages."""
     groups = {}
     for s in sprites.values():
-        g, load, free = group_of(s.name)
-        groups.setdefault(g, (load, free, []))[2].append(s)
+        rule, g, load, free = rule_of(s.name)
+        groups.setdefault(g, (load, free, [], rule))[2].append(s)
     out = []
-    order = sorted(groups.items(), key=lambda kv: (LOAD_ORDER[kv[1][0]], list(groups).index(kv[0])))
-    for g, (load, free, members) in order:
+    # By load, then by the rules' order (then by name, for the groups one rule makes).
+    order = sorted(groups.items(), key=lambda kv: (LOAD_ORDER[kv[1][0]], kv[1][3], kv[0]))
+    for g, (load, free, members, _) in order:
         packed = pack_tight(members)
         for k, (w, h, on_page) in enumerate(packed):
             name = g if len(packed) == 1 else "%s-%d" % (g, k)

@@ -372,6 +372,7 @@ void Atlas::Upload(int page) {
 bool Atlas::MakeReady(int page) {
     PageUse& use = pages_[static_cast<std::size_t>(page)];
     if (use.texture) return true;
+    if (!renderer_) return false;  // nothing to draw with yet
     shared_->DecodeNow(page);
     Upload(page);
     if (!use.texture) Report(page);
