@@ -1,6 +1,6 @@
-// The page's side of the game in a browser tab (joined in front of the program's own script):
-// one tab of the game per site, the data folder mounted from persistent storage before the game
-// starts and copied back whenever the game wrote it, and the hooks the page's messages use.
+// The page's side of the game in a browser tab (joined in front of the program's own script): the
+// data folder mounted from persistent storage before the game starts (once the page has the tab,
+// see index.html) and copied back whenever the game wrote it, and the sound output opened early.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -65,34 +65,41 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return storageReady && !syncing && !dirty;
   };
 
-  // Two tabs of the game would each write their own record over the other's: the first tab holds
-  // a lock for as long as it lives, and a tab that cannot take it does not start the game. A page
-  // being reloaded lets go of the lock a moment after the new page asks, so asking goes on for a
-  // few seconds before the tab gives up.
-  function claimTab(then) {
-    if (!navigator.locks || !navigator.locks.request) {
-      then(true);
-      return;
+  // A browser can take a while to open its sound output (up to 0.07 s for the first of a browser
+  // session). Opened while the program and its data are still downloading, it is ready before the
+  // game starts, which takes it (SDL uses the page's Module.SDL2.audioContext when there is one).
+  // Browsers keep it silent until the player's first tap or key, so that resumes it, as SDL would.
+  function openSoundEarly() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || (Module.SDL2 && Module.SDL2.audioContext)) return;
+    var context;
+    try {
+      context = new Context();
+    } catch (e) {
+      return;  // SDL tries again, and plays silent if it cannot either
     }
-    var giveUpAt = Date.now() + 3000;
-    var ask = function () {
-      navigator.locks.request('purrimeter-game', {ifAvailable: true}, function (lock) {
-        if (!lock) {
-          if (Date.now() < giveUpAt) setTimeout(ask, 200);
-          else then(false);
-          return undefined;
-        }
-        then(true);
-        return new Promise(function () {});  // held until the tab goes away
-      });
+    Module.SDL2 = Module.SDL2 || {};
+    Module.SDL2.audioContext = context;
+    var resume = function () {
+      if (context.state === 'suspended') context.resume();
     };
-    ask();
+    ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (name) {
+      document.addEventListener(name, resume, {capture: true});
+    });
   }
+
+  // The page claimed the tab as soon as it opened (index.html: one tab of the game per site). The
+  // game waits for the answer only when it is about to start; a tab that has it opens the sound
+  // output meanwhile, while the program and its data still download.
+  var claim = Module.purrClaim || Promise.resolve(true);
+  claim.then(function (granted) {
+    if (granted) openSoundEarly();
+  });
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     addRunDependency('purr-storage');
-    claimTab(function (granted) {
+    claim.then(function (granted) {
       if (!granted) {
         if (Module.purrOpenElsewhere) Module.purrOpenElsewhere();
         return;  // the game never starts in this tab
