@@ -16,10 +16,10 @@ namespace {
 constexpr float kIconSize = 68;
 constexpr float kIconStep = 84;
 constexpr float kRowY = -46;  // from the top edge of the canvas
-// How far the row reaches down from the top edge at full size: the boss icon's number under it, and a
-// little room so the numbers keep well clear of a road. Where the strip above the roads is shorter (2:1
-// and wider), the row shrinks to fit.
-constexpr float kRowReach = -kRowY + kIconSize * 1.15f / 2 + 4 + 48;
+// How far the row reaches down from the top edge at full size: the boss icon's number under it (its
+// letters 15 to 18 below the label's middle, more at small sizes) and room so the numbers keep well
+// clear of a road. Where the strip above the roads is shorter (2:1 and wider), the row shrinks to fit.
+constexpr float kRowReach = -kRowY + kIconSize * 1.15f / 2 + 4 + 42;
 // The boss-fight button, from the top right corner, and its size.
 constexpr eng::Vec2 kBossFightPos{-270, -58};
 constexpr eng::Vec2 kBossFightSize{180, 90};
