@@ -25,16 +25,16 @@ std::array<std::string, 32>& LayerNames() {
   return names;
 }
 
-using physics_detail::Shape;
+using ColliderShape = physics_detail::Shape;
 
 inline void WorldMatrixAndScale(const Object& o, Affine2& m, Vec2& s) { o.GetWorldMatrixAndLossyScale(m, s); }
 
 // A collider in world space; `m` and `s` are its object's world matrix and lossy scale.
-inline Shape CircleShape(Object* o, const CircleCollider& c, const Affine2& m, Vec2 s) {
-  return Shape{o, true, c.isTrigger, m.Apply(c.offset), c.radius * std::max(std::abs(s.x), std::abs(s.y)), {}};
+inline ColliderShape CircleShape(Object* o, const CircleCollider& c, const Affine2& m, Vec2 s) {
+  return ColliderShape{o, true, c.isTrigger, m.Apply(c.offset), c.radius * std::max(std::abs(s.x), std::abs(s.y)), {}};
 }
-inline Shape BoxShape(Object* o, const BoxCollider& b, const Affine2& m, Vec2 s) {
-  return Shape{o, false, b.isTrigger, m.Apply(b.offset), 0,
+inline ColliderShape BoxShape(Object* o, const BoxCollider& b, const Affine2& m, Vec2 s) {
+  return ColliderShape{o, false, b.isTrigger, m.Apply(b.offset), 0,
                {b.size.x * std::abs(s.x) * 0.5f, b.size.y * std::abs(s.y) * 0.5f}};
 }
 
@@ -78,12 +78,12 @@ void ForEachShape(const Bodies& bodies, std::vector<uint32_t>& picked, LayerMask
   }
 }
 
-bool Contains(const Shape& s, Vec2 p) {
+bool Contains(const ColliderShape& s, Vec2 p) {
   if (s.circle) return (p - s.center).SqrLength() <= s.radius * s.radius;
   return std::abs(p.x - s.center.x) <= s.half.x && std::abs(p.y - s.center.y) <= s.half.y;
 }
 
-bool CircleHits(const Shape& s, Vec2 c, float r) {
+bool CircleHits(const ColliderShape& s, Vec2 c, float r) {
   if (s.circle) {
     float rr = s.radius + r;
     return (c - s.center).SqrLength() <= rr * rr;
@@ -92,7 +92,7 @@ bool CircleHits(const Shape& s, Vec2 c, float r) {
   return d.SqrLength() <= r * r;
 }
 
-bool Overlap(const Shape& a, const Shape& b) {
+bool Overlap(const ColliderShape& a, const ColliderShape& b) {
   if (a.circle) return CircleHits(b, a.center, a.radius);
   if (b.circle) return CircleHits(a, b.center, b.radius);
   return std::abs(a.center.x - b.center.x) <= a.half.x + b.half.x &&
@@ -100,7 +100,7 @@ bool Overlap(const Shape& a, const Shape& b) {
 }
 
 // Entry distance of a ray (unit direction) into a shape, or a negative value when it misses.
-float RayEntry(const Shape& s, Vec2 o, Vec2 d) {
+float RayEntry(const ColliderShape& s, Vec2 o, Vec2 d) {
   if (Contains(s, o)) return 0;
   if (s.circle) {
     Vec2 m = o - s.center;
@@ -164,7 +164,7 @@ LayerMask Layers::GetMask(std::initializer_list<std::string> names) {
 
 std::vector<Object*> Physics2D::OverlapCircleAll(Vec2 center, float radius, LayerMask mask) const {
   std::vector<Object*> out;
-  ForEachShape(ActiveBodies(), picked_, mask, [&](const Shape& s) {
+  ForEachShape(ActiveBodies(), picked_, mask, [&](const ColliderShape& s) {
     if (CircleHits(s, center, radius) && (out.empty() || out.back() != s.obj)) out.push_back(s.obj);
     return true;
   });
@@ -173,7 +173,7 @@ std::vector<Object*> Physics2D::OverlapCircleAll(Vec2 center, float radius, Laye
 
 std::vector<Object*> Physics2D::OverlapPointAll(Vec2 point, LayerMask mask) const {
   std::vector<Object*> out;
-  ForEachShape(ActiveBodies(), picked_, mask, [&](const Shape& s) {
+  ForEachShape(ActiveBodies(), picked_, mask, [&](const ColliderShape& s) {
     if (Contains(s, point) && (out.empty() || out.back() != s.obj)) out.push_back(s.obj);
     return true;
   });
@@ -182,7 +182,7 @@ std::vector<Object*> Physics2D::OverlapPointAll(Vec2 point, LayerMask mask) cons
 
 Object* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) const {
   Object* found = nullptr;
-  ForEachShape(ActiveBodies(), picked_, mask, [&](const Shape& s) {
+  ForEachShape(ActiveBodies(), picked_, mask, [&](const ColliderShape& s) {
     if (!Contains(s, point)) return true;
     found = s.obj;
     return false;
@@ -198,7 +198,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, Lay
   }
   RaycastHit2D best;
   float bestT = std::numeric_limits<float>::infinity();
-  ForEachShape(ActiveBodies(), picked_, mask, [&](const Shape& s) {
+  ForEachShape(ActiveBodies(), picked_, mask, [&](const ColliderShape& s) {
     float t = RayEntry(s, origin, d);
     // Strictly nearer wins, so equal distances keep creation order.
     if (t >= 0 && t <= distance && t < bestT) {
@@ -213,7 +213,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, Lay
 void Physics2D::CheckTriggers() {
   // Only pairs with a trigger in them count, and a scene has few triggers: find those first. With
   // none active nothing can overlap, and the other colliders are not even placed.
-  std::vector<Shape>& triggers = frameTriggers_;
+  std::vector<ColliderShape>& triggers = frameTriggers_;
   triggers.clear();
   const std::vector<Body>& bodies = ActiveBodies();
   for (const Body& b : bodies) {
@@ -230,9 +230,9 @@ void Physics2D::CheckTriggers() {
   hits.clear();
   if (!triggers.empty()) {
     // The x extents of two shapes must meet before they are tested, as a sweep along x tests them.
-    auto spanLo = [](const Shape& sh) { return sh.center.x - (sh.circle ? sh.radius : sh.half.x); };
-    auto spanHi = [](const Shape& sh) { return sh.center.x + (sh.circle ? sh.radius : sh.half.x); };
-    auto consider = [&](const Shape& p, const Shape& q) {
+    auto spanLo = [](const ColliderShape& sh) { return sh.center.x - (sh.circle ? sh.radius : sh.half.x); };
+    auto spanHi = [](const ColliderShape& sh) { return sh.center.x + (sh.circle ? sh.radius : sh.half.x); };
+    auto consider = [&](const ColliderShape& p, const ColliderShape& q) {
       float plo = spanLo(p), qlo = spanLo(q);
       bool spansMeet = plo <= qlo ? qlo <= spanHi(p) : plo <= spanHi(q);
       if (!spansMeet || p.obj == q.obj || !Overlap(p, q)) return;
@@ -243,9 +243,9 @@ void Physics2D::CheckTriggers() {
     for (size_t i = 0; i < triggers.size(); ++i)
       for (size_t j = i + 1; j < triggers.size(); ++j) consider(triggers[i], triggers[j]);
     // Trigger against every other collider, placed once per object.
-    ForEachShape(bodies, picked_, LayerMask::Everything(), [&](const Shape& sh) {
+    ForEachShape(bodies, picked_, LayerMask::Everything(), [&](const ColliderShape& sh) {
       if (!sh.trigger)
-        for (const Shape& t : triggers) consider(t, sh);
+        for (const ColliderShape& t : triggers) consider(t, sh);
       return true;
     });
   }

@@ -9,24 +9,24 @@
 #include "game/audio/AudioManager.h"
 #include "game/collection/CatChangePanel.h"
 #include "game/collection/CatPanel.h"
+#include "game/collection/CollectionKit.h"
 #include "game/collection/LevelUpPanels.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/WarningPanel.h"
 #include "game/ui/UiKit.h"
 
+using collectionkit::kElementNames;
+using collectionkit::kGreen;
+using collectionkit::kRed;
+using collectionkit::kYellow;
+using collectionkit::Play;
+
 namespace {
 
-const char* const kElementNames[] = {"fire", "poison", "ice", "wind", "electric", "dark"};
 const eng::Color kRowColor = eng::Color::FromBytes(0xee, 0xe4, 0xd6);
-const eng::Color kYellow = eng::Color::FromBytes(0xff, 0xd2, 0x3f);
-const eng::Color kGreen = eng::Color::FromBytes(0x7c, 0xc8, 0x4a);
-const eng::Color kBlue = eng::Color::FromBytes(0x5c, 0xa8, 0xf5);
-const eng::Color kRed = eng::Color::FromBytes(0xf0, 0x6a, 0x5a);
+const eng::Color kUseBlue = eng::Color::FromBytes(0x5c, 0xa8, 0xf5);
 
-void Play(const char* key) {
-    if (auto* am = AudioManager::Instance) am->PlaySound(key, 1);
-}
 std::string Upgrade(int row) { return TextManager::Instance ? TextManager::Instance->GetUpgrade(row) : ""; }
 
 // A stat row: outline, caption on the left, value on the right.
@@ -156,12 +156,12 @@ CardDescPanel* CardDescPanel::Make(eng::Scene& scene, eng::Object* parent, bool 
     sell.object->localPosition = {140, -300, 0};
     p->sellBtn = sell.button;
     p->sellText = sell.label;
-    auto use = ui::MakeButton(scene, p, "UseBtn", {220, 90}, kBlue, "ui/button", [p] { p->UseBtnClick(); }, " ",
+    auto use = ui::MakeButton(scene, p, "UseBtn", {220, 90}, kUseBlue, "ui/button", [p] { p->UseBtnClick(); }, " ",
                               34);
     use.object->localPosition = {-100, -300, 0};
     p->useBtn = use.button;
     p->useText = use.label;
-    p->alreadyUseObj = ui::MakeImage(scene, p, "AlreadyUse", {220, 70}, kBlue, "", eng::Shape::RoundedRect);
+    p->alreadyUseObj = ui::MakeImage(scene, p, "AlreadyUse", {220, 70}, kUseBlue, "", eng::Shape::RoundedRect);
     p->alreadyUseObj->localPosition = {-100, -300, 0};
     p->alreadyUseObj->Get<eng::Image>()->raycastTarget = false;
     p->alreadyUseText = ui::MakeLabel(scene, p->alreadyUseObj, "AlreadyUseText", "", 32, eng::Color::White(),

@@ -10,6 +10,7 @@
 #include "game/collection/CardDescPanel.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/CatChangePanel.h"
+#include "game/collection/CollectionKit.h"
 #include "game/collection/LevelUpPanels.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
@@ -18,14 +19,16 @@
 #include "game/ui/Anchors.h"
 #include "game/ui/UiKit.h"
 
+using collectionkit::kGreen;
+using collectionkit::kYellow;
+using collectionkit::Play;
+
 namespace {
 
 const eng::Color kBack = eng::Color::FromBytes(0x2a, 0x20, 0x3c, 0xff);
 const eng::Color kBand = eng::Color::FromBytes(0xff, 0xff, 0xff, 0x1c);
-const eng::Color kGreen = eng::Color::FromBytes(0x7c, 0xc8, 0x4a);
-const eng::Color kYellow = eng::Color::FromBytes(0xff, 0xd2, 0x3f);
-const eng::Color kRed = eng::Color::FromBytes(0xf0, 0x4d, 0x4d);
-const eng::Color kGrey = eng::Color::FromBytes(0x8a, 0x80, 0x90);
+const eng::Color kBadgeRed = eng::Color::FromBytes(0xf0, 0x4d, 0x4d);
+const eng::Color kLockGrey = eng::Color::FromBytes(0x8a, 0x80, 0x90);
 const eng::Color kTabColor = eng::Color::FromBytes(0xff, 0xc8, 0x3d);
 
 // The strip: a section per 960 units, its four cards 220 apart, and no more room at the ends than the
@@ -35,9 +38,6 @@ constexpr float kViewWidth = 1760, kViewHeight = 560;
 constexpr float kSectionStep = 960, kCardStep = 220;
 constexpr float kContentWidth = 7 * kSectionStep;
 
-void Play(const char* key) {
-    if (auto* am = AudioManager::Instance) am->PlaySound(key, 1);
-}
 
 // Card ids of the strip: the upgrade cards first, then the cat cards in id order.
 int CardAt(int index) { return index < 4 ? 24 + index : index - 4; }
@@ -111,7 +111,7 @@ CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent) {
         tab.button->onClick.insert(tab.button->onClick.begin(), [] { Play("Button"); });
         p->btnList[k] = tab.button;
         p->tabTexts[k] = tab.label;
-        auto* badge = ui::MakeImage(scene, tab.object, "New", {46, 46}, kRed, "ui/dot", eng::Shape::Circle);
+        auto* badge = ui::MakeImage(scene, tab.object, "New", {46, 46}, kBadgeRed, "ui/dot", eng::Shape::Circle);
         badge->localPosition = {104, 30, 0};
         badge->Get<eng::Image>()->raycastTarget = false;
         p->newTexts[k] = ui::MakeLabel(scene, badge, "NewText", "0", 28, eng::Color::White(), eng::TextStyle::Outline,
@@ -202,7 +202,7 @@ CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent) {
         cover = ui::MakeImage(scene, content, "Lock" + std::to_string(k), {kSectionStep - 60, 420},
                               eng::Color{0.05f, 0.04f, 0.07f, 0.88f}, "", eng::Shape::RoundedRect);
         cover->localPosition = {SectionX(k), -10, 0};
-        auto* icon = ui::MakeImage(scene, cover, "Icon", {110, 110}, kGrey, "ui/lock", eng::Shape::Circle);
+        auto* icon = ui::MakeImage(scene, cover, "Icon", {110, 110}, kLockGrey, "ui/lock", eng::Shape::Circle);
         icon->localPosition = {0, 50, 0};
         icon->Get<eng::Image>()->raycastTarget = false;
         label = ui::MakeLabel(scene, cover, "Text", "", 44, eng::Color::White(), eng::TextStyle::Outline, {700, 64});
@@ -233,7 +233,7 @@ CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent) {
 
     // The collection button's new-card mark on the main screen.
     if (gm && gm->mainScreen && gm->mainScreen->catBtn) {
-        gm->catNewObj = ui::MakeImage(scene, gm->mainScreen->catBtn->owner, "CatNewObj", {34, 34}, kRed, "ui/dot",
+        gm->catNewObj = ui::MakeImage(scene, gm->mainScreen->catBtn->owner, "CatNewObj", {34, 34}, kBadgeRed, "ui/dot",
                                       eng::Shape::Circle);
         gm->catNewObj->localPosition = {40, 40, 0};
         gm->catNewObj->Get<eng::Image>()->raycastTarget = false;
@@ -325,7 +325,7 @@ void CatPanel::SetBtnColorSet(int k) {
     for (int i = 0; i < kSectionCnt; ++i) {
         auto* img = btnList[i]->owner->Get<eng::Image>();
         if (!ui::HasArt(GetScene()))
-            img->color = i == k ? kTabColor : kGrey;
+            img->color = i == k ? kTabColor : kLockGrey;
         else
             img->color = i == k ? eng::Color::White() : eng::Color{0.55f, 0.55f, 0.55f, 1};
     }

@@ -9,19 +9,19 @@
 #include "game/collection/CardDescPanel.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/CatPanel.h"
+#include "game/collection/CollectionKit.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 
+using collectionkit::kGreen;
+using collectionkit::kRed;
+using collectionkit::kYellow;
+using collectionkit::Play;
+
 namespace {
 
-const eng::Color kGreen = eng::Color::FromBytes(0x7c, 0xc8, 0x4a);
-const eng::Color kRed = eng::Color::FromBytes(0xf0, 0x6a, 0x5a);
-const eng::Color kYellow = eng::Color::FromBytes(0xff, 0xd2, 0x3f);
-const eng::Color kBlue = eng::Color::FromBytes(0x5c, 0xc8, 0xf5);
+const eng::Color kDiamondBlue = eng::Color::FromBytes(0x5c, 0xc8, 0xf5);
 
-void Play(const char* key) {
-    if (auto* am = AudioManager::Instance) am->PlaySound(key, 1);
-}
 TextManager* TM() { return TextManager::Instance; }
 
 void Frame(eng::Scene& scene, Panel* p, eng::Vec2 size) {
@@ -33,7 +33,7 @@ void Frame(eng::Scene& scene, Panel* p, eng::Vec2 size) {
 
 // A money figure: an icon and a number.
 eng::Label* Money(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos, bool star) {
-    auto* icon = ui::MakeImage(scene, parent, name + "Icon", {54, 54}, star ? kYellow : kBlue,
+    auto* icon = ui::MakeImage(scene, parent, name + "Icon", {54, 54}, star ? kYellow : kDiamondBlue,
                                star ? "icon/star" : "icon/dia", eng::Shape::Circle);
     icon->localPosition = {pos.x - 70, pos.y, 0};
     icon->Get<eng::Image>()->raycastTarget = false;

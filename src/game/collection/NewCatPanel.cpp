@@ -6,13 +6,12 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/collection/CardRules.h"
+#include "game/collection/CollectionKit.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/UiKit.h"
 
-namespace {
-const char* const kElementNames[] = {"fire", "poison", "ice", "wind", "electric", "dark"};
-}  // namespace
+using collectionkit::kElementNames;
 
 NewCatPanel* NewCatPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<NewCatPanel>("NewCatPanel", parent ? parent : scene.CanvasRoot());

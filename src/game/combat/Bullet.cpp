@@ -7,11 +7,8 @@
 #include "engine/Visuals.h"
 #include "game/board/BoardAccess.h"
 #include "game/combat/Cat.h"
+#include "game/combat/ElementArt.h"
 #include "game/combat/Enemy.h"
-
-namespace {
-const char* const kElementNames[] = {"none", "fire", "poison", "ice", "wind", "electric", "dark"};
-}
 
 std::string Bullet::HitSound(int type, int rarity) {
     static const char* const sounds[] = {"Fire", "Poison", "Ice", "Wind", "Electric", "Dark"};
@@ -24,7 +21,7 @@ std::string Bullet::HitSound(int type, int rarity) {
 void Bullet::Awake() {
     sprite_ = Add<eng::Sprite>();
     int type = cat ? cat->type : 0;
-    sprite_->picture = std::string("bullet/") + kElementNames[(type >= 0 && type <= 6) ? type : 0];
+    sprite_->picture = std::string("bullet/") + ElementArtName(type);
     sprite_->shape = eng::Shape::Circle;
     sprite_->size = {0.5f, 0.5f};  // the picture has a wide margin: this reads as a small shot in flight
     sprite_->color = Board::ArtAvailable() ? eng::Color::White() : Board::TypeColor(type);

@@ -9,13 +9,10 @@
 #include "game/board/BoardAccess.h"
 #include "game/board/BoardLayers.h"
 #include "game/combat/Cat.h"
+#include "game/combat/ElementArt.h"
 #include "game/combat/EnemyImage.h"
 #include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
-
-namespace {
-const char* const kElementNames[] = {"none", "fire", "poison", "ice", "wind", "electric", "dark"};
-}
 
 void Enemy::Awake() {
     tag = "Enemy";
@@ -48,7 +45,7 @@ void Enemy::OnEnable() {
 
     bool boss = id == 1;
     int t = (type >= 0 && type <= 6) ? type : 0;
-    sprite_->picture = std::string(boss ? "boss/" : "enemy/") + kElementNames[t];
+    sprite_->picture = std::string(boss ? "boss/" : "enemy/") + ElementArtName(t);
     sprite_->color = Board::ArtAvailable()
                          ? eng::Color::White()
                          : (t == 0 ? eng::Color::FromBytes(200, 184, 166) : Board::TypeColor(t));

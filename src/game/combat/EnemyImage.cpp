@@ -4,10 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/board/BoardAccess.h"
-
-namespace {
-const char* const kElementNames[] = {"none", "fire", "poison", "ice", "wind", "electric", "dark"};
-}
+#include "game/combat/ElementArt.h"
 
 void EnemyImage::Awake() {
     image = Add<eng::Image>();
@@ -29,8 +26,8 @@ void EnemyImage::Awake() {
 
 void EnemyImage::SetElement(int type, bool boss) {
     if (type < 0 || type > 6) type = 0;
-    image->picture = std::string("bar/back/") + kElementNames[type];
-    fillImage->picture = std::string("bar/fill/") + kElementNames[type];
+    image->picture = std::string("bar/back/") + ElementArtName(type);
+    fillImage->picture = std::string("bar/fill/") + ElementArtName(type);
     // Hit points of an enemy of no element read green; the element bars carry their own colour (and
     // without pictures the fill is drawn in the element's colour).
     eng::Color green = eng::Color::FromBytes(110, 220, 90);

@@ -1,5 +1,6 @@
 // SDL_mixer effects (32 channels, volume per shot) and looping music; silent fallback without a device.
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlVideo.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -16,11 +17,6 @@ namespace {
 int ToMixVolume(float v) {
     if (!(v > 0.0f)) return 0;  // also catches NaN
     return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
-}
-
-bool EnvSet(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
 }
 
 }  // namespace

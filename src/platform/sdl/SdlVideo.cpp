@@ -20,11 +20,6 @@ namespace {
 
 const char* kNoDisplayHint = "run it under xvfb-run (xvfb-run -a purrimeter ...) or pass --headless";
 
-bool EnvSet(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-}
-
 // Wayland's default socket needs no variable.
 bool WaylandSocket() {
     const char* run = std::getenv("XDG_RUNTIME_DIR");
@@ -33,6 +28,11 @@ bool WaylandSocket() {
 }
 
 }  // namespace
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
 
 bool DisplayLikely() {
     return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || WaylandSocket();

@@ -86,4 +86,7 @@ bool IsHeadlessVideoDriver(const char* name);
 // SDL_VIDEODRIVER) the start stops before SDL probes drivers, which prints lines of its own.
 bool DisplayLikely();
 
+// Whether the environment variable is set to something (an empty value counts as unset).
+bool EnvSet(const char* name);
+
 }  // namespace sdl
