@@ -43,3 +43,13 @@ function(purr_unity_by_folder target)
   # namespace gives its tests internal linkage, which is what a single file means anyway.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
+
+# A test program: its sources compiled a folder at a time, at the optimisation PURR_TEST_CXX_FLAGS
+# gives (the presets choose it). The code under test keeps the build's own flags: only the test
+# sources themselves, mostly assertion macros the optimiser spends its time on, build lighter.
+set(PURR_TEST_CXX_FLAGS "" CACHE STRING "Extra compile options of the test programs' own sources (e.g. -O1)")
+function(purr_test_program target)
+  purr_unity_by_folder(${target})
+  separate_arguments(flags UNIX_COMMAND "${PURR_TEST_CXX_FLAGS}")
+  target_compile_options(${target} PRIVATE ${flags})
+endfunction()
