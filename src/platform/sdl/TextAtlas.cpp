@@ -25,9 +25,12 @@ TextAtlas::~TextAtlas() {
 }
 
 SDL_Texture* TextAtlas::NewTexture(int height) const {
-    // A render target, so that a page that grows can copy itself onto its larger successor.
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kPageSize, height);
+    // A render target, so that a page that grows can copy itself onto its larger successor; a
+    // renderer without render targets gets full-height pages that never need to grow.
+    const bool target = SDL_RenderTargetSupported(renderer_);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, kPageSize,
+                                       target ? height : kPageSize);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -100,7 +103,7 @@ bool TextAtlas::Place(SDL_Surface* surface, TextPiece* out) {
         Page p;
         p.texture = NewTexture(kFirstHeight);
         if (!p.texture) return false;
-        p.height = kFirstHeight;
+        SDL_QueryTexture(p.texture, nullptr, nullptr, nullptr, &p.height);
         pages_.push_back(std::move(p));
         if (Fit(pages_.back(), w, h, &x, &y)) page = static_cast<int>(pages_.size()) - 1;
     }
