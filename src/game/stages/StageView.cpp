@@ -20,6 +20,9 @@ constexpr float kRowY = -46;  // from the top edge of the canvas
 // letters 15 to 18 below the label's middle, more at small sizes) and room so the numbers keep well
 // clear of a road. Where the strip above the roads is shorter (2:1 and wider), the row shrinks to fit.
 constexpr float kRowReach = -kRowY + kIconSize * 1.15f / 2 + 4 + 42;
+// Where that strip is short, the numbers move up over the icons' lower rim, so the row shrinks less.
+constexpr float kNumberGap = 4, kCompactNumberGap = -12;
+constexpr float kCompactRowReach = kRowReach + kCompactNumberGap - kNumberGap;
 // The boss-fight button, from the top right corner, and its size.
 constexpr eng::Vec2 kBossFightPos{-270, -58};
 constexpr eng::Vec2 kBossFightSize{180, 90};
@@ -63,9 +66,16 @@ void StageView::Build(GameManager& gm) {
         desc->image->raycastTarget = false;
         desc->text = ui::MakeLabel(scene, desc, "Text", "", 30, eng::Color::White(), eng::TextStyle::Outline,
                                    {kIconSize * 1.3f, 40});
-        desc->text->owner->localPosition = {0, -size * 0.5f - 4, 0};
+        desc->text->owner->localPosition = {0, -size * 0.5f - kNumberGap, 0};
         gm.stageDescs.push_back(desc);
     }
+    row->compactReach = kCompactRowReach;
+    row->arrange = [&gm](bool compact) {
+        for (StageDesc* desc : gm.stageDescs) {
+            const float size = desc->image->size.y;
+            desc->text->owner->localPosition.y = -size * 0.5f - (compact ? kCompactNumberGap : kNumberGap);
+        }
+    };
 
     // The reward gauge to the right of the row.
     auto* gauge = ui::MakeImage(scene, row, "RewardBack", {200, 34}, GaugeTint(0), rewardSprites[0]);

@@ -44,7 +44,13 @@ void FittedAnchor::Fit() {
         top ? kRoadsTop + kRoadClearance : std::min(kRoadsBottom - kRoadClearance, kHomesBottom);
     const float roadsY = cam.ScreenToCanvas(cam.WorldToScreen({0, edge, 0})).y;
     const float strip = top ? cs.y / 2 - roadsY : roadsY + cs.y / 2;
-    scale = reach > 0 ? std::clamp(strip / reach, 0.0f, 1.0f) : 1.0f;
+    const bool tight = compactReach > 0 && arrange && strip < reach;
+    if (tight != compact) {
+        compact = tight;
+        arrange(compact);
+    }
+    const float r = compact ? compactReach : reach;
+    scale = r > 0 ? std::clamp(strip / r, 0.0f, 1.0f) : 1.0f;
     // The side inset of the safe area stays as it is: only the offset from the anchor shrinks.
     const float inset = uiAnchor.x < 0.5f ? appliedInset : uiAnchor.x > 0.5f ? -appliedInset : 0.0f;
     localPosition = {offset.x * scale + inset, offset.y * scale, localPosition.z};

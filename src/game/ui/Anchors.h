@@ -2,6 +2,7 @@
 // of an edge, or the centre) inside the safe area, or from a point of the board.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/Math.h"
@@ -59,6 +60,12 @@ class FittedAnchor : public UISafeArea {
     eng::Vec2 offset{};  // from the anchor point at full size
     float reach = 0;
     float scale = 1;  // the scale last applied
+    // A tighter arrangement for a short strip, so the piece need not shrink as much: when the strip is
+    // shorter than `reach`, `arrange(true)` rearranges the piece (and may change `offset`) to reach
+    // only `compactReach`; `arrange(false)` puts it back when the strip is long enough again.
+    float compactReach = 0;
+    std::function<void(bool)> arrange;
+    bool compact = false;
     void Start() override;
     void LateUpdate() override { Fit(); }
     void Fit();

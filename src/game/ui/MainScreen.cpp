@@ -32,8 +32,13 @@ GameManager* GM() {
 // How far the top bar's counters and the bottom row's buttons (with their captions) reach from their
 // edge of the screen at full size; where the strip beside the roads is shorter, they shrink to fit it.
 constexpr float kCounterReach = 56 + 37 + 3;
-constexpr float kBottomRowY = 95;
+constexpr float kBottomRowY = 93;
 constexpr float kBottomRowReach = kBottomRowY + 52 + 1;
+// Where the bottom strip is short (2:1 and wider), the captions move up over the buttons' lower rim
+// and the row down to the edge, so the buttons (tapped often) shrink less.
+constexpr float kCaptionY = -70, kCompactCaptionY = -50;
+constexpr float kCompactRowY = 73;
+constexpr float kCompactRowReach = kCompactRowY + 52 + 1;
 
 // A currency pill: dark bar, round icon, white number.
 eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, float width,
@@ -71,7 +76,15 @@ eng::Button* MenuButton(eng::Scene& scene, const std::string& name, eng::Vec2 an
     caption = ui::MakeLabel(scene, root, name + "Text", "", 26, eng::Color::White(), eng::TextStyle::Outline,
                             {160, 36});
     caption->outlineColor = ui::kInk;
-    caption->owner->localPosition = {0, -72, 0};
+    caption->owner->localPosition = {0, kCaptionY, 0};
+    if (auto* fitted = dynamic_cast<ui::FittedAnchor*>(root)) {
+        fitted->compactReach = kCompactRowReach;
+        eng::Object* text = caption->owner;
+        fitted->arrange = [fitted, text, pos](bool compact) {
+            text->localPosition.y = compact ? kCompactCaptionY : kCaptionY;
+            fitted->offset.y = compact ? kCompactRowY : pos.y;
+        };
+    }
     return btn;
 }
 

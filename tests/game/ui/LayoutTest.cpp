@@ -366,6 +366,49 @@ TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
     EXPECT_GE(maps, 20) << "the chapters' maps were not found";
 }
 
+// A window that changes shape while playing: at 2:1 the bottom row and the stage row take their
+// tighter arrangement and shrink, and back at 16:9 both are exactly as they were.
+TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
+    purr::HarnessOptions o;
+    o.screenWidth = 1280;
+    o.screenHeight = 720;
+    purr::Harness h(o);
+    h.RunFrames(3);
+    MainScreen& ms = *h.gm().mainScreen;
+    auto* shop = dynamic_cast<ui::FittedAnchor*>(ms.shopBtn->owner);
+    auto* row = dynamic_cast<ui::FittedAnchor*>(h.gm().stageDescs.at(0)->GetParent());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(row, nullptr);
+    const eng::Rect shopAt = Of(shop), captionAt = Of(ms.shopText->owner), rowAt = Of(row->GetChildren().at(0));
+    EXPECT_FALSE(shop->compact);
+    EXPECT_FALSE(row->compact);
+    EXPECT_FLOAT_EQ(shop->scale, 1);
+    EXPECT_FLOAT_EQ(row->scale, 1);
+
+    h.platform().SetScreenSize(2400, 1080);
+    h.RunFrames(2);
+    EXPECT_TRUE(shop->compact);
+    EXPECT_TRUE(row->compact);
+    EXPECT_LT(shop->scale, 0.9f);
+    EXPECT_LT(row->scale, 0.9f);
+    // The caption over the button's lower rim: it starts below the button's middle, ends below it.
+    const eng::Rect button = Of(shop), caption = Of(ms.shopText->owner);
+    EXPECT_LT(caption.max.y, (button.min.y + button.max.y) / 2);
+    EXPECT_GT(caption.max.y, button.min.y);
+
+    h.platform().SetScreenSize(1280, 720);
+    h.RunFrames(2);
+    EXPECT_FALSE(shop->compact);
+    EXPECT_FALSE(row->compact);
+    for (auto [before, after] : {std::pair{shopAt, Of(shop)}, std::pair{captionAt, Of(ms.shopText->owner)},
+                                 std::pair{rowAt, Of(row->GetChildren().at(0))}}) {
+        EXPECT_NEAR(after.min.x, before.min.x, 0.01f);
+        EXPECT_NEAR(after.min.y, before.min.y, 0.01f);
+        EXPECT_NEAR(after.max.x, before.max.x, 0.01f);
+        EXPECT_NEAR(after.max.y, before.max.y, 0.01f);
+    }
+}
+
 eng::ViewRect Portrait = eng::Letterbox(720, 1280, 4.0f / 3.0f);
 
 INSTANTIATE_TEST_SUITE_P(
