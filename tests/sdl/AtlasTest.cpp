@@ -143,6 +143,27 @@ TEST_F(AtlasPages, APictureDrawnBeforeItsPageIsReadyIsThereInThatFrame) {
     }
 }
 
+TEST_F(AtlasPages, PreparingAFrameLoadsTheFramesPagesAndNoOthers) {
+    WriteIndex(2,
+               R"({"file": "a.png", "w": 64, "h": 64, "load": "demand"}, {"file": "b.png", "w": 64, "h": 64, "load": "demand"},)",
+               R"("a": {"page": 0, "x": 0, "y": 0, "w": 64, "h": 64}, "b": {"page": 1, "x": 0, "y": 0, "w": 64, "h": 64},)");
+    Page("a.png", 64, 64);
+    Page("b.png", 64, 64);
+    for (bool worker : {true, false}) {
+        SCOPED_TRACE(worker ? "workers" : "one page per frame");
+        ASSERT_TRUE(Open(worker));
+        const std::string a = "a", b = "b", demand = "demand", unknown = "nothing/such";
+        atlas->Prepare({&a, &b, &a, &demand, &unknown});
+        if (worker) {
+            for (int page : {0, 1, 4}) EXPECT_EQ(atlas->StateOf(page), State::Ready) << page;
+        }
+        EXPECT_EQ(atlas->StateOf(5), State::Idle) << "not in the frame";
+        for (const std::string* name : {&a, &b, &demand}) EXPECT_NE(atlas->Find(*name), nullptr) << *name;
+        EXPECT_EQ(atlas->StateOf(5), State::Idle);
+        EXPECT_TRUE(logged.empty()) << logged.front();
+    }
+}
+
 TEST_F(AtlasPages, AFailedPageCostsOnlyItsOwnPicturesAndIsReportedOnce) {
     struct Case {
         const char* what;

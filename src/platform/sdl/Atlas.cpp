@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -154,11 +155,12 @@ struct Atlas::Shared {
     std::deque<int> queue;  // pages to decode ahead of their first drawing, in order
     std::size_t heldBytes = 0;
     bool stop = false;
-    bool busy = false;  // the worker is decoding
+    int busy = 0;       // workers decoding
+    bool rush = false;  // pages a frame draws are being decoded: no bound on what waits
 #if PURR_ATLAS_THREADS
-    std::thread worker;
+    std::vector<std::thread> workers;
 #endif
-    bool threaded = false;  // the worker runs
+    bool threaded = false;  // the workers run
 
     static SDL_Surface* Decode(const Page& p, std::string* error) {
         SDL_Surface* s = IMG_Load(p.path.string().c_str());
@@ -199,7 +201,7 @@ struct Atlas::Shared {
     void Run() {
         std::unique_lock lk(mu);
         for (;;) {
-            cv.wait(lk, [&] { return stop || (!queue.empty() && heldBytes < kAheadBytes); });
+            cv.wait(lk, [&] { return stop || (!queue.empty() && (rush || heldBytes < kAheadBytes)); });
             if (stop) return;
             const int i = queue.front();
             queue.pop_front();
@@ -209,25 +211,24 @@ struct Atlas::Shared {
                 continue;
             }
             p.state = PageState::Decoding;
-            busy = true;
+            ++busy;
             lk.unlock();
             std::string error;
             SDL_Surface* s = Decode(p, &error);
             lk.lock();
-            busy = false;
+            --busy;
             Finish(p, s, std::move(error));
         }
     }
     void Stop() {
 #if PURR_ATLAS_THREADS
-        if (worker.joinable()) {
-            {
-                std::lock_guard lk(mu);
-                stop = true;
-            }
-            cv.notify_all();
-            worker.join();
+        {
+            std::lock_guard lk(mu);
+            stop = true;
         }
+        cv.notify_all();
+        for (auto& w : workers) w.join();
+        workers.clear();
 #endif
         for (auto& p : pages)
             if (p.surface) SDL_FreeSurface(p.surface);
@@ -318,9 +319,9 @@ bool Atlas::Open(const std::vector<std::filesystem::path>& roots, std::vector<st
     // SDL_image sets up its PNG reader on first use; do that here, before two threads could race.
     IMG_Init(IMG_INIT_PNG);
 #if PURR_ATLAS_THREADS
-    if (worker && !sh.queue.empty()) {
+    if (worker && !sh.pages.empty()) {
         sh.threaded = true;
-        sh.worker = std::thread([&sh] { sh.Run(); });
+        for (int i = 0; i < kWorkers; ++i) sh.workers.emplace_back([&sh] { sh.Run(); });
     }
 #else
     (void)worker;
@@ -379,6 +380,35 @@ bool Atlas::MakeReady(int page) {
     return use.texture != nullptr;
 }
 
+void Atlas::Prepare(const std::vector<const std::string*>& pictures) {
+    if (!renderer_ || !shared_->threaded) return;  // Find decodes them one by one
+    std::vector<int> missing;
+    for (const std::string* name : pictures) {
+        auto it = regions_.find(*name);
+        if (it == regions_.end()) continue;
+        const int page = it->second.page;
+        if (pages_[static_cast<std::size_t>(page)].texture) continue;
+        if (std::find(missing.begin(), missing.end(), page) == missing.end()) missing.push_back(page);
+    }
+    if (missing.size() < 2) return;
+    Shared& sh = *shared_;
+    {
+        // To the front of the queue: the workers and this thread decode them side by side.
+        std::lock_guard lk(sh.mu);
+        sh.rush = true;
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            auto& p = sh.pages[static_cast<std::size_t>(*it)];
+            if (p.state != PageState::Idle && p.state != PageState::Queued) continue;
+            p.state = PageState::Queued;
+            sh.queue.push_front(*it);
+        }
+    }
+    sh.cv.notify_all();
+    for (int page : missing) MakeReady(page);
+    std::lock_guard lk(sh.mu);
+    sh.rush = false;
+}
+
 const AtlasRegion* Atlas::Find(const std::string& name) {
     if (name.empty()) return nullptr;
     auto it = regions_.find(name);
@@ -435,7 +465,7 @@ void Atlas::WaitForWorker() {
     Shared& sh = *shared_;
     std::unique_lock lk(sh.mu);
     if (!sh.threaded) return;
-    sh.cv.wait(lk, [&] { return !sh.busy && (sh.queue.empty() || sh.heldBytes >= Shared::kAheadBytes); });
+    sh.cv.wait(lk, [&] { return sh.busy == 0 && (sh.queue.empty() || sh.heldBytes >= Shared::kAheadBytes); });
 }
 
 }  // namespace sdl

@@ -81,6 +81,10 @@ class Atlas {
     // loaded. A page not yet ready is loaded here and now (waiting for the worker when it is on
     // it), so a picture is never missing from the frame that first draws it.
     const AtlasRegion* Find(const std::string& name);
+    // Before a frame: the pages of these pictures that are not ready are decoded side by side
+    // (the workers and the calling thread), so a frame that first draws several pages waits for
+    // the longest rather than for all in turn. Without workers Find decodes them one by one.
+    void Prepare(const std::vector<const std::string*>& pictures);
     // After each frame: makes textures of up to kUploadsPerFrame pages the worker has decoded
     // (without a worker: decodes and uploads the next waiting page), and lets go of `free` pages
     // not drawn for kFreeAfterFrames frames.
@@ -89,7 +93,7 @@ class Atlas {
     std::size_t Size() const { return regions_.size(); }
     int PageCount() const { return static_cast<int>(pages_.size()); }
     PageState StateOf(int page) const;
-    // Waits until the worker has nothing left to decode (for checks).
+    // Waits until the workers have nothing left to decode (for checks).
     void WaitForWorker();
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -98,6 +102,7 @@ class Atlas {
     static constexpr bool kThreads = true;
 #endif
     static constexpr int kUploadsPerFrame = 2;
+    static constexpr int kWorkers = 2;  // decoding threads besides the drawing one
 
   private:
     struct Shared;

@@ -140,6 +140,11 @@ void SceneDrawer::DrawItems(const eng::Scene& scene, const std::vector<eng::Draw
                             const eng::ViewRect* view) {
     drawCalls_ = 0;
     itemCount_ = static_cast<int>(items.size());
+    // Atlas pages this frame is the first to draw are decoded side by side before drawing.
+    pictures_.clear();
+    for (const auto& item : items)
+        if (!item.picture.empty()) pictures_.push_back(&item.picture);
+    atlas_.Prepare(pictures_);
     // Clearing ignores the viewport: the whole window first (black round a letterboxed band), then
     // the band in the background colour. Every position and clip below is measured from the band.
     SDL_RenderSetViewport(renderer_, nullptr);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -54,7 +55,8 @@ class SceneDrawer {
     void Flush();
 
     SDL_Renderer* renderer_;
-    Atlas& atlas_;  // looking a picture up loads its page when needed
+    Atlas& atlas_;
+    std::vector<const std::string*> pictures_;  // the frame's picture names, for Atlas::Prepare  // looking a picture up loads its page when needed
     ShapeTextures& shapes_;
     TextRenderer& text_;
     // The batch being filled: consecutive items with the same texture and clip go in one call.
