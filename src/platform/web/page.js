@@ -88,30 +88,33 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   }
 
-  // The page claimed the tab as soon as it opened (index.html: one tab of the game per site). The
-  // game waits for the answer only when it is about to start; a tab that has it opens the sound
-  // output meanwhile, while the program and its data still download.
+  // The page claimed the tab as soon as it opened (index.html: one tab of the game per site). A tab
+  // that has it opens the sound output and reads the data folder from storage at once, while the
+  // program and its data still download (the file system is there once this script has run, which
+  // is before any answer arrives); the game starts only when the folder is in. A tab without it
+  // says so, and its game never starts.
   var claim = Module.purrClaim || Promise.resolve(true);
+  var waitedFor = false;  // the start waits for the storage (a run dependency)
   claim.then(function (granted) {
-    if (granted) openSoundEarly();
+    if (!granted) {
+      if (Module.purrOpenElsewhere) Module.purrOpenElsewhere();
+      return;
+    }
+    openSoundEarly();
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    watchDataFolder();
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('Purrimeter: browser storage could not be read: ' + err);
+      storageReady = true;
+      if (waitedFor) removeRunDependency('purr-storage');
+    });
   });
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    if (storageReady) return;
+    waitedFor = true;
     addRunDependency('purr-storage');
-    claim.then(function (granted) {
-      if (!granted) {
-        if (Module.purrOpenElsewhere) Module.purrOpenElsewhere();
-        return;  // the game never starts in this tab
-      }
-      FS.mkdir('/data');
-      FS.mount(IDBFS, {}, '/data');
-      watchDataFolder();
-      FS.syncfs(true, function (err) {
-        if (err) console.warn('Purrimeter: browser storage could not be read: ' + err);
-        storageReady = true;
-        removeRunDependency('purr-storage');
-      });
-    });
   });
 })();
