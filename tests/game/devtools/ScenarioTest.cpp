@@ -77,6 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                          for (const SlotData& d : h.record().slotDatas) recorded += d.isCat == 1;
                          EXPECT_EQ(recorded, 11);
                      }},
+        ScenarioCase{"busy@13", 3,
+                     [](purr::Harness& h) {
+                         GameManager& gm = h.gm();
+                         EXPECT_EQ(gm.map->chapter, 13) << "the fight on chapter 13's map";
+                         EXPECT_EQ(h.record().stage, 22);
+                         EXPECT_EQ(CatsOn(gm.fieldSlots).size(), 6u);
+                     }},
         ScenarioCase{"boss", 6,
                      [](purr::Harness& h) {
                          GameManager& gm = h.gm();
@@ -120,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                          for (Cat* cat : cats) grades.insert(cat->grade);
                          EXPECT_EQ(grades, (std::multiset<int>{1, 4}));
                      }}),
-    [](const ::testing::TestParamInfo<ScenarioCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ScenarioCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == '@') c = '_';
+        return name;
+    });
 
 TEST(ScenarioNamesTest, UnknownNameChangesNothing) {
     purr::Harness h;
@@ -128,6 +140,11 @@ TEST(ScenarioNamesTest, UnknownNameChangesNothing) {
     const int stage = h.record().stage;
     EXPECT_FALSE(devtools::ApplyScenario(h.gm(), "bossy"));
     EXPECT_FALSE(devtools::IsScenario(""));
+    for (const char* name : {"busy@", "busy@x", "busy@123", "busy@-1"}) EXPECT_FALSE(devtools::IsScenario(name)) << name;
+    // A chapter without a map: refused before anything changes.
+    EXPECT_TRUE(devtools::IsScenario("busy@99"));
+    EXPECT_FALSE(devtools::ApplyScenario(h.gm(), "busy@99"));
+    EXPECT_EQ(h.record().chapter, 0);
     EXPECT_FALSE(h.gm().gameClosePanel->activeSelf());
     EXPECT_EQ(h.record().stage, stage);
     for (const std::string& name : devtools::ScenarioNames()) EXPECT_TRUE(devtools::IsScenario(name)) << name;
