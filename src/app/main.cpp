@@ -38,6 +38,8 @@ constexpr int kExitBadInput = 2;
 constexpr int kExitNoWindow = 1;
 // Another copy of the game owns the data folder.
 constexpr int kExitAlreadyRunning = 3;
+// Seconds of a frame the title may spend building the game behind it (half a 60 Hz frame).
+constexpr double kTitleBuildBudget = 0.008;
 
 // The per-app data folder the window backend also uses on this system: $XDG_DATA_HOME (or
 // ~/.local/share) / Purrimeter / Purrimeter.
@@ -261,6 +263,9 @@ int main(int argc, char** argv) {
         eng::Platform& runOn = cl.fixedStep ? static_cast<eng::Platform&>(fixedStep) : *platform;
         eng::WallClock& clock = cl.fixedStep ? static_cast<eng::WallClock&>(steppedClock) : wallClock;
         eng::App app(runOn, clock, roots, seed);
+        // Behind the title a window builds as much of the game per frame as fits in half a frame; a
+        // fixed-step run keeps one build step per frame, so that it repeats frame for frame.
+        if (!cl.fixedStep) app.SetBackgroundLoadBudget(kTitleBuildBudget);
         RegisterInGameScene(app, services);
         RegisterTitleScene(app, language);
         StartupReport report(mainStart);

@@ -1,6 +1,8 @@
 // The app loop: events, clock, scene frame, rendering and scene switches.
 #include "engine/App.h"
 
+#include <chrono>
+
 #include "engine/Log.h"
 
 namespace eng {
@@ -99,9 +101,13 @@ void App::Frame() {
     auto& steps = builders_[asyncLoad_->sceneName];
     if (!asyncScene_) asyncScene_ = NewScene(asyncLoad_->sceneName);
     if (asyncStep_ < steps.size()) {
-      steps[asyncStep_].build(*asyncScene_);
-      asyncLoad_->step = steps[asyncStep_].name;
-      ++asyncStep_;
+      const auto begin = std::chrono::steady_clock::now();
+      do {
+        steps[asyncStep_].build(*asyncScene_);
+        asyncLoad_->step = steps[asyncStep_].name;
+        ++asyncStep_;
+      } while (asyncStep_ < steps.size() && asyncBudget_ > 0 &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < asyncBudget_);
       // Exactly 0.9 once every step has run, which is what a waiting caller compares against.
       asyncLoad_->progress =
           asyncStep_ == steps.size() ? 0.9f : 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps.size());

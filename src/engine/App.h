@@ -58,6 +58,10 @@ class App {
   bool LoadScene(const std::string& name);
   // Prepares a scene in the background (see SceneLoad); nullptr when the name is unknown.
   std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+  // How long a frame may spend on a background load's steps: 0 (the default) runs one step per frame,
+  // so a run repeats frame for frame; a window sets a few milliseconds, and each frame then runs
+  // further steps while the ones it ran took less than that.
+  void SetBackgroundLoadBudget(double seconds) { asyncBudget_ = seconds > 0 ? seconds : 0; }
 
   // One frame: poll events, advance the clock, deliver pause/focus/quit, run the scene's frame,
   // render, then switch scenes if one is due. Pause, focus loss and quit also save the preferences.
@@ -83,6 +87,7 @@ class App {
   std::shared_ptr<SceneLoad> asyncLoad_;
   std::unique_ptr<Scene> asyncScene_;
   std::size_t asyncStep_ = 0;  // the next build step of the background load
+  double asyncBudget_ = 0;     // seconds of steps per frame (see SetBackgroundLoadBudget)
   bool quit_ = false;
   bool quitSent_ = false;
 };

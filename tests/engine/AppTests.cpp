@@ -1,7 +1,9 @@
 // The app loop on the headless backend: scene loading, app events, records, and the draw list.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "EngineTestSupport.h"
 #include "engine/App.h"
@@ -84,6 +86,38 @@ TEST_F(AppFixture, ASceneOfStepsBuildsOneStepPerFrameInTheBackgroundAndAllAtOnce
   app->LoadScene("Stepped");
   app->Frame();
   EXPECT_EQ(built, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
+}
+
+TEST_F(AppFixture, ABackgroundLoadWithABudgetRunsStepsWhileTheyFitInIt) {
+  std::vector<std::string> built;
+  auto step = [&](const char* name, int sleepMs) {
+    return App::SceneStep{name, [&built, name, sleepMs](Scene&) {
+                            if (sleepMs) std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+                            built.push_back(name);
+                          }};
+  };
+  app->RegisterSceneSteps("Quick", {step("a", 0), step("b", 0), step("c", 0)});
+  app->RegisterSceneSteps("Slow", {step("x", 3), step("y", 3)});
+  ASSERT_TRUE(app->LoadScene("Title"));
+
+  // Steps far inside the budget all run in the first frame, which already reads 0.9.
+  app->SetBackgroundLoadBudget(60);
+  auto quick = app->LoadSceneAsync("Quick");
+  app->Frame();
+  EXPECT_EQ(built, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(quick->progress, 0.9f);
+  EXPECT_EQ(quick->step, "c");
+
+  // A step that alone outlasts the budget still runs, one per frame.
+  built.clear();
+  app->SetBackgroundLoadBudget(0.001);
+  auto slow = app->LoadSceneAsync("Slow");
+  app->Frame();
+  EXPECT_EQ(built, (std::vector<std::string>{"x"}));
+  EXPECT_FLOAT_EQ(slow->progress, 0.45f);
+  app->Frame();
+  EXPECT_EQ(built, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(slow->progress, 0.9f);
 }
 
 TEST_F(AppFixture, PauseFocusAndQuitReachObjectsAndSaveThePreferences) {

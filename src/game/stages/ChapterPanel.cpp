@@ -56,10 +56,7 @@ void ChapterPanel::Build(GameManager& gm) {
     titleText = ui::MakeLabel(scene, this, "Title", Text(TextType::chapter, 0), 60, eng::Color::White(),
                               eng::TextStyle::Outline, {800, 80});
     titleText->owner->localPosition = {0, 400, 0};
-    auto close = ui::MakeButton(
-        scene, this, "XBtn", {90, 90}, eng::Color::FromBytes(230, 80, 80), "ui/close",
-        [this] { xBtnClick(); }, "X", 48);
-    close.object->localPosition = {820, 400, 0};
+    ui::MakeCloseButton(scene, this, {820, 400}, [this] { xBtnClick(); });
 
     auto* view = ui::MakeImage(scene, this, "Scroll", {1700, 560}, eng::Color::FromBytes(255, 255, 255, 30),
                                "", eng::Shape::RoundedRect);
