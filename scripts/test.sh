@@ -6,8 +6,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/setup.sh web
 export SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
+
+# With a cold cache the web libraries take minutes, most of them in SDL's configure step (hundreds of
+# emscripten compiles, one after another, on one core). They build at the lowest priority beside the
+# native builds and tests, in the time those leave a core idle; the web step waits for them.
+mkdir -p build
+setsid nice -n 19 bash scripts/web-deps.sh > build/web-deps.log 2>&1 &
+web_deps=$!
+trap '[ -z "$web_deps" ] || kill -- -"$web_deps" 2>/dev/null || true' EXIT
 
 for preset in release asan; do
   echo "== $preset: configure and build"
@@ -21,6 +30,13 @@ echo "== fuzz: each loader's fuzz target, a short fixed run on its seed corpus"
 bash scripts/fuzz.sh
 
 echo "== web: the browser build, then the game played in Debian's chromium"
+if ! wait "$web_deps"; then
+  tail -n 20 build/web-deps.log
+  echo "the web libraries did not build (build/web-deps.log)"
+  exit 1
+fi
+web_deps=
+cat build/web-deps.log
 bash scripts/web-build.sh
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 node --test tests/web/browser.test.mjs

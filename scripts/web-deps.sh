@@ -7,7 +7,7 @@
 #   PURR_WEB_DEPS_CACHE   where the cache lives (default ~/.cache/purrimeter/web-deps)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-log() { echo "web-deps: $*" >&2; }
+log() { echo "web-deps: $(date +%T) $*" >&2; }
 
 export NODE_PATH=/usr/share/nodejs
 cache_root=${PURR_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/purrimeter/web-deps}
@@ -58,6 +58,11 @@ if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
+
+# SDL's configure step makes some 300 feature checks, each an emscripten compile and link, one after
+# another; emscripten's own sanity check of its tools on every call is a fifth of each. It runs once here.
+emcc --check >/dev/null 2>&1 || { log "emcc --check failed: the emscripten install is broken"; exit 1; }
+export EMCC_SKIP_SANITY_CHECK=1
 
 work="$cache_root/work-$key"
 rm -rf "$work" "$prefix"
