@@ -12,10 +12,14 @@ jobs=$(nproc)
 
 # With a cold cache the web libraries take minutes, most of them in SDL's configure step (hundreds of
 # emscripten compiles, one after another, on one core). They build at the lowest priority beside the
-# native builds and tests, in the time those leave a core idle; the web step waits for them.
+# native builds and tests, in the time those leave a core idle; the web step waits for them. (A job
+# of its own process group, so that a failed run stops it; not a session of its own, which the kernel
+# would schedule as a peer of this one whatever its niceness.)
 mkdir -p build
-setsid nice -n 19 bash scripts/web-deps.sh > build/web-deps.log 2>&1 &
+set -m
+nice -n 19 bash scripts/web-deps.sh > build/web-deps.log 2>&1 &
 web_deps=$!
+set +m
 trap '[ -z "$web_deps" ] || kill -- -"$web_deps" 2>/dev/null || true' EXIT
 
 for preset in release asan; do
