@@ -38,8 +38,6 @@ constexpr int kExitBadInput = 2;
 constexpr int kExitNoWindow = 1;
 // Another copy of the game owns the data folder.
 constexpr int kExitAlreadyRunning = 3;
-// Seconds of a frame the title may spend building the game behind it (half a 60 Hz frame).
-constexpr double kTitleBuildBudget = 0.008;
 
 // The per-app data folder the window backend also uses on this system: $XDG_DATA_HOME (or
 // ~/.local/share) / Purrimeter / Purrimeter.

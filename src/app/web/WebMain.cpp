@@ -151,8 +151,7 @@ int main() {
 #ifndef __EMSCRIPTEN_PTHREADS__
     services.saveOnWorkerThread = false;  // a build without threads writes each save at once
 #endif
-    // Behind the title the tab builds as much of the game per frame as fits in half a frame.
-    game->app->SetBackgroundLoadBudget(0.008);
+    game->app->SetBackgroundLoadBudget(kTitleBuildBudget);
     RegisterInGameScene(*game->app, services);
     RegisterTitleScene(*game->app);
     game->app->LoadScene(kTitleSceneName);  // the title shows while it prepares the game behind it
