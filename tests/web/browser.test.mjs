@@ -327,3 +327,233 @@ test('a browser without WebAssembly, tail calls or WebGL gets a message instead 
     await context.close();
   }
 });
+
+// A page of the game opened with the browser changed first (`init`, run before the page's own
+// scripts) and some of its downloads held back or failed (`routes`: [pattern, handler]).
+async function openWith(context, {init, arg, routes = [], query = `seed=${SEED}`} = {}) {
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  if (init) await page.addInitScript(init, arg);
+  for (const [pattern, handler] of routes) await page.route(pattern, handler);
+  await page.goto(base + '?' + query);
+  return {page, errors};
+}
+
+// What the site's IndexedDB holds of the data folder, read from a page that does not start the game.
+async function storedFiles(context) {
+  const page = await context.newPage();
+  await page.goto(base + 'no-game-here');
+  const files = await page.evaluate(async () => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data', 21);
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const out = {};
+    await new Promise((resolve) => {
+      const cursor = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) return resolve();
+        if (c.value.contents) out[c.key] = btoa(String.fromCharCode(...c.value.contents));
+        c.continue();
+      };
+    });
+    db.close();
+    return out;
+  });
+  await page.close();
+  return files;
+}
+
+const later = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+test('a slow program download still starts from the stored record, and leaves it in storage until the game saves', async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+  const stored = midGameFolder();
+  await seedStorage(context, stored);
+  // The data file and the folder's read are both in long before the program.
+  const {page, errors} = await openWith(context, {routes: [['**/index.wasm', async (route) => {
+    await later(1500);
+    await route.continue();
+  }]]});
+  await waitFirstFrame(page);
+  await startFromTitle(page);
+  const loaded = await waitState(page, (s) => s.stage !== undefined, 'the game', 20000);
+  assert.equal(loaded.stage, 22, 'the stored stage');
+  assert.equal(loaded.slots.filter((x) => x.field && x.cat).length, 6, 'the six field cats of the stored record');
+  assert.deepEqual(errors, [], 'console errors');
+  await context.close();
+});
+
+// Leaving the page the moment after a move: the save of the leave reaches storage that outlives the
+// page, whichever way it ends.
+test('a summon just before a reload, a closed tab or a navigation away is there at the next start', async () => {
+  const ways = [
+    ['reload', async (page) => { await page.reload(); return page; }],
+    ['closed tab', async (page, context) => {
+      await page.close({runBeforeUnload: true});
+      const next = await context.newPage();
+      await next.goto(base + `?seed=${SEED}`);
+      return next;
+    }],
+    ['navigation', async (page) => {
+      await page.goto('about:blank');
+      await page.goto(base + `?seed=${SEED}`);
+      return page;
+    }],
+  ];
+  for (const [way, leave] of ways) {
+    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    await seedStorage(context, midGameFolder());
+    const {page, errors} = await openGame(context);
+    await waitState(page, (s) => s.stage >= 21, 'the stored record', 20000);
+    await page.waitForFunction(() => Module.purrStorageSettled(), null, {timeout: 10000});
+    const moved = await summonByMouse(page);
+    const next = await leave(page, context);
+    await waitFirstFrame(next);
+    await startFromTitle(next);
+    const after = await waitState(next, (s) => s.slots && s.slots.length > 0, 'the board', 20000);
+    assert.deepEqual(boardOf(after), boardOf(moved), `${way}: every cat on its slot, the summoned one included`);
+    assert.deepEqual(errors, [], `${way}: console errors`);
+    await context.close();
+  }
+});
+
+// The browser's storage failing in each way the page can meet: the player is told what it means
+// in their language, and the game plays on where it can.
+const storageFailures = [
+  ['blocked site data', () => {
+    const blocked = () => { throw new DOMException('blocked', 'SecurityError'); };
+    navigator.locks.request = () => Promise.reject(new DOMException('blocked', 'SecurityError'));
+    Object.defineProperty(window, 'localStorage', {get: blocked});
+    IDBFactory.prototype.open = blocked;
+  }, 'blocked', /blocks this site’s storage/],
+  ['no IndexedDB', () => { Object.defineProperty(window, 'indexedDB', {value: undefined}); },
+   'noStorage', /no storage/],
+  ['IndexedDB refused', () => {
+    IDBFactory.prototype.open = function () {
+      const request = {error: new DOMException('refused', 'UnknownError')};
+      setTimeout(() => request.onerror?.({preventDefault() {}}), 10);
+      return request;
+    };
+  }, 'refused', /refused the game its storage/],
+];
+
+test('storage refused, blocked or missing: the game plays and says its progress will not be kept', async () => {
+  for (const [name, init, kind, words] of storageFailures) {
+    const context = await browser.newContext({viewport: {width: 1280, height: 720}, locale: 'en-GB'});
+    const {page} = await openWith(context, {init});
+    await waitFirstFrame(page);
+    await startFromTitle(page);
+    assert.equal((await gameState(page)).stage, 1, `${name}: a new game plays`);
+    assert.deepEqual(await page.evaluate(() => window.purrNotices), [kind], name);
+    assert.ok(await page.isVisible('#notice'), `${name}: the notice shows`);
+    assert.match(await page.textContent('#notice-text'), words, name);
+    await page.screenshot({path: path.join(shotDir, `notice-${kind}.png`)});
+    await context.close();
+  }
+});
+
+test('the notices are in the browser’s language, or in the one the player chose in the game', async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}, locale: 'de-DE'});
+  const {page} = await openWith(context, {init: storageFailures[1][1]});
+  await page.waitForFunction(() => window.purrNotices?.length > 0, null, {timeout: 60000});
+  assert.match(await page.textContent('#notice-text'), /Dieser Browser gibt dem Spiel keinen Speicher/);
+  await context.close();
+
+  // A damaged record beside prefs that chose French (5) on a German browser.
+  const french = await browser.newContext({viewport: {width: 1280, height: 720}, locale: 'de-DE'});
+  const files = midGameFolder();
+  const prefs = JSON.parse(Buffer.from(files['prefs.json'], 'base64').toString());
+  prefs.language = 5;
+  await seedStorage(french, {'prefs.json': Buffer.from(JSON.stringify(prefs)).toString('base64'),
+                             'myinfo.txt': Buffer.from('not a save at all\n').toString('base64')});
+  const damaged = await openWith(french);
+  await damaged.page.waitForFunction(() => window.purrNotices?.includes('damaged'), null, {timeout: 60000});
+  assert.match(await damaged.page.textContent('#notice-text'), /sauvegarde était endommagée/);
+  await french.close();
+});
+
+test('a damaged save is set aside with word to the player and can be downloaded', async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}, locale: 'en-US', acceptDownloads: true});
+  const broken = 'not a save at all\n';
+  await seedStorage(context, {'myinfo.txt': Buffer.from(broken).toString('base64')});
+  const {page} = await openWith(context);
+  await waitFirstFrame(page);
+  await startFromTitle(page);
+  assert.equal((await gameState(page)).stage, 1, 'a new game');
+  await page.waitForFunction(() => window.purrNotices?.includes('damaged'), null, {timeout: 20000});
+  assert.match(await page.textContent('#notice-text'), /damaged and could not be read.*set aside/);
+  await page.screenshot({path: path.join(shotDir, 'notice-damaged.png')});
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#notice-download')]);
+  assert.match(download.suggestedFilename(), /^myinfo\.txt\.bad-/);
+  const file = await download.path();
+  assert.equal(readFileSync(file, 'utf8'), broken, 'the damaged file as it was stored');
+  await page.click('#notice-ok');
+  assert.equal(await page.isVisible('#notice'), false, 'the notice goes when dismissed');
+  await context.close();
+});
+
+test('a full storage quota (the write never answers) is told, and the game plays on', async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}, locale: 'en-US'});
+  await seedStorage(context, midGameFolder());
+  // A quota error aborts the transaction that writes, and the file system never hears of it.
+  const full = () => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () {
+      const request = put.apply(this, arguments);
+      const tx = this.transaction;
+      if (!tx.aborting) {
+        tx.aborting = true;
+        setTimeout(() => { try { tx.abort(); } catch { /* over already */ } }, 0);
+      }
+      return request;
+    };
+  };
+  const {page} = await openWith(context, {init: full, query: `seed=${SEED}&storagetimeout=1000`});
+  await waitFirstFrame(page);
+  await startFromTitle(page);
+  await waitState(page, (s) => s.stage >= 21, 'the stored record', 20000);
+  const moved = await summonByMouse(page);
+  await page.waitForFunction(() => window.purrNotices?.includes('full'), null, {timeout: 20000});
+  assert.match(await page.textContent('#notice-text'), /full or not answering/);
+  await page.screenshot({path: path.join(shotDir, 'notice-full.png')});
+  await summonByMouse(page);  // the game plays on
+  assert.ok(catSlots(await gameState(page)).length > catSlots(moved).length);
+  await context.close();
+});
+
+test('a read of the stored folder that fails stops the start and leaves the stored record as it was', async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}, locale: 'en-US'});
+  const stored = midGameFolder();
+  await seedStorage(context, stored);
+  const before = await storedFiles(context);
+  const {page} = await openWith(context, {
+    init: () => { IDBIndex.prototype.openKeyCursor = () => { throw new DOMException('gone', 'UnknownError'); }; },
+    query: `seed=${SEED}&storagetimeout=1000`});
+  await page.waitForFunction(() => window.purrStopped === 'readFailed', null, {timeout: 30000});
+  assert.match(await page.textContent('#message'), /could not be read.*save stays as it was/);
+  assert.ok(await page.isVisible('#retry'), 'a button to try again');
+  await page.screenshot({path: path.join(shotDir, 'stop-readFailed.png')});
+  await page.waitForTimeout(1500);
+  assert.equal(await page.evaluate(() => window.purrFirstFrameMs), undefined, 'the game did not start');
+  await page.close();
+  assert.deepEqual(await storedFiles(context), before, 'the stored folder is untouched');
+  await context.close();
+});
+
+test('a failed download of the data, the program or its script says so with a button to try again', async () => {
+  for (const file of ['index.data', 'index.wasm', 'index.js']) {
+    const context = await browser.newContext({viewport: {width: 844, height: 390}, locale: 'en-US'});
+    let failing = true;
+    const {page} = await openWith(context, {routes: [[`**/${file}`, (route) => (failing ? route.abort() : route.continue())]]});
+    await page.waitForFunction(() => window.purrStopped === 'download', null, {timeout: 30000});
+    assert.match(await page.textContent('#message'), /could not be downloaded/, file);
+    if (file === 'index.data') await page.screenshot({path: path.join(shotDir, 'stop-download.png')});
+    failing = false;
+    await page.click('#retry');
+    await waitFirstFrame(page);
+    await context.close();
+  }
+});

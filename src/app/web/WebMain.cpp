@@ -156,13 +156,18 @@ int main() {
     RegisterTitleScene(*game->app);
     game->app->LoadScene(kTitleSceneName);  // the title shows while it prepares the game behind it
     EM_ASM({
+        // After the game's own save, the page keeps the newest copy where the page's end cannot lose it.
+        var leaving = function() {
+            Module._purr_page_hidden();
+            if (Module.purrLeaving) Module.purrLeaving();
+        };
         document.addEventListener('visibilitychange', function() {
             if (document.visibilityState === 'hidden')
-                Module._purr_page_hidden();
+                leaving();
             else
                 Module._purr_page_shown();
         });
-        window.addEventListener('pagehide', function() { Module._purr_page_hidden(); });
+        window.addEventListener('pagehide', leaving);
         window.addEventListener('pageshow', function(e) {
             if (e.persisted) Module._purr_page_shown();
         });

@@ -1,46 +1,197 @@
 // The page's side of the game in a browser tab (joined in front of the program's own script): the
-// data folder mounted from persistent storage before the game starts (once the page has the tab,
-// see index.html) and copied back whenever the game wrote it, and the sound output opened early.
+// data folder mounted from persistent storage before the game starts and copied back whenever the
+// game wrote it, a copy of the newest save kept in the page's local storage when the page is left,
+// every storage failure told to the player (index.html words it), and the sound output opened early.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
-  var storageReady = false;
+  var DATA = '/data';
+  var KEPT = 'purrimeter-kept-save';  // localStorage: the folder as it was when the page was last left
+  var timeoutMs = Module.purrStorageTimeoutMs || 15000;
+
+  // The stored record may be replaced only once it was read whole (or found absent): until then no
+  // copy goes to storage, so a failed or early read never lets a new game over the player's save.
+  var canSave = false;
   var syncing = false;
   var syncAgain = false;
-
   var dirty = false;
+  var knownAside = {};  // damaged saves the game had already set aside before this start
 
-  // One copy of the folder to storage at a time; a request made meanwhile runs once after it.
+  var tell = function (kind, detail) { if (Module.purrNotice) Module.purrNotice(kind, detail); };
+  var untell = function (kind) { if (Module.purrNoticeGone) Module.purrNoticeGone(kind); };
+  var stop = function (kind) { if (Module.purrStop) Module.purrStop(kind); };
+  var warn = function (what, e) { console.warn('Purrimeter: ' + what + ': ' + (e && (e.name || e.message) || e)); };
+
+  // The site's local storage, or null where the browser refuses it (site data blocked).
+  function local() {
+    try {
+      return window.localStorage || null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // Every file of the data folder (damaged saves set aside stay out: they are in IndexedDB already
+  // and may be large), by path, with its change time in milliseconds.
+  function listFiles(dir, out) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var p = dir + '/' + name;
+      var st = FS.stat(p);
+      if (FS.isDir(st.mode)) listFiles(p, out);
+      else if (FS.isFile(st.mode)) out.push({path: p, mtime: st.mtime.getTime(), size: st.size});
+    });
+    return out;
+  }
+
+  function toBase64(bytes) {
+    var s = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }
+
+  // The leave-time copy: written at once, so it survives a reload, a closed tab or a navigation that
+  // ends the page before the copy to IndexedDB completes. The next start takes whichever is newer.
+  function keepInPage() {
+    if (!canSave) return false;
+    var store = local();
+    if (!store) return false;
+    try {
+      var files = {};
+      listFiles(DATA, []).forEach(function (f) {
+        if (f.path.indexOf('.bad-') >= 0 || f.size > (1 << 20)) return;
+        files[f.path] = {mtime: f.mtime, data: toBase64(FS.readFile(f.path))};
+      });
+      store.setItem(KEPT, JSON.stringify({time: Date.now(), files: files}));
+      return true;
+    } catch (e) {
+      warn('the save could not be kept in the page’s storage', e);
+      return false;
+    }
+  }
+
+  // After the read from IndexedDB: each file of the leave-time copy that is newer than the one read
+  // (or missing from it) takes its place. The copy is outside input: anything malformed is skipped.
+  function takeNewerKept() {
+    var store = local();
+    var kept;
+    try {
+      kept = store && JSON.parse(store.getItem(KEPT) || 'null');
+    } catch (e) {
+      warn('the page’s copy of the save is unreadable and was skipped', e);
+      return false;
+    }
+    if (!kept || typeof kept !== 'object' || !kept.files || typeof kept.files !== 'object') return false;
+    var took = false;
+    Object.keys(kept.files).forEach(function (p) {
+      var f = kept.files[p];
+      if (typeof p !== 'string' || p.indexOf(DATA + '/') !== 0 || p.indexOf('/../') >= 0 || p.indexOf('/./') >= 0) return;
+      if (!f || typeof f.mtime !== 'number' || !isFinite(f.mtime) || typeof f.data !== 'string') return;
+      var now = null;
+      try {
+        now = FS.stat(p).mtime.getTime();
+      } catch (e) { /* not in IndexedDB's copy */ }
+      if (now !== null && now >= f.mtime) return;
+      try {
+        var bytes = Uint8Array.from(atob(f.data), function (c) { return c.charCodeAt(0); });
+        var parts = p.split('/');
+        for (var i = 2; i < parts.length - 1; ++i) {
+          var dir = parts.slice(0, i + 1).join('/');
+          try { FS.mkdir(dir); } catch (e) { /* there already */ }
+        }
+        FS.writeFile(p, bytes);
+        FS.utime(p, f.mtime, f.mtime);
+        took = true;
+      } catch (e) {
+        warn('a file of the page’s copy of the save was skipped (' + p + ')', e);
+      }
+    });
+    return took;
+  }
+
+  function dropKept(upTo) {
+    var store = local();
+    try {
+      var kept = store && JSON.parse(store.getItem(KEPT) || 'null');
+      if (kept && !(kept.time > upTo)) store.removeItem(KEPT);
+    } catch (e) {
+      try { store.removeItem(KEPT); } catch (e2) { /* nothing to drop */ }
+    }
+  }
+
+  // One copy of the folder to storage at a time; a request made meanwhile runs once after it. The
+  // file system never answers when the browser aborts the write (a full quota does that), so a copy
+  // that has not answered in time counts as failed, and the next change tries again.
   Module.purrSyncData = function () {
-    if (!storageReady) return;
+    if (!canSave) return;
     dirty = false;
     if (syncing) {
       syncAgain = true;
       return;
     }
     syncing = true;
-    FS.syncfs(false, function (err) {
+    var started = Date.now();
+    var answered = false;
+    var finish = function (err, timedOut) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
       syncing = false;
-      if (err) console.warn('Purrimeter: the save could not be copied to browser storage: ' + err);
+      if (err) {
+        warn('the save could not be copied to browser storage', err);
+        keepInPage();
+        tell(timedOut || (err && err.name === 'QuotaExceededError') ? 'full' : 'writeFailed');
+      } else {
+        dropKept(started);
+        untell('full');
+        untell('writeFailed');
+      }
       if (syncAgain) {
         syncAgain = false;
         Module.purrSyncData();
       }
-    });
+    };
+    var timer = setTimeout(function () { finish('no answer', true); }, timeoutMs);
+    try {
+      FS.syncfs(false, function (err) { finish(err); });
+    } catch (e) {
+      finish(e);
+    }
   };
 
-  // After each frame: a copy when the frame wrote, renamed or removed anything in the folder.
+  // After each frame: a copy when the frame wrote, renamed or removed anything in the folder, and a
+  // word to the player when the game has just set a damaged save aside.
   Module.purrSyncIfDirty = function () {
-    if (dirty) Module.purrSyncData();
+    if (!dirty) return;
+    if (canSave) noticeSetAside();
+    Module.purrSyncData();
+  };
+
+  function noticeSetAside() {
+    try {
+      FS.readdir(DATA).forEach(function (name) {
+        if (name.indexOf('.bad-') < 0 || knownAside[name]) return;
+        knownAside[name] = true;
+        tell('damaged', {name: name, bytes: function () { return FS.readFile(DATA + '/' + name); }});
+      });
+    } catch (e) { /* the folder is always there once read */ }
+  }
+
+  // The page is being hidden or left (after the game's own save for it): the newest save is kept in
+  // local storage at once, beside the copy to IndexedDB that may not finish in time.
+  Module.purrLeaving = function () {
+    if (!canSave) return;
+    keepInPage();
+    Module.purrSyncData();
   };
 
   // Every change to the data folder goes through these calls of the file system; each marks the
-  // folder as changed. (Change times cannot tell: they count whole seconds, and a save of the same
-  // size in the same second would look unchanged.)
+  // folder as changed. (Change times cannot tell: a save of the same size in the same moment would
+  // look unchanged.)
   function watchDataFolder() {
     var inside = function (p) {
       p = String(p);
-      return p === '/data' || p.indexOf('/data/') === 0;
+      return p === DATA || p.indexOf(DATA + '/') === 0;
     };
     var wrap = function (name, pathOf) {
       var original = FS[name];
@@ -62,7 +213,22 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   // Nothing written is waiting for storage (for the browser test).
   Module.purrStorageSettled = function () {
-    return storageReady && !syncing && !dirty;
+    return canSave && !syncing && !dirty;
+  };
+
+  // The player's language as the game stored it, when the folder has been read (index.html's texts):
+  // as it was read at the start, since a damaged record's new game forgets the choice.
+  var languageAtStart = -1;
+  var storedLanguage = function () {
+    try {
+      var prefs = JSON.parse(new TextDecoder().decode(FS.readFile(DATA + '/prefs.json')));
+      return typeof prefs.language === 'number' ? prefs.language : -1;
+    } catch (e) {
+      return -1;
+    }
+  };
+  Module.purrStoredLanguage = function () {
+    return languageAtStart >= 0 ? languageAtStart : storedLanguage();
   };
 
   // A browser can take a while to open its sound output (up to 0.07 s for the first of a browser
@@ -88,33 +254,113 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   }
 
+  // The game plays on without its folder in storage: nothing it writes is kept after the page.
+  function playUnsaved(kind, e) {
+    if (e) warn('browser storage is not available', e);
+    tell(kind);
+    done();
+  }
+
+  var done = function () { removeRunDependency('purr-storage'); };
+
+  // The folder is read only once the program exists (the file system writes into its memory), so
+  // from the start's last step; the read is bounded in time, and a read that fails stops the start.
+  function readFolder() {
+    FS.mkdir(DATA);
+    var idb;
+    try {
+      idb = window.indexedDB;
+    } catch (e) {
+      return playUnsaved('blocked', e);
+    }
+    if (!idb) return playUnsaved('noStorage');
+    var settled = false;
+    var timer = setTimeout(function () {
+      if (settled) return;
+      settled = true;
+      warn('browser storage did not answer', 'timeout');
+      stop('readFailed');
+    }, timeoutMs);
+    var fail = function (kind, e) {
+      if (settled) return;
+      settled = true;
+      clearTimeout(timer);
+      if (kind === 'readFailed') {
+        warn('browser storage could not be read', e);
+        stop(kind);
+      } else {
+        playUnsaved(kind, e);
+      }
+    };
+    var refusedKind = function (e) { return e && e.name === 'SecurityError' ? 'blocked' : 'refused'; };
+    // Opened here rather than by the file system, whose open does not report a refusal.
+    var request;
+    try {
+      request = idb.open(DATA, IDBFS.DB_VERSION);
+    } catch (e) {
+      return fail(refusedKind(e), e);
+    }
+    request.onupgradeneeded = function () {
+      var db = request.result;
+      var store = db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)
+        ? request.transaction.objectStore(IDBFS.DB_STORE_NAME) : db.createObjectStore(IDBFS.DB_STORE_NAME);
+      if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
+    };
+    request.onerror = function (e) {
+      e.preventDefault();
+      fail(refusedKind(request.error), request.error);
+    };
+    request.onsuccess = function () {
+      if (settled) return;
+      IDBFS.dbs[DATA] = request.result;
+      try {
+        FS.mount(IDBFS, {}, DATA);
+        FS.syncfs(true, function (err) {
+          if (err) return fail('readFailed', err);
+          if (settled) return;
+          settled = true;
+          clearTimeout(timer);
+          loaded();
+        });
+      } catch (e) {
+        fail('readFailed', e);
+      }
+    };
+  }
+
+  function loaded() {
+    try {
+      FS.readdir(DATA).forEach(function (name) { if (name.indexOf('.bad-') >= 0) knownAside[name] = true; });
+    } catch (e) { /* read just now */ }
+    var took = takeNewerKept();
+    languageAtStart = storedLanguage();
+    watchDataFolder();
+    canSave = true;
+    if (took) dirty = true;  // the newer copy goes to IndexedDB after the first frame
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().catch(function () { /* best effort, as before */ });
+    }
+    done();
+  }
+
   // The page claimed the tab as soon as it opened (index.html: one tab of the game per site). A tab
-  // that has it opens the sound output and reads the data folder from storage at once, while the
-  // program and its data still download (the file system is there once this script has run, which
-  // is before any answer arrives); the game starts only when the folder is in. A tab without it
-  // says so, and its game never starts.
+  // that has it opens the sound output at once, while the program and its data still download; a
+  // tab without it says so, and its game never starts. The claim is refused where the browser
+  // blocks the site's data: the folder then cannot be kept either, and the read says so.
   var claim = Module.purrClaim || Promise.resolve(true);
-  var waitedFor = false;  // the start waits for the storage (a run dependency)
   claim.then(function (granted) {
-    if (!granted) {
+    if (granted === false) {
       if (Module.purrOpenElsewhere) Module.purrOpenElsewhere();
       return;
     }
     openSoundEarly();
-    FS.mkdir('/data');
-    FS.mount(IDBFS, {}, '/data');
-    watchDataFolder();
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('Purrimeter: browser storage could not be read: ' + err);
-      storageReady = true;
-      if (waitedFor) removeRunDependency('purr-storage');
-    });
   });
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    if (storageReady) return;
-    waitedFor = true;
     addRunDependency('purr-storage');
+    claim.then(function (granted) {
+      if (granted !== false) readFolder();
+    });
   });
 })();
