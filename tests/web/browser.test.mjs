@@ -368,7 +368,7 @@ async function storedFiles(context) {
 
 const later = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-test('a slow program download still starts from the stored record, and leaves it in storage until the game saves', async () => {
+test('a slow program download still starts from the stored record', async () => {
   const context = await browser.newContext({viewport: {width: 1280, height: 720}});
   const stored = midGameFolder();
   await seedStorage(context, stored);
@@ -387,7 +387,27 @@ test('a slow program download still starts from the stored record, and leaves it
 });
 
 // Leaving the page the moment after a move: the save of the leave reaches storage that outlives the
-// page, whichever way it ends.
+// page, whichever way it ends. The storage takes its time, as a phone's can: each write to
+// IndexedDB commits 0.4 s after it was asked for (its transaction kept busy until then).
+const slowWrites = () => {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (value, key) {
+    const store = this;
+    const until = Date.now() + 400;
+    const request = {};
+    const wait = () => {
+      if (Date.now() < until) {
+        store.count().onsuccess = wait;
+        return;
+      }
+      const real = put.call(store, value, key);
+      real.onsuccess = (e) => request.onsuccess?.(e);
+      real.onerror = (e) => request.onerror?.(e);
+    };
+    wait();
+    return request;
+  };
+};
 test('a summon just before a reload, a closed tab or a navigation away is there at the next start', async () => {
   const ways = [
     ['reload', async (page) => { await page.reload(); return page; }],
@@ -406,15 +426,23 @@ test('a summon just before a reload, a closed tab or a navigation away is there 
   for (const [way, leave] of ways) {
     const context = await browser.newContext({viewport: {width: 1280, height: 720}});
     await seedStorage(context, midGameFolder());
-    const {page, errors} = await openGame(context);
+    const {page, errors} = await openWith(context, {init: slowWrites});
+    await waitFirstFrame(page);
+    await startFromTitle(page);
     await waitState(page, (s) => s.stage >= 21, 'the stored record', 20000);
     await page.waitForFunction(() => Module.purrStorageSettled(), null, {timeout: 10000});
-    const moved = await summonByMouse(page);
+    const before = await gameState(page);
+    // The page goes the moment the summoned cat is on the board (the frame that saved it).
+    await page.mouse.click(...before.makeBtn);
+    await page.waitForFunction((n) => (JSON.parse(UTF8ToString(Module._purr_state_json())).slots || [])
+      .filter((x) => x.cat).length > n, catSlots(before).length, {timeout: 10000, polling: 'raf'});
     const next = await leave(page, context);
     await waitFirstFrame(next);
     await startFromTitle(next);
     const after = await waitState(next, (s) => s.slots && s.slots.length > 0, 'the board', 20000);
-    assert.deepEqual(boardOf(after), boardOf(moved), `${way}: every cat on its slot, the summoned one included`);
+    assert.equal(catSlots(after).length, catSlots(before).length + 1, `${way}: the summoned cat is on the board`);
+    const kept = boardOf(after).filter(([id]) => catSlots(before).includes(id));
+    assert.deepEqual(kept, boardOf(before), `${way}: every other cat as it was`);
     assert.deepEqual(errors, [], `${way}: console errors`);
     await context.close();
   }
