@@ -2,13 +2,17 @@
 // (through the browser test's playwright-core) opens the built page from a local server, each load
 // in a fresh profile (an empty cache), and the time from navigation to the first frame the game
 // draws is taken from the page itself. Prints each load, the median, and the files the page fetched.
-//   bash scripts/web-build.sh && (cd tests/web && npm ci) && node bench/web-startup.mjs [--loads N] [--mbps N --rtt MS] [DIR...]
+//   bash scripts/web-build.sh && (cd tests/web && npm ci) && node bench/web-startup.mjs [--loads N] [--mbps N --rtt MS] [--fast3g] [--repeat] [DIR...]
 //   --mbps N --rtt MS   a slower network than this machine's own (N megabits a second, MS ms of
 //                       round trip), as a phone on a good mobile connection sees the page
+//   --fast3g            the browser's own "Fast 3G" profile (1.44 Mbit/s down, 562.5 ms round trip)
+//   --repeat            each load is a second visit: the profile (on disk) has been to the page once
+// The bytes are as transferred: compressed as the server sent them, headers included.
 // DIR: built pages to measure (default $PURR_WEB_DIR, else build/web/web). With several (a copy of
 // an earlier build beside the new one), their loads take turns, so a busy machine slows them alike.
 //   PURR_CHROMIUM  the browser (default /usr/bin/chromium)
-import {statSync} from 'node:fs';
+import {mkdtempSync, rmSync, statSync} from 'node:fs';
+import os from 'node:os';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -18,10 +22,12 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..');
 const require = createRequire(path.join(repo, 'tests/web/package.json'));
 const {chromium} = require('playwright-core');
+const executablePath = process.env.PURR_CHROMIUM || '/usr/bin/chromium';
 
 const dirs = [];
 let loads = 7;
 let network = null;  // {mbps, rtt}
+let repeat = false;
 for (let i = 2; i < process.argv.length; ++i) {
   const arg = process.argv[i];
   if (arg === '--loads' && i + 1 < process.argv.length) loads = Number(process.argv[++i]);
@@ -29,9 +35,11 @@ for (let i = 2; i < process.argv.length; ++i) {
   else if ((arg === '--mbps' || arg === '--rtt') && i + 1 < process.argv.length) {
     network = network || {mbps: 40, rtt: 40};
     network[arg.slice(2)] = Number(process.argv[++i]);
-  } else if (!arg.startsWith('-')) dirs.push(path.resolve(arg));
+  } else if (arg === '--fast3g') network = {mbps: 1.44, rtt: 562.5, name: 'Fast 3G'};
+  else if (arg === '--repeat') repeat = true;
+  else if (!arg.startsWith('-')) dirs.push(path.resolve(arg));
   else {
-    console.error('usage: node bench/web-startup.mjs [--loads N] [--mbps N --rtt MS] [DIR...]');
+    console.error('usage: node bench/web-startup.mjs [--loads N] [--mbps N --rtt MS] [--fast3g] [--repeat] [DIR...]');
     process.exit(2);
   }
 }
@@ -59,27 +67,42 @@ const median = (xs) => {
 };
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 
-// One load of the page at `base` in a fresh profile: the first frame, when the program was ready,
-// when each file was in, and the bytes of each file.
+// One load of the page at `base` in a fresh profile (with --repeat: a profile that loaded it once
+// already): the first frame, when the program was ready, when each file was in, and the bytes each
+// file took over the network.
 async function load(browser, base) {
-  const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+  const profile = repeat ? mkdtempSync(path.join(os.tmpdir(), 'purr-bench-')) : null;
+  const context = repeat
+    ? await chromium.launchPersistentContext(profile, {executablePath, headless: true, viewport: {width: 1280, height: 720}})
+    : await browser.newContext({viewport: {width: 1280, height: 720}});
   try {
+    if (repeat) {
+      const visit = await context.newPage();
+      await visit.goto(base + '?seed=7');
+      await visit.waitForFunction(() => window.purrFirstFrameMs !== undefined, null, {timeout: 600000});
+      // The service worker keeps the version's files before the visit ends.
+      await visit.evaluate(() => navigator.serviceWorker?.ready).catch(() => {});
+      await visit.waitForTimeout(1000);
+      await visit.close();
+    }
     const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
     if (network) {
-      const cdp = await context.newCDPSession(page);
       const bytesPerSecond = (network.mbps * 1e6) / 8;
       await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: network.rtt,
         downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond});
     }
+    const names = new Map();
     const sizes = new Map();
-    page.on('requestfinished', async (request) => {
-      const s = await request.sizes().catch(() => null);
-      const name = new URL(request.url()).pathname.slice(1) || 'index.html';
-      if (s) sizes.set(name, (sizes.get(name) || 0) + s.responseBodySize);
+    cdp.on('Network.responseReceived', (e) => names.set(e.requestId, new URL(e.response.url).pathname.slice(1) || 'index.html'));
+    cdp.on('Network.loadingFinished', (e) => {
+      const name = names.get(e.requestId);
+      if (name) sizes.set(name, (sizes.get(name) || 0) + e.encodedDataLength);
     });
     // Seeded as the browser test does, so every load draws the same title.
     await page.goto(base + '?seed=7');
-    await page.waitForFunction(() => window.purrFirstFrameMs !== undefined, null, {timeout: 60000});
+    await page.waitForFunction(() => window.purrFirstFrameMs !== undefined, null, {timeout: 600000});
     // Navigation start is the page's time origin; the file times say where the wait went.
     const timing = await page.evaluate(() => ({
       firstFrame: window.purrFirstFrameMs,
@@ -90,10 +113,11 @@ async function load(browser, base) {
     return {...timing, sizes};
   } finally {
     await context.close();
+    if (profile) rmSync(profile, {recursive: true, force: true});
   }
 }
 
-const browser = await chromium.launch({executablePath: process.env.PURR_CHROMIUM || '/usr/bin/chromium', headless: true});
+const browser = await chromium.launch({executablePath, headless: true});
 const runs = [];
 try {
   for (const dir of dirs) {
@@ -116,7 +140,8 @@ try {
   await browser.close();
   for (const run of runs) run.server.close();
 }
-if (network) console.log(`network: ${network.mbps} Mbit/s, ${network.rtt} ms round trip`);
+if (network) console.log(`network: ${network.name ? network.name + ', ' : ''}${network.mbps} Mbit/s, ${network.rtt} ms round trip`);
+if (repeat) console.log('each load a repeat visit');
 for (const run of runs) {
   const {firstFrames, readies} = run;
   console.log(`${run.dir}`);
@@ -126,8 +151,8 @@ for (const run of runs) {
   if (readies.length) console.log(`  program ready: median ${median(readies).toFixed(0)} ms`);
   let total = 0;
   for (const [name, bytes] of [...run.sizes].sort((a, b) => b[1] - a[1])) {
-    console.log(`    ${name.padEnd(14)} ${mb(bytes)}`);
+    console.log(`    ${name.padEnd(32)} ${mb(bytes)}`);
     total += bytes;
   }
-  console.log(`  download: ${mb(total)} in ${run.sizes.size} files`);
+  console.log(`  transferred: ${mb(total)} (${total} bytes) in ${run.sizes.size} files`);
 }

@@ -7,7 +7,7 @@
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -126,9 +126,9 @@ function midGameFolder() {
 
 // Puts files into the site's persistent storage as an earlier visit would have left them, from a
 // page of the same site that does not start the game.
-async function seedStorage(context, files) {
+async function seedStorage(context, files, site = base) {
   const page = await context.newPage();
-  await page.goto(base + 'no-game-here');
+  await page.goto(site + 'no-game-here');
   await page.evaluate(async (files) => {
     const db = await new Promise((resolve, reject) => {
       const open = indexedDB.open('/data', 21);
@@ -373,7 +373,7 @@ test('a slow program download still starts from the stored record', async () => 
   const stored = midGameFolder();
   await seedStorage(context, stored);
   // The data file and the folder's read are both in long before the program.
-  const {page, errors} = await openWith(context, {routes: [['**/index.wasm', async (route) => {
+  const {page, errors} = await openWith(context, {routes: [['**/index*.wasm', async (route) => {
     await later(1500);
     await route.continue();
   }]]});
@@ -572,16 +572,150 @@ test('a read of the stored folder that fails stops the start and leaves the stor
 });
 
 test('a failed download of the data, the program or its script says so with a button to try again', async () => {
-  for (const file of ['index.data', 'index.wasm', 'index.js']) {
+  for (const file of ['index*.data', 'index*.wasm', 'index*.js']) {
     const context = await browser.newContext({viewport: {width: 844, height: 390}, locale: 'en-US'});
     let failing = true;
     const {page} = await openWith(context, {routes: [[`**/${file}`, (route) => (failing ? route.abort() : route.continue())]]});
     await page.waitForFunction(() => window.purrStopped === 'download', null, {timeout: 30000});
     assert.match(await page.textContent('#message'), /could not be downloaded/, file);
-    if (file === 'index.data') await page.screenshot({path: path.join(shotDir, 'stop-download.png')});
+    if (file === 'index*.data') await page.screenshot({path: path.join(shotDir, 'stop-download.png')});
     failing = false;
     await page.click('#retry');
     await waitFirstFrame(page);
     await context.close();
   }
+});
+
+// The bytes a page's loading took over the network (compressed as sent, headers included), by file.
+function countTransfers(cdp) {
+  const urls = new Map();
+  const bytes = new Map();
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, new URL(e.response.url).pathname));
+  cdp.on('Network.loadingFinished', (e) => {
+    const name = urls.get(e.requestId);
+    if (name) bytes.set(name, (bytes.get(name) || 0) + e.encodedDataLength);
+  });
+  return bytes;
+}
+const total = (bytes) => [...bytes.values()].reduce((a, b) => a + b, 0);
+
+test('the downloads come compressed, and a repeat visit transfers only the page', async () => {
+  // A profile on disk, as a player's is: a private one keeps only small files in its memory cache.
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'purr-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.PURR_CHROMIUM || '/usr/bin/chromium', headless: true, viewport: {width: 1280, height: 720}});
+  const first = await context.newPage();
+  const cdp = await context.newCDPSession(first);
+  await cdp.send('Network.enable');
+  const firstBytes = countTransfers(cdp);
+  const encodings = [];
+  first.on('response', (r) => encodings.push([new URL(r.url()).pathname, r.headers()['content-encoding']]));
+  await first.goto(base + `?seed=${SEED}`);
+  await waitFirstFrame(first);
+  await first.waitForTimeout(300);  // the last transfers report their sizes
+  for (const [name, encoding] of encodings)
+    if (/\.(js|wasm|data)$/.test(name)) assert.equal(encoding, 'br', `${name} is sent compressed`);
+  console.log(`# first visit: ${(total(firstBytes) / 1e6).toFixed(2)} MB transferred`);
+  await first.close();
+
+  const again = await context.newPage();
+  const cdp2 = await context.newCDPSession(again);
+  await cdp2.send('Network.enable');
+  const repeatBytes = countTransfers(cdp2);
+  await again.goto(base + `?seed=${SEED}`);
+  await waitFirstFrame(again);
+  await again.waitForTimeout(300);
+  console.log(`# repeat visit: ${total(repeatBytes)} bytes transferred (${[...repeatBytes.keys()].join(', ')})`);
+  assert.ok(total(repeatBytes) <= 50000, `a repeat visit transferred ${total(repeatBytes)} bytes`);
+  assert.ok(total(repeatBytes) < total(firstBytes) / 50);
+  await context.close();
+  rmSync(profile, {recursive: true, force: true});
+});
+
+test('after one visit the game starts with no network, and a new version is taken at the next start', async () => {
+  // A server of its own, which this test stops: no network at all for the second start.
+  const copy = mkdtempSync(path.join(os.tmpdir(), 'purr-site-'));
+  execFileSync('cp', ['-r', webDir + '/.', copy]);
+  const own = await serve(copy, 0);
+  const port = own.address().port;
+  const site = `http://127.0.0.1:${port}/`;
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'purr-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.PURR_CHROMIUM || '/usr/bin/chromium', headless: true, viewport: {width: 1280, height: 720}});
+  try {
+    await seedStorage(context, midGameFolder(), site);
+    const page = await context.newPage();
+    const errors = watchErrors(page);
+    await page.goto(site + `?seed=${SEED}`);
+    await waitFirstFrame(page);
+    await startFromTitle(page);
+    await waitState(page, (s) => s.stage >= 21, 'the stored record', 20000);
+    await summonByMouse(page);
+    // The service worker has kept every file of this version.
+    await page.waitForFunction(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      if (!reg?.active) return false;
+      const names = await caches.keys();
+      const cache = names.length === 1 && await caches.open(names[0]);
+      return cache && (await cache.keys()).length >= 9;
+    }, null, {timeout: 60000, polling: 500});
+    const before = await gameState(page);
+    await page.waitForFunction(() => Module.purrStorageSettled(), null, {timeout: 10000});
+
+    await new Promise((resolve) => { own.closeAllConnections(); own.close(resolve); });
+    await page.reload();
+    await waitFirstFrame(page);
+    await startFromTitle(page);
+    const offline = await waitState(page, (s) => s.slots?.length > 0, 'the board offline', 20000);
+    assert.deepEqual(boardOf(offline), boardOf(before), 'the game and its save, with no network');
+
+    // A new version on the server: the page comes from the network first, with its new files.
+    const texts = readdirSync(copy).find((n) => /^texts\.[0-9a-f]{16}\.js$/.test(n));
+    const renamed = texts.replace(/[0-9a-f]{16}/, 'f'.repeat(16));
+    renameSync(path.join(copy, texts), path.join(copy, renamed));
+    for (const suffix of ['.br', '.gz']) rmSync(path.join(copy, texts + suffix), {force: true});
+    const html = readFileSync(path.join(copy, 'index.html'), 'utf8').replaceAll(texts, renamed);
+    writeFileSync(path.join(copy, 'index.html'), html);
+    for (const suffix of ['.br', '.gz']) rmSync(path.join(copy, 'index.html' + suffix), {force: true});
+    const back = await serve(copy, port);
+    try {
+      await page.reload();
+      await waitFirstFrame(page);
+      const scripts = await page.evaluate(() => [...document.scripts].map((s) => s.src));
+      assert.ok(scripts.some((s) => s.endsWith(renamed)), 'the new version’s page was taken');
+    } finally {
+      await new Promise((resolve) => { back.closeAllConnections(); back.close(resolve); });
+    }
+    assert.deepEqual(errors.filter((e) => !/ERR_CONNECTION_REFUSED|Failed to load resource/.test(e)), [], 'console errors');
+  } finally {
+    await context.close();
+    rmSync(profile, {recursive: true, force: true});
+    rmSync(copy, {recursive: true, force: true});
+  }
+});
+
+test('a phone held upright is asked to turn, and the game plays behind the ask when the player insists', async () => {
+  const context = await browser.newContext({viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true, locale: 'en-US'});
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(base + `?seed=${SEED}`);
+  await waitFirstFrame(page);
+  assert.ok(await page.isVisible('#turn'), 'the overlay shows upright');
+  assert.match(await page.textContent('#turn-text'), /Turn your phone sideways/);
+  assert.equal(await page.isVisible('#fullscreen'), false, 'no fullscreen button over the game upright');
+  await page.screenshot({path: path.join(shotDir, 'turn-390x844.png')});
+  await page.tap('#turn-anyway');
+  assert.equal(await page.isVisible('#turn'), false, 'gone once the player chose to play so');
+  await startFromTitle(page, ([x, y]) => page.touchscreen.tap(x, y));
+  await summonBy(page, ([x, y]) => page.touchscreen.tap(x, y));
+
+  // Turned sideways, the game has the whole screen.
+  const sideways = await browser.newContext({viewport: {width: 844, height: 390}, hasTouch: true, isMobile: true});
+  const flat = await sideways.newPage();
+  await flat.goto(base + `?seed=${SEED}`);
+  await waitFirstFrame(flat);
+  assert.equal(await flat.isVisible('#turn'), false, 'no overlay sideways');
+  assert.deepEqual(errors, [], 'console errors');
+  await sideways.close();
+  await context.close();
 });

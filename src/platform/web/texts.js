@@ -6,6 +6,7 @@
   var CODES = ['en', 'ko', 'ja', 'zh-Hans', 'zh-Hant', 'fr', 'de', 'pt', 'ru', 'es'];
   var TEXTS = {
     en: {
+      turn: 'Turn your phone sideways: the game is made to be played that way.', playAnyway: 'Play like this',
       retry: 'Try again', ok: 'OK', downloadSave: 'Download the damaged save',
       download: 'The game could not be downloaded. Check the connection and try again.',
       readFailed: 'Your saved game could not be read from the browser’s storage. The game has not started, so the save stays as it was. Try again, or restart the browser.',
@@ -17,6 +18,7 @@
       damaged: 'Your saved game was damaged and could not be read, so a new game has started. The damaged save has been set aside: you can download it.',
     },
     ko: {
+      turn: '휴대폰을 가로로 돌려 주세요. 이 게임은 가로 화면에 맞게 만들어졌습니다.', playAnyway: '이대로 플레이',
       retry: '다시 시도', ok: '확인', downloadSave: '손상된 저장 파일 내려받기',
       download: '게임을 내려받지 못했습니다. 연결을 확인하고 다시 시도하세요.',
       readFailed: '브라우저 저장소에서 저장된 게임을 읽지 못했습니다. 게임을 시작하지 않았으므로 저장 데이터는 그대로입니다. 다시 시도하거나 브라우저를 다시 시작하세요.',
@@ -28,6 +30,7 @@
       damaged: '저장된 게임이 손상되어 읽을 수 없었기 때문에 새 게임이 시작되었습니다. 손상된 저장 파일은 따로 보관되어 있으며 내려받을 수 있습니다.',
     },
     ja: {
+      turn: 'スマートフォンを横向きにしてください。このゲームは横画面で遊ぶように作られています。', playAnyway: 'このまま遊ぶ',
       retry: '再試行', ok: 'OK', downloadSave: '破損したセーブをダウンロード',
       download: 'ゲームをダウンロードできませんでした。接続を確認して、もう一度お試しください。',
       readFailed: 'ブラウザのストレージからセーブデータを読み込めませんでした。ゲームは開始していないので、セーブはそのままです。もう一度試すか、ブラウザを再起動してください。',
@@ -39,6 +42,7 @@
       damaged: 'セーブデータが破損していて読み込めなかったため、新しいゲームを開始しました。破損したセーブは別に保管してあり、ダウンロードできます。',
     },
     'zh-Hans': {
+      turn: '请将手机横过来：本游戏为横屏游玩而设计。', playAnyway: '就这样玩',
       retry: '重试', ok: '确定', downloadSave: '下载损坏的存档',
       download: '无法下载游戏。请检查网络连接后重试。',
       readFailed: '无法从浏览器存储中读取您的存档。游戏尚未开始，存档保持原样。请重试，或重新启动浏览器。',
@@ -50,6 +54,7 @@
       damaged: '您的存档已损坏，无法读取，因此已开始新游戏。损坏的存档已另行保存，您可以下载它。',
     },
     'zh-Hant': {
+      turn: '請將手機轉為橫向：本遊戲為橫向遊玩而設計。', playAnyway: '就這樣玩',
       retry: '重試', ok: '確定', downloadSave: '下載損壞的存檔',
       download: '無法下載遊戲。請檢查網路連線後重試。',
       readFailed: '無法從瀏覽器儲存空間讀取您的存檔。遊戲尚未開始，存檔維持原樣。請重試，或重新啟動瀏覽器。',
@@ -61,6 +66,7 @@
       damaged: '您的存檔已損壞，無法讀取，因此已開始新遊戲。損壞的存檔已另行保存，您可以下載它。',
     },
     fr: {
+      turn: 'Tournez votre téléphone à l’horizontale : le jeu est fait pour être joué ainsi.', playAnyway: 'Jouer comme ça',
       retry: 'Réessayer', ok: 'OK', downloadSave: 'Télécharger la sauvegarde endommagée',
       download: 'Le jeu n’a pas pu être téléchargé. Vérifiez la connexion et réessayez.',
       readFailed: 'Votre partie sauvegardée n’a pas pu être lue dans le stockage du navigateur. Le jeu n’a pas démarré, la sauvegarde reste donc intacte. Réessayez ou redémarrez le navigateur.',
@@ -72,6 +78,7 @@
       damaged: 'Votre sauvegarde était endommagée et illisible, une nouvelle partie a donc commencé. La sauvegarde endommagée a été mise de côté : vous pouvez la télécharger.',
     },
     de: {
+      turn: 'Dreh dein Handy quer: Das Spiel ist für das Querformat gemacht.', playAnyway: 'So spielen',
       retry: 'Erneut versuchen', ok: 'OK', downloadSave: 'Beschädigten Spielstand herunterladen',
       download: 'Das Spiel konnte nicht heruntergeladen werden. Prüfe die Verbindung und versuche es erneut.',
       readFailed: 'Dein Spielstand konnte nicht aus dem Speicher des Browsers gelesen werden. Das Spiel wurde nicht gestartet, der Spielstand bleibt also, wie er war. Versuche es erneut oder starte den Browser neu.',
@@ -83,6 +90,7 @@
       damaged: 'Dein Spielstand war beschädigt und nicht lesbar, daher hat ein neues Spiel begonnen. Der beschädigte Spielstand wurde beiseitegelegt: Du kannst ihn herunterladen.',
     },
     pt: {
+      turn: 'Gire o celular na horizontal: o jogo foi feito para ser jogado assim.', playAnyway: 'Jogar assim',
       retry: 'Tentar novamente', ok: 'OK', downloadSave: 'Baixar o save danificado',
       download: 'Não foi possível baixar o jogo. Verifique a conexão e tente novamente.',
       readFailed: 'Não foi possível ler seu jogo salvo no armazenamento do navegador. O jogo não começou, então o save continua como estava. Tente novamente ou reinicie o navegador.',
@@ -94,6 +102,7 @@
       damaged: 'Seu jogo salvo estava danificado e não pôde ser lido, então um novo jogo começou. O save danificado foi guardado à parte: você pode baixá-lo.',
     },
     ru: {
+      turn: 'Поверните телефон горизонтально: игра сделана для такого положения.', playAnyway: 'Играть так',
       retry: 'Повторить', ok: 'OK', downloadSave: 'Скачать повреждённое сохранение',
       download: 'Не удалось загрузить игру. Проверьте подключение и попробуйте снова.',
       readFailed: 'Не удалось прочитать сохранение из хранилища браузера. Игра не запущена, поэтому сохранение осталось как было. Попробуйте снова или перезапустите браузер.',
@@ -105,6 +114,7 @@
       damaged: 'Сохранение было повреждено и не читается, поэтому началась новая игра. Повреждённое сохранение отложено: его можно скачать.',
     },
     es: {
+      turn: 'Gira el teléfono en horizontal: el juego está hecho para jugarse así.', playAnyway: 'Jugar así',
       retry: 'Reintentar', ok: 'Aceptar', downloadSave: 'Descargar la partida dañada',
       download: 'No se pudo descargar el juego. Comprueba la conexión y vuelve a intentarlo.',
       readFailed: 'No se pudo leer tu partida guardada del almacenamiento del navegador. El juego no ha empezado, así que la partida sigue como estaba. Vuelve a intentarlo o reinicia el navegador.',
