@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the web version into build/web/web/ (index.html, index.js, index.wasm, index.data): the
-# native build's assets, the web libraries (cached outside the checkout, see web-deps.sh), then
-# the game with emscripten. Installs what it needs, as the other scripts do.
+# Builds the web version into build/web/web/ (index.html, the program's script, WebAssembly and data
+# under names that hold their content's hash, each with .br and .gz copies; the service worker, the
+# manifest and the icons): the native build's assets, the web libraries (cached outside the
+# checkout, see web-deps.sh), then the game with emscripten. Installs what it needs, as the other scripts do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
