@@ -719,3 +719,34 @@ test('a phone held upright is asked to turn, and the game plays behind the ask w
   await sideways.close();
   await context.close();
 });
+
+test('a malformed leave-time copy in local storage is passed over, and the stored record loads', async () => {
+  const future = 9e15;  // a change time no file of the record can beat
+  const copies = [
+    ['not JSON', '{"files": '],
+    ['files of the wrong type', '{"time": 1, "files": 5}'],
+    ['a path outside the folder and one climbing out of it', JSON.stringify({time: 1, files: {
+      '/assets/Scene/InGame.json': {mtime: future, data: btoa('{}')},
+      '/data/../assets/x': {mtime: future, data: btoa('x')}}})],
+    ['contents that are not base64', JSON.stringify({time: 1, files: {'/data/myinfo.txt': {mtime: future, data: '%%%'}}})],
+    ['a change time that is not a number', JSON.stringify({time: 1, files: {'/data/myinfo.txt': {mtime: 'soon', data: btoa('x')}}})],
+  ];
+  const stored = midGameFolder();
+  for (const [name, copy] of copies) {
+    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    await seedStorage(context, stored);
+    const seeder = await context.newPage();
+    await seeder.goto(base + 'no-game-here');
+    await seeder.evaluate((copy) => localStorage.setItem('purrimeter-kept-save', copy), copy);
+    await seeder.close();
+    const {page} = await openWith(context);
+    await waitFirstFrame(page);
+    await startFromTitle(page);
+    const loaded = await waitState(page, (s) => s.stage !== undefined, 'the game', 20000);
+    assert.equal(loaded.stage, 22, `${name}: the stored record`);
+    const outside = await page.evaluate(() => [FS.analyzePath('/assets/x').exists,
+      new TextDecoder().decode(FS.readFile('/assets/Scene/InGame.json')) === '{}']);
+    assert.deepEqual(outside, [false, false], `${name}: nothing written outside the data folder`);
+    await context.close();
+  }
+});

@@ -63,6 +63,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         files[f.path] = {mtime: f.mtime, data: toBase64(FS.readFile(f.path))};
       });
       store.setItem(KEPT, JSON.stringify({time: Date.now(), files: files}));
+      ++keeps;
       return true;
     } catch (e) {
       warn('the save could not be kept in the page’s storage', e);
@@ -85,7 +86,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var took = false;
     Object.keys(kept.files).forEach(function (p) {
       var f = kept.files[p];
-      if (typeof p !== 'string' || p.indexOf(DATA + '/') !== 0 || p.indexOf('/../') >= 0 || p.indexOf('/./') >= 0) return;
+      var parts = p.split('/');
+      if (p.indexOf(DATA + '/') !== 0 || parts.slice(2).some(function (x) { return x === '' || x === '.' || x === '..'; })) return;
       if (!f || typeof f.mtime !== 'number' || !isFinite(f.mtime) || typeof f.data !== 'string') return;
       var now = null;
       try {
@@ -94,7 +96,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (now !== null && now >= f.mtime) return;
       try {
         var bytes = Uint8Array.from(atob(f.data), function (c) { return c.charCodeAt(0); });
-        var parts = p.split('/');
         for (var i = 2; i < parts.length - 1; ++i) {
           var dir = parts.slice(0, i + 1).join('/');
           try { FS.mkdir(dir); } catch (e) { /* there already */ }
@@ -109,14 +110,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return took;
   }
 
-  function dropKept(upTo) {
+  // The leave-time copy goes once a copy to IndexedDB that began after it has succeeded (counted,
+  // not timed: a clock put back must not keep an old copy winning at every start).
+  var keeps = 0;
+  function dropKept() {
     var store = local();
     try {
-      var kept = store && JSON.parse(store.getItem(KEPT) || 'null');
-      if (kept && !(kept.time > upTo)) store.removeItem(KEPT);
-    } catch (e) {
-      try { store.removeItem(KEPT); } catch (e2) { /* nothing to drop */ }
-    }
+      if (store) store.removeItem(KEPT);
+    } catch (e) { /* nothing to drop */ }
   }
 
   // One copy of the folder to storage at a time; a request made meanwhile runs once after it. The
@@ -130,7 +131,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       return;
     }
     syncing = true;
-    var started = Date.now();
+    var keepsAtStart = keeps;
     var answered = false;
     var finish = function (err, timedOut) {
       if (answered) return;
@@ -142,7 +143,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         keepInPage();
         tell(timedOut || (err && err.name === 'QuotaExceededError') ? 'full' : 'writeFailed');
       } else {
-        dropKept(started);
+        if (keeps === keepsAtStart) dropKept();
         untell('full');
         untell('writeFailed');
       }
