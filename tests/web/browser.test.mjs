@@ -750,3 +750,18 @@ test('a malformed leave-time copy in local storage is passed over, and the store
     await context.close();
   }
 });
+
+test('the fullscreen button hides while a panel’s shade covers the top row', async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+  const {page, errors} = await openGame(context);
+  assert.ok(await page.isVisible('#fullscreen'), 'beside Settings while nothing is open');
+  const box = await page.locator('#fullscreen').boundingBox();
+  assert.ok(box.y + box.height <= 720 * 0.12, 'within the game’s top row');
+  // Settings, right of the button (its place in a 16:9 window).
+  await page.mouse.click(1280 * 0.958, 720 * 0.067);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('fullscreen')).display === 'none', null, {timeout: 10000});
+  await page.keyboard.press('Escape');  // the back key closes the panel
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('fullscreen')).display !== 'none', null, {timeout: 10000});
+  assert.deepEqual(errors, [], 'console errors');
+  await context.close();
+});

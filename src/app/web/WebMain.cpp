@@ -28,6 +28,7 @@ struct WebGame {
     std::unique_ptr<eng::App> app;
     bool firstFrameShown = false;
     bool closed = false;
+    bool panelOpen = false;  // as last told to the page
 };
 
 WebGame* game = nullptr;
@@ -54,10 +55,23 @@ void Close() {
     });
 }
 
+// The page's fullscreen button sits over the game's top row; an open panel's shade covers that row,
+// so the page hides the button while a panel is open.
+void TellPanelOpen() {
+    GameManager* gm = GameManager::Instance;
+    bool open = gm && game->app->CurrentScene() == &gm->GetScene() && !gm->panels.empty();
+    if (open == game->panelOpen) return;
+    game->panelOpen = open;
+    EM_ASM({
+        if (Module.purrPanelOpen) Module.purrPanelOpen(!!$0);
+    }, open);
+}
+
 void Step() {
     if (!game || game->closed) return;
     game->app->Frame();
     SyncIfChanged();
+    TellPanelOpen();
     if (!game->firstFrameShown) {
         game->firstFrameShown = true;
         EM_ASM({
