@@ -373,15 +373,22 @@ test('a slow program download still starts from the stored record', async () => 
   const stored = midGameFolder();
   await seedStorage(context, stored);
   // The data file and the folder's read are both in long before the program.
-  const {page, errors} = await openWith(context, {routes: [['**/index*.wasm', async (route) => {
-    await later(1500);
-    await route.continue();
-  }]]});
+  const {page, errors} = await openWith(context, {
+    // Whether the page asks the browser to keep its storage (not to evict it under pressure).
+    init: () => {
+      const persist = navigator.storage.persist.bind(navigator.storage);
+      navigator.storage.persist = () => { window.persistAsked = true; return persist(); };
+    },
+    routes: [['**/index*.wasm', async (route) => {
+      await later(1500);
+      await route.continue();
+    }]]});
   await waitFirstFrame(page);
   await startFromTitle(page);
   const loaded = await waitState(page, (s) => s.stage !== undefined, 'the game', 20000);
   assert.equal(loaded.stage, 22, 'the stored stage');
   assert.equal(loaded.slots.filter((x) => x.field && x.cat).length, 6, 'the six field cats of the stored record');
+  assert.equal(await page.evaluate(() => window.persistAsked), true, 'persistent storage asked for');
   assert.deepEqual(errors, [], 'console errors');
   await context.close();
 });
