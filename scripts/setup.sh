@@ -17,6 +17,7 @@ else
     fonts-noto-cjk fonts-nanum librsvg2-bin python3 python3-fonttools
     xvfb xauth
     clang libclang-rt-dev
+    dpkg-dev desktop-file-utils
   )
 fi
 
