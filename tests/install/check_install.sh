@@ -40,10 +40,17 @@ for pattern in 'atlas/*.json' 'atlas/*.png' 'fonts/*.otf' 'sound/*.wav'; do
   [ "$found" = 1 ] || fail "the build has no $pattern"
 done
 
+icons=0
 for png in "$built"/icons/*.png; do
   size=$(basename "$png" .png)
   same "$png" "$prefix/share/icons/hicolor/${size}x${size}/apps/purrimeter.png"
+  # The theme's folder promises the picture's size: the PNG header's width and height.
+  read -r w h < <(od -An -tu1 -j16 -N8 "$png" |
+    awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+  [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "icons/$size.png is ${w}x${h}"
+  icons=$((icons + 1))
 done
+[ "$icons" -ge 5 ] || fail "only $icons icon sizes were built"
 same "$built/icons/icon.svg" "$prefix/share/icons/hicolor/scalable/apps/purrimeter.svg"
 desktop=$prefix/share/applications/purrimeter.desktop
 [ -f "$desktop" ] || fail "no menu entry"
