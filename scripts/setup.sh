@@ -6,7 +6,7 @@
 set -euo pipefail
 
 if [ "${1:-}" = web ]; then
-  PACKAGES=(emscripten dpkg-dev chromium)
+  PACKAGES=(emscripten dpkg-dev chromium vorbis-tools)
   # Node's own packages bring npm with them; Debian's node needs its npm package.
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 else
@@ -17,6 +17,7 @@ else
     fonts-noto-cjk fonts-nanum librsvg2-bin python3 python3-fonttools
     xvfb xauth
     clang libclang-rt-dev
+    dpkg-dev desktop-file-utils
   )
 fi
 

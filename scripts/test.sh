@@ -43,4 +43,4 @@ web_deps=
 cat build/web-deps.log
 bash scripts/web-build.sh
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-node --test tests/web/browser.test.mjs
+node --test tests/web/browser.test.mjs tests/web/sound.test.mjs

@@ -40,10 +40,13 @@ EOF
 
 ensure_deb_src
 
-# The key: emscripten's version and each source package's version, as apt would fetch them.
+# The key: how the libraries are built (RECIPE: raise it whenever the build options below change, so
+# that a cache built the old way is built again), emscripten's version and each source package's
+# version, as apt would fetch them.
+RECIPE=2  # 2: SDL_mixer decodes Ogg Vorbis (its built-in stb_vorbis)
 em_version=$(emcc --version 2>/dev/null | head -1 | sed -n 's/.*) \([0-9.]*\).*/\1/p')
 [ -n "$em_version" ] || em_version=$(dpkg-query -W -f='${Version}' emscripten)
-key="em$em_version"
+key="recipe$RECIPE-em$em_version"
 for s in "${SOURCES[@]}"; do
   dsc=$(apt-get source --print-uris "$s" 2>/dev/null | grep -o "'[^']*\.dsc'" | tr -d "'" | xargs -r basename)
   [ -n "$dsc" ] || { log "no source package $s"; exit 1; }
@@ -52,6 +55,11 @@ done
 key=$(printf '%s' "$key" | sha256sum | cut -c1-16)
 prefix="$cache_root/$key"
 
+# A finished cache is marked last, so it is used without waiting for a build of another key.
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
 exec 9>"$cache_root/.lock"
 flock 9
 if [ -f "$prefix/.complete" ]; then
@@ -96,7 +104,7 @@ build SDL2_image "$(dir_of libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF
 build SDL2_mixer "$(dir_of libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 
 rm -rf "$work"
 touch "$prefix/.complete"

@@ -141,6 +141,36 @@ TEST_F(Audio, TheBuildsSoundsComeBeforeTheSourceFolders) {
     EXPECT_NEAR(Peak(only), kAmplitude / 4, kAmplitude * 0.02);
 }
 
+TEST_F(Audio, OggVorbisSoundsPlayAndComeBeforeAWavOfTheSameName) {
+    // The browser build ships its sounds as Ogg Vorbis: Tone.ogg is a 0.3 s sine at kAmplitude.
+    const fs::path tone = fs::path(PURR_SDL_TEST_DATA) / "Tone.ogg";
+    fs::copy_file(tone, dir / "assets" / "sound" / "Beep.ogg");
+    WriteWav(dir / "assets" / "sound" / "Beep.wav", 0.3, kAmplitude / 4);
+    fs::copy_file(tone, dir / "assets" / "sound" / "OnlyOgg.ogg");
+    fs::copy_file(tone, dir / "assets" / "sound" / "BGM.ogg");
+    struct Case {
+        const char* what;
+        std::function<void(SdlAudio&)> play;
+    };
+    const Case cases[] = {
+        {"effect beside a wav", [](SdlAudio& a) { a.PlayClip("Beep", 1); }},
+        {"effect decoded ahead", [](SdlAudio& a) {
+             while (a.LoadNextClip()) {
+             }
+             EXPECT_TRUE(a.HasClip("OnlyOgg"));
+             a.PlayClip("OnlyOgg", 1);
+         }},
+        {"music", [](SdlAudio& a) {
+             a.SetMusicVolume(1);
+             a.PlayMusic("BGM", false);
+         }},
+    };
+    for (const auto& c : cases) {
+        auto samples = Record(c.play);
+        EXPECT_NEAR(Peak(samples), kAmplitude, kAmplitude * 0.1) << c.what;
+    }
+}
+
 TEST_F(Audio, EffectsAreDecodedBehindTheFramesOrWhenFirstPlayed) {
     // A song-length file is not decoded ahead: only the two short clips are.
     WriteWav(dir / "assets" / "sound" / "Long.wav", 13, kAmplitude / 2);

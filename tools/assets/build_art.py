@@ -443,12 +443,52 @@ def write_contact(sprites, png, workers):
         render([(svg, png)], workers)
 
 
+ICON_PICTURE = "cat/2"  # the fire cat with its crown: reads as the game's face down to 16 px
+
+
+def write_icons(sprites, out, sizes, workers):
+    """The program's icon: a cat of the game on a rounded tile, as icon.svg and one PNG per size
+    (<size>.png) for the desktop's icon theme."""
+    if ICON_PICTURE not in sprites:
+        raise ArtError("the icon's picture %s is missing" % ICON_PICTURE)
+    os.makedirs(out, exist_ok=True)
+    s = sprites[ICON_PICTURE]
+    side = 512
+    parts = [SVG_HEAD % (side, side, side, side),
+             '<defs><linearGradient id="tile" x1="0" y1="0" x2="0" y2="1">'
+             '<stop offset="0" stop-color="#fff4ae"/><stop offset="1" stop-color="#ffd166"/>'
+             '</linearGradient></defs>',
+             '<rect x="16" y="16" width="480" height="480" rx="112" fill="url(#tile)" '
+             'stroke="#3b2a3f" stroke-width="20"/>',
+             nested(s, 36, 40, 440, 440, "icon_"),
+             "</svg>\n"]
+    svg = os.path.join(out, "icon.svg")
+    with open(svg, "w", encoding="utf-8") as f:
+        f.write("".join(parts))
+    jobs = []
+    for size in sizes:
+        png = os.path.join(out, "%d.png" % size)
+        jobs.append((svg, png, size))
+
+    def one(job):
+        src, png, size = job
+        r = subprocess.run(["rsvg-convert", "--format=png", "--width", str(size), "--height", str(size),
+                            "--output", png, src], capture_output=True, text=True)
+        if r.returncode != 0 or not os.path.exists(png):
+            raise ArtError("rsvg-convert failed on %s at %d px: %s" % (src, size, r.stderr.strip()))
+    with ThreadPoolExecutor(max_workers=workers) as ex:
+        list(ex.map(one, jobs))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--src", required=True, help="assets/art")
     ap.add_argument("--out", help="atlas output folder")
     ap.add_argument("--work", help="folder for the page SVGs (default: <out>/src)")
     ap.add_argument("--contact", help="also draw a contact sheet PNG here")
+    ap.add_argument("--icons", help="also draw the program's icon into this folder")
+    ap.add_argument("--icon-sizes", default="16,32,48,64,128,256",
+                    help="the icon PNGs' sizes in pixels, comma-separated")
     ap.add_argument("--only", help="contact sheet of the pictures whose name starts so")
     ap.add_argument("--jobs", type=int, default=2)
     a = ap.parse_args()
@@ -457,6 +497,11 @@ def main():
         if a.out:
             n = write_atlas(sprites, a.out, a.jobs, a.work)
             print("atlas: %d pictures on %d pages" % (len(sprites), n))
+        if a.icons:
+            sizes = [int(v) for v in a.icon_sizes.split(",")]
+            if any(not 8 <= v <= 1024 for v in sizes):
+                raise ArtError("icon sizes must be 8..1024 px: %s" % a.icon_sizes)
+            write_icons(sprites, a.icons, sizes, a.jobs)
         if a.contact:
             if a.only:
                 sprites = {k: v for k, v in sprites.items() if k.startswith(a.only)}

@@ -163,6 +163,7 @@ int main() {
     GameServices services;
     services.dataDir = kDataDir;
 #ifndef __EMSCRIPTEN_PTHREADS__
+    services.inBrowser = true;            // no app store here: siblings only by their web pages
     services.saveOnWorkerThread = false;  // a build without threads writes each save at once
 #endif
     game->app->SetBackgroundLoadBudget(kTitleBuildBudget);

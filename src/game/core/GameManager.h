@@ -122,6 +122,9 @@ struct GameServices {
   // Whether saves may be written on a worker thread while the frame goes on. A build without
   // threads (the browser tab) says no: each save is then on disk when SaveMyInfo returns.
   bool saveOnWorkerThread = true;
+  // Running in a browser tab, where a player has no app store: the sibling games are offered by their
+  // web pages (scene setting promo.WebURL), and a sibling without one is not offered at all.
+  bool inBrowser = false;
 };
 
 class SaveWriter;

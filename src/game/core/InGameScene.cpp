@@ -2,7 +2,6 @@
 #include "game/core/InGameScene.h"
 
 #include <memory>
-#include <system_error>
 
 #include "engine/App.h"
 #include "engine/Context.h"
@@ -117,12 +116,4 @@ void BuildInGameScene(eng::Scene& scene, const GameServices& services) {
 
 void RegisterInGameScene(eng::App& app, const GameServices& services) {
     app.RegisterSceneSteps(kInGameSceneName, InGameSceneSteps(services));
-}
-
-std::vector<std::filesystem::path> DefaultAssetRoots(const std::filesystem::path& exeDir) {
-    std::vector<std::filesystem::path> roots{PURR_BUILD_ASSETS_DIR, PURR_SOURCE_ASSETS};
-    std::error_code ec;
-    if (!exeDir.empty() && std::filesystem::is_directory(exeDir / "assets", ec))
-        roots.push_back(exeDir / "assets");
-    return roots;
 }

@@ -25,6 +25,13 @@ void BuildInGameScene(eng::Scene& scene, const GameServices& services);
 // Registers the scene on the app under "InGame", by its steps.
 void RegisterInGameScene(eng::App& app, const GameServices& services);
 
-// The content roots, tried in order: the build's generated assets, the source assets, and an
-// "assets" folder beside the program (when `exeDir` is given and holds one).
+// The content roots, tried in order. The program's own content comes first: an "assets" folder
+// beside it, then the installed share folder relative to it (`<exeDir>/../share/purrimeter/assets`).
+// When one of those holds the whole content (its scene settings), it is all the game reads, so an
+// installed or moved game never mixes in files of the tree it was built in. Otherwise (a developer
+// build folder, whose "assets" holds only the generated art, fonts and sounds) the build's generated
+// assets and the checkout's source assets follow. Without `exeDir` (tests) only those two.
 std::vector<std::filesystem::path> DefaultAssetRoots(const std::filesystem::path& exeDir = {});
+// The same search with the build-time folders given, so that it can be tried on any tree.
+std::vector<std::filesystem::path> AssetRootsFor(const std::filesystem::path& exeDir,
+                                                 const std::vector<std::filesystem::path>& buildTimeRoots);

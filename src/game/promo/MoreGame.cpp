@@ -1,6 +1,8 @@
 // The cross-promotion check, its panel and the review panel.
 #include "game/promo/MoreGame.h"
 
+#include <limits>
+
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
@@ -48,6 +50,8 @@ MoreGame* MoreGame::Make(eng::Scene& scene) {
     if (auto v = s.Get<int>("promo.뜰확률")) m->뜰확률 = *v;
     if (auto v = s.Get<int>("promo.뜨는횟수")) m->뜨는횟수 = *v;
     if (auto v = s.Get<std::vector<std::string>>("promo.AndroidURL")) m->AndroidURL = *v;
+    if (auto v = s.Get<std::vector<std::string>>("promo.WebURL")) m->WebURL = *v;
+    m->inBrowser = gm->services().inBrowser;
     if (auto v = s.Get<std::string>("promo.reviewURL")) m->reviewPanel->reviewURL = *v;
     return m;
 }
@@ -73,6 +77,11 @@ int MoreGame::Choose(int quinceCnt, int mossharborCnt, int coin) const {
     return -1;
 }
 
+std::string MoreGame::Link(int id) const {
+    const auto& links = inBrowser ? WebURL : AndroidURL;
+    return id >= 0 && static_cast<std::size_t>(id) < links.size() ? links[static_cast<std::size_t>(id)] : "";
+}
+
 void MoreGame::Check() {
     auto* gm = GameManager::Instance;
     const int stage = gm ? gm->myInfo.stage : 0;
@@ -80,8 +89,11 @@ void MoreGame::Check() {
     if (stage <= 7 || !시작) return;
     eng::Scene& scene = GetScene();
     if (scene.random().Range(0, 100) > 뜰확률) return;
-    const int id = Choose(scene.prefs().GetInt(kCounterKeys[0], 0), scene.prefs().GetInt(kCounterKeys[1], 0),
-                          scene.random().Range(0, 2));
+    // A sibling with nothing to open here counts as shown past any limit: its button would lead nowhere.
+    auto count = [&](int i) {
+        return Link(i).empty() ? std::numeric_limits<int>::max() : scene.prefs().GetInt(kCounterKeys[i], 0);
+    };
+    const int id = Choose(count(0), count(1), scene.random().Range(0, 2));
     if (id < 0 || !firstMoreGamePanel) return;
     firstMoreGamePanel->id = id;
     firstMoreGamePanel->SetActive(true);
@@ -131,8 +143,7 @@ void FirstMoreGamePanel::InstallBtnClick() {
     eng::Scene& scene = GetScene();
     scene.prefs().SetInt(MoreGame::kCounterKeys[static_cast<std::size_t>(id)], MoreGame::kInstalled);
     scene.prefs().Save();
-    if (auto* m = MoreGame::Instance; m && static_cast<std::size_t>(id) < m->AndroidURL.size())
-        OpenLink(scene, m->AndroidURL[static_cast<std::size_t>(id)]);
+    if (auto* m = MoreGame::Instance; m && !m->Link(id).empty()) OpenLink(scene, m->Link(id));
     Close();
 }
 

@@ -30,6 +30,8 @@ class MoreGame : public eng::Object {
     int 뜰확률 = 0;       // chance in percent: a draw 0..99 not above it shows the panel
     int 뜨는횟수 = 0;     // how often each sibling may be shown
     std::vector<std::string> AndroidURL;  // store pages by sibling id
+    std::vector<std::string> WebURL;      // browser pages by sibling id ("" where a sibling has none)
+    bool inBrowser = false;               // offer the browser pages instead of the store pages
     std::vector<std::string> gameSprites{"promo/0", "promo/1"};
     FirstMoreGamePanel* firstMoreGamePanel = nullptr;
     class ReviewPanel* reviewPanel = nullptr;  // the review request, opened from the developer tools
@@ -39,6 +41,9 @@ class MoreGame : public eng::Object {
     // The sibling to show for the two counters, or -1: a uniform pick when both are below the limit,
     // else the one still below it. `coin` is a uniform draw of 0 or 1.
     int Choose(int quinceCnt, int mossharborCnt, int coin) const;
+    // The page the install button opens for a sibling here, or "" when it has none (then it is not
+    // offered): the store page, or in a browser the sibling's web page.
+    std::string Link(int id) const;
     // The check of a scene start: from stage 8 on, with the chance, the panel for a sibling.
     void Check();
 

@@ -14,6 +14,13 @@ namespace sdl {
 
 namespace {
 
+std::string LowerExtension(const std::filesystem::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
 int ToMixVolume(float v) {
     if (!(v > 0.0f)) return 0;  // also catches NaN
     return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
@@ -48,7 +55,9 @@ SdlAudio::SdlAudio(const std::vector<std::filesystem::path>& roots, ErrorSink on
     for (const auto& [key, file] : clipFiles_) {
         std::error_code ec;
         auto bytes = std::filesystem::file_size(file, ec);
-        if (!ec && bytes <= kPreloadBytes) bySize.emplace_back(bytes, key);
+        if (ec) continue;
+        if (LowerExtension(file) == ".ogg") bytes = bytes > kPreloadBytes ? bytes : bytes * kOggRatio;
+        if (bytes <= kPreloadBytes) bySize.emplace_back(bytes, key);
     }
     std::sort(bySize.begin(), bySize.end(), std::greater<>());
     for (auto& [bytes, key] : bySize) toLoad_.push_back(std::move(key));
@@ -96,18 +105,13 @@ void SdlAudio::Scan(const std::vector<std::filesystem::path>& roots) {
         for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
             if (!entry.is_regular_file(ec)) continue;
             const auto& p = entry.path();
-            std::string ext = p.extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            std::string key = p.stem().string();
-            if (ext == ".wav") clipFiles_.emplace(key, p);  // emplace: an earlier root keeps its file
-            if (ext == ".ogg" || ext == ".wav") {
-                // Music prefers .ogg over .wav within the first root that has the name.
-                auto it = musicFiles_.find(key);
-                if (it == musicFiles_.end())
-                    musicFiles_.emplace(key, p);
-                else if (ext == ".ogg" && it->second.parent_path() == p.parent_path())
-                    it->second = p;
+            const std::string ext = LowerExtension(p);
+            if (ext != ".ogg" && ext != ".wav") continue;
+            // An earlier root keeps its file; within the first root that has the name, .ogg is
+            // preferred over .wav (the browser build ships Ogg Vorbis only, the desktop WAV).
+            for (auto* files : {&clipFiles_, &musicFiles_}) {
+                auto [it, added] = files->emplace(p.stem().string(), p);
+                if (!added && ext == ".ogg" && it->second.parent_path() == p.parent_path()) it->second = p;
             }
         }
     }

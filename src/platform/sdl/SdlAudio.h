@@ -50,7 +50,9 @@ class SdlAudio : public eng::AudioOut {
 
     static constexpr int kChannels = 32;
     // Effects last up to 4 s; a larger file is a song and is decoded only if played as an effect.
+    // The limit is on the uncompressed size: an Ogg Vorbis file counts kOggRatio times its bytes.
     static constexpr std::uintmax_t kPreloadBytes = 1u << 20;
+    static constexpr std::uintmax_t kOggRatio = 8;
 
   private:
     void Scan(const std::vector<std::filesystem::path>& roots);

@@ -15,7 +15,7 @@
 namespace sdl {
 
 struct SdlOptions {
-    // Asset roots, tried in order: the build's generated assets first, then the source assets.
+    // Asset roots, tried in order (DefaultAssetRoots: the program's own content first).
     // atlas/atlas.json, fonts/<Family>.ttf|.otf and sound/<Key>.wav|.ogg are looked up under them.
     std::vector<std::filesystem::path> assetRoots;
     // The data folder; empty = SDL_GetPrefPath("Purrimeter", "Purrimeter").

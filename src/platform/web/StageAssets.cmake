@@ -1,6 +1,8 @@
 # Gathers what the page downloads into OUT: the data tables (text, maps, settings, fonts' settings) from SOURCE
 # and the built art, fonts and sounds from BUILT; art and sound sources and notes stay behind.
-# Run as: cmake -DSOURCE=... -DBUILT=... -DOUT=... -P StageAssets.cmake
+# With -DOGGENC=<oggenc> the sounds are staged as Ogg Vorbis (an eighth of the WAV bytes), each
+# converted once: the conversions are kept by the WAV's content hash in OUT.ogg/.
+# Run as: cmake -DSOURCE=... -DBUILT=... -DOUT=... [-DOGGENC=...] -P StageAssets.cmake
 foreach(v SOURCE BUILT OUT)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "StageAssets.cmake needs -D${v}=...")
@@ -26,7 +28,43 @@ file(COPY ${atlas} DESTINATION "${OUT}.new/atlas")
 file(GLOB fonts "${BUILT}/fonts/*.ttf" "${BUILT}/fonts/*.otf")
 file(COPY ${fonts} DESTINATION "${OUT}.new/fonts")
 file(GLOB sounds "${BUILT}/sound/*.wav" "${BUILT}/sound/*.ogg")
-file(COPY ${sounds} DESTINATION "${OUT}.new/sound")
+if(OGGENC)
+  file(MAKE_DIRECTORY "${OUT}.new/sound" "${OUT}.ogg")
+  set(kept "")
+  foreach(sound ${sounds})
+    get_filename_component(name "${sound}" NAME_WE)
+    get_filename_component(ext "${sound}" EXT)
+    if(ext STREQUAL ".ogg")
+      file(COPY "${sound}" DESTINATION "${OUT}.new/sound")
+      continue()
+    endif()
+    file(SHA256 "${sound}" h)
+    set(ogg "${OUT}.ogg/${h}.ogg")
+    if(NOT EXISTS "${ogg}")
+      # Quality 4 keeps the synthesised effects clean; a fixed serial number makes the same WAV give
+      # the same file, so the staged folder only changes when a sound does.
+      execute_process(COMMAND "${OGGENC}" --quiet --quality 4 --serial 1 --output "${ogg}.tmp" "${sound}"
+        RESULT_VARIABLE rc ERROR_VARIABLE err)
+      if(NOT rc EQUAL 0)
+        file(REMOVE "${ogg}.tmp")
+        message(FATAL_ERROR "oggenc could not convert ${sound}: ${err}")
+      endif()
+      file(RENAME "${ogg}.tmp" "${ogg}")
+    endif()
+    file(COPY_FILE "${ogg}" "${OUT}.new/sound/${name}.ogg")
+    list(APPEND kept "${h}.ogg")
+  endforeach()
+  # Conversions of sounds that changed since are dropped.
+  file(GLOB cached RELATIVE "${OUT}.ogg" "${OUT}.ogg/*.ogg")
+  foreach(c ${cached})
+    list(FIND kept "${c}" at)
+    if(at EQUAL -1)
+      file(REMOVE "${OUT}.ogg/${c}")
+    endif()
+  endforeach()
+else()
+  file(COPY ${sounds} DESTINATION "${OUT}.new/sound")
+endif()
 # Replace the staged folder only when something differs, so the program is linked again only then.
 set(changed TRUE)
 file(GLOB_RECURSE all RELATIVE "${OUT}.new" "${OUT}.new/*")

@@ -98,6 +98,47 @@ TEST(MoreGameTest, ShowingCountsAndInstallingStopsTheRecommendationAndOpensTheSt
     EXPECT_FALSE(panel->activeSelf());
 }
 
+TEST(MoreGameTest, InABrowserOnlyASiblingWithAWebPageIsOfferedAndInstallOpensThatPage) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> webURL;
+        int offered;  // the one sibling ever shown, -1 none
+    };
+    const Case cases[] = {
+        {"the shipped settings: no sibling has a web page", {}, -1},
+        {"only the second has one", {"", "https://example.org/mossharbor"}, 1},
+        {"only the first has one", {"https://example.org/quince"}, 0},
+    };
+    for (const auto& c : cases) {
+        HarnessOptions o = Promoting(7);
+        o.services.inBrowser = true;
+        Harness h(o);
+        h.RunFrames(2);
+        MoreGame* m = MoreGame::Instance;
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->inBrowser);
+        if (!c.webURL.empty()) m->WebURL = c.webURL;
+        m->뜨는횟수 = 1 << 30;
+        h.record().stage = 12;
+        auto* panel = m->firstMoreGamePanel;
+        int shown[2] = {0, 0};
+        for (int i = 0; i < 300; ++i) {
+            panel->SetActive(false);
+            m->Check();
+            if (panel->activeSelf()) ++shown[panel->id];
+        }
+        for (int id = 0; id < 2; ++id)
+            EXPECT_EQ(shown[id] > 0, id == c.offered) << c.what << ": sibling " << id << " shown " << shown[id];
+        if (c.offered < 0) continue;
+        panel->SetActive(false);
+        for (int i = 0; i < 300 && !panel->activeSelf(); ++i) m->Check();
+        h.RunSeconds(0.4);
+        h.Tap(panel->installBtn);
+        ASSERT_EQ(h.platform().OpenedUrls().size(), 1u) << c.what;
+        EXPECT_EQ(h.platform().OpenedUrls().front(), c.webURL[static_cast<std::size_t>(c.offered)]) << c.what;
+    }
+}
+
 TEST(MoreGameTest, ReviewOpensTheStorePageRemembersItAndClosesASecondLater) {
     Harness h(Promoting(12));
     h.RunFrames(2);
