@@ -6,7 +6,7 @@
 set -euo pipefail
 
 if [ "${1:-}" = web ]; then
-  PACKAGES=(emscripten dpkg-dev chromium vorbis-tools)
+  PACKAGES=(emscripten dpkg-dev chromium vorbis-tools optipng)
   # Node's own packages bring npm with them; Debian's node needs its npm package.
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 else

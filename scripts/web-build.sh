@@ -16,5 +16,9 @@ echo "== web: libraries"
 PURR_WEB_DEPS=$(bash scripts/web-deps.sh | tail -1)
 export PURR_WEB_DEPS
 echo "== web: configure and build"
+# A build folder configured against another build of the libraries would keep finding the old ones.
+if [ -f build/web/CMakeCache.txt ] && ! grep -qF "$PURR_WEB_DEPS/" build/web/CMakeCache.txt; then
+  rm -f build/web/CMakeCache.txt
+fi
 cmake --preset web >/dev/null
 cmake --build --preset web -j"$jobs"

@@ -2,7 +2,8 @@
 # and the built art, fonts and sounds from BUILT; art and sound sources and notes stay behind.
 # With -DOGGENC=<oggenc> the sounds are staged as Ogg Vorbis (an eighth of the WAV bytes), each
 # converted once: the conversions are kept by the WAV's content hash in OUT.ogg/.
-# Run as: cmake -DSOURCE=... -DBUILT=... -DOUT=... [-DOGGENC=...] -P StageAssets.cmake
+# With -DOPTIPNG=<optipng> the atlas pages are recompressed without loss, each once (kept in OUT.png/).
+# Run as: cmake -DSOURCE=... -DBUILT=... -DOUT=... [-DOGGENC=...] [-DOPTIPNG=...] -P StageAssets.cmake
 foreach(v SOURCE BUILT OUT)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "StageAssets.cmake needs -D${v}=...")
@@ -23,8 +24,40 @@ foreach(table ${tables})
     file(COPY "${SOURCE}/${table}" DESTINATION "${OUT}.new/${dir}")
   endif()
 endforeach()
-file(GLOB atlas "${BUILT}/atlas/*.json" "${BUILT}/atlas/*.png")
+file(GLOB atlas "${BUILT}/atlas/*.json")
 file(COPY ${atlas} DESTINATION "${OUT}.new/atlas")
+file(GLOB pages "${BUILT}/atlas/*.png")
+if(OPTIPNG)
+  # The pictures are most of the download: each page recompressed without loss (a quarter smaller,
+  # the same pixels), once, kept by the page's content hash in OUT.png/.
+  file(MAKE_DIRECTORY "${OUT}.new/atlas" "${OUT}.png")
+  set(kept "")
+  foreach(page ${pages})
+    get_filename_component(name "${page}" NAME)
+    file(SHA256 "${page}" h)
+    set(small "${OUT}.png/${h}.png")
+    if(NOT EXISTS "${small}")
+      execute_process(COMMAND "${OPTIPNG}" -quiet -o2 -out "${small}.tmp.png" "${page}"
+        RESULT_VARIABLE rc ERROR_VARIABLE err)
+      if(NOT rc EQUAL 0)
+        file(REMOVE "${small}.tmp.png")
+        message(FATAL_ERROR "optipng could not recompress ${page}: ${err}")
+      endif()
+      file(RENAME "${small}.tmp.png" "${small}")
+    endif()
+    file(COPY_FILE "${small}" "${OUT}.new/atlas/${name}")
+    list(APPEND kept "${h}.png")
+  endforeach()
+  file(GLOB cached RELATIVE "${OUT}.png" "${OUT}.png/*.png")
+  foreach(c ${cached})
+    list(FIND kept "${c}" at)
+    if(at EQUAL -1)
+      file(REMOVE "${OUT}.png/${c}")
+    endif()
+  endforeach()
+else()
+  file(COPY ${pages} DESTINATION "${OUT}.new/atlas")
+endif()
 file(GLOB fonts "${BUILT}/fonts/*.ttf" "${BUILT}/fonts/*.otf")
 file(COPY ${fonts} DESTINATION "${OUT}.new/fonts")
 file(GLOB sounds "${BUILT}/sound/*.wav" "${BUILT}/sound/*.ogg")
