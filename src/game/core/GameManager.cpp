@@ -278,14 +278,16 @@ void GameManager::Awake() {
 void GameManager::Start() {
   CheckTime();  // the offline bonus and the day change
   SetText();
+  // Draws an opening still owed when the game ended are granted first, in the run they were drawn
+  // in: a rebirth that was waiting for that box runs only after them.
+  CheckItem();
   // A rebirth announced before the app ended: carried out now, or the panel again.
   ResumeRebirthAtStart();
   // The reward gauge by stage mod 5 and the stage loop launched at the end of this frame.
   StartStagesAtSceneStart();
   StartRoutine(ShopNewMarkCor());
-  // Draws an opening still owed when the game ended are granted, then pending boxes open one after
-  // another, and a row or chapter change that a quit cut short is replayed.
-  CheckItem();
+  // Pending boxes open one after another, and a row or chapter change that a quit cut short is
+  // replayed.
   if (myInfo.isRebirth == 0) CheckBox();
   ReplayRowChangeAtStart();
   StartRoutine(TimeCor());
