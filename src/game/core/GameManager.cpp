@@ -91,6 +91,11 @@ void GameManager::LoadSceneSettings() {
   // The wave size of stages without a first-run hook (after a relaunch or a rebirth), at most 20.
   if (text) {
     if (auto cnt = settings.Get<int>("enemyCnt")) enemyCnt = std::clamp(*cnt, 1, 20);
+    sceneEnemyCnt = enemyCnt;
+    // The wave sizes of the first stages after a rebirth; a value outside 1..20 is cut to it at use.
+    if (settings.Has("rebirthEnemyCnt")) {
+      if (auto sizes = settings.Get<std::vector<int>>("rebirthEnemyCnt")) rebirthEnemyCnt = std::move(*sizes);
+    }
   }
   typeColors.clear();
   for (auto& c : settings.typeColors) typeColors.push_back(ToColor(c));

@@ -6,6 +6,14 @@
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/ui/UiKit.h"
+#include "game/collection/CatPanel.h"
+#include "game/core/GameManager.h"
+
+namespace {
+// "other" rows of the crowd hint: its message and its button.
+constexpr int kCrowdHintRow = 43;
+constexpr int kCollectionBtnRow = 44;
+}  // namespace
 
 WarningPanel* WarningPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<WarningPanel>("WarningPanel", parent ? parent : scene.CanvasRoot());
@@ -46,6 +54,11 @@ void WarningPanel::SetInfo(int warning) {
             btnText->SetText(shopkit::Text(TextType::shop, 0));
             xBtn->owner->SetActive(false);
             break;
+        case kCrowdHint:
+            descText->SetText(shopkit::Text(TextType::other, kCrowdHintRow));
+            btnText->SetText(shopkit::Text(TextType::other, kCollectionBtnRow));
+            xBtn->owner->SetActive(true);
+            break;
         default:
             break;
     }
@@ -64,6 +77,8 @@ void WarningPanel::BuyBtnClick() {
             shop->SetActive(true);
             shop->ShopOpen(2);
         }
+    } else if (id == kCrowdHint) {
+        if (GameManager* gm = GameManager::Instance; gm && gm->catPanel) gm->catPanel->SetActive(true);
     }
     SetActive(false);
 }
