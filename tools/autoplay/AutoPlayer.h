@@ -20,6 +20,7 @@
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
+#include "game/shop/WarningPanel.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/StageView.h"
 #include "game/tutorial/TutorialPanel.h"
@@ -36,7 +37,8 @@ struct Stats {
     int bossFights = 0;
     int merges = 0;
     int summons = 0;
-    int giftAdverts = 0;  // advert gifts watched (a lost stage's or the carrier's)
+    int giftAdverts = 0;
+    int hints = 0;        // hints read (and closed)  // advert gifts watched (a lost stage's or the carrier's)
     double gameSeconds = 0;
     uint64_t frames = 0;
     int Waves() const { return clears + failures; }
@@ -116,6 +118,12 @@ class AutoPlayer {
                 g.chapterPanel->xBtnClick();
                 chapterOpenedAt_ = -1;
             }
+            return;
+        }
+        // A hint (the crowd-hitting kinds after failures in a row): read and closed.
+        if (auto* w = WarningPanel::Instance; w && w->activeSelf()) {
+            if (!w->isClick) w->Close();
+            ++stats.hints;
             return;
         }
         if (AnswerAdverts(g)) return;
