@@ -60,6 +60,8 @@ void GameManager::Rebirth() {
     myInfo.fieldSlotCnt = 1;
     enemyHp = BigInt(20);
     bossHp = BigInt(200);
+    failStreak = 0;
+    crowdHintShown = false;
 
     // The board empties: every cat goes back to its pool.
     selectCat1 = selectCat2 = tempCat = nullptr;
