@@ -93,9 +93,7 @@ void GameManager::LoadSceneSettings() {
     if (auto cnt = settings.Get<int>("enemyCnt")) enemyCnt = std::clamp(*cnt, 1, 20);
     sceneEnemyCnt = enemyCnt;
     // The wave sizes of the first stages after a rebirth; a value outside 1..20 is cut to it at use.
-    if (settings.Has("rebirthEnemyCnt")) {
-      if (auto sizes = settings.Get<std::vector<int>>("rebirthEnemyCnt")) rebirthEnemyCnt = std::move(*sizes);
-    }
+    if (auto sizes = settings.Get<std::vector<int>>("rebirthEnemyCnt")) rebirthEnemyCnt = std::move(*sizes);
   }
   typeColors.clear();
   for (auto& c : settings.typeColors) typeColors.push_back(ToColor(c));
