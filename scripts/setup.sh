@@ -3,9 +3,12 @@
 # otherwise it prints the exact apt-get line to run and fails.
 #   setup.sh        the native build
 #   setup.sh web    the web build and its browser test (emscripten, source packages, chromium, npm)
+#   setup.sh balance  the balance picture's plotting (matplotlib)
 set -euo pipefail
 
-if [ "${1:-}" = web ]; then
+if [ "${1:-}" = balance ]; then
+  PACKAGES=(python3 python3-matplotlib)
+elif [ "${1:-}" = web ]; then
   PACKAGES=(emscripten dpkg-dev chromium vorbis-tools optipng)
   # Node's own packages bring npm with them; Debian's node needs its npm package.
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)

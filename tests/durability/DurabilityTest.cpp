@@ -15,6 +15,11 @@
 #include "engine/DurableFile.h"
 #include "engine/Prefs.h"
 #include "game/core/SaveFile.h"
+#include "RenameHook.h"
+
+namespace durability {
+std::function<void(const std::string& to)> afterRename;
+}
 
 namespace {
 std::vector<std::string>* recording = nullptr;  // the calls of the test's own thread while it records
@@ -35,7 +40,9 @@ extern "C" int fsync(int fd) {
 extern "C" int rename(const char* from, const char* to) {
     static auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
     if (recording) recording->push_back("rename " + std::string(from) + " " + to);
-    return real(from, to);
+    const int rc = real(from, to);
+    if (rc == 0 && durability::afterRename) durability::afterRename(to);
+    return rc;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
+#include "game/shop/WarningPanel.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/StageView.h"
 #include "game/tutorial/TutorialPanel.h"
@@ -35,7 +37,8 @@ struct Stats {
     int bossFights = 0;
     int merges = 0;
     int summons = 0;
-    int giftAdverts = 0;  // advert gifts watched (a lost stage's or the carrier's)
+    int giftAdverts = 0;
+    int hints = 0;        // hints read (and closed)  // advert gifts watched (a lost stage's or the carrier's)
     double gameSeconds = 0;
     uint64_t frames = 0;
     int Waves() const { return clears + failures; }
@@ -115,6 +118,12 @@ class AutoPlayer {
                 g.chapterPanel->xBtnClick();
                 chapterOpenedAt_ = -1;
             }
+            return;
+        }
+        // A hint (the crowd-hitting kinds after failures in a row): read and closed.
+        if (auto* w = WarningPanel::Instance; w && w->activeSelf()) {
+            if (!w->isClick) w->Close();
+            ++stats.hints;
             return;
         }
         if (AnswerAdverts(g)) return;
@@ -201,12 +210,28 @@ class AutoPlayer {
         }
     }
 
-    // What a cat is worth on the field: its damage, three times over for a fire splash or an electric
-    // chain while at most two field slots are open (a full wave against one or two cats, as after a
-    // rebirth, needs hits that reach a crowd).
-    BigInt Worth(const Cat* c) {
-        const bool crowd = gm().myInfo.fieldSlotCnt <= 2 && (c->type == 1 || c->type == 5);
-        return crowd ? c->damage * 3 : c->damage;
+    // What a cat is worth on the field: the damage it lands on the wave it faces each second. A shot
+    // counts up to the hit points of the enemy it meets (more is wasted), times the enemies it
+    // reaches (a fire splash or a poison splash takes the neighbours within its radius, an electric
+    // chain its length), times the shots a second.
+    double Worth(const Cat* c) {
+        const GameManager& g = gm();
+        const bool boss = g.myInfo.stage % 5 == 0;
+        const int rebirths = g.myInfo.rebirthCnt;
+        const BigInt hp = boss ? (rebirths >= 1 ? g.bossHp * (5 * rebirths) : g.bossHp) : g.SpawnEnemyHp();
+        const double perShot = (c->damage < hp ? c->damage : hp).ToDouble();
+        const int wave = boss ? 1 : std::max(1, g.enemyCnt);
+        // Enemies walk 3 units a second and are released 0.5 s apart: 1.5 units between two.
+        constexpr double kGap = 1.5;
+        auto neighbours = [&](double radius) { return 2.0 * std::floor(radius / kGap); };
+        double reach = 1;
+        if (c->type == 1) reach += neighbours(c->skillValue);                      // fire splash
+        if (c->type == 2 && c->rarity >= 2) reach += neighbours(c->skillValue);    // poison splash
+        if (c->type == 5) reach += std::max(0.0f, c->skillValue);                  // electric chain
+        reach = std::min(reach, static_cast<double>(wave));
+        const float interval = c->AttackInterval();
+        const double rate = interval > 0 ? 1.0 / interval : 0;
+        return perShot * reach * rate;
     }
 
     // The strongest waiting cat takes an empty field slot, or the place of a weaker field cat.
@@ -237,7 +262,7 @@ class AutoPlayer {
         if (gm().IsMakeSlotEmpty() || gm().myInfo.cash < gm().myInfo.makeCash) return;
         Cat* weakest = nullptr;
         for (CatSlot* s : gm().makeSlots)
-            if (s->activeSelf() && Free(s->cat) && (!weakest || s->cat->damage < weakest->damage))
+            if (s->activeSelf() && Free(s->cat) && (!weakest || Worth(s->cat) < Worth(weakest)))
                 weakest = s->cat;
         if (!weakest) return;
         gm().selectCat1 = weakest;

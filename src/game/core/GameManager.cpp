@@ -91,6 +91,9 @@ void GameManager::LoadSceneSettings() {
   // The wave size of stages without a first-run hook (after a relaunch or a rebirth), at most 20.
   if (text) {
     if (auto cnt = settings.Get<int>("enemyCnt")) enemyCnt = std::clamp(*cnt, 1, 20);
+    sceneEnemyCnt = enemyCnt;
+    // The wave sizes of the first stages after a rebirth; a value outside 1..20 is cut to it at use.
+    if (auto sizes = settings.Get<std::vector<int>>("rebirthEnemyCnt")) rebirthEnemyCnt = std::move(*sizes);
   }
   typeColors.clear();
   for (auto& c : settings.typeColors) typeColors.push_back(ToColor(c));
@@ -278,14 +281,16 @@ void GameManager::Awake() {
 void GameManager::Start() {
   CheckTime();  // the offline bonus and the day change
   SetText();
+  // Draws an opening still owed when the game ended are granted first, in the run they were drawn
+  // in: a rebirth that was waiting for that box runs only after them.
+  CheckItem();
   // A rebirth announced before the app ended: carried out now, or the panel again.
   ResumeRebirthAtStart();
   // The reward gauge by stage mod 5 and the stage loop launched at the end of this frame.
   StartStagesAtSceneStart();
   StartRoutine(ShopNewMarkCor());
-  // Draws an opening still owed when the game ended are granted, then pending boxes open one after
-  // another, and a row or chapter change that a quit cut short is replayed.
-  CheckItem();
+  // Pending boxes open one after another, and a row or chapter change that a quit cut short is
+  // replayed.
   if (myInfo.isRebirth == 0) CheckBox();
   ReplayRowChangeAtStart();
   StartRoutine(TimeCor());

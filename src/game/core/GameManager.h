@@ -332,6 +332,16 @@ class GameManager : public eng::Object {
 
   // --- stages and chapters (stages/) ---
   int enemyCnt = 20;             // normal enemies of a wave (at most 20); the scene's value at start
+  int sceneEnemyCnt = 20;        // the scene's wave size, for stages past the ramp of a later run
+  // Wave sizes of stages 1, 2, ... in a run after a rebirth (the scene's ramp; empty: none).
+  std::vector<int> rebirthEnemyCnt;
+  // Failures of one stage in a row in a run after a rebirth; the third tells the player what gets
+  // past it (crowd-hitting kinds) once.
+  int failStreakStage = 0;
+  int failStreak = 0;
+  bool crowdHintShown = false;
+  // True while the first stage of a run after a rebirth waits for the player's first summon.
+  bool WaitsForFirstCat() const;
   bool isBossStage = false;      // the stage being played is a boss stage
   bool isFail = false;           // an enemy reached the end in this stage
   bool isHpBooster = false;      // the next boss starts at 70 % of its hit points

@@ -1,5 +1,6 @@
 // Developer scenarios for screenshots and frame timing: each puts the running game into one
 // prepared moment, through the game's own operations where a player has one.
+#include "game/shop/WarningPanel.h"
 #include "game/devtools/Scenarios.h"
 
 #include <algorithm>
@@ -234,6 +235,12 @@ void RebornSettings(GameManager& gm) {
     gm.SettingBtnClick();
 }
 
+// After a rebirth, stage 2 lost three times in a row: the hint about the crowd-hitting kinds.
+void CrowdHint(GameManager& gm) {
+    gm.myInfo.rebirthCnt = 1;
+    if (WarningPanel::Instance) WarningPanel::Instance->SetInfo(WarningPanel::kCrowdHint);
+}
+
 // A player after two rebirths opens the settings and then the language list over them.
 void Languages(GameManager& gm) {
     gm.myInfo.rebirthCnt = 2;
@@ -321,6 +328,7 @@ const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Ta
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
         {"fresh", Fresh}, {"title", Title}, {"lost", Lost}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
         {"merge", Merge}, {"clear", Clear}, {"settings", Settings}, {"languages", Languages}, {"rebornsettings", RebornSettings},
+        {"crowdhint", CrowdHint},
         {"saves", SaveLoop},
         {"housead", HouseAdvert}, {"welcome", Welcome},
         {"summon", Summon}, {"lesson2", [](GameManager& gm) { Lesson2(gm, false); }},

@@ -10,9 +10,8 @@ void GameManager::CheckBox() {
     auto& tweens = GetScene().tweens();
     if (myInfo.isRebirth == 1) {
         // A rebirth opens its legend boxes first; other boxes wait until it is done.
+        // The reset clears the flag itself and saves both together.
         if (myInfo.legendBoxCnt <= 0) {
-            myInfo.isRebirth = 0;
-            SaveMyInfo();
             Rebirth();
             return;
         }

@@ -6,6 +6,14 @@
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/ui/UiKit.h"
+#include "game/collection/CatPanel.h"
+#include "game/core/GameManager.h"
+
+namespace {
+// "other" rows of the crowd hint: its message and its button.
+constexpr int kCrowdHintRow = 43;
+constexpr int kCollectionBtnRow = 44;
+}  // namespace
 
 WarningPanel* WarningPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<WarningPanel>("WarningPanel", parent ? parent : scene.CanvasRoot());
@@ -30,6 +38,9 @@ void WarningPanel::OnDestroy() {
 
 void WarningPanel::SetInfo(int warning) {
     id = warning;
+    // The crowd hint says more than the other warnings: a smaller type keeps it inside the frame.
+    descText->SetFontSize(warning == kCrowdHint ? 31 : 42);
+    descText->owner->localPosition = {0, warning == kCrowdHint ? 25.0f : 60.0f, 0};
     switch (warning) {
         case 0:
             descText->SetText(shopkit::Text(TextType::shop, 30));
@@ -45,6 +56,11 @@ void WarningPanel::SetInfo(int warning) {
             descText->SetText(shopkit::Text(TextType::other, 15));
             btnText->SetText(shopkit::Text(TextType::shop, 0));
             xBtn->owner->SetActive(false);
+            break;
+        case kCrowdHint:
+            descText->SetText(shopkit::Text(TextType::other, kCrowdHintRow));
+            btnText->SetText(shopkit::Text(TextType::other, kCollectionBtnRow));
+            xBtn->owner->SetActive(true);
             break;
         default:
             break;
@@ -64,6 +80,8 @@ void WarningPanel::BuyBtnClick() {
             shop->SetActive(true);
             shop->ShopOpen(2);
         }
+    } else if (id == kCrowdHint) {
+        if (GameManager* gm = GameManager::Instance; gm && gm->catPanel) gm->catPanel->SetActive(true);
     }
     SetActive(false);
 }

@@ -1,4 +1,5 @@
-// The warning pop-up: not enough stars (0), not enough diamonds (1), no advert available (2).
+// The warning pop-up: not enough stars (0), not enough diamonds (1), no advert available (2), and the
+// hint after a stage failed three times in a row after a rebirth (3), whose button opens the collection.
 #pragma once
 
 #include "game/ui/Panel.h"
@@ -14,12 +15,14 @@ class WarningPanel : public Panel {
 
     eng::Label* descText = nullptr;
     eng::Label* btnText = nullptr;
+    static constexpr int kCrowdHint = 3;
     int id = -1;  // the warning shown
 
     static WarningPanel* Make(eng::Scene& scene, eng::Object* parent);
     // Shows warning `id` with its message and button (an unknown id shows the panel unchanged).
     void SetInfo(int id);
-    // The button: the stars warning opens the shop on its stars tab; then the warning hides.
+    // The button: the stars warning opens the shop on its stars tab, the crowd hint the collection;
+    // then the warning hides.
     void BuyBtnClick();
     void OnDestroy() override;
 };

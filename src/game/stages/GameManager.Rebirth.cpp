@@ -37,7 +37,6 @@ void GameManager::ContinueRebirth() {
 void GameManager::ResumeRebirthAtStart() {
     if (myInfo.isRebirth != 1) return;
     if (myInfo.legendBoxCnt < 1) {
-        myInfo.isRebirth = 0;
         Rebirth();
         return;
     }
@@ -46,6 +45,9 @@ void GameManager::ResumeRebirthAtStart() {
 }
 
 void GameManager::Rebirth() {
+    // The flag that says a rebirth is owed is cleared in the same record as the reset and reaches the
+    // disk with it in one save: a quit at any moment leaves either the rebirth still owed or done.
+    myInfo.isRebirth = 0;
     myInfo.rebirthCnt += 1;
     myInfo.chapter = 0;
     myInfo.stage = 1;
@@ -58,6 +60,8 @@ void GameManager::Rebirth() {
     myInfo.fieldSlotCnt = 1;
     enemyHp = BigInt(20);
     bossHp = BigInt(200);
+    failStreak = 0;
+    crowdHintShown = false;
 
     // The board empties: every cat goes back to its pool.
     selectCat1 = selectCat2 = tempCat = nullptr;

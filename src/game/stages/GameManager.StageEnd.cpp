@@ -14,6 +14,7 @@
 #include "game/localisation/TextManager.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/shop/BoxRules.h"
+#include "game/shop/WarningPanel.h"
 #include "game/stages/StageDesc.h"
 #include "game/stages/StageRules.h"
 #include "game/stages/StageView.h"
@@ -38,6 +39,8 @@ void GameManager::StageClearBtnClick() {
 void GameManager::StageClear() {
     Board::PlaySound("StageClear");
     myInfo.isFailStage = 0;
+    failStreak = 0;
+    crowdHintShown = false;
     DeactivateAllEnemies();
 
     const int cleared = myInfo.stage;
@@ -116,6 +119,10 @@ void GameManager::StageFail() {
 }
 
 void GameManager::StageFailProc() {
+    if (myInfo.rebirthCnt > 0) {
+        failStreak = failStreakStage == myInfo.stage ? failStreak + 1 : 1;
+        failStreakStage = myInfo.stage;
+    }
     const auto outcome = StageRules::DecideFailure(myInfo.stage, isBossStage, myInfo.isFailStage,
                                                    [this] { return GetScene().random().Range(0, 10); });
     if (outcome.setFailStage) myInfo.isFailStage = 1;
@@ -130,6 +137,12 @@ void GameManager::StageFailProc() {
     if (failGiftOffer > 0 && adGiftPanel) {
         adGiftPanel->id = failGiftOffer;
         adGiftPanel->SetActive(true);
+    }
+    // The third failure in a row of one stage after a rebirth: the player is told that the kinds
+    // hitting a crowd get past a full wave (once per run of failures; after a gift offer, at the next).
+    if (failStreak >= 3 && !crowdHintShown && (failGiftOffer == 0 || !adGiftPanel) && WarningPanel::Instance) {
+        crowdHintShown = true;
+        WarningPanel::Instance->SetInfo(WarningPanel::kCrowdHint);
     }
 }
 

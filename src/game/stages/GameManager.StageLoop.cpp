@@ -30,6 +30,10 @@ void GameManager::StartStageRoutine() {
     stageRoutine = StartRoutine(StageCor());
 }
 
+bool GameManager::WaitsForFirstCat() const {
+    return myInfo.rebirthCnt > 0 && myInfo.stage == 1 && makeCats.empty();
+}
+
 BigInt GameManager::SpawnEnemyHp() const {
     if (myInfo.rebirthCnt >= 1) return enemyHp * (4 * myInfo.rebirthCnt);
     return enemyHp;
@@ -81,6 +85,10 @@ eng::Routine GameManager::StageCor() {
     if (myInfo.rebirthCnt == 0) {
         ApplyFirstRunHook();
         TutorialStageHook();
+    } else {
+        // A later run starts again with one field slot: its first waves are smaller, as the first
+        // run's are, whether the stage follows a clear or a relaunch.
+        enemyCnt = StageRules::RebirthRunEnemyCnt(myInfo.stage, rebirthEnemyCnt, sceneEnemyCnt);
     }
     if (myInfo.stage == 3) {
         co_await eng::WaitSeconds(0.2);
@@ -95,6 +103,8 @@ eng::Routine GameManager::StageCor() {
     SetAlternativePathBoolean();
     HighlightStageDesc();
     isBossStage = myInfo.stage % 5 == 0;
+    // After a rebirth the board is empty: the announced first wave waits for the player's first summon.
+    while (WaitsForFirstCat() || isStop) co_await eng::NextFrame();
 
     co_await eng::WaitSeconds(1.0);
     DeactivateAllEnemies();

@@ -105,6 +105,11 @@ GaugeAtStart GaugeOnStart(int s) {
     }
 }
 
+int RebirthRunEnemyCnt(int stage, const std::vector<int>& sizes, int laterCnt) {
+    const int cnt = stage >= 1 && stage <= static_cast<int>(sizes.size()) ? sizes[static_cast<size_t>(stage - 1)] : laterCnt;
+    return std::clamp(cnt, 1, 20);
+}
+
 std::optional<int> FirstRunEnemyCnt(int stage) {
     switch (stage) {
         case 1:

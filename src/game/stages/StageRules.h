@@ -67,6 +67,10 @@ struct FailOutcome {
 // `roll` is called (once, for a 0..9 draw) only when a repeated failure needs it.
 FailOutcome DecideFailure(int stage, bool isBossStage, int isFailStage, const std::function<int()>& roll);
 
+// The wave size of a stage in a run after a rebirth: entry stage − 1 of `sizes` (the scene's ramp for
+// the first stages, when the board has few field slots again), `laterCnt` after the ramp; at most 20.
+int RebirthRunEnemyCnt(int stage, const std::vector<int>& sizes, int laterCnt);
+
 // True when the cleared stage advances the stage number (the stage before a lost boss repeats).
 bool ClearAdvancesStage(int clearedStage, int bossFail);
 

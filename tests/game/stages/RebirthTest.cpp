@@ -195,5 +195,31 @@ TEST(RebirthTest, EnemiesAreTougherAfterEveryRebirth) {
     }
 }
 
+// Killed during the last legend box: the box's remaining draws are owed at the next start. They are
+// granted in the run they were drawn in, then the rebirth resets the cash and the upgrade cards.
+TEST(RebirthTest, DrawsOwedByTheLastLegendBoxLandBeforeTheReset) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        MyInfo info = LateRecord();
+        info.stage = 526;
+        info.isRebirth = 1;
+        info.legendBoxCnt = 0;                   // the fourth box was opened ...
+        info.openItem = OpenItem{3, 2, 8};       // ... and its draws after the legend reveal are owed
+        info.goldBoxCnt = 0;
+        HarnessOptions o = WithRecord(info);
+        o.seed = seed;
+        Harness h(o);
+        h.RunFrames(2);
+        const MyInfo& r = h.record();
+        EXPECT_EQ(r.rebirthCnt, info.rebirthCnt + 1) << seed;
+        EXPECT_EQ(r.openItem.curcnt, r.openItem.maxcnt) << seed;
+        EXPECT_EQ(r.cash, 16) << seed;
+        for (int id = 24; id < 28; ++id) {
+            EXPECT_EQ(r.cardDatas[static_cast<size_t>(id)].curCnt, 1) << seed << " card " << id;
+            EXPECT_EQ(r.cardDatas[static_cast<size_t>(id)].level, 1) << seed << " card " << id;
+        }
+        EXPECT_GE(r.diamond, info.diamond + 2000) << seed;
+    }
+}
+
 }  // namespace
 }  // namespace purr

@@ -182,6 +182,23 @@ TEST(StageHooks, FirstRunTables) {
     EXPECT_FALSE(FirstRunBossExplanation(45).has_value());
 }
 
+// A later run's wave sizes: the scene's ramp by stage, the full wave after it, and values out of the
+// wave's range (a hand-edited scene file) cut to 1..20.
+TEST(StageHooks, LaterRunWaveSizes) {
+    struct Case {
+        int stage;
+        std::vector<int> ramp;
+        int later, expected;
+    };
+    const Case cases[] = {
+        {1, {5, 8, 12, 15}, 20, 5}, {4, {5, 8, 12, 15}, 20, 15}, {5, {5, 8, 12, 15}, 20, 20},
+        {300, {5, 8, 12, 15}, 17, 17}, {1, {}, 20, 20},         {2, {0, 99}, 20, 20},
+        {1, {0, 99}, 20, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RebirthRunEnemyCnt(c.stage, c.ramp, c.later), c.expected) << "stage " << c.stage;
+}
+
 TEST(Chapters, ScrollAndProgress) {
     EXPECT_FLOAT_EQ(ChapterScrollPosition(0), 0.0f);
     EXPECT_FLOAT_EQ(ChapterScrollPosition(1), 0.0f);
