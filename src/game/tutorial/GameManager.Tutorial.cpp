@@ -82,6 +82,8 @@ eng::Routine GameManager::UIFingerCor(eng::Object* target1, eng::Object* target2
     isTutorial = true;
     if (myInfo.stage <= 1) SetSummonInput(true);
     for (;;) {
+        // Routines run before tweens: the last move's final step would put the finger back on the target.
+        scene.tweens().KillTweens(finger);
         finger->SetPosition(CanvasPointOf(scene, target1));
         scene.tweens().Move(finger, CanvasPointOf(scene, target2), time);
         co_await eng::WaitSeconds(time);
@@ -98,6 +100,7 @@ eng::Routine GameManager::FingerCor(eng::Object* target1, eng::Object* target2, 
     co_await eng::WaitSeconds(0.5);
     isTutorial = true;
     for (;;) {
+        scene.tweens().KillTweens(finger);
         finger->SetPosition(from);
         scene.tweens().Move(finger, to, time);
         co_await eng::WaitSeconds(time);

@@ -1,6 +1,7 @@
 // The first run's lessons on the real scene, walked as a new player would through stages 1-3 with
 // every gate tried on the way; the tap that cannot summon; the recycling tip once; the explanation
 // panels of stages 7, 21 and the first bosses.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -212,6 +213,40 @@ TEST_F(TutorialTest, TheFingerStartsFromWhereTheLessonCatWasSetDown) {
     Drag(3, 15);
     EXPECT_EQ(info().tutorial, 1);
     EXPECT_FALSE(gm().finger->activeSelf());
+}
+
+TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWaits) {
+    // Sampled every frame: in each stroke the finger must come back out to the start, far from
+    // where it leads, not rest on the target after the first run.
+    auto strokesFromTheStart = [&](eng::Object* from, eng::Object* to, double strokeSeconds, int strokes) {
+        auto point = [&](eng::Object* o) {
+            if (o->IsUI()) return eng::Vec2{o->GetPosition().x, o->GetPosition().y};
+            eng::Camera& cam = h.scene().camera();
+            return cam.ScreenToCanvas(cam.WorldToScreen(o->GetPosition()));
+        };
+        const eng::Vec2 a = point(from), b = point(to);
+        const float span = std::hypot(a.x - b.x, a.y - b.y);
+        int full = 0;
+        for (int k = 0; k < strokes; ++k) {
+            float farthest = 0;
+            for (int f = 0; f < static_cast<int>(strokeSeconds * 60); ++f) {
+                h.RunFrames(1);
+                const eng::Vec3 p = gm().finger->GetPosition();
+                farthest = std::max(farthest, std::hypot(p.x - b.x, p.y - b.y));
+            }
+            if (farthest > 0.8f * span) ++full;
+        }
+        return full;
+    };
+    // The summon button's finger: a 1 s stroke from above the button onto it.
+    h.RunSeconds(0.5);
+    EXPECT_EQ(strokesFromTheStart(gm().makeFingerPos, gm().makeBtn, 1.0, 5), 5);
+    // The field finger of the first lesson: a 2.5 s stroke from the new cat to the field slot.
+    info().cash = 100;
+    TapSummon();
+    ASSERT_NE(CatOn(0), nullptr);
+    h.RunSeconds(0.2);
+    EXPECT_EQ(strokesFromTheStart(Slot(0), Slot(15), 2.5, 4), 4);
 }
 
 TEST_F(TutorialTest, RecyclingTipShowsTheFirstTimeTheMakeSlotsFillUpOnly) {
