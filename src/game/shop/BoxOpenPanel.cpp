@@ -341,6 +341,9 @@ void BoxOpenPanel::OnDisable() {
     if (IsDestroyed()) return;
     StopTweens();
     GameManager* gm = GameManager::Instance;
+    // Closed before the reveal: the box is spent and drawn all the same, else the check below would
+    // find it still pending and bring the screen straight back.
+    if (gm && (step == Step::Waiting || step == Step::Shaking)) SpendBox();
     // Draws still due when the panel closes are granted now: the next box would otherwise replace
     // the opening that remembers them.
     if (gm) gm->CheckItem();
@@ -423,13 +426,10 @@ void BoxOpenPanel::BoxBtnClick() {
     }));
 }
 
-void BoxOpenPanel::Reveal() {
+void BoxOpenPanel::StartOpening() {
     GameManager* gm = GameManager::Instance;
-    if (!gm) return;
     // An earlier opening that still owes draws is finished before this one takes its place.
     gm->CheckItem();
-    itemImage->owner->SetActive(true);
-    FlashAndGrow();
     MyInfo& info = gm->myInfo;
     if (int* pending = BoxRules::PendingCounter(info, boxid)) *pending = std::max(*pending - 1, 0);
     eng::Random& random = GetScene().random();
@@ -438,6 +438,28 @@ void BoxOpenPanel::Reveal() {
     cnt = opening.cnt;
     openCnt = 0;
     info.openItem = OpenItem{type, 0, cnt};
+}
+
+void BoxOpenPanel::SpendBox() {
+    StartOpening();
+    GameManager* gm = GameManager::Instance;
+    eng::Random& random = GetScene().random();
+    auto draw = [&random](int a, int b) { return random.Range(a, b); };
+    // The first draw comes with the box itself; the check on closing grants the others.
+    Draw first = BoxRules::DrawOne(type, 0, gm->myInfo, tables, draw);
+    if (first.kind == ItemType::legend && first.itemid.empty()) first = BoxRules::LegendCard(gm->myInfo, tables, draw);
+    BoxRules::Grant(gm->myInfo, first);
+    step = Step::Summary;
+    gm->SetText();
+    gm->SaveMyInfo();
+}
+
+void BoxOpenPanel::Reveal() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    StartOpening();
+    itemImage->owner->SetActive(true);
+    FlashAndGrow();
     RunDraw();  // the first draw is not counted in curcnt: it is granted with the box itself
     boxBtn->owner->SetActive(false);
     titleText->owner->SetActive(false);

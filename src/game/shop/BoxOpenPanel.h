@@ -102,6 +102,8 @@ class BoxOpenPanel : public eng::Object {
     void LateUpdate() override;  // keeps the close button in the screen's corner
 
   private:
+    void StartOpening();                 // spends the box and rolls its kind of opening
+    void SpendBox();                     // a box closed before its reveal: spent, first draw granted
     void Reveal();                       // the first draw, after the shake
     void RunDraw();                      // draw openCnt of type
     void LegendProc(float volume);
