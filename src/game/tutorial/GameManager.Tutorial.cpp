@@ -8,6 +8,7 @@
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
+#include "game/localisation/GlyphFontLocalizer.h"
 #include "game/localisation/TextManager.h"
 #include "game/stages/StageRules.h"
 #include "game/tutorial/TutorialPanel.h"
@@ -36,6 +37,31 @@ eng::Vec3 CanvasPointOf(eng::Scene& scene, eng::Object* target) {
     return {c.x, c.y, 0};
 }
 
+// The lesson line's row, kept so that a language change while it is shown rewords it at once.
+class HintLine : public eng::Object {
+  public:
+    eng::Label* label = nullptr;
+    int row = -1;
+
+    void Show(int hintRow) {
+        row = hintRow;
+        Reword();
+        // The family of the language before the first frame, not the font the label was made in.
+        if (auto* fonts = dynamic_cast<GlyphFontLocalizer*>(label->owner)) fonts->UpdateFont();
+        label->owner->SetActive(true);
+    }
+    void Reword() {
+        if (row >= 0) label->SetText(TextManager::Instance ? TextManager::Instance->GetTutorial(row) : std::string());
+    }
+    void Awake() override { subscription_ = TextManager::UpdateTextFont.Subscribe([this] { Reword(); }); }
+    ~HintLine() override {
+        if (subscription_) TextManager::UpdateTextFont.Unsubscribe(subscription_);
+    }
+
+  private:
+    int subscription_ = 0;
+};
+
 template <class T>
 eng::Object* At(const std::vector<T*>& slots, std::size_t i) {
     return i < slots.size() ? slots[i] : nullptr;
@@ -51,6 +77,7 @@ void GameManager::BuildTutorial() {
     tutorialText->outlineColor = ui::kInk;
     tutorialText->owner->uiAnchor = {0.5f, 1.0f};
     tutorialText->owner->localPosition = {0, -190, 0};
+    scene.Create<HintLine>("HintLine", tutorialText->owner)->label = tutorialText;
     tutorialText->owner->SetActive(false);
 
     // Above the summon button: the finger's start for the summon-button step.
@@ -110,8 +137,7 @@ eng::Routine GameManager::FingerCor(eng::Object* target1, eng::Object* target2, 
 namespace {
 void ShowHint(eng::Label* label, int row) {
     if (!label) return;
-    label->SetText(TextManager::Instance ? TextManager::Instance->GetTutorial(row) : std::string());
-    label->owner->SetActive(true);
+    if (auto* line = dynamic_cast<HintLine*>(label->owner->Find("HintLine"))) line->Show(row);
 }
 }  // namespace
 

@@ -249,6 +249,31 @@ TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWa
     EXPECT_EQ(strokesFromTheStart(Slot(0), Slot(15), 2.5, 4), 4);
 }
 
+TEST_F(TutorialTest, TheLessonLineTakesALanguageChangeAtOnce) {
+    h.RunSeconds(0.7);
+    ASSERT_EQ(Hint(), Tutorial(14));
+    const std::string englishFamily = gm().tutorialText->GetFontFamily();
+    TextManager::Instance->LoadText(static_cast<int>(Language::Japanese));
+    EXPECT_EQ(Hint(), Tutorial(14)) << "the Japanese row, before any frame";
+    EXPECT_NE(Hint(), "Tap the button to summon a cat!");
+    EXPECT_NE(gm().tutorialText->GetFontFamily(), englishFamily);
+}
+
+TEST(TutorialLine, TheLessonLineIsDrawnInItsLanguagesFontFromItsFirstFrame) {
+    HarnessOptions o;
+    o.locales = {"ja_JP", "ja"};
+    Harness h(o);
+    eng::Label* line = h.gm().tutorialText;
+    std::string first;
+    for (int i = 0; i < 120 && first.empty(); ++i) {
+        h.RunFrames(1);
+        if (line->owner->activeSelf()) first = line->GetFontFamily();
+    }
+    ASSERT_FALSE(first.empty()) << "the first lesson's line was shown";
+    h.RunFrames(3);
+    EXPECT_EQ(first, line->GetFontFamily()) << "the first frame already had the Japanese family";
+}
+
 TEST_F(TutorialTest, RecyclingTipShowsTheFirstTimeTheMakeSlotsFillUpOnly) {
     h.FinishLessons();
     info().firstTutorial[0] = 0;
