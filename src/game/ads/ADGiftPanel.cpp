@@ -28,7 +28,7 @@ ADGiftPanel* ADGiftPanel::Make(eng::Scene& scene, eng::Object* parent) {
     ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
     frame->cornerRadius = 0.1f;
     p->onlyBtnClose = true;
-    p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {620, 80});
+    p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 46, ui::kInk, eng::TextStyle::Plain, {620, 80});
     p->titleText->owner->localPosition = {0, 332, 0};
     ui::MakeCloseButton(scene, p, {360, 355}, [p] { p->CloseBtnClick(); });
     auto* item = ui::MakeImage(scene, p, "ItemImage", {300, 300}, kItemColors[0], "icon/cash", eng::Shape::Circle);

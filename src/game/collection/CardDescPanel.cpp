@@ -37,7 +37,7 @@ eng::Image* StatRow(eng::Scene& scene, eng::Object* parent, const std::string& n
     auto* img = row->Get<eng::Image>();
     img->raycastTarget = false;
     img->cornerRadius = 0.4f;
-    caption = ui::MakeLabel(scene, row, name + "Caption", "", 30, ui::kInk, eng::TextStyle::Plain, {330, 56});
+    caption = ui::MakeLabel(scene, row, name + "Caption", "", 26, ui::kInk, eng::TextStyle::Plain, {330, 56});
     caption->alignment = eng::TextAlign::Left;
     caption->owner->localPosition = {-100, 0, 0};
     value = ui::MakeLabel(scene, row, name + "Value", "", 32, ui::kInk, eng::TextStyle::Plain, {200, 56});
@@ -77,7 +77,7 @@ CardDescPanel* CardDescPanel::Make(eng::Scene& scene, eng::Object* parent, bool 
                                  {240, 56});
     p->levelText->outlineColor = ui::kInk;
     p->levelText->owner->localPosition = {0, -120, 0};
-    p->nameText = ui::MakeLabel(scene, p, "NameText", "", 46, ui::kInk, eng::TextStyle::Plain, {460, 64});
+    p->nameText = ui::MakeLabel(scene, p, "NameText", "", 44, ui::kInk, eng::TextStyle::Plain, {460, 64});
     p->nameText->owner->localPosition = {-320, 315, 0};
     p->rarityText = ui::MakeLabel(scene, p, "RarityText", "", 30, eng::Color::White(), eng::TextStyle::Outline,
                                   {300, 44});

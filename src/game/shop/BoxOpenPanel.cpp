@@ -67,7 +67,7 @@ ItemResultPanel* ItemResultPanel::Make(eng::Scene& scene, eng::Object* parent, c
     p->countText->outlineColor = ui::kInk;
     p->countText->alignment = eng::TextAlign::Right;
     p->countText->owner->localPosition = {60 * scale, -30 * scale, 0};
-    p->nameText = ui::MakeLabel(scene, p, "Name", "", 32 * scale, ui::kInk, eng::TextStyle::Plain,
+    p->nameText = ui::MakeLabel(scene, p, "Name", "", 24 * scale, ui::kInk, eng::TextStyle::Plain,
                                 {250 * scale, 44 * scale});
     p->nameText->owner->localPosition = {0, -80 * scale, 0};
     p->rarityText = ui::MakeLabel(scene, p, "Rarity", "", 28 * scale, eng::Color::White(), eng::TextStyle::Outline,

@@ -14,7 +14,7 @@ WarningPanel* WarningPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->descText->wrap = true;
     p->descText->owner->localPosition = {0, 60, 0};
     auto btn = ui::MakeButton(scene, p, "BuyBtn", {340, 100}, shopkit::kGold, "ui/button",
-                              [p] { p->BuyBtnClick(); }, " ", 40);
+                              [p] { p->BuyBtnClick(); }, " ", 29);
     btn.object->localPosition = {0, -130, 0};
     p->btnText = btn.label;
     ui::MakeCloseButton(scene, p, {350, 190});
