@@ -202,13 +202,10 @@ BoxOpenPanel* BoxOpenPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->resultView = scene.Create<eng::Object>("ResultView", p);
     for (int i = 0; i < kTileCnt; ++i) {
         auto* tile = ItemResultPanel::Make(scene, p->resultView, "Result" + std::to_string(i), 0.8f);
-        const int row = i < 5 ? 0 : 1;
-        const int inRow = row == 0 ? std::min(kTileCnt, 5) : kTileCnt - 5;
-        const int col = row == 0 ? i : i - 5;
-        tile->localPosition = {(col - (inRow - 1) / 2.0f) * 230.0f, row == 0 ? 150.0f : -115.0f, 0};
         tile->isSound = true;
         p->resultList.push_back(tile);
     }
+    p->PlaceTiles(kTileCnt);
     auto end = ui::MakeButton(scene, p->resultView, "EndBtn", {300, 100}, eng::Color::FromBytes(0x8f, 0xd1, 0x4f),
                               "ui/button_green", [p] { p->EndBtnClick(); }, " ", 44);
     end.object->localPosition = {0, -380, 0};
@@ -220,6 +217,17 @@ BoxOpenPanel* BoxOpenPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->SetActive(false);
     p->armed_ = true;
     return p;
+}
+
+void BoxOpenPanel::PlaceTiles(int shown) {
+    // Up to five on the first row, the rest on the second, each row centred on what it holds.
+    const int n = std::clamp(shown, 0, static_cast<int>(resultList.size()));
+    for (int i = 0; i < static_cast<int>(resultList.size()); ++i) {
+        const int row = i < 5 ? 0 : 1;
+        const int inRow = row == 0 ? std::min(n, 5) : n - 5;
+        const int col = row == 0 ? i : i - 5;
+        resultList[i]->localPosition = {(col - (std::max(inRow, 1) - 1) / 2.0f) * 230.0f, row == 0 ? 150.0f : -115.0f, 0};
+    }
 }
 
 void BoxOpenPanel::LoadSettings() {
@@ -488,6 +496,7 @@ void BoxOpenPanel::NextBtnClick() {
     FlashAndGrow();
     if (openCnt >= cnt) {
         Play("ItemResult");
+        PlaceTiles(resultcnt);
         for (ItemResultPanel* tile : resultList) {
             tile->localScale = smallVec;
             GetScene().tweens().Scale(tile, 1.0f, 0.2f).Ease(scaleEase);

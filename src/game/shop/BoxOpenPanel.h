@@ -83,6 +83,8 @@ class BoxOpenPanel : public eng::Object {
     // Reads the box tables, angles and eases from the scene settings (a bad entry is a content error
     // and keeps the built-in value).
     void LoadSettings();
+    // Lays the summary tiles out for `shown` draws.
+    void PlaceTiles(int shown);
 
     // Asks for box `id`; shows the panel if it is hidden (if shown, only the kind changes).
     void SetBoxID(int id);
