@@ -147,7 +147,8 @@ CardDescPanel* CardDescPanel::Make(eng::Scene& scene, eng::Object* parent, bool 
         text->owner->localPosition = {18, 0, 0};
     };
     shortLabel("NotEnoughStar", "icon/star", kYellow, p->notEnoughStarObj, p->notEnoughStarText);
-    shortLabel("NotEnoughCard", "ui/check", eng::Color::White(), p->notEnoughCardObj, p->notEnoughCardText);
+    // The copies short show a card, not a tick (which would read as "done").
+    shortLabel("NotEnoughCard", "ui/collection", eng::Color::White(), p->notEnoughCardObj, p->notEnoughCardText);
     p->diaCostText = ui::MakeLabel(scene, p, "DiaCost", "", 1, ui::kInk);  // shown on the diamond panel
     p->diaCostText->owner->SetActive(false);
 
@@ -325,9 +326,9 @@ void CardDescPanel::SetCost() {
     starCostText->SetText(std::to_string(starCost));
     diaCostText->SetText(std::to_string(diaCost));
     notEnoughStarObj->SetActive(starX > 0);
-    notEnoughStarText->SetText(std::to_string(starX));
+    notEnoughStarText->SetText("-" + std::to_string(starX));  // what is short
     notEnoughCardObj->SetActive(cardX > 0);
-    notEnoughCardText->SetText(std::to_string(cardX));
+    notEnoughCardText->SetText("-" + std::to_string(cardX));
     // One label sits over the button; two sit side by side.
     const bool both = starX > 0 && cardX > 0;
     notEnoughStarObj->localPosition = {both ? 70.0f : 0.0f, 78, 0};
