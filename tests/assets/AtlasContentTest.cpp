@@ -48,7 +48,7 @@ std::vector<std::string> RequiredPictures() {
   }
   for (const char* s :
        {"slot/make", "slot/field", "slot/outline", "slot/shadow", "road/segment", "road/joint",
-        "icon/cash", "icon/star", "icon/dia", "ui/summon", "ui/recycle", "ui/silence", "ui/panel",
+        "icon/cash", "icon/star", "icon/dia", "ui/summon", "ui/recycle", "ui/silence", "ui/panel", "ui/panel_plain",
         "ui/button", "ui/button_green", "ui/button_red", "ui/close", "ui/slider_back",
         "ui/slider_fill", "ui/slider_knob", "ui/switch_on", "ui/switch_off", "ui/settings",
         "ui/shop", "ui/collection", "ui/chapter", "ui/background", "ui/gauge_back",

@@ -9,7 +9,7 @@
 
 WarningPanel* WarningPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<WarningPanel>("WarningPanel", parent ? parent : scene.CanvasRoot());
-    shopkit::Frame(scene, p, {760, 440});
+    shopkit::Frame(scene, p, {760, 440}, false);
     p->descText = ui::MakeLabel(scene, p, "DescText", "", 42, ui::kInk, eng::TextStyle::Plain, {640, 200});
     p->descText->wrap = true;
     p->descText->owner->localPosition = {0, 60, 0};

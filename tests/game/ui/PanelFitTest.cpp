@@ -14,6 +14,7 @@
 #include "game/devtools/Scenarios.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/Panel.h"
+#include "game/ui/UiKit.h"
 #include "game/ui/TextMeasure.h"
 #include "harness/Harness.h"
 
@@ -143,6 +144,38 @@ TEST_P(PanelFitTest, EveryLabelsTextStaysInItsBoxAndOffItsNeighbours) {
     std::ostringstream all;
     for (const std::string& f : faults) all << "\n  " << f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " labels do not fit:" << all.str();
+}
+
+// A frame with a title band carries a title in it; a pop-up without a title takes the plain frame.
+TEST_P(PanelFitTest, EveryTitleBandHoldsATitle) {
+    const Screen screen = GetParam();
+    TextMeasure measure;
+    ASSERT_TRUE(measure.Ready());
+    purr::Harness h;
+    h.RunFrames(1);
+    ASSERT_TRUE(devtools::ApplyScenario(h.gm(), screen.scenario));
+    h.RunSeconds(screen.seconds);
+    const eng::Camera& cam = h.scene().camera();
+    const std::vector<eng::DrawItem> items = eng::BuildDrawList(h.scene());
+    size_t firstShown = 0;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (dynamic_cast<const MaskPanel*>(items[i].object)) firstShown = i + 1;
+    for (size_t i = firstShown; i < items.size(); ++i) {
+        const eng::DrawItem& frame = items[i];
+        if (frame.kind != eng::DrawItem::Kind::Image || frame.picture != ui::kPanelPicture) continue;
+        const eng::Rect r = ui::CanvasRect(*frame.object, frame.image->size);
+        // The band is the top 80 of the picture's 384 units.
+        const float bandBottom = r.max.y - (r.max.y - r.min.y) * 80.0f / 384.0f;
+        bool titled = false;
+        for (size_t j = i + 1; j < items.size() && !titled; ++j) {
+            if (items[j].kind != eng::DrawItem::Kind::Label) continue;
+            auto text = measure.Drawn(*items[j].label, cam);
+            if (!text) continue;
+            const eng::Vec2 c{(text->min.x + text->max.x) / 2, (text->min.y + text->max.y) / 2};
+            titled = c.x > r.min.x && c.x < r.max.x && c.y > bandBottom && c.y < r.max.y;
+        }
+        EXPECT_TRUE(titled) << frame.object->name << ": an empty title band";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
