@@ -45,7 +45,7 @@ TEST_P(ShippedText, HoldsEveryRowTheGameAsksFor) {
     t.text.LoadText(static_cast<int>(GetParam()));
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     // The highest row each category is read at: card names 0..23, upgrade texts up to the line-up
-    // message (54), shop texts up to the diamond warning button (34), the lesson hints after the six
+    // message (54), shop texts up to where diamonds come from (34), the lesson hints after the six
     // boss explanations (tutorial 14..20), twenty chapters after the title, and "other" up to the
     // cross-promotion's install button (42).
     const std::pair<TextType, int> highest[] = {{TextType::cat, 23},     {TextType::upgrade, 54},

@@ -63,6 +63,14 @@ TEST(ShopScreenTest, OneShortWarnsAndTakesNothing) {
     EXPECT_EQ(WarningPanel::Instance->id, 1);
     h.RunSeconds(0.5);
     EXPECT_FALSE(h.gm().shopPanel->buyOkPanel->activeSelf());
+    // Nothing sells diamonds: the warning says where they come from and its button only closes it.
+    EXPECT_EQ(WarningPanel::Instance->descText->GetText(),
+              "Not enough diamonds.\nDiamonds come from boxes, the advert bonus and rebirths.");
+    EXPECT_EQ(WarningPanel::Instance->btnText->GetText(), "OK");
+    WarningPanel::Instance->BuyBtnClick();
+    h.RunSeconds(0.5);
+    EXPECT_FALSE(WarningPanel::Instance->activeSelf());
+    EXPECT_TRUE(h.gm().shopPanel->activeSelf());
 }
 
 TEST(ShopScreenTest, ASecondTapWhileTheConfirmationClosesBuysNothingMore) {
