@@ -198,6 +198,20 @@ TEST_F(StageTest, RepeatedBossLossKeepsTheButtonAndBossRetryWeakensTheBoss) {
     EXPECT_EQ(gm().enemies[20]->maxHp, BigInt(700));
 }
 
+TEST_F(StageTest, TheBossRetryOfferSaysWhatItsAdvertGives) {
+    ADGiftPanel* panel = gm().adGiftPanel;
+    for (const auto& [offer, retry] : {std::pair{4, true}, std::pair{0, false}, std::pair{4, true}}) {
+        panel->id = offer;
+        panel->SetActive(true);
+        h.RunFrames(1);
+        EXPECT_EQ(panel->retryText->owner->activeSelf(), retry) << "offer " << offer;
+        EXPECT_EQ(panel->cntText->owner->activeSelf(), !retry) << "offer " << offer;
+        if (retry) EXPECT_EQ(panel->retryText->GetText(), "The boss comes back with 70 % of its hit points.");
+        panel->SetActive(false);
+        h.RunFrames(1);
+    }
+}
+
 TEST_F(StageTest, BossClearPaysRaisesPricesAndRollsTheNextRow) {
     gm().chapterFirstStages = {50, 100};
     info().unlockedTypeCnt = 4;
