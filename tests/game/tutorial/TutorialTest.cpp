@@ -16,6 +16,9 @@
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/tutorial/TutorialPanel.h"
+#include "game/stages/StageDesc.h"
+#include "game/ui/Anchors.h"
+#include "game/ui/TextMeasure.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -272,6 +275,42 @@ TEST(TutorialLine, TheLessonLineIsDrawnInItsLanguagesFontFromItsFirstFrame) {
     ASSERT_FALSE(first.empty()) << "the first lesson's line was shown";
     h.RunFrames(3);
     EXPECT_EQ(first, line->GetFontFamily()) << "the first frame already had the Japanese family";
+}
+
+TEST(TutorialLine, TheLessonLineKeepsOffTheRoadsAndTheStageRowAtEveryShape) {
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape shape : {Shape{1280, 720}, Shape{1024, 768}, Shape{1680, 720}, Shape{2520, 1080}}) {
+        for (int language : {0, 6, 2}) {  // English, German (the longest lines), Japanese
+            SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h << " language " << language);
+            HarnessOptions o;
+            o.screenWidth = shape.w;
+            o.screenHeight = shape.h;
+            Harness h(o);
+            h.RunFrames(1);
+            TextManager::Instance->LoadText(language);
+            h.RunSeconds(0.7);
+            eng::Label* line = h.gm().tutorialText;
+            ASSERT_TRUE(line->owner->activeSelf());
+            TextMeasure measure;
+            ASSERT_TRUE(measure.Ready());
+            const eng::Camera& cam = h.scene().camera();
+            const auto text = measure.Drawn(*line, cam);
+            ASSERT_TRUE(text.has_value());
+            float roadTop = -1e9f;
+            for (eng::Vec2 p : h.gm().moveList) roadTop = std::max(roadTop, p.y + 0.475f);
+            const float roadY = cam.ScreenToCanvas(cam.WorldToScreen({0, roadTop, 0})).y;
+            EXPECT_GT(text->min.y, roadY) << "the line ends above the road";
+            EXPECT_LT(text->max.y, h.scene().CanvasSize().y / 2) << "on the screen";
+            for (StageDesc* d : h.gm().stageDescs) {
+                const eng::Rect icon = ui::CanvasRect(*d, d->image->size);
+                EXPECT_FALSE(text->min.x < icon.max.x && icon.min.x < text->max.x && text->min.y < icon.max.y &&
+                             icon.min.y < text->max.y)
+                    << "the line meets the stage row";
+            }
+        }
+    }
 }
 
 TEST_F(TutorialTest, RecyclingTipShowsTheFirstTimeTheMakeSlotsFillUpOnly) {
