@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -47,7 +48,7 @@ std::vector<std::string> RequiredPictures() {
   }
   for (const char* s :
        {"slot/make", "slot/field", "slot/outline", "slot/shadow", "road/segment", "road/joint",
-        "icon/cash", "icon/star", "icon/dia", "ui/summon", "ui/recycle", "ui/silence", "ui/panel",
+        "icon/cash", "icon/star", "icon/dia", "ui/summon", "ui/recycle", "ui/silence", "ui/panel", "ui/panel_plain",
         "ui/button", "ui/button_green", "ui/button_red", "ui/close", "ui/slider_back",
         "ui/slider_fill", "ui/slider_knob", "ui/switch_on", "ui/switch_off", "ui/settings",
         "ui/shop", "ui/collection", "ui/chapter", "ui/background", "ui/gauge_back",
@@ -269,3 +270,27 @@ TEST_F(AtlasContent, EpicAndLegendCatsAreMoreSplendid) {
 }
 
 }  // namespace
+
+// The two sibling games: the picture shown for each, its store link and the house advert's caption
+// all name the same game, in the same order.
+TEST(SiblingGames, EachSiblingsPictureLinkAndNameAgree) {
+  const json scene = json::parse(assets_test::ReadFile(assets_test::SourceAssets() / "Scene" / "InGame.json"));
+  const auto& names = scene.at("ads").at("houseGames");
+  const auto& links = scene.at("promo").at("AndroidURL");
+  ASSERT_EQ(names.size(), 2u);
+  ASSERT_EQ(links.size(), names.size());
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string name = names[i].get<std::string>();
+    EXPECT_NE(lower(links[i].get<std::string>()).find(lower(name)), std::string::npos) << "sibling " << i;
+    const std::string svg =
+        assets_test::ReadFile(assets_test::SourceAssets() / "art" / "promo" / (std::to_string(i) + ".svg"));
+    const auto comment = svg.find("<!--");
+    ASSERT_NE(comment, std::string::npos) << "sibling " << i;
+    EXPECT_NE(svg.substr(comment, svg.find("-->") - comment).find(name), std::string::npos)
+        << "picture promo/" << i << " is not " << name;
+  }
+}

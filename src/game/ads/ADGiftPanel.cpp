@@ -16,6 +16,8 @@
 #include "game/ui/UiKit.h"
 
 namespace {
+// The "other" row that says what the boss retry gives.
+constexpr int kBossRetryLineRow = 45;
 const eng::Color kItemColors[5] = {eng::Color::FromBytes(0xff, 0xb0, 0x20), eng::Color::FromBytes(0xff, 0xd2, 0x3f),
                                    eng::Color::FromBytes(0x5c, 0xc8, 0xf5), eng::Color::FromBytes(0xff, 0xb0, 0x20),
                                    eng::Color::FromBytes(0xc4, 0x38, 0x1b)};
@@ -28,7 +30,7 @@ ADGiftPanel* ADGiftPanel::Make(eng::Scene& scene, eng::Object* parent) {
     ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
     frame->cornerRadius = 0.1f;
     p->onlyBtnClose = true;
-    p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {620, 80});
+    p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 46, ui::kInk, eng::TextStyle::Plain, {620, 80});
     p->titleText->owner->localPosition = {0, 332, 0};
     ui::MakeCloseButton(scene, p, {360, 355}, [p] { p->CloseBtnClick(); });
     auto* item = ui::MakeImage(scene, p, "ItemImage", {300, 300}, kItemColors[0], "icon/cash", eng::Shape::Circle);
@@ -38,6 +40,10 @@ ADGiftPanel* ADGiftPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->cntText = ui::MakeLabel(scene, p, "CntText", "", 56, eng::Color::White(), eng::TextStyle::Outline, {500, 80});
     p->cntText->outlineColor = ui::kInk;
     p->cntText->owner->localPosition = {0, -25, 0};
+    p->retryText = ui::MakeLabel(scene, p, "RetryText", "", 28, ui::kInk, eng::TextStyle::Plain, {700, 76});
+    p->retryText->wrap = true;
+    p->retryText->owner->localPosition = {0, -38, 0};
+    p->retryText->owner->SetActive(false);
     p->otherPanel = scene.Create<eng::Object>("OtherPanel", p);
     auto ad = ads::MakeAdButton(scene, p->otherPanel, "AdBtn", {300, 104}, [p] { p->AdBtnClick(); }, "OK", 46);
     ad.object->localPosition = {0, -135, 0};
@@ -73,9 +79,11 @@ void ADGiftPanel::OnEnable() {
     if (auto* tm = TextManager::Instance) {
         titleText->SetText(tm->GetOther(offer.titleRow));
         adText_->SetText(tm->GetShop(0));
+        retryText->SetText(tm->GetOther(kBossRetryLineRow));
     }
     cntText->SetText(std::to_string(cnt));
     cntText->owner->SetActive(kind != 4);
+    retryText->owner->SetActive(kind == 4);
 }
 
 void ADGiftPanel::OnDisable() {

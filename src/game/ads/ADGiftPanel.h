@@ -30,6 +30,7 @@ class ADGiftPanel : public Panel {
                                            "boss/none"};  // kind 4: the lost stage's boss
     eng::Label* titleText = nullptr;
     eng::Label* cntText = nullptr;
+    eng::Label* retryText = nullptr;  // the boss retry: what its advert gives
     eng::Object* otherPanel = nullptr;  // the advert button, shown again whenever the panel closes
     eng::Button* adBtn = nullptr;
     UFO* ufo = nullptr;

@@ -22,7 +22,7 @@ ADRewardPanel* ADRewardPanel::Make(eng::Scene& scene, eng::Object* parent, eng::
     back->cornerRadius = 0.25f;
     back->color = eng::Color::FromBytes(0xf1, 0xe3, 0xcc);
     back->raycastTarget = false;
-    w->titleText = ui::MakeLabel(scene, w, "TitleText", "", 32, ui::kInk, eng::TextStyle::Plain, {300, 44});
+    w->titleText = ui::MakeLabel(scene, w, "TitleText", "", 24, ui::kInk, eng::TextStyle::Plain, {300, 44});
     w->titleText->alignment = eng::TextAlign::Left;
     w->titleText->owner->localPosition = {-180, 36, 0};
     w->cntText = ui::MakeLabel(scene, w, "CntText", "0/5", 34, ui::kInk, eng::TextStyle::Plain, {140, 44});
@@ -43,7 +43,7 @@ ADRewardPanel* ADRewardPanel::Make(eng::Scene& scene, eng::Object* parent, eng::
                                   {80, 44});
     diaText->owner->localPosition = {120, -26, 0};
     auto claim = ui::MakeButton(scene, w, "GetBtn", {170, 90}, eng::Color::FromBytes(0x7c, 0xc8, 0x4a),
-                                "ui/button_green", [w] { w->GetReward(); }, " ", 36);
+                                "ui/button_green", [w] { w->GetReward(); }, " ", 28);
     claim.object->localPosition = {245, 0, 0};
     w->getText = claim.label;
     // The cover takes the touches meant for the claim while fewer than five adverts are banked.

@@ -17,7 +17,7 @@ ADX2Panel* ADX2Panel::Make(eng::Scene& scene, eng::Object* parent) {
     if (!Instance) Instance = p;
     auto* frame = p->Add<eng::Image>();
     frame->size = {720, 560};
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
+    ui::SetPicture(scene, *frame, ui::kPlainPanelPicture, ui::kPanelColor, eng::Shape::RoundedRect);
     frame->cornerRadius = 0.1f;
     ui::MakeCloseButton(scene, p, {320, 240});
     auto* item = ui::MakeImage(scene, p, "ItemImage", {180, 180}, eng::Color::FromBytes(0xff, 0xd2, 0x3f), "",

@@ -38,7 +38,7 @@ HouseAd* HouseAd::Make(eng::Scene& scene, eng::Object* parent, const std::vector
     ad->backdrop->color = {0.08f, 0.05f, 0.1f, 0.92f};
     ad->backdrop->size = ui::kFullScreen;
 
-    auto* card = ui::MakeImage(scene, ad, "Card", {820, 620}, ui::kPanelColor, "ui/panel");
+    auto* card = ui::MakeImage(scene, ad, "Card", {820, 620}, ui::kPanelColor, ui::kPlainPanelPicture);
     card->Get<eng::Image>()->cornerRadius = 0.08f;
     auto* badge = ui::MakeImage(scene, card, "AdBadge", {96, 96}, eng::Color::FromBytes(0xff, 0xc8, 0x3d), "ui/ad",
                                 eng::Shape::Circle);

@@ -37,7 +37,7 @@ eng::Image* StatRow(eng::Scene& scene, eng::Object* parent, const std::string& n
     auto* img = row->Get<eng::Image>();
     img->raycastTarget = false;
     img->cornerRadius = 0.4f;
-    caption = ui::MakeLabel(scene, row, name + "Caption", "", 30, ui::kInk, eng::TextStyle::Plain, {330, 56});
+    caption = ui::MakeLabel(scene, row, name + "Caption", "", 26, ui::kInk, eng::TextStyle::Plain, {330, 56});
     caption->alignment = eng::TextAlign::Left;
     caption->owner->localPosition = {-100, 0, 0};
     value = ui::MakeLabel(scene, row, name + "Value", "", 32, ui::kInk, eng::TextStyle::Plain, {200, 56});
@@ -77,7 +77,7 @@ CardDescPanel* CardDescPanel::Make(eng::Scene& scene, eng::Object* parent, bool 
                                  {240, 56});
     p->levelText->outlineColor = ui::kInk;
     p->levelText->owner->localPosition = {0, -120, 0};
-    p->nameText = ui::MakeLabel(scene, p, "NameText", "", 46, ui::kInk, eng::TextStyle::Plain, {460, 64});
+    p->nameText = ui::MakeLabel(scene, p, "NameText", "", 44, ui::kInk, eng::TextStyle::Plain, {460, 64});
     p->nameText->owner->localPosition = {-320, 315, 0};
     p->rarityText = ui::MakeLabel(scene, p, "RarityText", "", 30, eng::Color::White(), eng::TextStyle::Outline,
                                   {300, 44});
@@ -147,7 +147,8 @@ CardDescPanel* CardDescPanel::Make(eng::Scene& scene, eng::Object* parent, bool 
         text->owner->localPosition = {18, 0, 0};
     };
     shortLabel("NotEnoughStar", "icon/star", kYellow, p->notEnoughStarObj, p->notEnoughStarText);
-    shortLabel("NotEnoughCard", "ui/check", eng::Color::White(), p->notEnoughCardObj, p->notEnoughCardText);
+    // The copies short show a card, not a tick (which would read as "done").
+    shortLabel("NotEnoughCard", "ui/collection", eng::Color::White(), p->notEnoughCardObj, p->notEnoughCardText);
     p->diaCostText = ui::MakeLabel(scene, p, "DiaCost", "", 1, ui::kInk);  // shown on the diamond panel
     p->diaCostText->owner->SetActive(false);
 
@@ -325,9 +326,9 @@ void CardDescPanel::SetCost() {
     starCostText->SetText(std::to_string(starCost));
     diaCostText->SetText(std::to_string(diaCost));
     notEnoughStarObj->SetActive(starX > 0);
-    notEnoughStarText->SetText(std::to_string(starX));
+    notEnoughStarText->SetText("-" + std::to_string(starX));  // what is short
     notEnoughCardObj->SetActive(cardX > 0);
-    notEnoughCardText->SetText(std::to_string(cardX));
+    notEnoughCardText->SetText("-" + std::to_string(cardX));
     // One label sits over the button; two sit side by side.
     const bool both = starX > 0 && cardX > 0;
     notEnoughStarObj->localPosition = {both ? 70.0f : 0.0f, 78, 0};

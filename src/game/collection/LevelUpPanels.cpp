@@ -24,10 +24,11 @@ const eng::Color kDiamondBlue = eng::Color::FromBytes(0x5c, 0xc8, 0xf5);
 
 TextManager* TM() { return TextManager::Instance; }
 
-void Frame(eng::Scene& scene, Panel* p, eng::Vec2 size) {
+void Frame(eng::Scene& scene, Panel* p, eng::Vec2 size, bool titled = true) {
     auto* frame = p->Add<eng::Image>();
     frame->size = size;
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
+    ui::SetPicture(scene, *frame, titled ? ui::kPanelPicture : ui::kPlainPanelPicture, ui::kPanelColor,
+                   eng::Shape::RoundedRect);
     frame->cornerRadius = 0.1f;
 }
 
@@ -192,7 +193,7 @@ void DiaLevelupPanel::OnEnable() {
 
 LevelupResultPanel* LevelupResultPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<LevelupResultPanel>("LevelupResultPanel", parent ? parent : scene.CanvasRoot());
-    Frame(scene, p, {620, 620});
+    Frame(scene, p, {620, 620}, false);  // the result has no title
     p->lightImage = ui::MakeImage(scene, p, "Light", {520, 520}, eng::Color::FromBytes(0xff, 0xe0, 0x80, 0xb0),
                                   "ui/light", eng::Shape::Circle)
                         ->Get<eng::Image>();

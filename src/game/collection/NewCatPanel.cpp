@@ -8,6 +8,7 @@
 #include "game/collection/CardRules.h"
 #include "game/collection/CollectionKit.h"
 #include "game/core/GameManager.h"
+#include "game/shop/BoxOpenPanel.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/UiKit.h"
 
@@ -83,6 +84,17 @@ void NewCatPanel::SetInfo(int kind) {
     if (gm) {
         CardRules::Grant(gm->myInfo, kind, 1);
         gm->SaveMyInfo();
+    }
+    ShowWhenBoxesAreOpen();
+}
+
+void NewCatPanel::ShowWhenBoxesAreOpen() {
+    // A box on the box screen (a boss box not yet tapped) comes first: the announcement waits for it
+    // to close rather than covering it.
+    GameManager* gm = GameManager::Instance;
+    if (gm && gm->boxOpenPanel && gm->boxOpenPanel->activeSelf()) {
+        GetScene().tweens().DelayedCall(0.2f, [this] { ShowWhenBoxesAreOpen(); }, true).Link(this);
+        return;
     }
     SetActive(true);
 }

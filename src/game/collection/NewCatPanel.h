@@ -27,4 +27,7 @@ class NewCatPanel : public Panel {
     // Announces kind `id` (a cat card) and grants one copy of its card, then shows the panel.
     void SetInfo(int id);
     void OnEnable() override;
+
+  private:
+    void ShowWhenBoxesAreOpen();
 };

@@ -1,4 +1,6 @@
 // GameManager's main-screen buttons, the back key and the quit path.
+#include <algorithm>
+
 #include "engine/App.h"
 #include "engine/Scene.h"
 #include "game/ads/AdSystem.h"
@@ -9,6 +11,7 @@
 #include "game/collection/CatPanel.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BGPanel.h"
+#include "game/shop/BoxOpenPanel.h"
 #include "game/shop/ShopPanel.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/RebirthPanel.h"
@@ -67,6 +70,15 @@ void GameManager::OnEscBtnClick() {
   // The house advert covers everything: the back key closes it (as skipped) and nothing else.
   if (auto* ad = AdSystem::Instance; ad && ad->houseAd && ad->houseAd->IsShowing()) {
     ad->houseAd->CloseBtnClick();
+    return;
+  }
+  // The box screen covers the screens and the panels opened before it.
+  if (boxOpenPanel && boxOpenPanel->activeSelf() &&
+      std::none_of(panels.begin(), panels.end(), [this](Panel* p) {
+        return p->GetParent() == boxOpenPanel->GetParent() &&
+               p->GetSiblingIndex() > boxOpenPanel->GetSiblingIndex();
+      })) {
+    boxOpenPanel->XBtnClick();
     return;
   }
   if (rebirthPanel && rebirthPanel->activeSelf()) return;

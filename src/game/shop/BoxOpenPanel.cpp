@@ -67,7 +67,7 @@ ItemResultPanel* ItemResultPanel::Make(eng::Scene& scene, eng::Object* parent, c
     p->countText->outlineColor = ui::kInk;
     p->countText->alignment = eng::TextAlign::Right;
     p->countText->owner->localPosition = {60 * scale, -30 * scale, 0};
-    p->nameText = ui::MakeLabel(scene, p, "Name", "", 32 * scale, ui::kInk, eng::TextStyle::Plain,
+    p->nameText = ui::MakeLabel(scene, p, "Name", "", 24 * scale, ui::kInk, eng::TextStyle::Plain,
                                 {250 * scale, 44 * scale});
     p->nameText->owner->localPosition = {0, -80 * scale, 0};
     p->rarityText = ui::MakeLabel(scene, p, "Rarity", "", 28 * scale, eng::Color::White(), eng::TextStyle::Outline,
@@ -202,13 +202,10 @@ BoxOpenPanel* BoxOpenPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->resultView = scene.Create<eng::Object>("ResultView", p);
     for (int i = 0; i < kTileCnt; ++i) {
         auto* tile = ItemResultPanel::Make(scene, p->resultView, "Result" + std::to_string(i), 0.8f);
-        const int row = i < 5 ? 0 : 1;
-        const int inRow = row == 0 ? std::min(kTileCnt, 5) : kTileCnt - 5;
-        const int col = row == 0 ? i : i - 5;
-        tile->localPosition = {(col - (inRow - 1) / 2.0f) * 230.0f, row == 0 ? 150.0f : -115.0f, 0};
         tile->isSound = true;
         p->resultList.push_back(tile);
     }
+    p->PlaceTiles(kTileCnt);
     auto end = ui::MakeButton(scene, p->resultView, "EndBtn", {300, 100}, eng::Color::FromBytes(0x8f, 0xd1, 0x4f),
                               "ui/button_green", [p] { p->EndBtnClick(); }, " ", 44);
     end.object->localPosition = {0, -380, 0};
@@ -220,6 +217,17 @@ BoxOpenPanel* BoxOpenPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->SetActive(false);
     p->armed_ = true;
     return p;
+}
+
+void BoxOpenPanel::PlaceTiles(int shown) {
+    // Up to five on the first row, the rest on the second, each row centred on what it holds.
+    const int n = std::clamp(shown, 0, static_cast<int>(resultList.size()));
+    for (int i = 0; i < static_cast<int>(resultList.size()); ++i) {
+        const int row = i < 5 ? 0 : 1;
+        const int inRow = row == 0 ? std::min(n, 5) : n - 5;
+        const int col = row == 0 ? i : i - 5;
+        resultList[i]->localPosition = {(col - (std::max(inRow, 1) - 1) / 2.0f) * 230.0f, row == 0 ? 150.0f : -115.0f, 0};
+    }
 }
 
 void BoxOpenPanel::LoadSettings() {
@@ -341,6 +349,9 @@ void BoxOpenPanel::OnDisable() {
     if (IsDestroyed()) return;
     StopTweens();
     GameManager* gm = GameManager::Instance;
+    // Closed before the reveal: the box is spent and drawn all the same, else the check below would
+    // find it still pending and bring the screen straight back.
+    if (gm && (step == Step::Waiting || step == Step::Shaking)) SpendBox();
     // Draws still due when the panel closes are granted now: the next box would otherwise replace
     // the opening that remembers them.
     if (gm) gm->CheckItem();
@@ -423,13 +434,10 @@ void BoxOpenPanel::BoxBtnClick() {
     }));
 }
 
-void BoxOpenPanel::Reveal() {
+void BoxOpenPanel::StartOpening() {
     GameManager* gm = GameManager::Instance;
-    if (!gm) return;
     // An earlier opening that still owes draws is finished before this one takes its place.
     gm->CheckItem();
-    itemImage->owner->SetActive(true);
-    FlashAndGrow();
     MyInfo& info = gm->myInfo;
     if (int* pending = BoxRules::PendingCounter(info, boxid)) *pending = std::max(*pending - 1, 0);
     eng::Random& random = GetScene().random();
@@ -438,6 +446,28 @@ void BoxOpenPanel::Reveal() {
     cnt = opening.cnt;
     openCnt = 0;
     info.openItem = OpenItem{type, 0, cnt};
+}
+
+void BoxOpenPanel::SpendBox() {
+    StartOpening();
+    GameManager* gm = GameManager::Instance;
+    eng::Random& random = GetScene().random();
+    auto draw = [&random](int a, int b) { return random.Range(a, b); };
+    // The first draw comes with the box itself; the check on closing grants the others.
+    Draw first = BoxRules::DrawOne(type, 0, gm->myInfo, tables, draw);
+    if (first.kind == ItemType::legend && first.itemid.empty()) first = BoxRules::LegendCard(gm->myInfo, tables, draw);
+    BoxRules::Grant(gm->myInfo, first);
+    step = Step::Summary;
+    gm->SetText();
+    gm->SaveMyInfo();
+}
+
+void BoxOpenPanel::Reveal() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    StartOpening();
+    itemImage->owner->SetActive(true);
+    FlashAndGrow();
     RunDraw();  // the first draw is not counted in curcnt: it is granted with the box itself
     boxBtn->owner->SetActive(false);
     titleText->owner->SetActive(false);
@@ -466,6 +496,7 @@ void BoxOpenPanel::NextBtnClick() {
     FlashAndGrow();
     if (openCnt >= cnt) {
         Play("ItemResult");
+        PlaceTiles(resultcnt);
         for (ItemResultPanel* tile : resultList) {
             tile->localScale = smallVec;
             GetScene().tweens().Scale(tile, 1.0f, 0.2f).Ease(scaleEase);

@@ -83,6 +83,8 @@ class BoxOpenPanel : public eng::Object {
     // Reads the box tables, angles and eases from the scene settings (a bad entry is a content error
     // and keeps the built-in value).
     void LoadSettings();
+    // Lays the summary tiles out for `shown` draws.
+    void PlaceTiles(int shown);
 
     // Asks for box `id`; shows the panel if it is hidden (if shown, only the kind changes).
     void SetBoxID(int id);
@@ -102,6 +104,8 @@ class BoxOpenPanel : public eng::Object {
     void LateUpdate() override;  // keeps the close button in the screen's corner
 
   private:
+    void StartOpening();                 // spends the box and rolls its kind of opening
+    void SpendBox();                     // a box closed before its reveal: spent, first draw granted
     void Reveal();                       // the first draw, after the shake
     void RunDraw();                      // draw openCnt of type
     void LegendProc(float volume);

@@ -28,13 +28,13 @@ BoxRewardInfoPanel* BoxRewardInfoPanel::Make(eng::Scene& scene, eng::Object* par
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {700, 80});
     p->titleText->owner->localPosition = {0, 320, 0};
     ui::MakeCloseButton(scene, p, {540, 350});
-    p->boxText = ui::MakeLabel(scene, p, "BoxText", "", 34, ui::kInk, eng::TextStyle::Plain, {1000, 80});
+    p->boxText = ui::MakeLabel(scene, p, "BoxText", "", 30, ui::kInk, eng::TextStyle::Plain, {1000, 80});
     p->boxText->wrap = true;
     p->boxText->owner->localPosition = {0, 180, 0};
     constexpr float kColX[4] = {-60, 120, 300, 470};
     for (int r = 0; r < 4; ++r) {
-        auto* head = ui::MakeLabel(scene, p, "RarityText" + std::to_string(r), "", 34, eng::Color::White(),
-                                   eng::TextStyle::Outline, {170, 50});
+        auto* head = ui::MakeLabel(scene, p, "RarityText" + std::to_string(r), "", 24, eng::Color::White(),
+                                   eng::TextStyle::Outline, {176, 50});
         head->outlineColor = ui::kInk;
         head->owner->localPosition = {kColX[r], 100, 0};
         p->rarityTexts.push_back(head);
@@ -49,7 +49,7 @@ BoxRewardInfoPanel* BoxRewardInfoPanel::Make(eng::Scene& scene, eng::Object* par
                                   eng::Shape::RoundedRect);
         box->localPosition = {-470, 0, 0};
         box->Get<eng::Image>()->raycastTarget = false;
-        auto* name = ui::MakeLabel(scene, band, "BoxName", "", 34, ui::kInk, eng::TextStyle::Plain, {300, 60});
+        auto* name = ui::MakeLabel(scene, band, "BoxName", "", 26, ui::kInk, eng::TextStyle::Plain, {300, 60});
         name->alignment = eng::TextAlign::Left;
         name->owner->localPosition = {-260, 0, 0};
         p->boxTexts.push_back(name);

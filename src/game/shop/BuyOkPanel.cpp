@@ -15,7 +15,7 @@
 
 PurchaseResultPanel* PurchaseResultPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<PurchaseResultPanel>("ResultPanel", parent);
-    shopkit::Frame(scene, p, {620, 560});
+    shopkit::Frame(scene, p, {620, 560}, false);
     auto* light = ui::MakeImage(scene, p, "Light", {420, 420}, shopkit::kGold.WithAlpha(0.4f), "ui/light",
                                 eng::Shape::Circle);
     light->localPosition = {0, 70, 0};

@@ -60,10 +60,11 @@ void FullScreenBack(eng::Scene& scene, eng::Object* screen) {
     ui::MakeImage(scene, screen, "Back", ui::kFullScreen, kBackdrop, "", eng::Shape::Rect);
 }
 
-void Frame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size) {
+void Frame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size, bool titled) {
     auto* frame = panel->Add<eng::Image>();
     frame->size = size;
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
+    ui::SetPicture(scene, *frame, titled ? ui::kPanelPicture : ui::kPlainPanelPicture, ui::kPanelColor,
+                   eng::Shape::RoundedRect);
     frame->cornerRadius = 0.1f;
 }
 

@@ -43,7 +43,8 @@ std::string CardName(int cardID);
 // under a dark veil that takes every touch. The picture joins GameManager::bgs, so it follows the choice.
 void FullScreenBack(eng::Scene& scene, eng::Object* screen);
 // A panel frame of `size` on `panel`.
-void Frame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size);
+// `titled`: the frame with its title band; without, for a pop-up that has no title.
+void Frame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size, bool titled = true);
 // A money counter (icon and number) under `parent` at `pos`.
 eng::Label* Counter(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos,
                     int priceType);

@@ -34,7 +34,7 @@ BuyPanel* BuyPanel::Make(eng::Scene& scene, eng::Object* parent, const std::stri
     back->color = kCardColor;
     back->shape = eng::Shape::RoundedRect;
     back->cornerRadius = 0.08f;
-    p->itemNameText = ui::MakeLabel(scene, p, "ItemNameText", "", 38, ui::kInk, eng::TextStyle::Plain, {280, 60});
+    p->itemNameText = ui::MakeLabel(scene, p, "ItemNameText", "", 25, ui::kInk, eng::TextStyle::Plain, {280, 60});
     p->itemNameText->owner->localPosition = {0, 180, 0};
     auto* item = ui::MakeImage(scene, p, "ItemImage", {200, 200}, shopkit::kGold, "", eng::Shape::RoundedRect);
     item->localPosition = {0, 40, 0};
@@ -45,7 +45,7 @@ BuyPanel* BuyPanel::Make(eng::Scene& scene, eng::Object* parent, const std::stri
     p->itemCntText->outlineColor = ui::kInk;
     p->itemCntText->owner->localPosition = {0, -70, 0};
     auto buy = ui::MakeButton(scene, p, "BuyBtn", {250, 90}, shopkit::kGreen, "ui/button_green",
-                              [p] { p->BuyBtnClick(); }, " ", 38);
+                              [p] { p->BuyBtnClick(); }, " ", 31);
     buy.object->localPosition = {0, -160, 0};
     p->buyBtn = buy.button;
     p->itemPriceText = buy.label;
@@ -234,8 +234,8 @@ ShopPanel* ShopPanel::Make(eng::Scene& scene, eng::Object* parent, const std::ve
     reset.label->owner->SetAsLastSibling();
 
     auto info = ui::MakeButton(
-        scene, s, "RewardInfoBtn", {340, 100}, shopkit::kGold, "ui/button", [s] { s->RewardInfoPanelOpen(); }, " ",
-        38);
+        scene, s, "RewardInfoBtn", {420, 100}, shopkit::kGold, "ui/button", [s] { s->RewardInfoPanelOpen(); }, " ",
+        33);
     info.object->localPosition = {0, -400, 0};
     s->rewardInfoBtn = info.object;
     s->rewardinfoText = info.label;

@@ -17,12 +17,12 @@ constexpr int kCollectionBtnRow = 44;
 
 WarningPanel* WarningPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<WarningPanel>("WarningPanel", parent ? parent : scene.CanvasRoot());
-    shopkit::Frame(scene, p, {760, 440});
-    p->descText = ui::MakeLabel(scene, p, "DescText", "", 42, ui::kInk, eng::TextStyle::Plain, {640, 200});
+    shopkit::Frame(scene, p, {760, 440}, false);
+    p->descText = ui::MakeLabel(scene, p, "DescText", "", 36, ui::kInk, eng::TextStyle::Plain, {660, 220});
     p->descText->wrap = true;
     p->descText->owner->localPosition = {0, 60, 0};
     auto btn = ui::MakeButton(scene, p, "BuyBtn", {340, 100}, shopkit::kGold, "ui/button",
-                              [p] { p->BuyBtnClick(); }, " ", 40);
+                              [p] { p->BuyBtnClick(); }, " ", 29);  // "Obtenir des étoiles" fits
     btn.object->localPosition = {0, -130, 0};
     p->btnText = btn.label;
     ui::MakeCloseButton(scene, p, {350, 190});
@@ -48,8 +48,9 @@ void WarningPanel::SetInfo(int warning) {
             xBtn->owner->SetActive(true);
             break;
         case 1:
-            descText->SetText(shopkit::Text(TextType::shop, 33));
-            btnText->SetText(shopkit::Text(TextType::shop, 34));
+            // Nothing sells diamonds: the warning says where they come from, and its button only closes.
+            descText->SetText(shopkit::Text(TextType::shop, 33) + "\n" + shopkit::Text(TextType::shop, 34));
+            btnText->SetText(shopkit::Text(TextType::shop, 0));
             xBtn->owner->SetActive(true);
             break;
         case 2:

@@ -94,7 +94,7 @@ void ChapterPanel::Build(GameManager& gm) {
         auto* button = entry->Add<eng::Button>();
         button->AddListener([entry] { entry->PointerDown(); });
         entry->nameText =
-            ui::MakeLabel(scene, entry, "Name", "", 40, ui::kInk, eng::TextStyle::Plain, {310, 60});
+            ui::MakeLabel(scene, entry, "Name", "", 24, ui::kInk, eng::TextStyle::Plain, {310, 60});
         entry->nameText->owner->localPosition = {0, 170, 0};
         entry->stageText =
             ui::MakeLabel(scene, entry, "Stages", "", 30, ui::kInk, eng::TextStyle::Plain, {310, 50});

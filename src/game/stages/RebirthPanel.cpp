@@ -31,14 +31,14 @@ RebirthPanel* RebirthPanel::Make(eng::Scene& scene, eng::Object* parent) {
     icon->Get<eng::Image>()->raycastTarget = false;
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 60, ui::kInk, eng::TextStyle::Plain, {700, 80});
     p->titleText->owner->localPosition = {0, 300, 0};
-    p->descText = ui::MakeLabel(scene, p, "DescText", "", 38, ui::kInk, eng::TextStyle::Plain, {820, 230});
+    p->descText = ui::MakeLabel(scene, p, "DescText", "", 31, ui::kInk, eng::TextStyle::Plain, {820, 230});
     p->descText->wrap = true;
     p->descText->owner->localPosition = {0, 10, 0};
     p->rebirthCntText = ui::MakeLabel(scene, p, "RebirthCntText", "", 38, eng::Color::FromBytes(0x8a, 0x5a, 0x20),
                                       eng::TextStyle::Plain, {600, 60});
     p->rebirthCntText->owner->localPosition = {0, -150, 0};
     auto ok = ui::MakeButton(scene, p, "OkBtn", {400, 110}, eng::Color::FromBytes(0x7c, 0xc8, 0x4a),
-                             "ui/button_green", [p] { p->OkBtnClick(); }, " ", 46);
+                             "ui/button_green", [p] { p->OkBtnClick(); }, " ", 34);
     ok.object->localPosition = {0, -265, 0};
     p->okText = ok.label;
     p->SetActive(false);

@@ -100,8 +100,14 @@ eng::Routine LoadingSceneManager::WaitCor() {
     while (!(flagLoadScene && flagSocialLogin)) co_await eng::NextFrame();
     progressObj->SetActive(false);
     TouchToStartText->owner->SetActive(true);
+    // The prompt blinks as a whole: a group fade takes the outline with the letters, where fading the
+    // label's own colour would leave the dark outline standing.
     TouchToStartText->color.a = 1;
-    blink_ = GetScene().tweens().Fade(TouchToStartText, 0, 1.0f).Loops(-1, eng::LoopType::Yoyo);
+    auto* group = TouchToStartText->owner->Get<eng::CanvasGroup>();
+    if (!group) group = TouchToStartText->owner->Add<eng::CanvasGroup>();
+    group->alpha = 1;
+    group->blocksRaycasts = false;
+    blink_ = GetScene().tweens().Fade(group, 0, 1.0f).Loops(-1, eng::LoopType::Yoyo);
     FullButton->AddListener([this] { OnClickScreen(); });
 }
 

@@ -3,14 +3,18 @@
 // explanation panels (recycling, stages 7 and 21, the first bosses of each element).
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
+#include "game/localisation/GlyphFontLocalizer.h"
 #include "game/localisation/TextManager.h"
 #include "game/stages/StageRules.h"
 #include "game/tutorial/TutorialPanel.h"
+#include "game/ui/Anchors.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -36,6 +40,74 @@ eng::Vec3 CanvasPointOf(eng::Scene& scene, eng::Object* target) {
     return {c.x, c.y, 0};
 }
 
+// The lesson line's row, kept so that a language change while it is shown rewords it at once.
+class HintLine : public eng::Object {
+  public:
+    eng::Label* label = nullptr;
+    int row = -1;
+
+    void Show(int hintRow) {
+        row = hintRow;
+        Reword();
+        // The family of the language before the first frame, not the font the label was made in.
+        if (auto* fonts = dynamic_cast<GlyphFontLocalizer*>(label->owner)) fonts->UpdateFont();
+        label->owner->SetActive(true);
+    }
+    void Reword() {
+        if (row >= 0) label->SetText(TextManager::Instance ? TextManager::Instance->GetTutorial(row) : std::string());
+    }
+    void Awake() override { subscription_ = TextManager::UpdateTextFont.Subscribe([this] { Reword(); }); }
+    // Keeps the line between the stage row and the roads; where that strip is too short (21:9 and
+    // wider, where the row fills it) the line moves beside the row, wrapped, in the top bar's free room.
+    void LateUpdate() override { Place(); }
+    void Place() {
+        eng::Scene& scene = GetScene();
+        const eng::Camera& cam = scene.camera();
+        const eng::Vec2 cs = scene.CanvasSize();
+        // The top of this map's roads (half a road's width above its centre line), else of any map's.
+        float top = -1e9f;
+        if (GameManager* gm = GameManager::Instance)
+            for (const auto* road : {&gm->moveList, &gm->moveListAlt})
+                for (eng::Vec2 p : *road) top = std::max(top, p.y + kHalfRoad);
+        if (top < -1e8f) top = ui::kRoadsTop;
+        const float roadsY = cam.ScreenToCanvas(cam.WorldToScreen({0, top + ui::kRoadClearance, 0})).y;
+        const float roadsTop = cs.y / 2 - roadsY;  // the strip's height under the top edge
+        float rowBottom = 0, rowRight = kRowHalfWidth;
+        if (auto* row = dynamic_cast<ui::FittedAnchor*>(scene.CanvasRoot()->Find("StageRow"))) {
+            rowBottom = (row->compact ? row->compactReach : row->reach) * row->scale;
+            rowRight *= row->scale;
+        }
+        eng::Object* line = label->owner;
+        const float room = roadsTop - rowBottom;
+        // The letters' ink is about three quarters of the font size: the line keeps to its strip at a
+        // size step down where the strip is short, and goes beside the row where even that is too big.
+        const float fontSize = std::min(kFontSize, room / 0.9f);
+        if (fontSize >= kSideFontSize) {
+            label->wrap = false;
+            label->SetFontSize(fontSize);
+            label->size = {1500, room};
+            line->localPosition = {0, -(rowBottom + room / 2), line->localPosition.z};
+            return;
+        }
+        const float left = rowRight + kGap, right = cs.x / 2 - kSettingsReach;
+        label->wrap = true;
+        label->SetFontSize(kSideFontSize);
+        label->size = {std::max(right - left, 200.0f), std::max(roadsTop - kGap, kSideFontSize * 1.3f)};
+        line->localPosition = {(left + right) / 2, -roadsTop / 2, line->localPosition.z};
+    }
+    ~HintLine() override {
+        if (subscription_) TextManager::UpdateTextFont.Unsubscribe(subscription_);
+    }
+
+  private:
+    static constexpr float kFontSize = 46, kSideFontSize = 34;
+    // The stage row's reach right of the middle (its reward gauge), the settings button's reach from
+    // the right edge, and the gap kept to each, in canvas units at full size.
+    static constexpr float kRowHalfWidth = 470, kSettingsReach = 200, kGap = 16;
+    static constexpr float kHalfRoad = 0.475f;  // world units
+    int subscription_ = 0;
+};
+
 template <class T>
 eng::Object* At(const std::vector<T*>& slots, std::size_t i) {
     return i < slots.size() ? slots[i] : nullptr;
@@ -50,7 +122,8 @@ void GameManager::BuildTutorial() {
                                  eng::TextStyle::Outline, {1500, 70});
     tutorialText->outlineColor = ui::kInk;
     tutorialText->owner->uiAnchor = {0.5f, 1.0f};
-    tutorialText->owner->localPosition = {0, -190, 0};
+    tutorialText->owner->localPosition = {0, -190, 0};  // placed each frame by its HintLine
+    scene.Create<HintLine>("HintLine", tutorialText->owner)->label = tutorialText;
     tutorialText->owner->SetActive(false);
 
     // Above the summon button: the finger's start for the summon-button step.
@@ -82,6 +155,8 @@ eng::Routine GameManager::UIFingerCor(eng::Object* target1, eng::Object* target2
     isTutorial = true;
     if (myInfo.stage <= 1) SetSummonInput(true);
     for (;;) {
+        // Routines run before tweens: the last move's final step would put the finger back on the target.
+        scene.tweens().KillTweens(finger);
         finger->SetPosition(CanvasPointOf(scene, target1));
         scene.tweens().Move(finger, CanvasPointOf(scene, target2), time);
         co_await eng::WaitSeconds(time);
@@ -98,6 +173,7 @@ eng::Routine GameManager::FingerCor(eng::Object* target1, eng::Object* target2, 
     co_await eng::WaitSeconds(0.5);
     isTutorial = true;
     for (;;) {
+        scene.tweens().KillTweens(finger);
         finger->SetPosition(from);
         scene.tweens().Move(finger, to, time);
         co_await eng::WaitSeconds(time);
@@ -107,8 +183,7 @@ eng::Routine GameManager::FingerCor(eng::Object* target1, eng::Object* target2, 
 namespace {
 void ShowHint(eng::Label* label, int row) {
     if (!label) return;
-    label->SetText(TextManager::Instance ? TextManager::Instance->GetTutorial(row) : std::string());
-    label->owner->SetActive(true);
+    if (auto* line = dynamic_cast<HintLine*>(label->owner->Find("HintLine"))) line->Show(row);
 }
 }  // namespace
 

@@ -23,6 +23,9 @@ inline constexpr const char* kFontFamily = "CookieRun";
 // Text colours of the interface: dark ink on light panels, white with an outline on the playfield.
 inline constexpr eng::Color kInk{0.23f, 0.16f, 0.25f, 1};
 inline constexpr eng::Color kPanelColor{1.0f, 0.97f, 0.9f, 1};
+// The pop-up frame with its title band, and the one without for pop-ups that have no title.
+inline constexpr const char* kPanelPicture = "ui/panel";
+inline constexpr const char* kPlainPanelPicture = "ui/panel_plain";
 
 // Whether the built art (the picture atlas) is among the scene's content roots. With it, pieces draw
 // their pictures untinted; without it (a build without the asset step) they draw as plain shapes in

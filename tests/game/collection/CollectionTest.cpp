@@ -62,6 +62,11 @@ TEST_F(CollectionTest, ShortCopiesOpenTheDiamondPanelWhichPaysOrWarns) {
     Open();
     panel()->ShowCardDescPanel(2);
     CardDescPanel* desc = panel()->descPanel;
+    // The red badge over the button says what is short: one card copy, shown as a card.
+    ASSERT_TRUE(desc->notEnoughCardObj->activeSelf());
+    EXPECT_FALSE(desc->notEnoughStarObj->activeSelf());
+    EXPECT_EQ(desc->notEnoughCardText->GetText(), "-1");
+    EXPECT_EQ(desc->notEnoughCardObj->Find("NotEnoughCardIcon")->Get<eng::Image>()->picture, "ui/collection");
     desc->LevelUpBtnClick();
     ASSERT_TRUE(panel()->diaLevelupPanel->activeSelf());
     EXPECT_EQ(panel()->diaLevelupPanel->diaCostText->GetText(), "80");

@@ -45,12 +45,12 @@ TEST_P(ShippedText, HoldsEveryRowTheGameAsksFor) {
     t.text.LoadText(static_cast<int>(GetParam()));
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     // The highest row each category is read at: card names 0..23, upgrade texts up to the line-up
-    // message (54), shop texts up to the diamond warning button (34), the lesson hints after the six
+    // message (54), shop texts up to where diamonds come from (34), the lesson hints after the six
     // boss explanations (tutorial 14..20), twenty chapters after the title, and "other" up to the
-    // cross-promotion's install button (42).
+    // boss retry's line (43).
     const std::pair<TextType, int> highest[] = {{TextType::cat, 23},     {TextType::upgrade, 54},
                                                 {TextType::shop, 34},    {TextType::tutorial, 20},
-                                                {TextType::chapter, 20}, {TextType::other, 42}};
+                                                {TextType::chapter, 20}, {TextType::other, 43}};
     for (auto [type, row] : highest) {
         EXPECT_GT(t.text.RowCount(type), row) << TextManager::TypeKey(type);
         for (int r = 0; r < t.text.RowCount(type); ++r)

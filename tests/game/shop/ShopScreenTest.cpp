@@ -63,6 +63,14 @@ TEST(ShopScreenTest, OneShortWarnsAndTakesNothing) {
     EXPECT_EQ(WarningPanel::Instance->id, 1);
     h.RunSeconds(0.5);
     EXPECT_FALSE(h.gm().shopPanel->buyOkPanel->activeSelf());
+    // Nothing sells diamonds: the warning says where they come from and its button only closes it.
+    EXPECT_EQ(WarningPanel::Instance->descText->GetText(),
+              "Not enough diamonds.\nDiamonds come from boxes, the advert bonus and rebirths.");
+    EXPECT_EQ(WarningPanel::Instance->btnText->GetText(), "OK");
+    WarningPanel::Instance->BuyBtnClick();
+    h.RunSeconds(0.5);
+    EXPECT_FALSE(WarningPanel::Instance->activeSelf());
+    EXPECT_TRUE(h.gm().shopPanel->activeSelf());
 }
 
 TEST(ShopScreenTest, ASecondTapWhileTheConfirmationClosesBuysNothingMore) {
@@ -75,7 +83,7 @@ TEST(ShopScreenTest, ASecondTapWhileTheConfirmationClosesBuysNothingMore) {
     EXPECT_EQ(h.record().star, info.star + 500);
 }
 
-TEST(ShopScreenTest, ABoughtBoxIsCountedAndOpenedAndWaitsWhenTheScreenClosesFirst) {
+TEST(ShopScreenTest, ABoughtBoxIsCountedAndOpenedEvenWhenTheScreenClosesFirst) {
     MyInfo info = SettledRecord();
     info.diamond = 120;
     Harness h(WithRecord(info));
@@ -91,14 +99,17 @@ TEST(ShopScreenTest, ABoughtBoxIsCountedAndOpenedAndWaitsWhenTheScreenClosesFirs
     BoxOpenPanel* box = h.gm().boxOpenPanel;
     ASSERT_TRUE(box->activeSelf());
     EXPECT_EQ(box->boxid, 2);
-    // Closed before the box is tapped: it stays pending and opens at the next start.
+    // Closed before the box is tapped: the box is opened without its show, and does not come back.
     box->XBtnClick();
     h.RunFrames(3);
-    EXPECT_EQ(h.record().diaBoxCnt, 1);
+    EXPECT_FALSE(box->activeSelf());
+    EXPECT_EQ(h.record().diaBoxCnt, 0);
+    EXPECT_EQ(h.record().openItem.id, 2);
+    EXPECT_EQ(h.record().openItem.curcnt, h.record().openItem.maxcnt);
+    EXPECT_EQ(ReadRecord(h.dataDir())->diaBoxCnt, 0);
     h.Relaunch();
     h.RunFrames(3);
-    EXPECT_TRUE(h.gm().boxOpenPanel->activeSelf());
-    EXPECT_EQ(h.gm().boxOpenPanel->boxid, 2);
+    EXPECT_FALSE(h.gm().boxOpenPanel->activeSelf());
 }
 
 TEST(ShopScreenTest, AFreeBoxWatchedForSurvivesAQuitBeforeItIsOpened) {

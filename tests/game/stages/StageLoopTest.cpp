@@ -5,6 +5,8 @@
 #include "game/ads/ADGiftPanel.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/localisation/TextManager.h"
+#include "game/shop/BoxOpenPanel.h"
+#include "game/shop/BoxRules.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/ChapterSelectPanel.h"
 #include "game/stages/StageFixture.h"
@@ -196,6 +198,20 @@ TEST_F(StageTest, RepeatedBossLossKeepsTheButtonAndBossRetryWeakensTheBoss) {
     EXPECT_EQ(gm().enemies[20]->maxHp, BigInt(700));
 }
 
+TEST_F(StageTest, TheBossRetryOfferSaysWhatItsAdvertGives) {
+    ADGiftPanel* panel = gm().adGiftPanel;
+    for (const auto& [offer, retry] : {std::pair{4, true}, std::pair{0, false}, std::pair{4, true}}) {
+        panel->id = offer;
+        panel->SetActive(true);
+        h.RunFrames(1);
+        EXPECT_EQ(panel->retryText->owner->activeSelf(), retry) << "offer " << offer;
+        EXPECT_EQ(panel->cntText->owner->activeSelf(), !retry) << "offer " << offer;
+        if (retry) EXPECT_EQ(panel->retryText->GetText(), "The boss comes back with 70 % of its hit points.");
+        panel->SetActive(false);
+        h.RunFrames(1);
+    }
+}
+
 TEST_F(StageTest, BossClearPaysRaisesPricesAndRollsTheNextRow) {
     gm().chapterFirstStages = {50, 100};
     info().unlockedTypeCnt = 4;
@@ -339,6 +355,24 @@ TEST_F(StageTest, FirstRunHooksUnlockKindsOnceAndAnnounceThemWithACopy) {
     PlayStage(3, 1);  // after a rebirth the first-run hooks are over
     h.RunFrames(1);
     EXPECT_EQ(info().selectCats, (std::vector<int>{0}));
+}
+
+TEST_F(StageTest, ANewKindsAnnouncementWaitsForTheBoxOnTheBoxScreen) {
+    info().selectCats = {0};
+    info().bossBoxCnt = 1;
+    gm().boxOpenPanel->SetBoxID(BoxRules::kBossBox);  // the boss box, not yet tapped
+    h.RunFrames(1);
+    const int copies = info().cardDatas[4].curCnt;
+    PlayStage(3);
+    h.RunSeconds(1);
+    EXPECT_EQ(info().cardDatas[4].curCnt, copies + 1) << "the copy is granted at once";
+    EXPECT_FALSE(gm().newCatPanel->activeSelf()) << "the box comes first";
+    gm().boxOpenPanel->XBtnClick();
+    h.RunRealSeconds(0.5);
+    EXPECT_FALSE(gm().boxOpenPanel->activeSelf());
+    EXPECT_TRUE(gm().newCatPanel->activeSelf());
+    EXPECT_EQ(gm().newCatPanel->id, 4);
+    EXPECT_EQ(info().cardDatas[4].curCnt, copies + 1) << "one copy only";
 }
 
 TEST_F(StageTest, AClearRightAfterAnotherKeepsItsGaugeReward) {

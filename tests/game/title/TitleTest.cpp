@@ -3,7 +3,10 @@
 // the canvas blend by screen shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/App.h"
+#include "engine/DrawList.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/core/GameManager.h"
@@ -50,9 +53,19 @@ TEST(TitleTest, TheGameLoadsBehindTheTitleAndStartsOnTheFirstTouchOnly) {
     EXPECT_FALSE(title->progressObj->activeSelf());
     EXPECT_EQ(title->TouchToStartText->GetText(), "Touch to start");
     EXPECT_FALSE(title->asyncOperation->allowSceneActivation) << "the early touch was not kept";
-    // The prompt blinks: its alpha moves down from 1.
-    h.RunSeconds(0.5);
-    EXPECT_LT(title->TouchToStartText->color.a, 0.9f);
+    // The prompt blinks as a whole: the drawn prompt fades out and back while the label's own colour
+    // stays, so the outline (drawn at the item's alpha against the label's own) fades with the letters.
+    float faintest = 1, brightest = 0;
+    for (int i = 0; i < 130; ++i) {
+        h.RunFrames(1);
+        for (const eng::DrawItem& it : eng::BuildDrawList(h.scene()))
+            if (it.object == title->TouchToStartText->owner && it.kind == eng::DrawItem::Kind::Label) {
+                faintest = std::min(faintest, it.color.a / title->TouchToStartText->color.a);
+                brightest = std::max(brightest, it.color.a / title->TouchToStartText->color.a);
+            }
+    }
+    EXPECT_LT(faintest, 0.1f);
+    EXPECT_GT(brightest, 0.9f);
 
     auto load = title->asyncOperation;
     h.Tap(title->FullButton);

@@ -1,6 +1,7 @@
 // The first run's lessons on the real scene, walked as a new player would through stages 1-3 with
 // every gate tried on the way; the tap that cannot summon; the recycling tip once; the explanation
 // panels of stages 7, 21 and the first bosses.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -15,6 +16,9 @@
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/tutorial/TutorialPanel.h"
+#include "game/stages/StageDesc.h"
+#include "game/ui/Anchors.h"
+#include "game/ui/TextMeasure.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -212,6 +216,101 @@ TEST_F(TutorialTest, TheFingerStartsFromWhereTheLessonCatWasSetDown) {
     Drag(3, 15);
     EXPECT_EQ(info().tutorial, 1);
     EXPECT_FALSE(gm().finger->activeSelf());
+}
+
+TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWaits) {
+    // Sampled every frame: in each stroke the finger must come back out to the start, far from
+    // where it leads, not rest on the target after the first run.
+    auto strokesFromTheStart = [&](eng::Object* from, eng::Object* to, double strokeSeconds, int strokes) {
+        auto point = [&](eng::Object* o) {
+            if (o->IsUI()) return eng::Vec2{o->GetPosition().x, o->GetPosition().y};
+            eng::Camera& cam = h.scene().camera();
+            return cam.ScreenToCanvas(cam.WorldToScreen(o->GetPosition()));
+        };
+        const eng::Vec2 a = point(from), b = point(to);
+        const float span = std::hypot(a.x - b.x, a.y - b.y);
+        int full = 0;
+        for (int k = 0; k < strokes; ++k) {
+            float farthest = 0;
+            for (int f = 0; f < static_cast<int>(strokeSeconds * 60); ++f) {
+                h.RunFrames(1);
+                const eng::Vec3 p = gm().finger->GetPosition();
+                farthest = std::max(farthest, std::hypot(p.x - b.x, p.y - b.y));
+            }
+            if (farthest > 0.8f * span) ++full;
+        }
+        return full;
+    };
+    // The summon button's finger: a 1 s stroke from above the button onto it.
+    h.RunSeconds(0.5);
+    EXPECT_EQ(strokesFromTheStart(gm().makeFingerPos, gm().makeBtn, 1.0, 5), 5);
+    // The field finger of the first lesson: a 2.5 s stroke from the new cat to the field slot.
+    info().cash = 100;
+    TapSummon();
+    ASSERT_NE(CatOn(0), nullptr);
+    h.RunSeconds(0.2);
+    EXPECT_EQ(strokesFromTheStart(Slot(0), Slot(15), 2.5, 4), 4);
+}
+
+TEST_F(TutorialTest, TheLessonLineTakesALanguageChangeAtOnce) {
+    h.RunSeconds(0.7);
+    ASSERT_EQ(Hint(), Tutorial(14));
+    const std::string englishFamily = gm().tutorialText->GetFontFamily();
+    TextManager::Instance->LoadText(static_cast<int>(Language::Japanese));
+    EXPECT_EQ(Hint(), Tutorial(14)) << "the Japanese row, before any frame";
+    EXPECT_NE(Hint(), "Tap the button to summon a cat!");
+    EXPECT_NE(gm().tutorialText->GetFontFamily(), englishFamily);
+}
+
+TEST(TutorialLine, TheLessonLineIsDrawnInItsLanguagesFontFromItsFirstFrame) {
+    HarnessOptions o;
+    o.locales = {"ja_JP", "ja"};
+    Harness h(o);
+    eng::Label* line = h.gm().tutorialText;
+    std::string first;
+    for (int i = 0; i < 120 && first.empty(); ++i) {
+        h.RunFrames(1);
+        if (line->owner->activeSelf()) first = line->GetFontFamily();
+    }
+    ASSERT_FALSE(first.empty()) << "the first lesson's line was shown";
+    h.RunFrames(3);
+    EXPECT_EQ(first, line->GetFontFamily()) << "the first frame already had the Japanese family";
+}
+
+TEST(TutorialLine, TheLessonLineKeepsOffTheRoadsAndTheStageRowAtEveryShape) {
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape shape : {Shape{1280, 720}, Shape{1024, 768}, Shape{1680, 720}, Shape{2520, 1080}}) {
+        for (int language : {0, 6, 2}) {  // English, German (the longest lines), Japanese
+            SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h << " language " << language);
+            HarnessOptions o;
+            o.screenWidth = shape.w;
+            o.screenHeight = shape.h;
+            Harness h(o);
+            h.RunFrames(1);
+            TextManager::Instance->LoadText(language);
+            h.RunSeconds(0.7);
+            eng::Label* line = h.gm().tutorialText;
+            ASSERT_TRUE(line->owner->activeSelf());
+            TextMeasure measure;
+            ASSERT_TRUE(measure.Ready());
+            const eng::Camera& cam = h.scene().camera();
+            const auto text = measure.Drawn(*line, cam);
+            ASSERT_TRUE(text.has_value());
+            float roadTop = -1e9f;
+            for (eng::Vec2 p : h.gm().moveList) roadTop = std::max(roadTop, p.y + 0.475f);
+            const float roadY = cam.ScreenToCanvas(cam.WorldToScreen({0, roadTop, 0})).y;
+            EXPECT_GT(text->min.y, roadY) << "the line ends above the road";
+            EXPECT_LT(text->max.y, h.scene().CanvasSize().y / 2) << "on the screen";
+            for (StageDesc* d : h.gm().stageDescs) {
+                const eng::Rect icon = ui::CanvasRect(*d, d->image->size);
+                EXPECT_FALSE(text->min.x < icon.max.x && icon.min.x < text->max.x && text->min.y < icon.max.y &&
+                             icon.min.y < text->max.y)
+                    << "the line meets the stage row";
+            }
+        }
+    }
 }
 
 TEST_F(TutorialTest, RecyclingTipShowsTheFirstTimeTheMakeSlotsFillUpOnly) {
