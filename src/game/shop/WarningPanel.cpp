@@ -39,7 +39,7 @@ void WarningPanel::OnDestroy() {
 void WarningPanel::SetInfo(int warning) {
     id = warning;
     // The crowd hint says more than the other warnings: a smaller type keeps it inside the frame.
-    descText->SetFontSize(warning == kCrowdHint ? 31 : 42);
+    descText->SetFontSize(warning == kCrowdHint ? 31 : 36);
     descText->owner->localPosition = {0, warning == kCrowdHint ? 25.0f : 60.0f, 0};
     switch (warning) {
         case 0:
