@@ -2,6 +2,7 @@
 #include "engine/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -71,6 +72,45 @@ bool ReplaceFileDurably(const std::filesystem::path& file, std::string_view byte
     if (closed != 0) return abandon("cannot close");
     if (::rename(temp.c_str(), file.c_str()) != 0) return abandon("cannot rename into place");
     return SyncFolderOf(file, why);
+}
+
+SmallFileRead ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
+                            std::string* why) {
+    text.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return SmallFileRead::Missing;
+        Fail(why, Reason("cannot open", file.string(), errno));
+        return SmallFileRead::Refused;
+    }
+    auto refuse = [&](std::string line) {
+        ::close(fd);
+        text.clear();
+        Fail(why, std::move(line));
+        return SmallFileRead::Refused;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return refuse(Reason("cannot inspect", file.string(), errno));
+    if (!S_ISREG(st.st_mode)) return refuse(file.string() + " is not a regular file");
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        return refuse(file.string() + " is larger than " + std::to_string(maxBytes) + " bytes (" +
+                      std::to_string(static_cast<long long>(st.st_size)) + ")");
+    // One byte past the limit tells a file that grew since fstat from one that fits.
+    text.resize(maxBytes + 1);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return refuse(Reason("cannot read", file.string(), errno));
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done > maxBytes) return refuse(file.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+    ::close(fd);
+    text.resize(done);
+    return SmallFileRead::Read;
 }
 
 int RemoveLeftoverTemporaries(const std::filesystem::path& file) {

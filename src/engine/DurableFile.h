@@ -21,6 +21,17 @@ bool ReplaceFileDurably(const std::filesystem::path& file, std::string_view byte
 // False with a one-line reason in `why` when the sync failed.
 bool SyncFolderOf(const std::filesystem::path& file, std::string* why);
 
+// How a bounded read of a small file went.
+enum class SmallFileRead { Read, Missing, Refused };
+
+// Reads `file` whole into `text` when it is a regular file of at most `maxBytes` bytes. It is opened
+// without waiting (a FIFO or a device never blocks the start) and checked on the opened descriptor, so
+// a FIFO, a folder, a device such as /dev/zero, or a file grown past the limit is Refused with a
+// one-line reason in `why`, and never more than `maxBytes` + 1 bytes are read. Missing when there is
+// no such file.
+SmallFileRead ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
+                            std::string* why);
+
 // Removes the temporaries that writers of `file` left behind when they were killed mid-write. Only the
 // owner of the folder (see FolderLock) may call it, when no write of its own is under way. Returns how
 // many were removed.
