@@ -15,6 +15,14 @@ namespace eng {
 // sync is reported too: the new content is in place but might not survive a power cut.
 bool ReplaceFileDurably(const std::filesystem::path& file, std::string_view bytes, std::string* why);
 
+// Ties later writes into `folder` to `folderFd`, a descriptor of the folder as it was opened (the
+// folder lock's): ReplaceFileDurably then creates, renames and syncs relative to that descriptor, so
+// the files land in the folder that was locked even if it is moved or replaced at its path while the
+// game runs (a second copy that locks a new folder at the old path never shares a file with this one).
+// The descriptor stays the caller's; ReleaseFolder(folderFd) ends the tie before it is closed.
+void AnchorFolder(const std::filesystem::path& folder, int folderFd);
+void ReleaseFolder(int folderFd);
+
 // Makes a rename inside the folder holding `file` survive a power cut. On an operating system the
 // folder itself is synced (src/engine/posix/); in a browser tab there is no folder to sync, as the
 // page copies the whole data folder to the browser's storage after the frame (src/platform/web/).
