@@ -224,7 +224,8 @@ void GameManager::Awake() {
   Load();
   // Card, box and collection values outside what the game can produce are put right (and logged).
   if (recordSource == RecordSource::Loaded) {
-    for (const std::string& fix : CardRules::Repair(myInfo)) ErrorLog::Write("save repaired: " + fix);
+    for (const std::string& fix : CardRules::Repair(myInfo))
+      ErrorLog::Write("save file " + SaveFilePath().string() + " repaired: " + fix);
   }
   ApplyStartLanguage();
 
