@@ -9,12 +9,12 @@
 SaveNotice* SaveNotice::Make(eng::Scene& scene, eng::Object* parent) {
     auto* n = scene.Create<SaveNotice>("SaveNotice", parent ? parent : scene.CanvasRoot());
     auto* back = n->Add<eng::Image>();
-    back->size = {1500, 90};
+    back->size = {1500, 76};
     back->color = eng::Color::FromBytes(0x20, 0x1a, 0x16, 0xe0);
     back->shape = eng::Shape::RoundedRect;
     back->raycastTarget = false;
-    n->localPosition = {0, 430, 0};
-    n->text = ui::MakeLabel(scene, n, "Text", "", 38, eng::Color::White(), eng::TextStyle::Plain, {1440, 80});
+    n->localPosition = {0, 250, 0};
+    n->text = ui::MakeLabel(scene, n, "Text", "", 30, eng::Color::White(), eng::TextStyle::Plain, {1440, 70});
     n->SetActive(false);
     return n;
 }
