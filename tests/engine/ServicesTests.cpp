@@ -261,11 +261,12 @@ TEST(DateTime, SecondsRoundTripAcrossMonthsLeapDaysAndYears) {
   EXPECT_EQ(clock.Now(), (DateTime{2024, 1, 1, 12, 0, 1, 150}));
 }
 
-TEST(ExternalLinks, OnlyPlainWebLinksAreSafe) {
+TEST(ExternalLinks, OnlyPlainHttpsLinksAreSafe) {
   struct Case { const char* url; bool safe; };
   const Case cases[] = {
       {"https://play.example.com/store/apps/details?id=com.example.game", true},
-      {"http://example.com", true},
+      {"http://example.com", false},  // unencrypted: could be changed on the way
+      {"HTTP://example.com", false},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"https://example.com/a b", false},
