@@ -166,6 +166,34 @@ TEST(ReturnCheck, TakingOrDoublingTheBonusPaysItOnceAndCloses) {
     }
 }
 
+// The doubled bonus's advert reward arriving once the bonus was taken or the panel went pays nothing
+// more.
+TEST(ReturnCheck, ALateAdvertRewardPaysNothingMore) {
+    enum class Then { Taken, Closing, Gone };
+    for (Then then : {Then::Taken, Then::Closing, Then::Gone}) {
+        Harness h(LeftAt({2024, 3, 10, 4, 30, 0, 0}));
+        h.RunRealSeconds(1.2);
+        auto* panel = h.gm().reconnectionPanel;
+        ASSERT_TRUE(panel->activeSelf());
+        panel->id = 1;  // stars: credited at once
+        panel->cnt = 150;
+        h.RunSeconds(0.5);
+        const int stars = h.record().star;
+        int paid = 0;
+        if (then == Then::Taken) {
+            h.Tap(panel->getBtn);
+            paid = 150;
+        } else if (then == Then::Closing) {
+            panel->Close();
+        } else {
+            panel->SetActive(false);
+        }
+        panel->AdReward();  // the advert's late reward
+        h.RunSeconds(1);
+        EXPECT_EQ(h.record().star - stars, paid) << static_cast<int>(then);
+    }
+}
+
 TEST(ReturnCheck, TheAwayOptionMovesTheSavedLogOutTimeBack) {
     HarnessOptions o = LeftAt(kNow);
     o.services.devLogOutMinutesBack = 190;
