@@ -116,6 +116,25 @@ TEST_F(BoostTest, BeforeStageFourWithoutARebirthTheButtonsOpenNothing) {
     EXPECT_EQ(Panel().ID, 1);
 }
 
+class BankedBoost : public BoostTest {
+  protected:
+    BankedBoost() : BoostTest({600, 0, 0, 0}) {}
+};
+
+// Boost time runs only while the game runs: closed with ten minutes banked and opened a day later,
+// the boost has lost at most the second of the first tick.
+TEST_F(BankedBoost, TheTimeTheGameWasClosedDoesNotDrainABoost) {
+    WallSeconds(1);
+    const int banked = info().boostTimes[0];
+    ASSERT_GT(banked, 590);
+    h.Quit();
+    h.wallClock().AdvanceSeconds(86400);
+    h.Launch();
+    WallSeconds(1);
+    EXPECT_GE(info().boostTimes[0], banked - 1);
+    EXPECT_LE(info().boostTimes[0], banked);
+}
+
 TEST(BoostLabel, HoursMinutesAndSeconds) {
     EXPECT_EQ(BoostBtn::TimeText(3599), "00:59:59");
     EXPECT_EQ(BoostBtn::TimeText(3600), "01:00:00");
