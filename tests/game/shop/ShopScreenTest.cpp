@@ -87,6 +87,18 @@ TEST(ShopScreenTest, TheShippedBoxesCostAndGiveWhatTheyShould) {
         << "the gold box is counted or already opening";
 }
 
+// Past 16,777,216 the star label still ends on the purse itself, not on the nearest float.
+TEST(ShopScreenTest, TheStarLabelEndsOnALargePurseExactly) {
+    MyInfo info = SettledRecord();
+    info.star = 16'777'001;
+    info.diamond = 30;
+    Harness h(WithRecord(info));
+    BuyStarOffer(h, 0);
+    ASSERT_EQ(h.record().star, 16'777'501);
+    h.RunRealSeconds(1);
+    EXPECT_EQ(h.gm().shopPanel->starText->GetText(), "16777501");
+}
+
 TEST(ShopScreenTest, OneShortWarnsAndTakesNothing) {
     MyInfo info = SettledRecord();
     info.star = 40;
