@@ -327,6 +327,10 @@ void GameManager::Update() {
   }
   if (scene.input().backKeyDown) OnEscBtnClick();
   if (!saveFailure_.empty()) {
+    // On screen the files go by their names: the data folder's path would not fit the line.
+    const std::string folder = path.string() + "/";
+    for (std::size_t at; !path.empty() && (at = saveFailure_.find(folder)) != std::string::npos;)
+      saveFailure_.erase(at, folder.size());
     ShowSaveNotice(kSaveFailsRow, saveFailure_);
     saveFailure_.clear();
   }

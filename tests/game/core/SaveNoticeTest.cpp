@@ -58,6 +58,7 @@ TEST(SaveNotice, ASaveFailingWhilePlayingIsToldWithTheReason) {
     const std::string shown = notice->text->GetText();
     EXPECT_EQ(shown.rfind("Saving fails: cannot rename into place", 0), 0u) << shown;
     EXPECT_NE(shown.find("Is a directory"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(h.dataDir().string()), std::string::npos) << "files go by their names: " << shown;
     std::filesystem::remove(h.SavePath());
 }
 
