@@ -132,7 +132,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!take(v)) return std::nullopt;
             double s = 0;
             if (!ParseSeconds(v, s)) {
-                error = "bad value for --seconds: '" + v + "' (a number of seconds above 0)";
+                error = "bad value for --seconds: '" + v + "' (a number of seconds above 0, at most 86400)";
                 return std::nullopt;
             }
             cl.seconds = s;

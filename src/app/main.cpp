@@ -38,6 +38,15 @@ constexpr int kExitBadInput = 2;
 constexpr int kExitNoWindow = 1;
 // Another copy of the game owns the data folder.
 constexpr int kExitAlreadyRunning = 3;
+// The last save before the end did not reach the disk (the log says why).
+constexpr int kExitSaveFailed = 4;
+
+// The exit code once the game has ended: a failed last save turns a clean end into an error.
+int WithLastSave(int rc, bool lastSaveOk) {
+    if (rc != 0 || lastSaveOk) return rc;
+    std::fprintf(stderr, "purrimeter: the game could not be saved as it ended (the log says why)\n");
+    return kExitSaveFailed;
+}
 
 // The per-app data folder the window backend also uses on this system: $XDG_DATA_HOME (or
 // ~/.local/share) / Purrimeter / Purrimeter.
@@ -221,6 +230,8 @@ int main(int argc, char** argv) {
     // The game asks the platform for its data folder; both backends are given the one locked above.
     if (cl.dataDir) services.dataDir = dataDir;
     services.startLanguage = language;
+    bool lastSaveOk = true;
+    services.lifecycleSaved = [&lastSaveOk](bool saved) { lastSaveOk = saved; };
 #ifdef PURR_DEVELOPER_TOOLS
     services.developerTools = [](eng::Scene& scene) { devtools::BuildDeveloperTools(scene); };
 #endif
@@ -234,7 +245,8 @@ int main(int argc, char** argv) {
         eng::App app(platform, wallClock, roots, seed);
         RegisterInGameScene(app, services);
         RegisterTitleScene(app, language);
-        return RunScene(app, platform, cl);  // the headless backend always steps 1/60 s
+        const int rc = RunScene(app, platform, cl);  // the headless backend always steps 1/60 s
+        return WithLastSave(rc, lastSaveOk);
     }
 
     sdl::SdlOptions options;
@@ -271,6 +283,7 @@ int main(int argc, char** argv) {
         if (cl.reportStartup) done = [&](eng::App& a) { return report.AfterFrame(a, *platform); };
         rc = RunScene(app, runOn, cl, done);
     }
+    rc = WithLastSave(rc, lastSaveOk);
     if (cl.frameStats) {
         auto t = platform->GetFrameTimes();
         std::printf("frames %zu  p50 %.2f ms  p99 %.2f ms\n", t.frames, t.p50 * 1000, t.p99 * 1000);

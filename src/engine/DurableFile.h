@@ -15,11 +15,30 @@ namespace eng {
 // sync is reported too: the new content is in place but might not survive a power cut.
 bool ReplaceFileDurably(const std::filesystem::path& file, std::string_view bytes, std::string* why);
 
+// Ties later writes into `folder` to `folderFd`, a descriptor of the folder as it was opened (the
+// folder lock's): ReplaceFileDurably then creates, renames and syncs relative to that descriptor, so
+// the files land in the folder that was locked even if it is moved or replaced at its path while the
+// game runs (a second copy that locks a new folder at the old path never shares a file with this one).
+// The descriptor stays the caller's; ReleaseFolder(folderFd) ends the tie before it is closed.
+void AnchorFolder(const std::filesystem::path& folder, int folderFd);
+void ReleaseFolder(int folderFd);
+
 // Makes a rename inside the folder holding `file` survive a power cut. On an operating system the
 // folder itself is synced (src/engine/posix/); in a browser tab there is no folder to sync, as the
 // page copies the whole data folder to the browser's storage after the frame (src/platform/web/).
 // False with a one-line reason in `why` when the sync failed.
 bool SyncFolderOf(const std::filesystem::path& file, std::string* why);
+
+// How a bounded read of a small file went.
+enum class SmallFileRead { Read, Missing, Refused };
+
+// Reads `file` whole into `text` when it is a regular file of at most `maxBytes` bytes. It is opened
+// without waiting (a FIFO or a device never blocks the start) and checked on the opened descriptor, so
+// a FIFO, a folder, a device such as /dev/zero, or a file grown past the limit is Refused with a
+// one-line reason in `why`, and never more than `maxBytes` + 1 bytes are read. Missing when there is
+// no such file.
+SmallFileRead ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
+                            std::string* why);
 
 // Removes the temporaries that writers of `file` left behind when they were killed mid-write. Only the
 // owner of the folder (see FolderLock) may call it, when no write of its own is under way. Returns how

@@ -9,7 +9,9 @@ namespace eng {
 // An exclusive lock on a folder itself (flock on the folder), held while the object lives. The
 // operating system releases it when the process ends in any way, so a crash or a kill never leaves a
 // stale lock behind, and there is no lock file to clean up. Readers that only look (--dump-save) need
-// no lock: every write replaces a file whole.
+// no lock: every write replaces a file whole. While the lock is held, ReplaceFileDurably writes into
+// the folder through the lock's descriptor (AnchorFolder), so the lock keeps holding for the folder it
+// was taken on even when that folder is moved or replaced at its path while the game runs.
 class FolderLock {
   public:
     FolderLock() = default;

@@ -49,12 +49,12 @@ class Platform {
   virtual std::filesystem::path DataDir() const = 0;
   // System languages, most preferred first, like "ko_KR", "ko", "en".
   virtual std::vector<std::string> PreferredLocales() const = 0;
-  // Opens an external link; refuses anything but http(s) links (see IsSafeExternalUrl).
+  // Opens an external link; refuses anything but https links (see IsSafeExternalUrl).
   virtual bool OpenURL(const std::string& url) = 0;
   virtual AudioOut& Audio() = 0;
 };
 
-// Whether `url` is a plain http:// or https:// link without control characters or spaces, the only
+// Whether `url` is a plain https:// link without control characters or spaces, the only
 // kind a backend hands to the system's opener.
 bool IsSafeExternalUrl(const std::string& url);
 

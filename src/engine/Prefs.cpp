@@ -2,9 +2,7 @@
 #include "engine/Prefs.h"
 
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "engine/DurableFile.h"
@@ -17,17 +15,19 @@ bool Prefs::Open(const std::filesystem::path& file) {
   file_ = file;
   values_.clear();
   dirty_ = false;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("Preferences could not be opened: " + file.string());
-    return false;
+  std::string text;
+  std::string why;
+  switch (ReadSmallFile(file, kPrefsMaxBytes, text, &why)) {
+    case SmallFileRead::Missing:
+      return false;
+    case SmallFileRead::Refused:
+      Log::Error("Preferences could not be read (" + why + "), starting empty");
+      return false;
+    case SmallFileRead::Read:
+      break;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string why = "not a JSON object";
-  auto doc = ParseJson(ss.str(), &why);
+  why = "not a JSON object";
+  auto doc = ParseJson(text, &why);
   if (!doc.is_object()) {
     Log::Error("Preferences file is unreadable (" + why + "), starting empty: " + file.string());
     return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -9,6 +10,8 @@ namespace eng {
 
 // The store's file in the data folder.
 inline constexpr const char* kPrefsFileName = "prefs.json";
+// A store of a few dozen ints is a few KB; a larger file is not one the game wrote and is not read.
+inline constexpr std::size_t kPrefsMaxBytes = 64 * 1024;
 
 // Int values by string key. Changes stay in memory until Save(), which writes the whole store at once
 // (ReplaceFileDurably: a synced temporary file renamed over the old one, then the folder synced, so
@@ -17,7 +20,8 @@ class Prefs {
  public:
   Prefs() = default;
   // Binds the store to `file` and loads it. A missing file is an empty store; an unreadable one is
-  // logged as an error and also starts empty. Returns whether the file was read.
+  // logged as an error and also starts empty (a FIFO, a device, a folder or a file larger than
+  // kPrefsMaxBytes is refused without blocking or reading it whole). Returns whether the file was read.
   bool Open(const std::filesystem::path& file);
 
   int GetInt(const std::string& key, int defaultValue = 0) const;

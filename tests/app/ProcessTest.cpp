@@ -220,4 +220,34 @@ TEST(Process, DumpSaveOfADeeplyNestedSaveSaysWhyInOneLine) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
+// A game whose files may grow only to 4 KB (a save is about 13 KB): every save fails, and so does the
+// last one as it ends, which the exit code and a line say.
+TEST(Process, AFailedLastSaveEndsWithAnErrorCode) {
+    TempDir dir;
+    const std::string command = "ulimit -f 8; trap '' XFSZ; exec '" + std::string(PURR_GAME_EXE) +
+                                "' --headless --seconds 2 --seed 7 --data-dir '" + dir.data().string() + "'";
+    std::vector<std::string> all = {"/bin/sh", "-c", command};
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const fs::path err = dir / "limited.err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << ReadAll(err);
+    EXPECT_EQ(WEXITSTATUS(status), 4) << ReadAll(err);
+    EXPECT_NE(ReadAll(err).find("could not be saved as it ended"), std::string::npos) << ReadAll(err);
+
+    // The same run with room to write ends cleanly.
+    Game fine({"--headless", "--seconds", "2", "--seed", "7", "--data-dir", dir.data().string()}, dir / "fine.out",
+              dir / "fine.err");
+    ASSERT_TRUE(fine.WaitEnd(std::chrono::seconds(60)));
+    EXPECT_EQ(fine.exitCode, 0) << ReadAll(fine.err);
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // it. The program's own fsync and rename are stood in for here (calls from the game libraries linked
 // into this test bind to them), recorded, and passed on to the system's.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/DurableFile.h"
+#include "engine/FolderLock.h"
 #include "engine/Prefs.h"
 #include "game/core/SaveFile.h"
 #include "RenameHook.h"
@@ -43,6 +46,15 @@ extern "C" int rename(const char* from, const char* to) {
     const int rc = real(from, to);
     if (rc == 0 && durability::afterRename) durability::afterRename(to);
     return rc;
+}
+
+extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    static auto real = reinterpret_cast<int (*)(int, const char*, int, const char*)>(dlsym(RTLD_NEXT, "renameat"));
+    auto whole = [](int dir, const char* name) {
+        return dir == AT_FDCWD || name[0] == '/' ? std::string(name) : PathOf(dir) + "/" + name;
+    };
+    if (recording) recording->push_back("rename " + whole(fromDir, from) + " " + whole(toDir, to));
+    return real(fromDir, from, toDir, to);
 }
 
 namespace {
@@ -110,6 +122,45 @@ TEST(Durability, NewBytesAreSyncedBeforeTheRenameAndTheFolderAfterIt) {
         EXPECT_LT(folderSync, calls.size()) << w.what << ": the folder is not synced";
         EXPECT_GT(folderSync, renameAt) << w.what << ": the folder is synced before the rename";
     }
+}
+
+// Moving the data folder away while the game runs and putting a new one at its path does not let a
+// second copy share files with the first: the first keeps writing its save and preferences into the
+// folder it locked, wherever that now is, and the new folder at the old path is the second copy's alone.
+TEST(Durability, AMovedDataFolderKeepsTheFilesOfTheCopyThatLockedIt) {
+    TempDir root;
+    const auto data = root.path() / "data";
+    const auto moved = root.path() / "moved";
+    std::filesystem::create_directories(data);
+    eng::FolderLock first;
+    ASSERT_EQ(first.Acquire(data), eng::FolderLock::Result::Locked);
+    eng::Prefs prefs;
+    prefs.Open(data / eng::kPrefsFileName);
+    std::filesystem::rename(data, moved);
+    std::filesystem::create_directories(data);
+    // A second copy (another process) may take the new folder: it is not the one locked.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        eng::FolderLock second;
+        ::_exit(second.Acquire(data) == eng::FolderLock::Result::Locked ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    MyInfo record;
+    record.stage = 77;
+    ASSERT_TRUE(SaveFile::Save(record, data / SaveFile::kFileName));
+    prefs.SetInt("language", 3);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_TRUE(std::filesystem::is_regular_file(moved / SaveFile::kFileName));
+    EXPECT_TRUE(std::filesystem::is_regular_file(moved / eng::kPrefsFileName));
+    EXPECT_TRUE(std::filesystem::is_empty(data)) << "the first copy wrote into the second copy's folder";
+
+    // Without the lock the path is all there is.
+    first.Release();
+    ASSERT_TRUE(SaveFile::Save(record, moved / "elsewhere.txt"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(moved / "elsewhere.txt"));
 }
 
 }  // namespace

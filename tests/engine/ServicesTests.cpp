@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+
+#include <sys/stat.h>
 
 #include "EngineTestSupport.h"
 #include "engine/Camera.h"
@@ -83,7 +86,7 @@ TEST(Prefs, ReadingAndWritingFailuresNameTheirReason) {
   engtest::QuietLog quiet;
   // Nested past the limit: refused before the parse, not a crash.
   auto deep = d.path / "deep.json";
-  Write(deep, "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  Write(deep, "{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}");
   Prefs p;
   EXPECT_FALSE(p.Open(deep));
   // A folder that cannot exist (a file stands where it should be): the line says why.
@@ -97,6 +100,46 @@ TEST(Prefs, ReadingAndWritingFailuresNameTheirReason) {
   EXPECT_NE(errors[0].find("nested deeper than 64 levels"), std::string::npos) << errors[0];
   EXPECT_NE(errors[1].find("cannot create"), std::string::npos) << errors[1];
   EXPECT_NE(errors[1].find("Not a directory"), std::string::npos) << errors[1];
+}
+
+// What stands at the preferences' path may be anything: only a small regular file is read, and nothing
+// else blocks the start, grows the game's memory or is read whole.
+TEST(Prefs, OnlyASmallRegularFileIsRead) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO with no writer", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+      {"an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+      {"a folder", [](const fs::path& f) { fs::create_directories(f); }},
+      {"a file past the limit",
+       [](const fs::path& f) {
+         Write(f, "{\"language\": 1" + std::string(kPrefsMaxBytes, ' ') + "}");
+       }},
+  };
+  engtest::QuietLog quiet;
+  for (const auto& c : cases) {
+    TempDir d;
+    auto file = d.path / "prefs.json";
+    c.make(file);
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel l, const std::string& s) {
+      if (l == LogLevel::Error) errors.push_back(s);
+    });
+    Prefs p;
+    EXPECT_FALSE(p.Open(file)) << c.what;
+    Log::RemoveSink(sink);
+    EXPECT_FALSE(p.HasKey("language")) << c.what;
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_NE(errors[0].find(file.string()), std::string::npos) << c.what << ": " << errors[0];
+  }
+  // Just under the limit is an ordinary store.
+  TempDir d;
+  Write(d.path / "prefs.json", "{\"language\": 1" + std::string(kPrefsMaxBytes - 20, ' ') + "}");
+  Prefs p;
+  ASSERT_TRUE(p.Open(d.path / "prefs.json"));
+  EXPECT_EQ(p.GetInt("language"), 1);
 }
 
 TEST(Resources, RootsAreTriedInOrderAndExtensionsAreOptional) {
@@ -218,11 +261,12 @@ TEST(DateTime, SecondsRoundTripAcrossMonthsLeapDaysAndYears) {
   EXPECT_EQ(clock.Now(), (DateTime{2024, 1, 1, 12, 0, 1, 150}));
 }
 
-TEST(ExternalLinks, OnlyPlainWebLinksAreSafe) {
+TEST(ExternalLinks, OnlyPlainHttpsLinksAreSafe) {
   struct Case { const char* url; bool safe; };
   const Case cases[] = {
       {"https://play.example.com/store/apps/details?id=com.example.game", true},
-      {"http://example.com", true},
+      {"http://example.com", false},  // unencrypted: could be changed on the way
+      {"HTTP://example.com", false},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"https://example.com/a b", false},

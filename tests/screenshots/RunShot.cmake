@@ -1,7 +1,7 @@
-# One screenshot check: runs the game in a window (under xvfb-run when given, else on SDL's offscreen
-# driver) on a fresh data folder with a fixed seed and fixed frame steps, sets the developer scenario,
+# One screenshot check: runs the game in a window (on the run's shared display when DISPLAY_FILE names
+# one, else under xvfb-run when given, else on SDL's offscreen driver) on a fresh data folder with a fixed seed and fixed frame steps, sets the developer scenario,
 # writes the frame after SECONDS of game time and compares it with the reference picture.
-# Variables: GAME, COMPARE, XVFB_RUN (may be empty), NAME, SCENARIO, SECONDS, REF, OUT_DIR, and WINDOW
+# Variables: GAME, COMPARE, DISPLAY_FILE and XVFB_RUN (may be empty), NAME, SCENARIO, SECONDS, REF, OUT_DIR, and WINDOW
 # (WIDTHxHEIGHT, 1280x720 when not given) and LANG (a language name, English when not given).
 foreach(var GAME COMPARE NAME SCENARIO SECONDS REF OUT_DIR)
   if(NOT DEFINED ${var})
@@ -33,7 +33,17 @@ endif()
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 set(game_args --data-dir "${data}" --seed 20240310 --lang "${LANG}" --fixed-step --scenario "${SCENARIO}"
   --seconds "${SECONDS}" --screenshot "${shot}" --window "${WINDOW}")
-if(XVFB_RUN)
+set(display "")
+if(DEFINED DISPLAY_FILE AND NOT DISPLAY_FILE STREQUAL "")
+  if(NOT EXISTS "${DISPLAY_FILE}")
+    message(FATAL_ERROR "the shared display is not running (no ${DISPLAY_FILE})")
+  endif()
+  file(STRINGS "${DISPLAY_FILE}" display LIMIT_COUNT 1)
+endif()
+if(display)
+  set(ENV{DISPLAY} "${display}")
+  execute_process(COMMAND "${GAME}" ${game_args} RESULT_VARIABLE rc)
+elseif(XVFB_RUN)
   execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1920x1200x24" "${GAME}" ${game_args}
     RESULT_VARIABLE rc)
 else()

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/DurableFile.h"
 #include "engine/FolderLock.h"
 
 namespace eng {
@@ -27,11 +28,15 @@ FolderLock::Result FolderLock::Acquire(const std::filesystem::path& folder, std:
         return Result::Failed;
     }
     fd_ = fd;
+    // The saves and the preferences are written through this descriptor from now on, so moving the
+    // folder away cannot hand its files to another copy.
+    AnchorFolder(folder, fd_);
     return Result::Locked;
 }
 
 void FolderLock::Release() {
     if (fd_ >= 0) {
+        ReleaseFolder(fd_);
         ::close(fd_);
         fd_ = -1;
     }

@@ -7,6 +7,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
+#include "game/core/SafeMath.h"
 #include "game/localisation/TextManager.h"
 #include "game/ads/AdButton.h"
 #include "game/ui/UiKit.h"
@@ -89,6 +90,6 @@ void ReconnectionPanel::AdBtnClick() {
 
 void ReconnectionPanel::AdReward() {
     auto* gm = GameManager::Instance;
-    if (gm && id >= 0 && id <= 2 && activeSelf() && !isClick) gm->FlyProc(2 * cnt, id, itemImage->owner);
+    if (gm && id >= 0 && id <= 2 && activeSelf() && !isClick) gm->FlyProc(SafeMath::Mul(2, cnt), id, itemImage->owner);
     Close();
 }

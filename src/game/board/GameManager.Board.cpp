@@ -17,6 +17,7 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/EnemyImage.h"
 #include "game/combat/GradeDamage.h"
+#include "game/core/RecordBounds.h"
 #include "game/combat/PooledEffect.h"
 
 namespace {
@@ -109,7 +110,7 @@ void GameManager::SetFieldSlot() {
 }
 
 void GameManager::FieldSlotOpen() {
-    myInfo.fieldSlotCnt += 1;
+    if (myInfo.fieldSlotCnt < RecordBounds::kMaxFieldSlotCnt) myInfo.fieldSlotCnt += 1;
     for (CatSlot* s : fieldSlots)
         if (!s->activeSelf()) {
             s->SetActive(true);

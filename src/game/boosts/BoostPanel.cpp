@@ -112,6 +112,8 @@ void BoostPanel::OnDisable() {
 void BoostPanel::AdBtnClick() {
     if (!CanTopUp()) return;  // the grey button does not answer
     if (auto* am = AudioManager::Instance) am->PlaySound("Button", 1);
+    advertFor_ = ID;
+    bankedAtAdvert_ = Banked(ID);
     if (auto* ad = AdSystem::Instance) ad->ShowAd([this] { GetBoost(); });
 }
 
@@ -122,7 +124,9 @@ void BoostPanel::GetBoost() {
     info.adCnt += 1;
     if (aDRewardPanel) aDRewardPanel->SetADfillImage();
     int& banked = info.boostTimes[static_cast<size_t>(ID)];
-    banked = std::min(banked + kAdvertSeconds, kMostSeconds);
+    const int from = advertFor_ == ID ? std::max(banked, bankedAtAdvert_) : banked;
+    advertFor_ = -1;
+    banked = std::min(from + kAdvertSeconds, kMostSeconds);
     // An advert for the fast or merge boost turns the player's setting for it back on.
     if (ID == 2 && info.fastGameSettingsValue == 0) info.fastGameSettingsValue = 1;
     if (ID == 3 && info.autoMerge == 0) info.autoMerge = 1;

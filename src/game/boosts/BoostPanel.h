@@ -63,6 +63,8 @@ class BoostPanel : public Panel {
     // The advert button: the reward comes only once an advert was watched to the end.
     void AdBtnClick();
     // The advert's reward: 15 minutes more on boost ID (at most an hour), one advert toward the bonus.
+    // What the boost used up while its advert played is not taken from the reward: an advert started
+    // at 45 minutes fills the boost to the hour.
     void GetBoost();
     // Whether the advert button answers: at most 45 minutes banked on the boost shown.
     bool CanTopUp() const;
@@ -70,4 +72,8 @@ class BoostPanel : public Panel {
     void OnEnable() override;
     void OnDisable() override;  // the board sweep of auto merge, then the base closing
     void Update() override;     // the time shown and the advert button's state
+
+  private:
+    int advertFor_ = -1;      // the boost whose advert is playing, if any
+    int bankedAtAdvert_ = 0;  // what it had banked when the advert started
 };

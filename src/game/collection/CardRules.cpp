@@ -263,84 +263,88 @@ SkillView GetSkillView(const CardData& card) {
 
 std::vector<std::string> Repair(MyInfo& info) {
     std::vector<std::string> fixes;
-    auto fix = [&](std::string what) { fixes.push_back(std::move(what)); };
+    // Each line names the member, what it held and what it holds now.
+    auto fix = [&](const std::string& what, const std::string& was, const std::string& now) {
+        fixes.push_back(what + " was " + was + "; set to " + now);
+    };
+    auto fixInt = [&](const std::string& what, int& value, int now) {
+        fix(what, std::to_string(value), std::to_string(now));
+        value = now;
+    };
+    auto list = [](const std::vector<int>& v) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < v.size(); ++i) text += (i ? "," : "") + std::to_string(v[i]);
+        return text + "]";
+    };
 
     const auto& table = DefaultCardTable();
     if (info.cardDatas.size() > table.size()) {
+        fix("cardDatas", std::to_string(info.cardDatas.size()) + " cards", std::to_string(table.size()));
         info.cardDatas.resize(table.size());
-        fix("cardDatas: entries past the last card dropped");
     }
     for (std::size_t i = info.cardDatas.size(); i < table.size(); ++i) info.cardDatas.push_back(table[i]);
     for (int id = 0; id < static_cast<int>(info.cardDatas.size()); ++id) {
         CardData& c = info.cardDatas[id];
         const std::string where = "cardDatas." + std::to_string(id) + ".";
-        if (c.cardID != id) {
-            c.cardID = id;
-            fix(where + "cardID");
-        }
+        if (c.cardID != id) fixInt(where + "cardID", c.cardID, id);
         const int rarity = IsCatCard(id) ? id % 4 : 0;
-        if (c.rarity != rarity) {
-            c.rarity = rarity;
-            fix(where + "rarity");
-        }
+        if (c.rarity != rarity) fixInt(where + "rarity", c.rarity, rarity);
         const int cap = DesignMaxLevel(id);
-        if (c.maxLevel != cap) {
-            c.maxLevel = cap;
-            fix(where + "maxLevel");
-        }
+        if (c.maxLevel != cap) fixInt(where + "maxLevel", c.maxLevel, cap);
         if (c.level < 1 || c.level > cap) {
-            c.level = std::clamp(c.level, 1, cap);
-            fix(where + "level");
+            fixInt(where + "level", c.level, std::clamp(c.level, 1, cap));
+            // What a level decides follows it, as a level-up would have left it.
+            if (IsCatCard(id)) {
+                const int damage = ClampToInt(static_cast<long long>(c.standardDamage) +
+                                              static_cast<long long>(c.upDamage) * (c.level - 1));
+                if (c.damage != damage) fixInt(where + "damage", c.damage, damage);
+            }
         }
-        if (c.curCnt < 0) {
-            c.curCnt = 0;
-            fix(where + "curCnt");
-        }
-        if (c.maxCnt < 1) {
-            c.maxCnt = IsCatCard(id) ? kCatMaxCnt[rarity] : table[id].maxCnt;
-            fix(where + "maxCnt");
-        }
+        if (c.curCnt < 0) fixInt(where + "curCnt", c.curCnt, 0);
+        if (c.maxCnt < 1) fixInt(where + "maxCnt", c.maxCnt, IsCatCard(id) ? kCatMaxCnt[rarity] : table[id].maxCnt);
+    }
+    // Each level of the make-slot card opens one make slot beyond the first nine.
+    if (static_cast<int>(info.cardDatas.size()) > kMakeSlotCard) {
+        const int slots = std::min(8 + info.cardDatas[kMakeSlotCard].level, 15);
+        if (info.makeSlotCnt != slots) fixInt("makeSlotCnt", info.makeSlotCnt, slots);
     }
 
     for (auto [counter, name] : {std::pair{&info.goldBoxCnt, "goldBoxCnt"}, {&info.diaBoxCnt, "diaBoxCnt"},
                                  {&info.legendBoxCnt, "legendBoxCnt"}, {&info.bossBoxCnt, "bossBoxCnt"},
                                  {&info.lastBossBoxCnt, "lastBossBoxCnt"}}) {
-        if (*counter < 0) {
-            *counter = 0;
-            fix(name);
-        }
+        if (*counter < 0) fixInt(name, *counter, 0);
     }
     // An opening of a kind no box opens as is not one this game began: it owes nothing.
     OpenItem& open = info.openItem;
-    if (open.id < 0 || open.id > 3 || open.maxcnt < 0 || open.maxcnt > RecordBounds::kMaxOpenDraws ||
-        open.curcnt < 0) {
+    if (!RecordBounds::IsPossibleOpening(open)) {
+        fix("openItem", RecordBounds::OpeningText(open), "no opening");
         open = OpenItem{};
-        fix("openItem");
     }
 
     if (info.newCnt.size() != static_cast<std::size_t>(MyInfo::kNewCnt)) {
+        const std::string was = list(info.newCnt);
         info.newCnt.resize(MyInfo::kNewCnt, 0);
-        fix("newCnt");
+        for (int& n : info.newCnt) n = std::max(n, 0);
+        fix("newCnt", was, list(info.newCnt));
     }
-    for (int& n : info.newCnt)
-        if (n < 0) {
-            n = 0;
-            fix("newCnt");
-        }
+    for (std::size_t i = 0; i < info.newCnt.size(); ++i)
+        if (info.newCnt[i] < 0) fixInt("newCnt." + std::to_string(i), info.newCnt[i], 0);
 
+    // Deployed kinds: owned cat kinds, one per element (a kind replaces the one of its element), at
+    // most four; none left is the first kind, as at the start.
     std::vector<int> kinds;
-    for (int k : info.selectCats)
-        if (IsCatCard(k) && std::find(kinds.begin(), kinds.end(), k) == kinds.end() && kinds.size() < 4)
-            kinds.push_back(k);
+    for (int k : info.selectCats) {
+        if (!IsCatCard(k) || k >= static_cast<int>(info.cardDatas.size()) || !IsOwned(info.cardDatas[k])) continue;
+        const bool elementTaken = std::any_of(kinds.begin(), kinds.end(), [k](int have) { return have / 4 == k / 4; });
+        if (!elementTaken && kinds.size() < 4) kinds.push_back(k);
+    }
     if (kinds.empty()) kinds.push_back(0);
     if (kinds != info.selectCats) {
+        fix("selectCats", list(info.selectCats), list(kinds));
         info.selectCats = std::move(kinds);
-        fix("selectCats");
     }
-    if (info.unlockedTypeCnt < 4 || info.unlockedTypeCnt > 6) {
-        info.unlockedTypeCnt = std::clamp(info.unlockedTypeCnt, 4, 6);
-        fix("unlockedTypeCnt");
-    }
+    if (info.unlockedTypeCnt < 4 || info.unlockedTypeCnt > 6)
+        fixInt("unlockedTypeCnt", info.unlockedTypeCnt, std::clamp(info.unlockedTypeCnt, 4, 6));
     return fixes;
 }
 

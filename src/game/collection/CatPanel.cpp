@@ -258,8 +258,8 @@ void CatPanel::OnEnable() {
     SetAsLastSibling();
     GameManager::isStop = true;
     if (gm) {
-        shown_[0] = static_cast<float>(gm->myInfo.star);
-        shown_[1] = static_cast<float>(gm->myInfo.diamond);
+        shown_[0] = gm->myInfo.star;
+        shown_[1] = gm->myInfo.diamond;
         const bool reborn = gm->myInfo.rebirthCnt > 0;
         lock201->SetActive(!reborn && gm->myInfo.stage <= 200);
         lock301->SetActive(!reborn && gm->myInfo.stage <= 300);
@@ -301,8 +301,8 @@ void CatPanel::SetText() {
     if (gm) {
         starText->SetText(std::to_string(gm->myInfo.star));
         diaText->SetText(std::to_string(gm->myInfo.diamond));
-        shown_[0] = static_cast<float>(gm->myInfo.star);
-        shown_[1] = static_cast<float>(gm->myInfo.diamond);
+        shown_[0] = gm->myInfo.star;
+        shown_[1] = gm->myInfo.diamond;
     }
     if (auto* tm = TextManager::Instance) {
         text201->SetText("201 " + tm->GetOther(1));
@@ -405,15 +405,16 @@ eng::Routine CatPanel::IncreaseMoneyCor(int which) {
     GameManager* gm = GameManager::Instance;
     if (!gm) co_return;
     eng::Label* label = which == 0 ? starText : diaText;
-    const float target = static_cast<float>(which == 0 ? gm->myInfo.star : gm->myInfo.diamond);
-    const float speed = (target - shown_[which]) * 2;
+    // Counted in doubles, exact for every int, so the label ends on the record itself.
+    const int target = which == 0 ? gm->myInfo.star : gm->myInfo.diamond;
+    const double speed = (target - shown_[which]) * 2;
     while (shown_[which] < target) {
         label->SetText(std::to_string(static_cast<long long>(shown_[which])));
         co_await eng::NextFrame();
         shown_[which] += speed * GetScene().clock().unscaledDeltaTime;
     }
     shown_[which] = target;
-    label->SetText(std::to_string(static_cast<long long>(target)));
+    label->SetText(std::to_string(target));
 }
 
 void CatPanel::Flash() {

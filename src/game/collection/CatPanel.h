@@ -81,6 +81,6 @@ class CatPanel : public eng::Object {
   private:
     eng::Routine IncreaseMoneyCor(int which);
     eng::RoutineHandle countUp_[2];
-    float shown_[2] = {0, 0};
+    double shown_[2] = {0, 0};
     bool armed_ = false;
 };

@@ -11,6 +11,7 @@
 #include "game/collection/CatPanel.h"
 #include "game/collection/CollectionKit.h"
 #include "game/core/GameManager.h"
+#include "game/core/SafeMath.h"
 #include "game/localisation/TextManager.h"
 
 using collectionkit::kGreen;
@@ -103,7 +104,7 @@ void SellPanel::Update() {
     value = slider.slider->GetValue();
     cnt = CardRules::SliderCount(value, Sellable());
     cntText->SetText("X" + std::to_string(cnt));
-    price = cnt * unitPrice;
+    price = SafeMath::Mul(cnt, unitPrice);
     priceText->SetText(std::to_string(price));
 }
 

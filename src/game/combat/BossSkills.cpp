@@ -36,9 +36,23 @@ float SkillPeriod(int type) {
     }
 }
 
-// Skill delays count real seconds: neither the game speed nor the pause changes them.
+// Holds a skill's step until the game runs again.
+eng::Routine WhenRunning(std::function<void()> fn) {
+    while (GameManager::isStop) co_await eng::NextFrame();
+    fn();
+}
+
+// Skill delays count real seconds: the game speed does not change them. A step that falls due while
+// a panel or a full screen holds the game paused waits until the game runs again, so a heal, a minion,
+// a freeze or a knock-down never lands behind a panel.
 void After(Enemy& boss, float seconds, std::function<void()> fn) {
-    boss.GetScene().tweens().DelayedCall(seconds, std::move(fn), true);
+    boss.GetScene().tweens().DelayedCall(seconds, [fn = std::move(fn)]() mutable {
+        GameManager* gm = GameManager::Instance;
+        if (!GameManager::isStop || !gm)
+            fn();
+        else
+            gm->StartRoutine(WhenRunning(std::move(fn)));
+    }, true);
 }
 
 // The period counts game time while the game runs: a boss's skill waits, like everything else in the
@@ -152,20 +166,9 @@ void Enemy::LightBossSkill() {
 }
 
 void Enemy::DarkBossSkill() {
+    // A panel opened during the wind-up: the grade is lost once the game runs again.
     After(*this, 0.5f, [] {
-        auto* gm = GameManager::Instance;
-        if (!gm) return;
-        // A panel opened during the wind-up: the grade is lost once the game runs again.
-        struct Held {
-            static eng::Routine Cor(GameManager* g) {
-                while (GameManager::isStop) co_await eng::NextFrame();
-                g->DarkSkill();
-            }
-        };
-        if (GameManager::isStop)
-            gm->StartRoutine(Held::Cor(gm));
-        else
-            gm->DarkSkill();
+        if (auto* gm = GameManager::Instance) gm->DarkSkill();
     });
     moveSpeed = 0;
     After(*this, 1.5f, [this] { moveSpeed = 3; });

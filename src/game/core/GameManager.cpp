@@ -22,6 +22,7 @@
 #include "game/localisation/TextManager.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/Panel.h"
+#include "game/ui/SaveNotice.h"
 #include "engine/Visuals.h"
 
 GameManager* GameManager::Instance = nullptr;
@@ -58,6 +59,7 @@ GameManager::GameManager(GameServices services) : services_(std::move(services))
 
 GameManager::~GameManager() {
   saveWriter_.reset();  // the last save reaches the disk before the game manager goes
+  if (saveFailureSink_ >= 0) eng::Log::RemoveSink(saveFailureSink_);
   if (Instance == this) Instance = nullptr;
 }
 
@@ -132,7 +134,13 @@ bool GameManager::WaitForSave() { return !saveWriter_ || saveWriter_->Flush(); }
 
 void GameManager::SaveMyInfoAndWait() {
   SaveMyInfo();
-  WaitForSave();
+  const bool saved = WaitForSave();
+  if (services_.lifecycleSaved) services_.lifecycleSaved(saved);
+}
+
+void GameManager::ShowSaveNotice(int row, const std::string& detail) {
+  if (!saveNotice_) saveNotice_ = SaveNotice::Make(GetScene(), GetScene().CanvasRoot());
+  saveNotice_->Show(row, detail);
 }
 
 void GameManager::Load() {
@@ -224,10 +232,19 @@ void GameManager::Awake() {
     if (auto* platform = GetScene().ctx().platform) path = platform->DataDir();
   }
   myInfo = MyInfo();
+  // A failed save is logged on this thread (by the writer, at the next save or wait); the player is
+  // told too, at the next frame.
+  if (saveFailureSink_ < 0)
+    saveFailureSink_ = eng::Log::AddSink([this](eng::LogLevel level, const std::string& line) {
+      const std::string prefix = SaveFile::kSaveFailedPrefix;
+      if (level == eng::LogLevel::Error && line.compare(0, prefix.size(), prefix) == 0)
+        saveFailure_ = line.substr(prefix.size());
+    });
   Load();
   // Card, box and collection values outside what the game can produce are put right (and logged).
   if (recordSource == RecordSource::Loaded) {
-    for (const std::string& fix : CardRules::Repair(myInfo)) ErrorLog::Write("save repaired: " + fix);
+    for (const std::string& fix : CardRules::Repair(myInfo))
+      ErrorLog::Write("save file " + SaveFilePath().string() + " repaired: " + fix);
   }
   ApplyStartLanguage();
 
@@ -279,6 +296,9 @@ void GameManager::Awake() {
 // ---- the scene-start step
 
 void GameManager::Start() {
+  // A damaged save set aside at the start: the player learns where it is.
+  if (recordSource == RecordSource::Recovered && !keptAsideFile.empty())
+    ShowSaveNotice(kSaveKeptAsideRow, keptAsideFile.filename().string());
   CheckTime();  // the offline bonus and the day change
   SetText();
   // Draws an opening still owed when the game ended are granted first, in the run they were drawn
@@ -311,6 +331,14 @@ void GameManager::Update() {
     SetCameraSize();
   }
   if (scene.input().backKeyDown) OnEscBtnClick();
+  if (!saveFailure_.empty()) {
+    // On screen the files go by their names: the data folder's path would not fit the line.
+    const std::string folder = path.string() + "/";
+    for (std::size_t at; !path.empty() && (at = saveFailure_.find(folder)) != std::string::npos;)
+      saveFailure_.erase(at, folder.size());
+    ShowSaveNotice(kSaveFailsRow, saveFailure_);
+    saveFailure_.clear();
+  }
   CheckEnemies();
   CheckMakeButtonMaskState();
   CatchInput();

@@ -125,9 +125,13 @@ struct GameServices {
   // Running in a browser tab, where a player has no app store: the sibling games are offered by their
   // web pages (scene setting promo.WebURL), and a sibling without one is not offered at all.
   bool inBrowser = false;
+  // Told whether each save the app's lifecycle waits for (pause, focus loss, quit) reached the disk;
+  // the program ends with an error when the last one did not.
+  std::function<void(bool saved)> lifecycleSaved;
 };
 
 class SaveWriter;
+class SaveNotice;
 
 class GameManager : public eng::Object {
  public:
@@ -533,6 +537,11 @@ class GameManager : public eng::Object {
   void ApplyStartLanguage();
   void ApplyVolumes();
   void SaveMyInfoAndWait();  // the lifecycle saves
+  // The line at the top of the screen about the save (kept aside, failing), made when first needed.
+  void ShowSaveNotice(int row, const std::string& detail);
+  SaveNotice* saveNotice_ = nullptr;
+  int saveFailureSink_ = -1;       // the log sink that notices failed saves
+  std::string saveFailure_;        // a failure noticed, shown at the next frame
 
   GameServices services_;
   std::unique_ptr<SaveWriter> saveWriter_;  // made with the first save

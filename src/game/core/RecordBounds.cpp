@@ -12,6 +12,8 @@
 namespace RecordBounds {
 namespace {
 
+constexpr std::size_t kCatCards = 24;  // cards 0..23 are the cat kinds, 24..27 the upgrades
+
 std::string Number(float v) { return ShortestFloatText(v); }
 
 // Clamps members and notes each change; the first oversized list or text makes the record unreadable.
@@ -48,12 +50,16 @@ class Check {
                    " characters (at most " + std::to_string(kMaxHitPointDigits) + ")");
     }
 
-  private:
     void Note(const std::string& member, const std::string& was, const std::string& lo, const std::string& hi,
               const std::string& now) {
         out_.clamped.push_back("member \"" + member + "\" was " + was + ", outside " + lo + ".." + hi +
                                "; set to " + now);
     }
+    void Note(const std::string& member, const std::string& was, const std::string& why, const std::string& now) {
+        out_.clamped.push_back("member \"" + member + "\" was " + was + ", not " + why + "; set to " + now);
+    }
+
+  private:
     void Unreadable(std::string why) {
         if (out_.unreadable.empty()) out_.unreadable = std::move(why);
     }
@@ -61,6 +67,16 @@ class Check {
 };
 
 }  // namespace
+
+bool IsPossibleOpening(const OpenItem& open) {
+    return open.id >= 0 && open.id <= 3 && open.maxcnt >= 0 && open.maxcnt <= kMaxOpenDraws && open.curcnt >= 0 &&
+           open.curcnt <= open.maxcnt;
+}
+
+std::string OpeningText(const OpenItem& open) {
+    return "{id " + std::to_string(open.id) + ", curcnt " + std::to_string(open.curcnt) + ", maxcnt " +
+           std::to_string(open.maxcnt) + "}";
+}
 
 Outcome Apply(MyInfo& m) {
     Outcome out;
@@ -92,7 +108,7 @@ Outcome Apply(MyInfo& m) {
     c.Clamp("bossDropCash", m.bossDropCash, 1, INT_MAX);
     // Element kinds in play index the element tables (four at the start, six at most).
     c.Clamp("unlockedTypeCnt", m.unlockedTypeCnt, 4, 6);
-    c.Clamp("fieldSlotCnt", m.fieldSlotCnt, 1, MyInfo::kSlotCnt - 15);
+    c.Clamp("fieldSlotCnt", m.fieldSlotCnt, 1, kMaxFieldSlotCnt);
     c.Clamp("makeSlotCnt", m.makeSlotCnt, 9, 15);
     // Boxes waiting to be opened, and an opening in progress (its draws are resumed in a loop).
     c.Clamp("goldBoxCnt", m.goldBoxCnt, 0, kMaxBoxCnt);
@@ -101,9 +117,11 @@ Outcome Apply(MyInfo& m) {
     c.Clamp("legendBoxCnt", m.legendBoxCnt, 0, kMaxBoxCnt);
     c.Clamp("bossBoxCnt", m.bossBoxCnt, 0, kMaxBoxCnt);
     c.Clamp("lastBossBoxCnt", m.lastBossBoxCnt, 0, kMaxBoxCnt);
-    c.Clamp("openItem.id", m.openItem.id, 0, 3);
-    c.Clamp("openItem.maxcnt", m.openItem.maxcnt, 0, kMaxOpenDraws);
-    c.Clamp("openItem.curcnt", m.openItem.curcnt, 0, kMaxOpenDraws + 1);
+    if (!IsPossibleOpening(m.openItem)) {
+        out.clamped.push_back("member \"openItem\" was " + OpeningText(m.openItem) +
+                              ", not an opening a box begins; reset to no opening");
+        m.openItem = OpenItem{};
+    }
     // Volumes are fractions of full volume.
     c.Clamp("sfxVolume", m.sfxVolume, 0.0f, 1.0f);
     c.Clamp("bgmVolume", m.bgmVolume, 0.0f, 1.0f);
@@ -118,6 +136,7 @@ Outcome Apply(MyInfo& m) {
     for (std::size_t i = 0; i < m.cardDatas.size(); ++i) {
         CardData& card = m.cardDatas[i];
         const std::string at = "cardDatas." + std::to_string(i) + ".";
+        const int level = card.level;
         c.Clamp(at + "level", card.level, 1, kMaxCardLevel);
         c.Clamp(at + "curCnt", card.curCnt, 0, kMaxCardCopies);
         c.Clamp(at + "maxCnt", card.maxCnt, 0, kMaxCardCopies);
@@ -125,6 +144,16 @@ Outcome Apply(MyInfo& m) {
         c.Clamp(at + "damage", card.damage, 0, kMaxCardDamage + kMaxCardUpDamage * (kMaxCardLevel - 1));
         c.Clamp(at + "standardDamage", card.standardDamage, 0, kMaxCardDamage);
         c.Clamp(at + "upDamage", card.upDamage, 0, kMaxCardUpDamage);
+        // A cat card cut to another level has the damage a level-up to it gives (within the bounds
+        // above, the sum fits an int).
+        if (card.level != level && i < kCatCards) {
+            const int damage = card.standardDamage + card.upDamage * (card.level - 1);
+            if (card.damage != damage) {
+                c.Note(at + "damage", std::to_string(card.damage), "the damage of level " + std::to_string(card.level),
+                       std::to_string(damage));
+                card.damage = damage;
+            }
+        }
         c.Clamp(at + "skillvalue1", card.skillvalue1, 0.0f, kMaxSkillValue);
         c.Clamp(at + "skillvalue2", card.skillvalue2, 0.0f, kMaxSkillValue);
         c.Clamp(at + "upSkillvalue1", card.upSkillvalue1, 0.0f, kMaxSkillValue);

@@ -15,7 +15,7 @@
 // Adding a member to the record: give it a line in RecordBounds::Apply (RecordBounds.cpp) when the game
 // loops over it, uses it as an index or a count, or does arithmetic with it; put the reasoning beside the
 // constant. A scalar or an element outside its range is clamped to the nearest end (one line names the
-// member); a list or a text too long to be real makes the whole file unreadable (kept aside).
+// member and its old value); an opening no box begins is reset; a list or a text too long to be real makes the whole file unreadable (kept aside).
 namespace RecordBounds {
 
 // The largest save file read. A record is about 13 KB of Base64 (under 40 KB with hit-point texts at
@@ -23,12 +23,18 @@ namespace RecordBounds {
 // huge file from being parsed at all.
 inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 
-// Stages. The run ends at the scene's last stage (526) and a rebirth starts again at 1; 10,000 leaves
-// room for many more chapters. The rebirth hit-point repair steps once per stage, which at 10,000
-// stages takes a few milliseconds.
-inline constexpr int kMaxStage = 10'000;
-// Chapters are rows of 25 stages, so 10,000 stages make at most 400 of them.
-inline constexpr int kMaxChapter = 1'000;
+// Stages. The rebirth panel opens at the scene's last stage (526), but play may go on past it. Hit
+// points grow by 5 % a stage, so stage 100,000 would need enemies of 2,120 digits, beyond the
+// damage of a cat at the grade bound (about 1,840 digits): play cannot clear that far. The rebirth
+// hit-point repair steps once per stage, and its hit points stay within kMaxHitPointDigits.
+inline constexpr int kMaxStage = 100'000;
+// Chapters are rows of 25 stages, so the stage bound makes at most 4,000 of them.
+inline constexpr int kMaxChapter = 10'000;
+// Field slots opened. Play opens one on each of the first five stages and on every fifth clear up to
+// stage 50, so a boss retried there opens more each time (the autoplay reaches 14 within 30 minutes);
+// only the first 12 are shown, and the count is only compared with slot numbers. A slot a second
+// for ten years stays below the bound.
+inline constexpr int kMaxFieldSlotCnt = 1'000'000'000;
 // Rebirths. Each takes every stage of a run, about 526 stages of at least ten seconds each (a wave is
 // released over ten seconds), so ten years of play without a pause give fewer than 60,000.
 inline constexpr int kMaxRebirthCnt = 100'000;
@@ -51,7 +57,8 @@ inline constexpr int kMaxGrade = kMaxCardLevel + 200;
 // Unopened boxes of one kind: at most one per boss stage is won, and boxes are opened as they come.
 inline constexpr int kMaxBoxCnt = 1'000'000;
 // A box opening in progress: the box tables give 3 to 9 draws; 100 leaves room for larger boxes while a
-// resumed opening stays short. `curcnt` may pass `maxcnt` by one (a legend reveal counts twice).
+// resumed opening stays short. Play keeps 0 <= curcnt <= maxcnt (the first draw comes with the box and
+// is not counted) and an id of a box kind (0..3).
 inline constexpr int kMaxOpenDraws = 100;
 // Hit points grow by the scene's factor per stage from 80 x rebirths (1000 x for the boss): even a
 // doubling per stage at the stage bound gives 3,020 digits, so a longer text is not a real record.
@@ -59,6 +66,12 @@ inline constexpr std::size_t kMaxHitPointDigits = 10'000;
 // Every list of the record holds at most 28 entries in play (the cards); a file with longer ones was
 // not written by the game.
 inline constexpr std::size_t kMaxListEntries = 256;
+
+// Whether `open` is an opening play can leave in a record; any other is reset to no opening (clamping
+// it could turn it into a box the player never had).
+bool IsPossibleOpening(const OpenItem& open);
+// "{id 9, curcnt -3, maxcnt 1000000}", for the line that names a reset opening.
+std::string OpeningText(const OpenItem& open);
 
 // What applying the bounds found.
 struct Outcome {

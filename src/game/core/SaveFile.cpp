@@ -418,7 +418,7 @@ std::optional<MyInfo> Decode(std::string_view fileText, std::string* why, std::v
 bool Save(const MyInfo& info, const std::filesystem::path& file, std::string* failure) {
     std::string why;
     if (eng::ReplaceFileDurably(file, Encode(info), &why)) return true;
-    std::string line = "save failed: " + why;
+    std::string line = kSaveFailedPrefix + why;
     if (failure) *failure = std::move(line);
     else ErrorLog::Write(line);
     return false;

@@ -13,6 +13,8 @@
 namespace SaveFile {
 
 inline constexpr const char* kFileName = "myinfo.txt";
+// How a failed write's line begins; the reason follows (the step, the path and the system's reason).
+inline constexpr const char* kSaveFailedPrefix = "save failed: ";
 
 // The JSON text of the record: members named as the fields, in declaration order.
 std::string ToJson(const MyInfo& info);

@@ -287,7 +287,7 @@ void ShopPanel::ShowMoney(int which) {
     const auto idx = static_cast<size_t>(which);
     StopRoutine(countUps_[idx]);
     const int value = which == 0 ? gm->myInfo.star : gm->myInfo.diamond;
-    shown_[idx] = static_cast<float>(value);
+    shown_[idx] = value;
     (which == 0 ? starText : diaText)->SetText(std::to_string(value));
 }
 
@@ -304,16 +304,17 @@ eng::Routine ShopPanel::IncreaseMoneyCor(int which) {
     if (!gm) co_return;
     eng::Label* label = which == 0 ? starText : diaText;
     const auto idx = static_cast<size_t>(which);
-    const float target = static_cast<float>(which == 0 ? gm->myInfo.star : gm->myInfo.diamond);
-    const float start = shown_[idx];
-    const float speed = (target - start) * 2;
+    // Counted in doubles, exact for every int, so the label ends on the record itself.
+    const int target = which == 0 ? gm->myInfo.star : gm->myInfo.diamond;
+    const double start = shown_[idx];
+    const double speed = (target - start) * 2;
     while (shown_[idx] < target) {
         label->SetText(std::to_string(static_cast<long long>(shown_[idx])));
         co_await eng::NextFrame();
         shown_[idx] += speed * GetScene().clock().unscaledDeltaTime;
     }
     shown_[idx] = target;
-    label->SetText(std::to_string(static_cast<long long>(target)));
+    label->SetText(std::to_string(target));
 }
 
 void ShopPanel::xBtnClick() {

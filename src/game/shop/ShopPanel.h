@@ -121,6 +121,6 @@ class ShopPanel : public eng::Object {
   private:
     eng::Routine IncreaseMoneyCor(int which);
     std::array<eng::RoutineHandle, 2> countUps_;
-    std::array<float, 2> shown_{0, 0};  // the numbers the star and diamond labels show
+    std::array<double, 2> shown_{0, 0};  // the numbers the star and diamond labels show
     eng::TweenHandle rays1_, rays2_;
 };

@@ -150,6 +150,29 @@ TEST(AdGift, WatchingTheAdvertPaysTheGiftAndTheCrossLetsItGo) {
     }
 }
 
+// An advert's reward that arrives once the gift is no longer offered pays nothing: the panel is
+// closing (its close under way) or already gone.
+TEST(AdGift, ARewardArrivingAfterTheGiftWentPaysNothing) {
+    for (bool gone : {false, true}) {
+        Harness h(Settled());
+        h.RunFrames(2);
+        auto& gm = h.gm();
+        ADGiftPanel* panel = gm.adGiftPanel;
+        panel->id = 1;  // stars
+        panel->SetActive(true);
+        h.RunSeconds(0.5);
+        const MyInfo before = gm.myInfo;
+        if (gone)
+            panel->SetActive(false);
+        else
+            panel->Close();
+        panel->OkBtnClick();  // the advert's late reward
+        h.RunRealSeconds(2);
+        EXPECT_EQ(gm.myInfo.star, before.star) << (gone ? "gone" : "closing");
+        EXPECT_EQ(gm.myInfo.adCnt, before.adCnt) << (gone ? "gone" : "closing");
+    }
+}
+
 TEST(AdGift, FiveAdvertsAreWorthThirtyDiamondsOneFlightAtATime) {
     Harness h(Settled());
     h.RunFrames(2);

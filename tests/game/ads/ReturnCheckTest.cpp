@@ -2,6 +2,9 @@
 // back, and the one-second clock that keeps the log-out time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/Scene.h"
 #include "game/ads/ReconnectionPanel.h"
 #include "game/core/OfflineBonus.h"
@@ -136,32 +139,60 @@ TEST(ReturnCheck, TwoQuickReturnsPayAndChangeTheDayOnce) {
 }
 
 TEST(ReturnCheck, TakingOrDoublingTheBonusPaysItOnceAndCloses) {
-    for (bool doubled : {false, true}) {
+    struct Case {
+        bool doubled;
+        int cnt;
+    };
+    // The last: doubling more than half the int range pays up to the int maximum, never a loss.
+    for (const Case c : {Case{false, 150}, Case{true, 150}, Case{true, 1'500'000'000}}) {
         Harness h(LeftAt({2024, 3, 10, 4, 30, 0, 0}));
         h.RunRealSeconds(1.2);
         auto* panel = h.gm().reconnectionPanel;
         ASSERT_TRUE(panel->activeSelf());
         panel->id = 1;  // stars: credited at once
-        panel->cnt = 150;
+        panel->cnt = c.cnt;
         h.RunSeconds(0.5);  // the pop-in
         const int stars = h.record().star;
-        if (doubled) {
+        if (c.doubled) {
             h.Tap(panel->adBtn);
             h.RunRealSeconds(5.2);  // the house advert's countdown
         } else {
             h.Tap(panel->getBtn);
         }
         h.RunSeconds(1);
-        EXPECT_EQ(h.record().star - stars, doubled ? 300 : 150);
+        const long long paid = static_cast<long long>(c.cnt) * (c.doubled ? 2 : 1);
+        EXPECT_EQ(h.record().star, std::min<long long>(stars + paid, INT_MAX)) << c.cnt;
         EXPECT_FALSE(panel->activeSelf());
     }
 }
 
-}  // namespace
-}  // namespace purr
-
-namespace purr {
-namespace {
+// The doubled bonus's advert reward arriving once the bonus was taken or the panel went pays nothing
+// more.
+TEST(ReturnCheck, ALateAdvertRewardPaysNothingMore) {
+    enum class Then { Taken, Closing, Gone };
+    for (Then then : {Then::Taken, Then::Closing, Then::Gone}) {
+        Harness h(LeftAt({2024, 3, 10, 4, 30, 0, 0}));
+        h.RunRealSeconds(1.2);
+        auto* panel = h.gm().reconnectionPanel;
+        ASSERT_TRUE(panel->activeSelf());
+        panel->id = 1;  // stars: credited at once
+        panel->cnt = 150;
+        h.RunSeconds(0.5);
+        const int stars = h.record().star;
+        int paid = 0;
+        if (then == Then::Taken) {
+            h.Tap(panel->getBtn);
+            paid = 150;
+        } else if (then == Then::Closing) {
+            panel->Close();
+        } else {
+            panel->SetActive(false);
+        }
+        panel->AdReward();  // the advert's late reward
+        h.RunSeconds(1);
+        EXPECT_EQ(h.record().star - stars, paid) << static_cast<int>(then);
+    }
+}
 
 TEST(ReturnCheck, TheAwayOptionMovesTheSavedLogOutTimeBack) {
     HarnessOptions o = LeftAt(kNow);

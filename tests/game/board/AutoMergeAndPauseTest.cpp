@@ -34,6 +34,34 @@ TEST_F(BoardTest, PlacementMergesByItselfOnlyWithBoostAndSettingOnAMakeSlot) {
     }
 }
 
+// A cat placed between two equal ones merges into the lower slot's.
+TEST_F(BoardTest, APlacedCatBetweenTwoEqualsMergesIntoTheLowerSlot) {
+    info().autoMerge = 1;
+    info().stage = 4;
+    Cat* low = Place(0, 1, 0);
+    Cat* high = Place(0, 1, 2);
+    gm().autoMerge = true;
+    Cat* placed = Place(0, 1, 1);
+    h.RunSeconds(0.6);
+    EXPECT_FALSE(placed->activeSelf());
+    EXPECT_EQ(low->grade, 2);
+    EXPECT_TRUE(high->activeSelf());
+    EXPECT_EQ(high->grade, 1);
+}
+
+// The sweep needs the boost as well as the setting.
+TEST_F(BoardTest, TheSweepDoesNothingWithoutTheBoost) {
+    info().autoMerge = 1;
+    info().stage = 4;
+    Cat* c0 = Place(0, 1, 0);
+    Cat* c1 = Place(0, 1, 1);
+    gm().autoMerge = false;
+    gm().AutoMergeAll();
+    h.RunSeconds(0.6);
+    EXPECT_FALSE(c0->isUnion || c1->isUnion);
+    EXPECT_TRUE(c0->activeSelf() && c1->activeSelf());
+}
+
 TEST_F(BoardTest, SweepMergesDisjointPairsInSlotOrder) {
     info().autoMerge = 1;
     info().stage = 4;

@@ -69,6 +69,30 @@ TEST_F(BoostTest, AnAdvertBanksFifteenMinutesUpToAnHourWhileAtMost45MinutesAreBa
     EXPECT_EQ(info().boostTimes[1], 3600);
 }
 
+class RunningBoost : public BoostTest {
+  protected:
+    RunningBoost() : BoostTest({2705, 0, 0, 0}) {}
+};
+
+// The boost keeps ticking while the game's own five-second advert plays; an advert started with
+// exactly 45 minutes banked still fills it to the hour.
+TEST_F(RunningBoost, AnAdvertAtExactly45MinutesFillsToTheHourWhateverTickedMeanwhile) {
+    int atReward = -1;
+    const int subscription = BoostPanel::OnGetBooster.Subscribe([&](int id) {
+        if (id == 0) atReward = info().boostTimes[0];
+    });
+    for (int i = 0; i < 20 && info().boostTimes[0] > 2700; ++i) WallSeconds(1);
+    ASSERT_EQ(info().boostTimes[0], 2700);
+    gm().BoostBtnClick(0);
+    h.RunFrames(1);
+    ASSERT_TRUE(Panel().adBtn->interactable);
+    h.Tap(Panel().adBtn);
+    ASSERT_TRUE(AdSystem::Instance->houseAd->IsShowing());
+    WallSeconds(6);
+    BoostPanel::OnGetBooster.Unsubscribe(subscription);
+    EXPECT_EQ(atReward, BoostPanel::kMostSeconds);
+}
+
 TEST_F(BoostTest, AnAdvertForTheFastOrMergeBoostTurnsItsSettingBackOn) {
     info().fastGameSettingsValue = 0;
     info().autoMerge = 0;
@@ -90,6 +114,25 @@ TEST_F(BoostTest, BeforeStageFourWithoutARebirthTheButtonsOpenNothing) {
     h.Tap(gm().mainScreen->boostBtns[1]);
     EXPECT_TRUE(Panel().activeSelf());
     EXPECT_EQ(Panel().ID, 1);
+}
+
+class BankedBoost : public BoostTest {
+  protected:
+    BankedBoost() : BoostTest({600, 0, 0, 0}) {}
+};
+
+// Boost time runs only while the game runs: closed with ten minutes banked and opened a day later,
+// the boost has lost at most the second of the first tick.
+TEST_F(BankedBoost, TheTimeTheGameWasClosedDoesNotDrainABoost) {
+    WallSeconds(1);
+    const int banked = info().boostTimes[0];
+    ASSERT_GT(banked, 590);
+    h.Quit();
+    h.wallClock().AdvanceSeconds(86400);
+    h.Launch();
+    WallSeconds(1);
+    EXPECT_GE(info().boostTimes[0], banked - 1);
+    EXPECT_LE(info().boostTimes[0], banked);
 }
 
 TEST(BoostLabel, HoursMinutesAndSeconds) {

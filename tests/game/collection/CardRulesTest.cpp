@@ -1,7 +1,10 @@
 // Card prices, the diamond top-up, the effects of one level, selling, grants and the repair at load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "game/collection/CardRules.h"
 #include "game/core/MyInfo.h"
@@ -242,9 +245,19 @@ TEST(CardRepair, OutOfRangeCardAndBoxValuesArePutRight) {
     info.lastBossBoxCnt = -7;
     info.openItem = {9, 0, 4};
     info.newCnt = {1, -2, 0};
-    info.selectCats = {99, 4, 4, 5, 6, 7, 8};
+    info.selectCats = {99, 4, 4, -1, 23, 22, 5, 8};
+    info.cardDatas[4].level = 3;  // owned: 4, 22 and 5 (4's element again), not 23 or 8
+    info.cardDatas[22].curCnt = 1;
+    info.cardDatas[5].curCnt = 2;
+    info.cardDatas[25].level = 100;  // the make-slot card past its cap, its slots left behind
+    info.makeSlotCnt = 9;
     info.unlockedTypeCnt = 0;
-    EXPECT_FALSE(CardRules::Repair(info).empty());
+    const std::vector<std::string> fixes = CardRules::Repair(info);
+    // Each line gives the member with what it held and what it holds now.
+    for (const char* line : {"cardDatas.26.level was 40; set to 20", "makeSlotCnt was 9; set to 15",
+                             "selectCats was [99,4,4,-1,23,22,5,8]; set to [4,22]",
+                             "openItem was {id 9, curcnt 0, maxcnt 4}; set to no opening"})
+        EXPECT_NE(std::find(fixes.begin(), fixes.end(), line), fixes.end()) << line;
     EXPECT_EQ(info.cardDatas[3].level, 1);
     EXPECT_EQ(info.cardDatas[4].curCnt, 0);
     EXPECT_EQ(info.cardDatas[5].maxCnt, 3);
@@ -255,7 +268,9 @@ TEST(CardRepair, OutOfRangeCardAndBoxValuesArePutRight) {
     EXPECT_EQ(info.lastBossBoxCnt, 0);
     EXPECT_EQ(info.openItem, OpenItem{});
     EXPECT_EQ(info.newCnt, (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(info.selectCats, (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_EQ(info.selectCats, (std::vector<int>{4, 22}));
+    EXPECT_EQ(info.cardDatas[25].level, 7);
+    EXPECT_EQ(info.makeSlotCnt, 15);
     EXPECT_EQ(info.unlockedTypeCnt, 4);
     EXPECT_TRUE(CardRules::Repair(info).empty()) << "a repaired record is sound";
 }

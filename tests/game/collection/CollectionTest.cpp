@@ -111,6 +111,50 @@ TEST_F(CollectionTest, SellingKeepsTheLastCopyOfALevelOneCard) {
     EXPECT_FALSE(desc->sellBtn->owner->activeSelf()) << "no copy to spare";
 }
 
+// Ten million legend copies are worth more stars than an int holds: the price shown stops at the int
+// maximum instead of wrapping to a negative number, and so does the purse.
+TEST_F(CollectionTest, TheSellPriceOfAHugeStackStopsAtTheIntMaximum) {
+    info().star = 5;
+    info().cardDatas[3].curCnt = 10'000'000;
+    Open();
+    panel()->ShowCardDescPanel(3);
+    panel()->descPanel->SellBtnClick();
+    SellPanel* sell = panel()->sellPanel;
+    ASSERT_TRUE(sell->activeSelf());
+    sell->SetValue(1.0f);
+    h.RunFrames(1);
+    EXPECT_EQ(sell->cnt, 9'999'999);
+    EXPECT_EQ(sell->price, INT_MAX);
+    EXPECT_EQ(sell->priceText->GetText(), std::to_string(INT_MAX));
+    sell->SellBtnClick();
+    EXPECT_EQ(info().star, INT_MAX);
+}
+
+// The star label counts up to the new purse in half a second and ends on it exactly, also past
+// 16,777,216, where single-precision counting stops short.
+TEST_F(CollectionTest, TheStarLabelCountsUpInHalfASecondToTheExactPurse) {
+    info().star = 16'777'217;
+    info().cardDatas[1].curCnt = 5;  // a rare card: 40 stars a copy
+    Open();
+    h.RunSeconds(1);
+    eng::Label* stars = panel()->starText;
+    EXPECT_EQ(stars->GetText(), "16777217");
+    panel()->ShowCardDescPanel(1);
+    panel()->descPanel->SellBtnClick();
+    SellPanel* sell = panel()->sellPanel;
+    for (int i = 0; i < 4; ++i) sell->PlusBtnClick();
+    h.RunFrames(1);
+    ASSERT_EQ(sell->cnt, 4);
+    sell->SellBtnClick();
+    ASSERT_EQ(info().star, 16'777'377);
+    h.RunSeconds(0.25);
+    const long long midway = std::stoll(stars->GetText());
+    EXPECT_GT(midway, 16'777'217) << "the count has begun";
+    EXPECT_LT(midway, 16'777'377) << "the count takes half a second";
+    h.RunSeconds(0.4);
+    EXPECT_EQ(stars->GetText(), "16777377");
+}
+
 TEST_F(CollectionTest, TheChangePanelOffersOnlyTheSameElementOnceOneIsDeployed) {
     struct Case {
         std::vector<int> sel;

@@ -44,6 +44,7 @@ TEST(RecordBounds, ValuesNoPlayReachesAreClampedAndNamed) {
     const std::vector<ClampCase> cases = {
         {"/stage", INT_MAX, kMaxStage, true},
         {"/stage", kMaxStage, kMaxStage, false},
+        {"/stage", 10'001, 10'001, false},  // play goes on past the rebirth panel
         {"/stage", 0, 1, true},
         {"/chapter", INT_MIN, 0, true},
         {"/rebirthCnt", INT_MAX, kMaxRebirthCnt, true},
@@ -52,17 +53,16 @@ TEST(RecordBounds, ValuesNoPlayReachesAreClampedAndNamed) {
         {"/makeCash", INT_MIN, 1, true},
         {"/makeGrade", INT_MAX, kMaxGrade, true},
         {"/unlockedTypeCnt", 99, 6, true},
-        {"/fieldSlotCnt", 40, 12, true},
+        {"/fieldSlotCnt", 14, 14, false},  // a boss retried early opens more slots than are shown
+        {"/fieldSlotCnt", 0, 1, true},
         {"/legendBoxCnt", INT_MAX, kMaxBoxCnt, true},
-        {"/openItem/maxcnt", INT_MAX, kMaxOpenDraws, true},
-        {"/openItem/id", 7, 3, true},
         {"/sfxVolume", 1e30, 1.0, true},
         {"/bgmVolume", -3.5, 0.0, true},
         {"/boostTimes/2", 90000, 3600, true},
         {"/stageDescs/4", -1, 0, true},
         {"/slotDatas/15/catGrade", 10'000'000, kMaxGrade, true},
         {"/slotDatas/15/catGrade", -1, -1, false},  // the slot's cat left: a real value
-        {"/cardDatas/3/level", INT_MAX, kMaxCardLevel, true},
+        {"/cardDatas/24/level", INT_MAX, kMaxCardLevel, true},
         {"/cardDatas/3/upDamage", INT_MAX, kMaxCardUpDamage, true},
         {"/cardDatas/7/rarity", 12, 3, true},
         {"/cardDatas/20/skillvalue1", 1e30, kMaxSkillValue, true},
@@ -100,8 +100,54 @@ TEST(RecordBounds, LoadLogsEachClampedMemberOnceAndKeepsTheFile) {
     ASSERT_EQ(r.kind, SaveFile::LoadResult::Kind::Loaded);
     EXPECT_EQ(r.info.stage, RecordBounds::kMaxStage);
     ASSERT_EQ(errors.lines.size(), 2u);
-    EXPECT_TRUE(errors.Contains("\"stage\" was 2147483647, outside 1..10000; set to 10000"));
+    EXPECT_TRUE(errors.Contains("save file " + file.string() + ": member \"stage\" was 2147483647, outside 1..100000; set to 100000"));
     EXPECT_TRUE(errors.Contains("\"rebirthCnt\""));
+}
+
+// An opening no box begins is not turned into one by clamping (a 100-draw legend box from
+// {id 9, curcnt -3, maxcnt 1000000}): it is reset to no opening, and the line shows what it was.
+TEST(RecordBounds, AnImpossibleOpeningIsResetNotClamped) {
+    struct Case {
+        OpenItem stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{9, -3, 1'000'000}, false}, {{7, 2, 40}, false},  {{2, 0, 101}, false}, {{1, -1, 3}, false},
+        {{0, 4, 3}, false},          {{-1, 0, 0}, false},  {{3, 0, 9}, true},    {{2, 9, 9}, true},
+        {{0, 0, 0}, true},           {{1, 0, RecordBounds::kMaxOpenDraws}, true},
+    };
+    for (const auto& c : cases) {
+        const std::string text = RecordBounds::OpeningText(c.stored);
+        const Json stored = {{"id", c.stored.id}, {"curcnt", c.stored.curcnt}, {"maxcnt", c.stored.maxcnt}};
+        std::string why;
+        std::vector<std::string> lines;
+        auto m = SaveFile::FromJson(WithMember("/openItem", stored), &why, &lines);
+        ASSERT_TRUE(m) << text << ": " << why;
+        EXPECT_EQ(m->openItem, c.kept ? c.stored : OpenItem{}) << text;
+        ASSERT_EQ(lines.size(), c.kept ? 0u : 1u) << text;
+        if (!c.kept) {
+            EXPECT_NE(lines[0].find("\"openItem\" was " + text), std::string::npos) << lines[0];
+        }
+    }
+}
+
+// A cat card cut to the level bound has the damage of that level, not the one it came with.
+TEST(RecordBounds, ACardCutToTheLevelBoundHasThatLevelsDamage) {
+    Json j = Json::parse(SaveFile::ToJson(MyInfo{}));
+    j["cardDatas"][3]["level"] = 50'000;
+    j["cardDatas"][3]["damage"] = 2'000'000'000;
+    j["cardDatas"][26]["level"] = 50'000;  // an upgrade card has no damage to follow
+    std::string why;
+    std::vector<std::string> lines;
+    auto m = SaveFile::FromJson(j.dump(), &why, &lines);
+    ASSERT_TRUE(m) << why;
+    const CardData& card = m->cardDatas[3];
+    EXPECT_EQ(card.level, RecordBounds::kMaxCardLevel);
+    EXPECT_EQ(card.damage, card.standardDamage + card.upDamage * (RecordBounds::kMaxCardLevel - 1));
+    EXPECT_EQ(m->cardDatas[26].damage, MyInfo{}.cardDatas[26].damage);
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    EXPECT_NE(all.find("\"cardDatas.3.damage\" was 2000000000"), std::string::npos) << all;
 }
 
 TEST(RecordBounds, ManyClampedMembersAreSummedUpInOneLine) {
@@ -113,9 +159,9 @@ TEST(RecordBounds, ManyClampedMembersAreSummedUpInOneLine) {
     ErrorLines errors;
     auto r = SaveFile::Load(file, {});
     ASSERT_EQ(r.kind, SaveFile::LoadResult::Kind::Loaded);
-    EXPECT_EQ(r.clamped.size(), 28u);
+    EXPECT_EQ(r.clamped.size(), 28u + 24u);  // each level, and each cat card's damage with it
     EXPECT_EQ(errors.lines.size(), 11u);
-    EXPECT_TRUE(errors.Contains("18 more members"));
+    EXPECT_TRUE(errors.Contains("42 more members"));
 }
 
 struct UnreadableCase {

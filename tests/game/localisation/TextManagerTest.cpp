@@ -221,6 +221,7 @@ TEST(TextManager, DeviceLocalesMapToTheGamesLanguages) {
                           Case{"zh_TW", Language::ChineseTraditional},
                           Case{"zh-Hant", Language::ChineseTraditional},
                           Case{"zh_HK", Language::ChineseTraditional},
+                          Case{"zh_MO", Language::ChineseTraditional},
                           Case{"zh-Hant-CN", Language::ChineseTraditional},
                           Case{"zh_CN", Language::ChineseSimplified},
                           Case{"zh-Hans", Language::ChineseSimplified},

@@ -125,6 +125,30 @@ TEST(ShopRulesTest, DayShopDrawsFollowTheTable) {
     for (const char* id : {"0", "4", "8", "12", "24", "25", "26", "27"}) EXPECT_TRUE(seen.count(id)) << id;
 }
 
+// The card offer's roll of 0..999 at the edges of the table: normal below 500, rare to 669, epic to
+// 697, legend to 699, an upgrade from 700 on.
+TEST(ShopRulesTest, DayShopRollEdgesPickTheirRarity) {
+    struct Case {
+        int roll;
+        int rarity;  // the card's id % 4, or -1 for an upgrade card
+    };
+    const auto lists = Lists();
+    for (Case c : {Case{0, 0}, Case{499, 0}, Case{500, 1}, Case{669, 1}, Case{670, 2}, Case{697, 2},
+                   Case{698, 3}, Case{699, 3}, Case{700, -1}, Case{999, -1}}) {
+        bool first = true;
+        // The roll first, then the low end of every other draw (kind 0, fewest copies).
+        auto draw = [&](int lo, int) {
+            if (!first) return lo;
+            first = false;
+            return c.roll;
+        };
+        DayShopData offer;
+        ShopRules::DrawCardOffer(offer, 4, lists, draw);
+        const int id = std::stoi(offer.itemID);
+        EXPECT_EQ(id >= 24 ? -1 : id % 4, c.rarity) << "roll " << c.roll;
+    }
+}
+
 TEST(ShopRulesTest, TheGiftIsStarsOrDiamondsAndDrawsReopenEveryOffer) {
     eng::Random random(7);
     auto draw = [&](int a, int b) { return random.Range(a, b); };

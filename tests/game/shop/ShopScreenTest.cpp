@@ -2,6 +2,8 @@
 // warnings, day-shop offers sold once, and backgrounds bought, chosen and shown at start-up.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/Prefs.h"
 #include "engine/Visuals.h"
 #include "game/core/GameManager.h"
@@ -49,6 +51,52 @@ TEST(ShopScreenTest, ExactlyThePriceBuysAndTheSaveHoldsPaymentAndGrant) {
     EXPECT_LT(std::stoi(shop->starText->GetText()), 540);
     h.RunRealSeconds(0.5);
     EXPECT_EQ(shop->starText->GetText(), "540");
+}
+
+// The boxes the shipped game sells: their prices, and the copies a cat draw of each box gives.
+TEST(ShopScreenTest, TheShippedBoxesCostAndGiveWhatTheyShould) {
+    MyInfo info = SettledRecord();
+    info.star = 1500;  // exactly a gold box
+    Harness h(WithRecord(info));
+    auto* shop = h.gm().shopPanel;
+    struct Offer {
+        const char* itemID;
+        int priceType, price;
+    };
+    const Offer expected[] = {{"gold", 0, 1500}, {"diamond", 1, 120}, {"legend", 1, 360}};
+    for (size_t i = 0; i < 3; ++i) {
+        const BuyPanel* offer = shop->offers.at(i);
+        EXPECT_EQ(offer->itemID, expected[i].itemID) << i;
+        EXPECT_EQ(offer->priceType, expected[i].priceType) << i;
+        EXPECT_EQ(offer->price, expected[i].price) << i;
+    }
+    // Copies of a normal, rare or epic cat, by box: normal, gold, diamond, legend.
+    const std::array<std::array<int, 3>, 4> copies = {{{2, 1, 1}, {3, 2, 1}, {5, 3, 1}, {8, 4, 2}}};
+    EXPECT_EQ(h.gm().boxOpenPanel->tables.counts, copies);
+
+    h.Tap(h.gm().mainScreen->shopBtn);
+    shop->ShopOpen(1);
+    h.RunFrames(2);
+    const int goldBoxes = h.record().goldBoxCnt;
+    shop->offers.at(0)->BuyBtnClick();
+    h.RunSeconds(0.4);
+    ASSERT_TRUE(shop->buyOkPanel->activeSelf());
+    shop->buyOkPanel->BuyBtnClick();
+    EXPECT_EQ(h.record().star, 0);
+    EXPECT_TRUE(h.record().goldBoxCnt == goldBoxes + 1 || h.gm().boxOpenPanel->activeSelf())
+        << "the gold box is counted or already opening";
+}
+
+// Past 16,777,216 the star label still ends on the purse itself, not on the nearest float.
+TEST(ShopScreenTest, TheStarLabelEndsOnALargePurseExactly) {
+    MyInfo info = SettledRecord();
+    info.star = 16'777'001;
+    info.diamond = 30;
+    Harness h(WithRecord(info));
+    BuyStarOffer(h, 0);
+    ASSERT_EQ(h.record().star, 16'777'501);
+    h.RunRealSeconds(1);
+    EXPECT_EQ(h.gm().shopPanel->starText->GetText(), "16777501");
 }
 
 TEST(ShopScreenTest, OneShortWarnsAndTakesNothing) {

@@ -26,6 +26,7 @@ TEST(CommandLineTest, BadOptionsAndValuesAreNamedInOneLine) {
         {{"--seconds", "0"}, "--seconds"},
         {{"--seconds", "nan"}, "--seconds"},
         {{"--seconds", "2x"}, "--seconds"},
+        {{"--seconds", "500000"}, "bad value for --seconds: '500000' (a number of seconds above 0, at most 86400)"},
         {{"--seconds=", "3"}, "--seconds needs a value"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--headless"}, "--headless needs --seconds"},

@@ -19,6 +19,21 @@ bool NamesMember(Harness& h, const std::string& member) {
     return false;
 }
 
+// What play itself writes loads back as it was: field slots opened past the twelve shown (a boss
+// retried early opens more) and a stage far past the rebirth panel.
+TEST(CraftedSave, WhatPlayWritesLoadsBackWithNothingClampedOrRepaired) {
+    Harness h(WithRecord(SettledRecord()));
+    h.RunFrames(2);
+    while (h.record().fieldSlotCnt < 14) h.gm().FieldSlotOpen();
+    h.record().stage = 10'001;
+    h.gm().SaveMyInfo();
+    h.Relaunch();
+    h.RunFrames(2);
+    EXPECT_EQ(h.record().fieldSlotCnt, 14);
+    EXPECT_EQ(h.record().stage, 10'001);
+    for (const auto& line : h.ErrorLines()) ADD_FAILURE() << line;
+}
+
 TEST(CraftedSave, BoardCatsOfHugeGradesStartAtOnceAtTheGradeBound) {
     MyInfo info = SettledRecord();
     info.slotDatas[0] = {0, 1, 0, 10'000'000};

@@ -56,7 +56,8 @@ inline MyInfo SettledRecord() {
     info.Version = kAppVersion;
     info.stage = 12;
     info.cash = 1234;
-    info.selectCats = {0, 4, 8, 12};  // the kinds the first stages deploy
+    info.selectCats = {0, 4, 8, 12};  // the kinds the first stages deploy, each with its copy
+    for (int kind : info.selectCats) info.cardDatas[static_cast<size_t>(kind)].curCnt = 1;
     return info;
 }
 

@@ -26,9 +26,10 @@ MyInfo LateRecord() {
     info.dropCash = 101;
     info.bossDropCash = 2030;
     info.fieldSlotCnt = 12;
-    info.makeSlotCnt = 15;
+    info.makeSlotCnt = 13;  // nine and one a level of the make-slot card (level 5 below)
     info.unlockedTypeCnt = 6;
     info.selectCats = {0, 4, 8, 12};
+    for (int kind : info.selectCats) info.cardDatas[static_cast<size_t>(kind)].curCnt = 1;
     info.goldBoxCnt = 2;
     info.enemyHpstr = "123456789012345678901234567890";
     info.bossHpstr = "99999999999999999999999999999999";

@@ -1,4 +1,7 @@
 // Element skills and status effects on the game and real clocks, and the boss skills.
+#include <functional>
+#include <vector>
+
 #include "engine/Visuals.h"
 #include "game/audio/SettingPanel.h"
 #include "game/combat/SkillCats.h"
@@ -357,6 +360,39 @@ TEST_F(SkillTest, BossSkillsWaitWhileAPanelIsOpen) {
     h.RunRealSeconds(0.8);
     EXPECT_EQ(cat->grade, 1);
     EXPECT_TRUE(boss->activeSelf());
+}
+
+// Every skill's wind-up that ends behind a panel lands only once the panel is closed: the fire heal,
+// the poison minions and the ice freeze, like the dark knock-down above.
+TEST_F(SkillTest, ASkillsWindUpEndingBehindAPanelLandsWhenItCloses) {
+    struct Case {
+        const char* what;
+        int type;
+        std::function<bool(Enemy* boss, Cat* cat)> landed;
+    };
+    const std::vector<Case> cases = {
+        {"fire heal", 1, [](Enemy* boss, Cat*) { return boss->curHp > BigInt(500); }},
+        {"poison minions", 2, [this](Enemy*, Cat*) { return gm().aliveEnemies.size() > 1; }},
+        {"ice freeze", 3, [](Enemy*, Cat* cat) { return cat->isLock; }},
+    };
+    int slot = 15;
+    for (const auto& c : cases) {
+        Cat* cat = Place(0, 2, slot++);
+        Enemy* boss = Spawn(20, {9, -4}, 1000, c.type);
+        boss->curHp = 500;
+        boss->UseBossSkill();
+        gm().SettingBtnClick();
+        h.RunRealSeconds(2);
+        EXPECT_FALSE(c.landed(boss, cat)) << c.what << " landed behind the panel";
+        gm().settingPanel->Close();
+        h.RunRealSeconds(0.8);
+        EXPECT_TRUE(c.landed(boss, cat)) << c.what << " never landed";
+        boss->Die();
+        h.RunSeconds(1);
+        for (Enemy* e : gm().enemies)
+            if (e && e->activeSelf()) e->SetActive(false);
+        gm().aliveEnemies.clear();
+    }
 }
 
 }  // namespace
