@@ -54,7 +54,9 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
         return dir == AT_FDCWD || name[0] == '/' ? std::string(name) : PathOf(dir) + "/" + name;
     };
     if (recording) recording->push_back("rename " + whole(fromDir, from) + " " + whole(toDir, to));
-    return real(fromDir, from, toDir, to);
+    const int rc = real(fromDir, from, toDir, to);
+    if (rc == 0 && durability::afterRename) durability::afterRename(whole(toDir, to));
+    return rc;
 }
 
 namespace {

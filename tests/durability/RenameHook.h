@@ -1,4 +1,5 @@
-// Tests in this program may watch every file the game renames into place (its saves): the hook runs
+// Tests in this program may watch every file the game renames into place (its saves, by rename or
+// renameat through the locked folder): the hook runs
 // right after the system's rename succeeded, on the thread that renamed.
 #pragma once
 
