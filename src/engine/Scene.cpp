@@ -262,10 +262,15 @@ void Scene::Frame() {
   FlushDestroys();
 }
 
-void Scene::Step(double realDelta) {
-  clock().Advance(realDelta);
-  input().BeginFrame();
-  Frame();
+int Scene::Step(double realDelta) {
+  clock().AddFrame(realDelta);
+  int steps = 0;
+  while (clock().BeginStep()) {
+    input().BeginFrame();
+    Frame();
+    ++steps;
+  }
+  return steps;
 }
 
 void Scene::SendApplicationPause(bool paused) {

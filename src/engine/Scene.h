@@ -1,6 +1,7 @@
 // The scene: owns its objects and runs one frame of them in a fixed order.
 //
-// Frame order (Scene::Frame, after the app has advanced the clock and polled input):
+// Frame order (Scene::Frame, one step of the rules, after the app has begun the step on the clock and
+// the input frame; a drawn frame runs as many steps as its time owes, see Clock):
 //   1. input      Input::BeginFrame (done by the app loop, or by Step() in tests)
 //   2. UI routing touches that begin on an interactable button, slider, scroll view or raycast-target
 //                 image go to the interface; a button clicks when its touch ends over it
@@ -112,11 +113,11 @@ class Scene {
   void SetScreenSize(int width, int height);
 
   // ---- frame
-  // Runs phases 2..9 of the frame order above.
+  // Runs phases 2..9 of the frame order above: one step of the rules (see Clock).
   void Frame();
-  // For tests without an app: advances the clock by `realDelta`, begins the input frame and runs
-  // Frame().
-  void Step(double realDelta = 1.0 / 60.0);
+  // For tests without an app: a frame of `realDelta` real seconds. Runs the steps it owes (none, one
+  // or several, see Clock), each beginning the input frame and running Frame(); returns how many.
+  int Step(double realDelta = 1.0 / 60.0);
 
   // ---- interface input
   // Whether a touch at `screenPos` lands on a raycast-target image or label of the interface.

@@ -5,8 +5,9 @@
 //
 // --hours   checkpoints in hours of game time (default 1,10)
 // --seed    random seed of the run (default 20240310)
-// --speed   the engine's time scale while playing (default 1; the rules count game time, so a larger
-//           scale only coarsens the frame step)
+// --speed   fast-forward while playing (default 1): each headless frame stands for that many frames
+//           of time, real time included; the rules run in the same fixed steps and the player acts
+//           after each, so every speed plays the same game
 // --hp-increase a,b,c,d   try other growth fractions than the scene settings' (for tuning them)
 // --last-stage N          the stage whose arrival offers the rebirth (the scene settings' otherwise)
 #include <chrono>
@@ -93,8 +94,7 @@ int main(int argc, char** argv) {
     options.seed = seed;
     purr::Harness harness(options);
     harness.RunFrames(1);
-    harness.gm().devSpeed = speed;  // every time scale the game sets is multiplied by it
-    harness.gm().SetGameSpeed();
+    harness.app().ctx().clock.fastForward = speed;
     if (!hpIncrease.empty()) harness.gm().hpIncrease = hpIncrease;
     if (lastStage > 0) harness.gm().lastStage = lastStage;
     autoplay::AutoPlayer player(harness);
