@@ -180,6 +180,7 @@ void Scene::CollectActive(Object* root, std::vector<Object*>& out) const { Colle
 void Scene::CollectFrameLists(Object* root) {
   for (Object* c : root->children_) {
     if (c->destroyed_ || !c->activeSelf_) continue;
+    c->listedAt_ = listVersion_;
     if (!c->started_) startList_.push_back(c);
     if (c->hasUpdate_) updateList_.push_back(c);
     if (c->hasLateUpdate_) lateUpdateList_.push_back(c);
@@ -188,13 +189,59 @@ void Scene::CollectFrameLists(Object* root) {
 }
 
 void Scene::RefreshFrameLists() {
-  if (activeListVersion_ == hierarchyVersion_) return;
+  if (activeListVersion_ == listVersion_) {
+#ifndef NDEBUG
+    // Kept lists may hold hidden objects, never miss a shown one, and keep the hierarchy order.
+    auto shown = [](const std::vector<Object*>& v) {
+      std::vector<Object*> out;
+      for (Object* o : v)
+        if (o->IsActiveInHierarchy()) out.push_back(o);
+      return out;
+    };
+    auto keptUpdate = shown(updateList_), keptLate = shown(lateUpdateList_);
+    auto keptStart = shown(startList_);
+    startList_.clear();
+    updateList_.clear();
+    lateUpdateList_.clear();
+    const uint64_t stamp = listVersion_;
+    CollectFrameLists(worldRoot_);
+    CollectFrameLists(canvasRoot_);
+    assert(keptUpdate == shown(updateList_) && keptLate == shown(lateUpdateList_));
+    std::vector<Object*> unstarted;
+    for (Object* o : shown(startList_))
+      if (!o->started_) unstarted.push_back(o);
+    assert(unstarted.empty() || unstarted == keptStart);
+    (void)stamp;
+    (void)keptStart;
+#endif
+    return;
+  }
   startList_.clear();
   updateList_.clear();
   lateUpdateList_.clear();
   CollectFrameLists(worldRoot_);
   CollectFrameLists(canvasRoot_);
-  activeListVersion_ = hierarchyVersion_;
+  activeListVersion_ = listVersion_;
+}
+
+bool Scene::SubtreeListed(const Object* obj) const {
+  if (obj->listedAt_ != listVersion_ || !obj->started_) return false;
+  for (const Object* c : obj->children_)
+    if (!c->destroyed_ && c->activeSelf_ && !SubtreeListed(c)) return false;
+  return true;
+}
+
+void Scene::ActivationChanged(Object* obj, bool wasActive) {
+  ++hierarchyVersion_;
+  const bool nowActive = obj->IsActiveInHierarchy();
+  // Lists already due to be built again need nothing more; a hidden object may stay in them.
+  if (activeListVersion_ != listVersion_ || wasActive == nowActive || !nowActive) return;
+  if (!SubtreeListed(obj)) ++listVersion_;
+}
+
+void Scene::MovedWhileInactive(Object* obj) {
+  ++hierarchyVersion_;
+  obj->listedAt_ = 0;  // wherever it stood in the lists, it is not there now
 }
 
 std::vector<Object*> Scene::AllObjects(bool activeOnly) const {
@@ -239,7 +286,12 @@ void Scene::Frame() {
   // They are only rebuilt by RefreshFrameLists(), between the loops, so the hooks cannot change them
   // under them. After its loop no object of the start list is left to start but those a hook hid,
   // and hiding one changes the tree, which rebuilds the lists: the start list is emptied.
+  //
+  // The lists may also hold objects hidden since they were built (the loops skip them), so showing
+  // a hidden pooled object again, or hiding one, needs no new lists; a phase runs an object only if it
+  // was active when the phase began, as if the lists had been built then.
   RefreshFrameLists();
+  uint64_t phase = ++phase_;
   for (Object* o : startList_)
     if (!o->started_ && o->IsActiveInHierarchy()) {
       o->started_ = true;
@@ -247,13 +299,14 @@ void Scene::Frame() {
     }
   startList_.clear();
   for (Object* o : updateList_)
-    if (o->started_ && o->IsActiveInHierarchy()) o->Update();
+    if (o->started_ && o->IsActiveInHierarchy() && o->ActiveAtPhaseStart(phase)) o->Update();
 
   routines_.ResumeFrame();
 
   RefreshFrameLists();
+  phase = ++phase_;
   for (Object* o : lateUpdateList_)
-    if (o->started_ && o->IsActiveInHierarchy()) o->LateUpdate();
+    if (o->started_ && o->IsActiveInHierarchy() && o->ActiveAtPhaseStart(phase)) o->LateUpdate();
 
   tweens_.Update();
   camera_.UpdateShake(clock().deltaTime, random());

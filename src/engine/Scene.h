@@ -145,9 +145,22 @@ class Scene {
   void CollectActive(Object* root, std::vector<Object*>& out) const;
   void Collect(Object* root, std::vector<Object*>& out, bool activeOnly) const;
   void OnObjectDeactivated(Object* obj);
-  // Called on every change of the hierarchy, of an active flag or of a destroyed flag, so the
-  // frame's list of active objects is rebuilt only when something changed.
-  void HierarchyChanged() { ++hierarchyVersion_; }
+  // Called on every change of the hierarchy's shape (creation, destruction, a move, the sibling
+  // order): the frame's lists and the colliders' list are rebuilt before their next use.
+  void HierarchyChanged() {
+    ++hierarchyVersion_;
+    ++listVersion_;
+  }
+  // Called when an object's active flag changed, after its active-in-hierarchy state was brought up to
+  // date. A hidden object may stay in the frame's lists (the loops skip what is not active), so only
+  // one that became active and was not in them when they were last built makes them be built again.
+  void ActivationChanged(Object* obj, bool wasActive);
+  // Called when an object not active in the hierarchy (before and after) moved to another parent:
+  // nothing of the frame's lists changes until it is shown, and then it is not in them.
+  void MovedWhileInactive(Object* obj);
+  // Whether every object of `obj`'s subtree that is active in the hierarchy is in the frame's lists
+  // where they belong and has started.
+  bool SubtreeListed(const Object* obj) const;
   // Brings the frame's lists up to date: of the objects active in the hierarchy, in hierarchy order
   // (as AllObjects(true)), those not started yet, those with an Update and those with a LateUpdate.
   // Kept between frames; the hooks left empty are not worth a visit to every object.
@@ -184,7 +197,9 @@ class Scene {
     Vec2 size{};
   };
   mutable CanvasCache canvasCache_;
-  uint64_t hierarchyVersion_ = 1;
+  uint64_t hierarchyVersion_ = 1;  // every change of the tree or of an active flag (the colliders)
+  uint64_t listVersion_ = 1;       // the changes the frame's lists must be built again for
+  uint64_t phase_ = 1;             // counts the Update and LateUpdate phases begun (Object::flippedIn_)
   uint64_t activeListVersion_ = 0;
   std::vector<Object*> startList_;
   std::vector<Object*> updateList_;
