@@ -100,13 +100,14 @@ void App::Frame() {
     scene_->SetScreenSize(platform_.ScreenWidth(), platform_.ScreenHeight());
     scene_->camera().safeArea = platform_.GetSafeArea();
   }
-  // The steps this frame owes. A scene switch or a quit asked for in a step ends the frame's steps:
+  // The steps this frame owes. A scene switch (or a background load allowed to take over) or a quit
+  // asked for in a step ends the frame's steps:
   // the time still owed carries over to the next frame, so the run of steps is the same either way.
   while (ctx_.clock.BeginStep()) {
     ctx_.input.BeginFrame();
     if (!changesSent) sendChanges();
     if (scene_) scene_->Frame();
-    if (!pendingLoad_.empty() || quit_) break;
+    if (!pendingLoad_.empty() || quit_ || (asyncLoad_ && asyncLoad_->allowSceneActivation)) break;
     if (stepObserver_ && !stepObserver_()) break;
   }
   if (!changesSent) sendChanges();
