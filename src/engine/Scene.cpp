@@ -177,14 +177,14 @@ void Scene::Collect(Object* root, std::vector<Object*>& out, bool activeOnly) co
 
 void Scene::CollectActive(Object* root, std::vector<Object*>& out) const { Collect(root, out, true); }
 
-void Scene::CollectFrameLists(Object* root) {
+void Scene::CollectFrameLists(Object* root, FrameLists& out, bool stamp) {
   for (Object* c : root->children_) {
     if (c->destroyed_ || !c->activeSelf_) continue;
-    c->listedAt_ = listVersion_;
-    if (!c->started_) startList_.push_back(c);
-    if (c->hasUpdate_) updateList_.push_back(c);
-    if (c->hasLateUpdate_) lateUpdateList_.push_back(c);
-    if (!c->children_.empty()) CollectFrameLists(c);
+    if (stamp) c->listedAt_ = listVersion_;
+    if (!c->started_) out.start.push_back(c);
+    if (c->hasUpdate_) out.update.push_back(c);
+    if (c->hasLateUpdate_) out.late.push_back(c);
+    if (!c->children_.empty()) CollectFrameLists(c, out, stamp);
   }
 }
 
@@ -192,35 +192,26 @@ void Scene::RefreshFrameLists() {
   if (activeListVersion_ == listVersion_) {
 #ifndef NDEBUG
     // Kept lists may hold hidden objects, never miss a shown one, and keep the hierarchy order.
-    auto shown = [](const std::vector<Object*>& v) {
+    auto shown = [](const std::vector<Object*>& v, bool unstartedOnly) {
       std::vector<Object*> out;
       for (Object* o : v)
-        if (o->IsActiveInHierarchy()) out.push_back(o);
+        if (o->IsActiveInHierarchy() && (!unstartedOnly || !o->started_)) out.push_back(o);
       return out;
     };
-    auto keptUpdate = shown(updateList_), keptLate = shown(lateUpdateList_);
-    auto keptStart = shown(startList_);
-    startList_.clear();
-    updateList_.clear();
-    lateUpdateList_.clear();
-    const uint64_t stamp = listVersion_;
-    CollectFrameLists(worldRoot_);
-    CollectFrameLists(canvasRoot_);
-    assert(keptUpdate == shown(updateList_) && keptLate == shown(lateUpdateList_));
-    std::vector<Object*> unstarted;
-    for (Object* o : shown(startList_))
-      if (!o->started_) unstarted.push_back(o);
-    assert(unstarted.empty() || unstarted == keptStart);
-    (void)stamp;
-    (void)keptStart;
+    FrameLists fresh;
+    CollectFrameLists(worldRoot_, fresh, false);
+    CollectFrameLists(canvasRoot_, fresh, false);
+    assert(shown(lists_.update, false) == shown(fresh.update, false));
+    assert(shown(lists_.late, false) == shown(fresh.late, false));
+    assert(shown(lists_.start, true) == shown(fresh.start, true));
 #endif
     return;
   }
-  startList_.clear();
-  updateList_.clear();
-  lateUpdateList_.clear();
-  CollectFrameLists(worldRoot_);
-  CollectFrameLists(canvasRoot_);
+  lists_.start.clear();
+  lists_.update.clear();
+  lists_.late.clear();
+  CollectFrameLists(worldRoot_, lists_, true);
+  CollectFrameLists(canvasRoot_, lists_, true);
   activeListVersion_ = listVersion_;
 }
 
@@ -292,20 +283,20 @@ void Scene::Frame() {
   // was active when the phase began, as if the lists had been built then.
   RefreshFrameLists();
   uint64_t phase = ++phase_;
-  for (Object* o : startList_)
+  for (Object* o : lists_.start)
     if (!o->started_ && o->IsActiveInHierarchy()) {
       o->started_ = true;
       o->Start();
     }
-  startList_.clear();
-  for (Object* o : updateList_)
+  lists_.start.clear();
+  for (Object* o : lists_.update)
     if (o->started_ && o->IsActiveInHierarchy() && o->ActiveAtPhaseStart(phase)) o->Update();
 
   routines_.ResumeFrame();
 
   RefreshFrameLists();
   phase = ++phase_;
-  for (Object* o : lateUpdateList_)
+  for (Object* o : lists_.late)
     if (o->started_ && o->IsActiveInHierarchy() && o->ActiveAtPhaseStart(phase)) o->LateUpdate();
 
   tweens_.Update();

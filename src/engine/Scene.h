@@ -165,7 +165,11 @@ class Scene {
   // (as AllObjects(true)), those not started yet, those with an Update and those with a LateUpdate.
   // Kept between frames; the hooks left empty are not worth a visit to every object.
   void RefreshFrameLists();
-  void CollectFrameLists(Object* root);
+  struct FrameLists {
+    std::vector<Object*> start, update, late;
+  };
+  // Adds the objects of `root`'s subtree to `out`; `stamp` marks them as held (Object::listedAt_).
+  void CollectFrameLists(Object* root, FrameLists& out, bool stamp);
 
   struct UIPointer {
     int touchId = -1;
@@ -201,9 +205,7 @@ class Scene {
   uint64_t listVersion_ = 1;       // the changes the frame's lists must be built again for
   uint64_t phase_ = 1;             // counts the Update and LateUpdate phases begun (Object::flippedIn_)
   uint64_t activeListVersion_ = 0;
-  std::vector<Object*> startList_;
-  std::vector<Object*> updateList_;
-  std::vector<Object*> lateUpdateList_;
+  FrameLists lists_;
 };
 
 }  // namespace eng
