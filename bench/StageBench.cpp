@@ -32,8 +32,7 @@ void BM_AutoplayFiveHundredStages(benchmark::State& state) {
     for (auto _ : state) {
         purr::Harness harness;
         harness.RunFrames(1);
-        harness.gm().devSpeed = speed;  // every time scale the game sets is multiplied by it
-        harness.gm().SetGameSpeed();
+        harness.app().ctx().clock.fastForward = speed;  // more steps per frame, the same steps
         autoplay::AutoPlayer player(harness);
         const auto start = std::chrono::steady_clock::now();
         player.PlayWhile([](const autoplay::Stats& s) { return s.Waves() < 500; });
@@ -51,5 +50,5 @@ void BM_AutoplayFiveHundredStages(benchmark::State& state) {
 
 }  // namespace
 
-// At the game's own speeds (1, and 2 under the fast boost), at the autoplay tool's default of 4, and at 8.
+// Fast-forwarded 1, 2, 4 and 8 times: the same game (the stage reached must match), fewer frames.
 BENCHMARK(BM_AutoplayFiveHundredStages)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond);

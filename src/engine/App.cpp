@@ -77,13 +77,15 @@ void App::SwitchTo(std::unique_ptr<Scene> next) {
 void App::Frame() {
   AppEvents ev;
   platform_.PollEvents(ctx_.input, ev);
-  ctx_.clock.Advance(platform_.FrameDelta());
-  ctx_.input.BeginFrame();
+  ctx_.clock.AddFrame(platform_.FrameDelta());
   if (ev.quitRequested) quit_ = true;
 
-  if (scene_) {
-    scene_->SetScreenSize(platform_.ScreenWidth(), platform_.ScreenHeight());
-    scene_->camera().safeArea = platform_.GetSafeArea();
+  // Pause and focus changes reach the scene in the frame's first step, after its clock and input have
+  // begun, or at once in a frame that runs no step (a short frame at a high frame rate).
+  bool changesSent = false;
+  auto sendChanges = [&] {
+    changesSent = true;
+    if (!scene_) return;
     for (auto change : ev.changes) {
       switch (change) {
         case AppEvents::Kind::Pause: scene_->SendApplicationPause(true); break;
@@ -93,9 +95,23 @@ void App::Frame() {
       }
       if (change == AppEvents::Kind::Pause || change == AppEvents::Kind::FocusLost) ctx_.prefs.Save();
     }
-    scene_->Frame();
-    platform_.Render(*scene_);
+  };
+  if (scene_) {
+    scene_->SetScreenSize(platform_.ScreenWidth(), platform_.ScreenHeight());
+    scene_->camera().safeArea = platform_.GetSafeArea();
   }
+  // The steps this frame owes. A scene switch (or a background load allowed to take over) or a quit
+  // asked for in a step ends the frame's steps:
+  // the time still owed carries over to the next frame, so the run of steps is the same either way.
+  while (ctx_.clock.BeginStep()) {
+    ctx_.input.BeginFrame();
+    if (!changesSent) sendChanges();
+    if (scene_) scene_->Frame();
+    if (!pendingLoad_.empty() || quit_ || (asyncLoad_ && asyncLoad_->allowSceneActivation)) break;
+    if (stepObserver_ && !stepObserver_()) break;
+  }
+  if (!changesSent) sendChanges();
+  if (scene_) platform_.Render(*scene_);
 
   if (asyncLoad_) {
     auto& steps = builders_[asyncLoad_->sceneName];

@@ -63,9 +63,14 @@ class App {
   // further steps while the ones it ran took less than that.
   void SetBackgroundLoadBudget(double seconds) { asyncBudget_ = seconds > 0 ? seconds : 0; }
 
-  // One frame: poll events, advance the clock, deliver pause/focus/quit, run the scene's frame,
+  // One frame: poll events, hand the frame's time to the clock, run the steps of the rules it owes
+  // (each begins the input frame and runs the scene's Frame(); pause and focus go out in the first),
   // render, then switch scenes if one is due. Pause, focus loss and quit also save the preferences.
   void Frame();
+  // Called after every step of the rules (tools that act between steps, like the autoplay player, so
+  // they act at the same steps however many a frame runs); returning false ends the frame's steps,
+  // and the time still owed runs in the next frame. An empty function removes it.
+  void SetStepObserver(std::function<bool()> observer) { stepObserver_ = std::move(observer); }
   void RunFrames(int count);
   // Runs frames while `keepGoing()` is true and no quit was requested.
   void RunWhile(const std::function<bool()>& keepGoing);
@@ -90,6 +95,7 @@ class App {
   double asyncBudget_ = 0;     // seconds of steps per frame (see SetBackgroundLoadBudget)
   bool quit_ = false;
   bool quitSent_ = false;
+  std::function<bool()> stepObserver_;
 };
 
 }  // namespace eng

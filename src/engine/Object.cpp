@@ -27,6 +27,10 @@ void Object::RefreshActiveInHierarchy() {
   bool now = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
   // Unchanged here means unchanged below: each child's state follows from its own and this one.
   if (now == activeInHierarchy_) return;
+  if (scene_ && flippedIn_ != scene_->phase_) {
+    flippedIn_ = scene_->phase_;
+    activeAtPhaseStart_ = activeInHierarchy_;
+  }
   activeInHierarchy_ = now;
   for (Object* c : children_) c->RefreshActiveInHierarchy();
 }
@@ -69,7 +73,7 @@ void Object::SetActive(bool active) {
   bool was = IsActiveInHierarchy();
   activeSelf_ = active;
   RefreshActiveInHierarchy();
-  if (scene_) scene_->HierarchyChanged();
+  if (scene_) scene_->ActivationChanged(this, was);
   if (destroyed_) return;
   HierarchyActiveChanged(was);
 }
@@ -259,11 +263,19 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     worldZ = ParentZ() + localPosition.z;
     worldRot = GetRotation();
   }
-  DetachFromParent();
+  {
+    // As DetachFromParent, without telling the scene twice.
+    auto& v = parent_->children_;
+    auto it = std::find(v.begin(), v.end(), this);
+    if (it != v.end()) v.erase(it);
+  }
   parent_ = parent;
   parent->children_.push_back(this);
   RefreshActiveInHierarchy();
-  scene_->HierarchyChanged();
+  // A hidden object (a pooled one going back to its holder or out to its place) changes none of the
+  // frame's lists until it is shown again.
+  if (!was && !IsActiveInHierarchy()) scene_->MovedWhileInactive(this);
+  else scene_->HierarchyChanged();
   if (keepWorld) {
     Affine2 local = parent->WorldMatrix().Inverse() * world;
     Vec2 t = Vec2{local.tx, local.ty} - AnchorOffset();

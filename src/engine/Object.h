@@ -170,6 +170,8 @@ class Object {
   bool ComputeActiveInHierarchy() const;
   // Brings activeInHierarchy_ of this object and, where it changes, of its subtree up to date.
   void RefreshActiveInHierarchy();
+  // Whether it was active in the hierarchy when the scene's current phase began.
+  bool ActiveAtPhaseStart(uint64_t phase) const { return flippedIn_ == phase ? activeAtPhaseStart_ : activeInHierarchy_; }
   void CollectActiveSubtree(std::vector<Object*>& out);
   void DetachFromParent();
   Vec2 AnchorOffset() const;
@@ -182,6 +184,11 @@ class Object {
   uint64_t id_ = 0;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t listedAt_ = 0;  // the scene's list version when its frame lists last took this object in
+  // The frame phase in which its active-in-hierarchy state first changed, and the state it had when
+  // that phase began: a phase runs only the objects active when it began (see Scene::Frame).
+  uint64_t flippedIn_ = 0;
+  bool activeAtPhaseStart_ = false;
   bool awakeDone_ = false;
   bool wasActiveAtDestroy_ = false;
   bool freed_ = false;

@@ -171,6 +171,28 @@ std::vector<Object*> Physics2D::OverlapCircleAll(Vec2 center, float radius, Laye
   return out;
 }
 
+bool Physics2D::OverlapsCircle(const Object& obj, Vec2 center, float radius, LayerMask mask) const {
+  if (!OnMaskAndActive(obj, mask)) return false;
+  // The object's colliders lie together in the list, which is ordered by creation id.
+  auto it = std::lower_bound(bodies_.begin(), bodies_.end(), obj.GetId(),
+                             [](const Body& x, uint64_t id) { return x.obj->GetId() < id; });
+  bool placed = false;
+  Affine2 m;
+  Vec2 s;
+  for (; it != bodies_.end() && it->obj == &obj; ++it) {
+    const bool enabled = it->circle ? it->circle->enabled : it->box && it->box->enabled;
+    if (!enabled) continue;
+    if (!placed) {
+      WorldMatrixAndScale(obj, m, s);
+      placed = true;
+    }
+    Object* o = it->obj;
+    if (CircleHits(it->circle ? CircleShape(o, *it->circle, m, s) : BoxShape(o, *it->box, m, s), center, radius))
+      return true;
+  }
+  return false;
+}
+
 std::vector<Object*> Physics2D::OverlapPointAll(Vec2 point, LayerMask mask) const {
   std::vector<Object*> out;
   ForEachShape(ActiveBodies(), picked_, mask, [&](const ColliderShape& s) {

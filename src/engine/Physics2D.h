@@ -85,6 +85,9 @@ class Physics2D {
   explicit Physics2D(Scene& scene) : scene_(scene) {}
 
   std::vector<Object*> OverlapCircleAll(Vec2 center, float radius, LayerMask mask = LayerMask::Everything()) const;
+  // Whether OverlapCircleAll(center, radius, mask) would list `obj`: the same test of its colliders,
+  // for a caller that knows the few objects it looks for (a cat among the enemies in play).
+  bool OverlapsCircle(const Object& obj, Vec2 center, float radius, LayerMask mask = LayerMask::Everything()) const;
   // The first object (by creation id) whose collider contains `point`, or nullptr.
   Object* OverlapPoint(Vec2 point, LayerMask mask = LayerMask::Everything()) const;
   std::vector<Object*> OverlapPointAll(Vec2 point, LayerMask mask = LayerMask::Everything()) const;

@@ -62,7 +62,7 @@ Object* PoolManager::Spawn(const std::string& key, Object* parent) {
   if (pool.available.empty()) Grow(pool, key, pool.growAmount);
   if (pool.available.empty()) return nullptr;
   Object* o = pool.available.front();
-  pool.available.erase(pool.available.begin());
+  pool.available.pop_front();
   pool.live.push_back(o);
   spawnSerial_[o] = nextSerial_++;
   o->SetParent(parent ? parent : scene_.WorldRoot(), false);

@@ -1,9 +1,11 @@
 // Object pools by key, filled from templates the game registers.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -61,7 +63,7 @@ class PoolManager {
   struct Pool {
     Factory factory;
     int growAmount = 1;
-    std::vector<Object*> available;  // idle, oldest returned first
+    std::deque<Object*> available;   // idle, oldest returned first (taken from the front)
     std::vector<Object*> live;       // spawned, in spawn order
   };
   bool Grow(Pool& pool, const std::string& key, int count);
@@ -69,7 +71,7 @@ class PoolManager {
 
   Scene& scene_;
   std::map<std::string, Pool> pools_;
-  std::map<const Object*, uint64_t> spawnSerial_;  // changes on every spawn, for delayed despawns
+  std::unordered_map<const Object*, uint64_t> spawnSerial_;  // changes on every spawn, for delayed despawns
   uint64_t nextSerial_ = 1;
   Object* holder_ = nullptr;
 };

@@ -177,24 +177,62 @@ void Scene::Collect(Object* root, std::vector<Object*>& out, bool activeOnly) co
 
 void Scene::CollectActive(Object* root, std::vector<Object*>& out) const { Collect(root, out, true); }
 
-void Scene::CollectFrameLists(Object* root) {
+void Scene::CollectFrameLists(Object* root, FrameLists& out, bool stamp) {
   for (Object* c : root->children_) {
     if (c->destroyed_ || !c->activeSelf_) continue;
-    if (!c->started_) startList_.push_back(c);
-    if (c->hasUpdate_) updateList_.push_back(c);
-    if (c->hasLateUpdate_) lateUpdateList_.push_back(c);
-    if (!c->children_.empty()) CollectFrameLists(c);
+    if (stamp) c->listedAt_ = listVersion_;
+    if (!c->started_) out.start.push_back(c);
+    if (c->hasUpdate_) out.update.push_back(c);
+    if (c->hasLateUpdate_) out.late.push_back(c);
+    if (!c->children_.empty()) CollectFrameLists(c, out, stamp);
   }
 }
 
 void Scene::RefreshFrameLists() {
-  if (activeListVersion_ == hierarchyVersion_) return;
-  startList_.clear();
-  updateList_.clear();
-  lateUpdateList_.clear();
-  CollectFrameLists(worldRoot_);
-  CollectFrameLists(canvasRoot_);
-  activeListVersion_ = hierarchyVersion_;
+  if (activeListVersion_ == listVersion_) {
+#ifndef NDEBUG
+    // Kept lists may hold hidden objects, never miss a shown one, and keep the hierarchy order.
+    auto shown = [](const std::vector<Object*>& v, bool unstartedOnly) {
+      std::vector<Object*> out;
+      for (Object* o : v)
+        if (o->IsActiveInHierarchy() && (!unstartedOnly || !o->started_)) out.push_back(o);
+      return out;
+    };
+    FrameLists fresh;
+    CollectFrameLists(worldRoot_, fresh, false);
+    CollectFrameLists(canvasRoot_, fresh, false);
+    assert(shown(lists_.update, false) == shown(fresh.update, false));
+    assert(shown(lists_.late, false) == shown(fresh.late, false));
+    assert(shown(lists_.start, true) == shown(fresh.start, true));
+#endif
+    return;
+  }
+  lists_.start.clear();
+  lists_.update.clear();
+  lists_.late.clear();
+  CollectFrameLists(worldRoot_, lists_, true);
+  CollectFrameLists(canvasRoot_, lists_, true);
+  activeListVersion_ = listVersion_;
+}
+
+bool Scene::SubtreeListed(const Object* obj) const {
+  if (obj->listedAt_ != listVersion_ || !obj->started_) return false;
+  for (const Object* c : obj->children_)
+    if (!c->destroyed_ && c->activeSelf_ && !SubtreeListed(c)) return false;
+  return true;
+}
+
+void Scene::ActivationChanged(Object* obj, bool wasActive) {
+  ++hierarchyVersion_;
+  const bool nowActive = obj->IsActiveInHierarchy();
+  // Lists already due to be built again need nothing more; a hidden object may stay in them.
+  if (activeListVersion_ != listVersion_ || wasActive == nowActive || !nowActive) return;
+  if (!SubtreeListed(obj)) ++listVersion_;
+}
+
+void Scene::MovedWhileInactive(Object* obj) {
+  ++hierarchyVersion_;
+  obj->listedAt_ = 0;  // wherever it stood in the lists, it is not there now
 }
 
 std::vector<Object*> Scene::AllObjects(bool activeOnly) const {
@@ -239,21 +277,27 @@ void Scene::Frame() {
   // They are only rebuilt by RefreshFrameLists(), between the loops, so the hooks cannot change them
   // under them. After its loop no object of the start list is left to start but those a hook hid,
   // and hiding one changes the tree, which rebuilds the lists: the start list is emptied.
+  //
+  // The lists may also hold objects hidden since they were built (the loops skip them), so showing
+  // a hidden pooled object again, or hiding one, needs no new lists; a phase runs an object only if it
+  // was active when the phase began, as if the lists had been built then.
   RefreshFrameLists();
-  for (Object* o : startList_)
+  uint64_t phase = ++phase_;
+  for (Object* o : lists_.start)
     if (!o->started_ && o->IsActiveInHierarchy()) {
       o->started_ = true;
       o->Start();
     }
-  startList_.clear();
-  for (Object* o : updateList_)
-    if (o->started_ && o->IsActiveInHierarchy()) o->Update();
+  lists_.start.clear();
+  for (Object* o : lists_.update)
+    if (o->started_ && o->IsActiveInHierarchy() && o->ActiveAtPhaseStart(phase)) o->Update();
 
   routines_.ResumeFrame();
 
   RefreshFrameLists();
-  for (Object* o : lateUpdateList_)
-    if (o->started_ && o->IsActiveInHierarchy()) o->LateUpdate();
+  phase = ++phase_;
+  for (Object* o : lists_.late)
+    if (o->started_ && o->IsActiveInHierarchy() && o->ActiveAtPhaseStart(phase)) o->LateUpdate();
 
   tweens_.Update();
   camera_.UpdateShake(clock().deltaTime, random());
@@ -262,10 +306,15 @@ void Scene::Frame() {
   FlushDestroys();
 }
 
-void Scene::Step(double realDelta) {
-  clock().Advance(realDelta);
-  input().BeginFrame();
-  Frame();
+int Scene::Step(double realDelta) {
+  clock().AddFrame(realDelta);
+  int steps = 0;
+  while (clock().BeginStep()) {
+    input().BeginFrame();
+    Frame();
+    ++steps;
+  }
+  return steps;
 }
 
 void Scene::SendApplicationPause(bool paused) {

@@ -1,6 +1,7 @@
 // The scene: owns its objects and runs one frame of them in a fixed order.
 //
-// Frame order (Scene::Frame, after the app has advanced the clock and polled input):
+// Frame order (Scene::Frame, one step of the rules, after the app has begun the step on the clock and
+// the input frame; a drawn frame runs as many steps as its time owes, see Clock):
 //   1. input      Input::BeginFrame (done by the app loop, or by Step() in tests)
 //   2. UI routing touches that begin on an interactable button, slider, scroll view or raycast-target
 //                 image go to the interface; a button clicks when its touch ends over it
@@ -112,11 +113,11 @@ class Scene {
   void SetScreenSize(int width, int height);
 
   // ---- frame
-  // Runs phases 2..9 of the frame order above.
+  // Runs phases 2..9 of the frame order above: one step of the rules (see Clock).
   void Frame();
-  // For tests without an app: advances the clock by `realDelta`, begins the input frame and runs
-  // Frame().
-  void Step(double realDelta = 1.0 / 60.0);
+  // For tests without an app: a frame of `realDelta` real seconds. Runs the steps it owes (none, one
+  // or several, see Clock), each beginning the input frame and running Frame(); returns how many.
+  int Step(double realDelta = 1.0 / 60.0);
 
   // ---- interface input
   // Whether a touch at `screenPos` lands on a raycast-target image or label of the interface.
@@ -144,14 +145,31 @@ class Scene {
   void CollectActive(Object* root, std::vector<Object*>& out) const;
   void Collect(Object* root, std::vector<Object*>& out, bool activeOnly) const;
   void OnObjectDeactivated(Object* obj);
-  // Called on every change of the hierarchy, of an active flag or of a destroyed flag, so the
-  // frame's list of active objects is rebuilt only when something changed.
-  void HierarchyChanged() { ++hierarchyVersion_; }
+  // Called on every change of the hierarchy's shape (creation, destruction, a move, the sibling
+  // order): the frame's lists and the colliders' list are rebuilt before their next use.
+  void HierarchyChanged() {
+    ++hierarchyVersion_;
+    ++listVersion_;
+  }
+  // Called when an object's active flag changed, after its active-in-hierarchy state was brought up to
+  // date. A hidden object may stay in the frame's lists (the loops skip what is not active), so only
+  // one that became active and was not in them when they were last built makes them be built again.
+  void ActivationChanged(Object* obj, bool wasActive);
+  // Called when an object not active in the hierarchy (before and after) moved to another parent:
+  // nothing of the frame's lists changes until it is shown, and then it is not in them.
+  void MovedWhileInactive(Object* obj);
+  // Whether every object of `obj`'s subtree that is active in the hierarchy is in the frame's lists
+  // where they belong and has started.
+  bool SubtreeListed(const Object* obj) const;
   // Brings the frame's lists up to date: of the objects active in the hierarchy, in hierarchy order
   // (as AllObjects(true)), those not started yet, those with an Update and those with a LateUpdate.
   // Kept between frames; the hooks left empty are not worth a visit to every object.
   void RefreshFrameLists();
-  void CollectFrameLists(Object* root);
+  struct FrameLists {
+    std::vector<Object*> start, update, late;
+  };
+  // Adds the objects of `root`'s subtree to `out`; `stamp` marks them as held (Object::listedAt_).
+  void CollectFrameLists(Object* root, FrameLists& out, bool stamp);
 
   struct UIPointer {
     int touchId = -1;
@@ -183,11 +201,11 @@ class Scene {
     Vec2 size{};
   };
   mutable CanvasCache canvasCache_;
-  uint64_t hierarchyVersion_ = 1;
+  uint64_t hierarchyVersion_ = 1;  // every change of the tree or of an active flag (the colliders)
+  uint64_t listVersion_ = 1;       // the changes the frame's lists must be built again for
+  uint64_t phase_ = 1;             // counts the Update and LateUpdate phases begun (Object::flippedIn_)
   uint64_t activeListVersion_ = 0;
-  std::vector<Object*> startList_;
-  std::vector<Object*> updateList_;
-  std::vector<Object*> lateUpdateList_;
+  FrameLists lists_;
 };
 
 }  // namespace eng

@@ -59,6 +59,9 @@ TEST(FrameCache, UpdatesFollowEveryChangeOfTheTreeBetweenFrames) {
       {"change the sibling order", [](Tree& t) { t.d->SetAsFirstSibling(); }, {"a", "d", "b", "c", "e", "u"}},
       {"destroy a subtree", [](Tree& t) { t.s.Destroy(t.b); }, {"a", "d", "e", "u"}},
       {"create a child", [](Tree& t) { t.s.Create<Probe>("n", t.c, &t.journal); }, {"a", "b", "c", "n", "d", "e", "u"}},
+      // A pooled object: hidden, moved while hidden, shown in its new place.
+      {"hide, move and show a leaf", [](Tree& t) { t.e->SetActive(false); t.e->SetParent(t.b, false); t.e->SetActive(true); },
+       {"a", "b", "c", "e", "d", "u"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -228,4 +231,39 @@ TEST(FrameCache, StartComesBeforeTheFirstUpdateWhenTheObjectIsMadeOrShownLater) 
   // Shown during Update, not started yet: no LateUpdate before its Start in the next frame.
   EXPECT_EQ(j, (std::vector<std::string>{"late:OnEnable", "made:Update", "made:LateUpdate", "late:Start",
                                          "late:Update", "made:Update", "late:LateUpdate", "made:LateUpdate"}));
+}
+
+// The lists keep hidden objects between frames; showing them again, or showing what changed under
+// them while they were hidden, gives the same updates in the same order as a fresh look would.
+TEST(FrameCache, ObjectsShownAgainFramesLaterUpdateInTheirPlace) {
+  struct Case {
+    const char* what;
+    std::function<void(Tree&)> first, second;  // a frame runs after each
+    std::vector<std::string> updated;
+  };
+  const std::vector<Case> cases = {
+      {"a leaf", [](Tree& t) { t.c->SetActive(false); }, [](Tree& t) { t.c->SetActive(true); },
+       {"a", "b", "c", "d", "e", "u"}},
+      // The lists are built again in the first frame (a new object) with b but without c.
+      {"a parent whose child was shown while it was hidden",
+       [](Tree& t) { t.c->SetActive(false); t.s.Create<Probe>("n", t.e, &t.journal); },
+       [](Tree& t) { t.b->SetActive(false); t.c->SetActive(true); t.b->SetActive(true); },
+       {"a", "b", "c", "d", "e", "n", "u"}},
+      {"a leaf moved while hidden", [](Tree& t) { t.d->SetActive(false); },
+       [](Tree& t) { t.d->SetParent(t.e, false); t.d->SetActive(true); }, {"a", "b", "c", "e", "d", "u"}},
+      {"a parent with a new child", [](Tree& t) { t.b->SetActive(false); },
+       [](Tree& t) { t.s.Create<Probe>("n", t.b, &t.journal); t.b->SetActive(true); },
+       {"a", "b", "c", "n", "d", "e", "u"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Tree t;
+    k.first(t);
+    Frames(t.s, 1);
+    k.second(t);
+    auto fresh = t.FreshActiveNames();
+    auto updated = t.UpdatedInOneFrame();
+    EXPECT_EQ(updated, k.updated);
+    EXPECT_EQ(updated, fresh);
+  }
 }

@@ -296,3 +296,47 @@ TEST(Physics, AHandlerDestroyingAnObjectAtOnceEndsItsPendingEntries) {
     EXPECT_EQ(s.ObjectCount(), 2);
   }
 }
+
+// The one-object form of the circle query agrees with the whole query for every kind of object:
+// touching or not, a box, a scaled parent, a second collider, a disabled collider, off the mask, hidden.
+TEST(Physics, OverlapsCircleAnswersAsTheWholeQueryDoes) {
+  Scene s;
+  Layers::Define(8, "Enemy");
+  const LayerMask mask = LayerMask::Bit(8);
+  auto* holder = s.Create<Object>("holder");
+  holder->localScale = {2, 2, 1};
+  holder->localPosition = {1, 0, 0};
+  std::vector<Object*> objects{
+      Circle(s, "near", {0.4f, 0}, 0.5f, 8),
+      Circle(s, "far", {3, 0}, 0.5f, 8),
+      Circle(s, "offMask", {0, 0}, 0.5f, 9),
+  };
+  auto* box = s.Create<Object>("box");
+  box->layer = 8;
+  box->localPosition = {1.2f, 0.5f, 0};
+  box->Add<BoxCollider>()->size = {0.6f, 0.6f};
+  objects.push_back(box);
+  auto* scaled = s.Create<Object>("scaled", holder);
+  scaled->layer = 8;
+  scaled->localPosition = {0.3f, 0, 0};  // at 1.6 in the world, its 0.3 radius doubled
+  scaled->Add<CircleCollider>()->radius = 0.3f;
+  objects.push_back(scaled);
+  Object* two = Circle(s, "two", {5, 0}, 0.2f, 8);
+  two->Add<CircleCollider>()->radius = 5;  // the second collider reaches
+  objects.push_back(two);
+  Object* disabled = Circle(s, "disabled", {0, 0}, 0.5f, 8);
+  disabled->Get<CircleCollider>()->enabled = false;
+  objects.push_back(disabled);
+  Object* hidden = Circle(s, "hidden", {0, 0}, 0.5f, 8);
+  hidden->SetActive(false);
+  objects.push_back(hidden);
+
+  const Vec2 center{0.5f, 0};
+  const float radius = 0.5f;
+  const auto listed = s.physics().OverlapCircleAll(center, radius, mask);
+  EXPECT_EQ(listed.size(), 4u);  // near, box, scaled, two
+  for (Object* o : objects) {
+    const bool inList = std::find(listed.begin(), listed.end(), o) != listed.end();
+    EXPECT_EQ(s.physics().OverlapsCircle(*o, center, radius, mask), inList) << o->name;
+  }
+}

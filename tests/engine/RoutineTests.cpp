@@ -46,11 +46,13 @@ TEST(Routines, GameWaitsRunTwiceAsFastAtTimeScaleTwoRealWaitsDoNot) {
   o->StartRoutine(WaitGame(1.0, game, s.clock()));
   o->StartRoutine(WaitReal(1.0, real, s.clock()));
   Frames(s, 70);
-  // 1 game second at double speed is 30 frames of 1/60 s; 1 real second is 60 frames.
+  // A step is 1/60 s of game time, so a 1/60 s frame at double speed runs two: 1 game second is 60
+  // steps (30 frames), 1 real second 120 steps (60 frames).
   ASSERT_EQ(game.size(), 1u);
   ASSERT_EQ(real.size(), 1u);
-  EXPECT_EQ(game[0], 30u);
-  EXPECT_EQ(real[0], 60u);
+  EXPECT_EQ(game[0], 60u);
+  EXPECT_EQ(real[0], 120u);
+  EXPECT_EQ(s.clock().renderFrames, 70u);
 }
 
 TEST(Routines, TimeScaleChangeTakesEffectFromTheNextFrame) {

@@ -24,8 +24,8 @@ TEST(Tweens, GameTimeTweensRunTwiceAsFastAtTimeScaleTwoRealTimeOnesDoNot) {
   EXPECT_NEAR(game, 0.5f, 1e-4);
   EXPECT_NEAR(real, 0.25f, 1e-4);
   Frames(s, 60);
-  EXPECT_EQ(gameDoneAt, 30);
-  EXPECT_EQ(realDoneAt, 60);
+  EXPECT_EQ(gameDoneAt, 60);  // steps: two per frame at double speed
+  EXPECT_EQ(realDoneAt, 120);
   EXPECT_EQ(s.tweens().Count(), 0);
 }
 
@@ -37,8 +37,10 @@ TEST(Tweens, DelayedCallsOnGameAndRealTime) {
   s.tweens().DelayedCall(0.5f, [&] { gameAt = s.clock().frameCount; });
   s.tweens().DelayedCall(0.05f, [&] { realAt = s.clock().frameCount; }, true);
   Frames(s, 40);
-  EXPECT_EQ(gameAt, 1u + 15u);  // made during frame 1, 0.5 game s = 15 frames at double speed
-  EXPECT_EQ(realAt, 1u + 3u);   // 0.05 real s = 3 frames
+  // Made during step 1; steps are 1/60 game s, two per frame at double speed: 0.5 game s = 30 steps,
+  // 0.05 real s = 6 steps of 1/120 real s.
+  EXPECT_EQ(gameAt, 1u + 30u);
+  EXPECT_EQ(realAt, 1u + 6u);
   auto killed = s.tweens().DelayedCall(0.1f, [&] { gameAt = 999; });
   killed.Kill();
   Frames(s, 20);

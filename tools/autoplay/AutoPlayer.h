@@ -40,7 +40,7 @@ struct Stats {
     int giftAdverts = 0;
     int hints = 0;        // hints read (and closed)  // advert gifts watched (a lost stage's or the carrier's)
     double gameSeconds = 0;
-    uint64_t frames = 0;
+    uint64_t frames = 0;  // steps of the rules played
     int Waves() const { return clears + failures; }
 };
 
@@ -60,8 +60,10 @@ class AutoPlayer {
         // The pace carries on across calls, so where the checkpoints fall does not change the play.
         if (nextThink_ < 0) nextThink_ = scene.clock().time;
         double& nextThink = nextThink_;
-        while (keepGoing(stats)) {
-            h_.RunFrames(1);
+        // The player looks and acts after every step of the rules, however many steps a frame runs
+        // (a fast-forwarded run draws fewer frames), so it plays the same game at every speed.
+        bool going = keepGoing(stats);
+        h_.app().SetStepObserver([&] {
             ++stats.frames;
             stats.gameSeconds = scene.clock().time - startTime_;
             Count();
@@ -69,7 +71,11 @@ class AutoPlayer {
                 Think();
                 nextThink = scene.clock().time + thinkInterval;
             }
-        }
+            going = keepGoing(stats);
+            return going;
+        });
+        while (going && !h_.app().QuitRequested()) h_.RunFrames(1);
+        h_.app().SetStepObserver({});
     }
 
     Stats stats;

@@ -52,8 +52,9 @@ constexpr const char* kUsage =
     "  --jobs J            at most J runs at once with --seeds (default: the machine's cores)\n"
     "  --csv FILE          also writes one row per seed and checkpoint: seed,hours,stage,rebirths,clears,\n"
     "                      failures,stars,diamonds\n"
-    "  --speed S           the engine's time scale while playing (default 1; the rules count game time,\n"
-    "                      so a larger scale only coarsens the frame step)\n"
+    "  --speed S           fast-forward while playing (default 1): each headless frame stands for S frames\n"
+    "                      of time, real time included; the rules run in the same fixed steps and the\n"
+    "                      player acts after each, so every speed plays the same game\n"
     "  --hp-increase a,b,c,d  other growth fractions than the scene settings' (for tuning them)\n"
     "  --last-stage N      the stage whose arrival offers the rebirth (the scene settings' otherwise)\n"
     "  --help              this text\n";
@@ -102,8 +103,7 @@ void PlaySeed(const Options& o, uint32_t seed, std::FILE* out, std::FILE* csv) {
     options.seed = seed;
     purr::Harness harness(options);
     harness.RunFrames(1);
-    harness.gm().devSpeed = o.speed;  // every time scale the game sets is multiplied by it
-    harness.gm().SetGameSpeed();
+    harness.app().ctx().clock.fastForward = o.speed;
     if (!o.hpIncrease.empty()) harness.gm().hpIncrease = o.hpIncrease;
     if (o.lastStage > 0) harness.gm().lastStage = o.lastStage;
     autoplay::AutoPlayer player(harness);

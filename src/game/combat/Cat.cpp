@@ -223,17 +223,26 @@ bool Cat::EnemyInReach() {
 }
 
 Enemy* Cat::GetCloseEnemy() {
-    eng::Vec2 here = GetPosition().xy();
-    auto hits = GetScene().physics().OverlapCircleAll(here, range, eng::LayerMask::Bit(BoardLayers::Enemy()));
+    const eng::Vec2 here = GetPosition().xy();
+    const eng::LayerMask mask = eng::LayerMask::Bit(BoardLayers::Enemy());
+    eng::Physics2D& physics = GetScene().physics();
     Enemy* best = nullptr;
     float bestSq = 100.0f;  // an enemy ten units away or more is never chosen
-    for (eng::Object* hit : hits) {
-        if (hit->tag != "Enemy") continue;
+    auto consider = [&](eng::Object* hit) {
+        if (hit->tag != "Enemy") return;
         float sq = (hit->GetPosition().xy() - here).SqrLength();
         if (sq < bestSq) {  // ties keep the enemy the query listed first
             bestSq = sq;
             best = static_cast<Enemy*>(hit);
         }
+    };
+    // Every enemy is one of the manager's 21, made in their list's order: asking each of them is the
+    // range query over the whole board, in its order, without a pass over every collider.
+    if (GameManager* gm = GameManager::Instance) {
+        for (Enemy* e : gm->enemies)
+            if (e->activeSelf() && physics.OverlapsCircle(*e, here, range, mask)) consider(e);
+    } else {
+        for (eng::Object* hit : physics.OverlapCircleAll(here, range, mask)) consider(hit);
     }
     return best;
 }

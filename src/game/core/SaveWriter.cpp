@@ -20,14 +20,27 @@ SaveWriter::~SaveWriter() {
 
 void SaveWriter::Submit(const MyInfo& record, const std::filesystem::path& file) {
     if (!background_) {
+        {
+            std::lock_guard lock(mutex_);
+            if (AlreadyOnDisk(record, file)) {
+                ++unchanged_;
+                return;
+            }
+        }
         std::string failure;
         const bool ok = SaveFile::Save(record, file, &failure);
         std::lock_guard lock(mutex_);
-        Finished(ok, std::move(failure));
+        Finished(ok, std::move(failure), {record, file});
     } else {
         std::unique_lock lock(mutex_);
         // A record for another file must not replace one still waiting for its own.
         if (pending_ && pending_->second != file) idle_.wait(lock, [&] { return !pending_; });
+        if (AlreadyOnDisk(record, file)) {
+            ++unchanged_;
+            lock.unlock();
+            ReportFailures();
+            return;
+        }
         if (pending_) {
             ++skipped_;
             pending_->first = record;
@@ -62,27 +75,39 @@ uint64_t SaveWriter::Skipped() const {
     return skipped_;
 }
 
+uint64_t SaveWriter::Unchanged() const {
+    std::lock_guard lock(mutex_);
+    return unchanged_;
+}
+
+bool SaveWriter::AlreadyOnDisk(const MyInfo& record, const std::filesystem::path& file) const {
+    return !pending_ && !writing_ && onDisk_ && onDisk_->second == file && onDisk_->first == record;
+}
+
 void SaveWriter::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return pending_ || stopping_; });
         if (!pending_) return;  // stopping with nothing left to write
-        auto [record, file] = std::move(*pending_);
+        auto job = std::move(*pending_);
         pending_.reset();
         writing_ = true;
         lock.unlock();
         std::string failure;
-        const bool ok = SaveFile::Save(record, file, &failure);
+        const bool ok = SaveFile::Save(job.first, job.second, &failure);
         lock.lock();
         writing_ = false;
-        Finished(ok, std::move(failure));
+        Finished(ok, std::move(failure), std::move(job));
         idle_.notify_all();
     }
 }
 
-void SaveWriter::Finished(bool ok, std::string failure) {
+void SaveWriter::Finished(bool ok, std::string failure, std::pair<MyInfo, std::filesystem::path>&& written) {
     ++written_;
     lastOk_ = ok;
+    // A failed write may have left the file as it was or gone: the next record is written whatever it is.
+    if (ok) onDisk_ = std::move(written);
+    else onDisk_.reset();
     if (!ok) failures_.push_back(std::move(failure));
 }
 

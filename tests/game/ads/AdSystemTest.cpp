@@ -164,11 +164,11 @@ TEST(AdSystem, WithoutNetworksTheHouseAdvertPaysOnlyWhenItsCountdownEnds) {
         HouseAd* house = AdSystem::Instance->houseAd;
         ASSERT_TRUE(house->IsShowing()) << c.how;
         h.scene().clock().timeScale = 2;
-        h.RunRealSeconds(2);
+        h.RunRealSeconds(2.05);  // clear of the whole second, where the summed steps may fall either side
         EXPECT_EQ(house->countText->GetText(), "3") << c.how;
         if (std::string(c.how) == "close") h.Tap(house->closeBtn);
         if (std::string(c.how) == "back") h.Back();
-        h.RunRealSeconds(2.9);
+        h.RunRealSeconds(2.85);
         EXPECT_EQ(paid, 0) << c.how;
         h.RunRealSeconds(0.2);
         EXPECT_EQ(paid, c.paid ? 1 : 0) << c.how;

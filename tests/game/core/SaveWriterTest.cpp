@@ -61,6 +61,45 @@ TEST_P(SaveWriterModes, AFailedWriteIsLoggedAndTheNextOneSucceeds) {
     EXPECT_EQ(errors.lines.size(), 1u);
 }
 
+// A record equal to what the file already holds is not written again; any other record is, and so is
+// the same record once more after a write in between, or after a write that failed.
+TEST_P(SaveWriterModes, ARecordAlreadyOnDiskIsNotWrittenAgain) {
+    TempDir dir;
+    const auto file = dir / SaveFile::kFileName;
+    SaveWriter writer(GetParam());
+    struct Step {
+        int cash;
+        std::filesystem::path to;
+        uint64_t written, unchanged;  // counts once it is handled
+    };
+    const auto elsewhere = dir / "other.txt";
+    const Step steps[] = {
+        {5, file, 1, 0},
+        {5, file, 1, 1},       // the same bytes: nothing to do
+        {5, elsewhere, 2, 1},  // another file is written
+        {6, file, 3, 1},
+        {5, file, 4, 1},       // back to an earlier record: the file holds 6
+        {5, file, 4, 2},
+    };
+    for (const Step& s : steps) {
+        writer.Submit(RecordWithCash(s.cash), s.to);
+        ASSERT_TRUE(writer.Flush());
+        EXPECT_EQ(writer.Written(), s.written) << "cash " << s.cash;
+        EXPECT_EQ(writer.Unchanged(), s.unchanged) << "cash " << s.cash;
+    }
+    EXPECT_EQ(CashOnDisk(file), 5);
+
+    ErrorLines errors;
+    const auto later = dir / "later" / SaveFile::kFileName;
+    writer.Submit(RecordWithCash(9), later);
+    EXPECT_FALSE(writer.Flush());
+    std::filesystem::create_directories(later.parent_path());
+    writer.Submit(RecordWithCash(9), later);
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_EQ(CashOnDisk(later), 9);
+    EXPECT_EQ(writer.Unchanged(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, SaveWriterModes, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Background" : "AtOnce"; });
 
