@@ -8,8 +8,8 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
-#include "game/board/BoardLayers.h"
+#include "game/ui/SceneServices.h"
+#include "game/combat/BoardLayers.h"
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
@@ -77,7 +77,7 @@ void GameManager::BuildBoard() {
     auto* bin = recycle->Add<eng::Sprite>();
     bin->picture = "ui/recycle";
     bin->shape = eng::Shape::RoundedRect;
-    bin->color = Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(90, 160, 110);
+    bin->color = SceneServices::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(90, 160, 110);
     bin->size = {1.7f, 1.7f};
     bin->sortingOrder = 5;
     auto* binBox = recycle->Add<eng::BoxCollider>();
@@ -159,10 +159,10 @@ void GameManager::CatSetSlot(Cat* cat, CatSlot* slot, bool isSound) {
     cat->slotID = slot->id;
     if (slot->isField) {
         cat->SetFieldSlot();
-        if (isSound) Board::PlaySound("SetSlot");
+        if (isSound) SceneServices::PlaySound("SetSlot");
     } else {
         cat->SetMakeSlot();
-        if (isSound) Board::PlaySound("CatReturn");
+        if (isSound) SceneServices::PlaySound("CatReturn");
     }
     if (cat->catSlot) RemoveSlotData(cat->catSlot);
     AddSlotData(cat, slot);
@@ -194,7 +194,7 @@ std::vector<Cat*> GameManager::GetCats() {
 
 Cat* GameManager::SpawnCat(int kind) {
     // Through the pool manager, which fills a kind's pool to 20 cats on its first summon.
-    eng::Object* obj = Board::AddObj(std::to_string(kind), catView);
+    eng::Object* obj = SceneServices::AddObj(std::to_string(kind), catView);
     return dynamic_cast<Cat*>(obj);
 }
 
@@ -245,7 +245,7 @@ void GameManager::CatsUnLock() {
             if (!c || !c->isLock) continue;
             c->isLock = false;
             if (c->silenceObj) {
-                Board::Despawn(c->silenceObj);
+                SceneServices::Despawn(c->silenceObj);
                 c->silenceObj = nullptr;
             }
         }

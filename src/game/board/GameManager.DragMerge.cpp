@@ -9,14 +9,14 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 
 namespace {
 void RaiseGradeText(Cat* cat, bool raised) {
     if (!cat->gradeText) return;
-    eng::Object* layer = raised ? Board::Canvas250() : Board::Canvas150();
+    eng::Object* layer = raised ? SceneServices::Canvas250() : SceneServices::Canvas150();
     if (layer && cat->gradeText->GetParent() != layer) cat->gradeText->SetParent(layer, true);
     if (auto* label = cat->gradeText->Get<eng::Label>()) label->sortingOrder = raised ? 250 : 150;
 }
@@ -197,7 +197,7 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
     // Where the survivor stands now: its slot on whichever map is current.
     if (CatSlot* slot2 = SlotById(slot2Id)) p = slot2->GetPosition();
     cat2->SetPosition(p);
-    Board::PlaySound("Union");
+    SceneServices::PlaySound("Union");
     TutorialOnMerge(cat2);
     cat2->localScale = bigVector;
     scene.tweens().Scale(cat2, 1.0f, 0.2f);
@@ -207,17 +207,17 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
     RaiseGradeText(cat1, false);
     RaiseGradeText(cat2, false);
     cat1->localScale = {1, 1, 1};
-    Board::Despawn(cat1);  // its grade label goes back with it
+    SceneServices::Despawn(cat1);  // its grade label goes back with it
     if (recycle && recycle->activeSelf()) ShowRecycle(false);
-    if (eng::Object* fx = Board::AddObj("unionEffect")) fx->SetPosition(p);
+    if (eng::Object* fx = SceneServices::AddObj("unionEffect")) fx->SetPosition(p);
     cat2->UpGrade();
-    if (eng::Object* label = Board::AddUnionText()) {
-        Board::SetLabelText(label, std::to_string(cat2->grade));
+    if (eng::Object* label = SceneServices::AddUnionText()) {
+        SceneServices::SetLabelText(label, std::to_string(cat2->grade));
         if (auto* l = label->Get<eng::Label>())
             l->color = typeColors[static_cast<size_t>(std::clamp(cat2->type, 0, 6))];
-        Board::PlaceOverWorld(label, cat2->GetPosition());
+        SceneServices::PlaceOverWorld(label, cat2->GetPosition());
         // The pop ends half a second later, perhaps on another map: the slots are looked up then.
-        Board::PopUnionText(label, [this, slot1Id, slot2Id] {
+        SceneServices::PopUnionText(label, [this, slot1Id, slot2Id] {
             if (CatSlot* s = SlotById(slot1Id)) s->ForceSetCatIn();
             if (CatSlot* s = SlotById(slot2Id)) s->ForceSetCatIn();
         });
@@ -261,13 +261,13 @@ int GameManager::RecycleRefund(int grade, int makeGrade, int makeCash) {
 void GameManager::Recycle() {
     if (!selectCat1) return;
     Cat* cat = selectCat1;
-    Board::PlaySound("ReCycle");
+    SceneServices::PlaySound("ReCycle");
     RemoveSlotData(cat->catSlot);
     int refund = RecycleRefund(cat->grade, myInfo.makeGrade, myInfo.makeCash);
     cat->SetSortingOrder(100);
     RaiseGradeText(cat, false);
     cat->localScale = {1, 1, 1};
-    Board::Despawn(cat);
+    SceneServices::Despawn(cat);
     CashTextProc(refund);  // a sale worth nothing still shows its 0
     ShowRecycle(false);
     selectCat1 = nullptr;

@@ -3,7 +3,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/GradeDamage.h"
@@ -20,7 +20,7 @@ void GameManager::MakeBtnClick() {
         if (!slot->activeSelf() || slot->cat) continue;
         if (emptyslotCnt == 0) {
             if (myInfo.selectCats.empty()) return;  // no deployed kind: nothing to summon
-            Board::PlaySound("MakeCat");
+            SceneServices::PlaySound("MakeCat");
             int b = scene.random().Range(0, static_cast<int>(myInfo.selectCats.size()));
             int kind = TutorialSummonKind(myInfo.selectCats[static_cast<size_t>(b)]);
             Cat* cat = SpawnCat(kind);

@@ -4,7 +4,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/board/CatSlot.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/NewCatPanel.h"
@@ -58,7 +58,7 @@ eng::Routine GameManager::CatChangeCor(int posid, int id, int changeid) {
         RemoveSlotData(slot);
         old->SetSortingOrder(100);
         old->localScale = {1, 1, 1};
-        Board::Despawn(old);
+        SceneServices::Despawn(old);
         Cat* cat = SpawnCat(changeid);
         if (!cat) continue;
         cat->ApplyTint(eng::Color::White());
@@ -114,12 +114,12 @@ void GameManager::MakeGradeUp() {
 
 void GameManager::CatUpGradeProc(Cat* cat) {
     if (!cat || !cat->activeSelf()) return;
-    eng::Object* label = Board::AddUnionText();
+    eng::Object* label = SceneServices::AddUnionText();
     const int type = std::clamp(cat->type, 0, static_cast<int>(typeColors.size()) - 1);
     if (label) {
-        Board::SetLabelText(label, std::to_string(cat->grade));
+        SceneServices::SetLabelText(label, std::to_string(cat->grade));
         if (auto* l = label->Get<eng::Label>()) l->color = typeColors.empty() ? eng::Color::White() : typeColors[type];
-        Board::PlaceOverWorld(label, cat->GetPosition());
+        SceneServices::PlaceOverWorld(label, cat->GetPosition());
     }
     auto raise = [this, cat, label] {
         if (cat->activeSelf()) {
@@ -130,17 +130,17 @@ void GameManager::CatUpGradeProc(Cat* cat) {
             SaveMyInfo();
         }
         if (!label) return;
-        Board::SetLabelText(label, std::to_string(myInfo.makeGrade));
+        SceneServices::SetLabelText(label, std::to_string(myInfo.makeGrade));
         auto* l = label->Get<eng::Label>();
         GetScene().tweens().DelayedCall(0.1f, [this, label, l] {
             if (!l) {
-                Board::Despawn(label);
+                SceneServices::Despawn(label);
                 return;
             }
             GetScene().tweens().Fade(l, 0, 0.2f).OnComplete([this, label, l] {
                 l->color = eng::Color::White();
                 label->localScale = smallVector;
-                Board::Despawn(label);
+                SceneServices::Despawn(label);
             });
         });
     };

@@ -8,7 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
@@ -117,7 +117,7 @@ void Enemy::FireBossSkill() {
 void Enemy::ShowHeal(const BigInt& heal) {
     if (!IsActiveInHierarchy()) return;
     const eng::Color green = eng::Color::FromBytes(120, 235, 110);
-    if (eng::Object* shown = Board::AddFadeText("+" + NumberFormat::DamageForm(heal), this, -1)) {
+    if (eng::Object* shown = SceneServices::AddFadeText("+" + NumberFormat::DamageForm(heal), this, -1)) {
         if (auto* text = dynamic_cast<FadeText*>(shown); text && text->text) text->text->color = green;
     }
     // A soft green burst swells behind the boss and fades.
@@ -209,7 +209,7 @@ void GameManager::IceSkill(Enemy* boss) {
             const bool onField = cat->IsActiveInHierarchy() && cat->catSlot && !cat->isMakeSlot;
             if (cat == selectCat1 || !onField || !boss->IsActiveInHierarchy()) return;
             cat->isLock = true;
-            if (eng::Object* mark = Board::AddObj("Silence", cat)) {
+            if (eng::Object* mark = SceneServices::AddObj("Silence", cat)) {
                 mark->localPosition = {0, 0.55f, 0};
                 cat->silenceObj = mark;
             }
@@ -234,7 +234,7 @@ void RegisterBossSkillObjects(eng::Scene& scene) {
         sprite->picture = "ui/silence";
         sprite->shape = eng::Shape::Circle;
         sprite->color =
-            Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(120, 200, 255, 200);
+            SceneServices::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(120, 200, 255, 200);
         sprite->size = {0.7f, 0.7f};
         sprite->sortingOrder = 150;
         return obj;

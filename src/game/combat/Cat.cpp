@@ -7,8 +7,8 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
-#include "game/board/BoardLayers.h"
+#include "game/ui/SceneServices.h"
+#include "game/combat/BoardLayers.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/BearAnimator.h"
 #include "game/combat/Bullet.h"
@@ -21,7 +21,7 @@ Cat::Cat(int cardId) : id(cardId), rarity(cardId % 4), type(cardId / 4 + 1) {}
 
 void Cat::SetGrade(int value) {
     grade = value;
-    if (gradeText) Board::SetLabelText(gradeText, std::to_string(grade));
+    if (gradeText) SceneServices::SetLabelText(gradeText, std::to_string(grade));
 }
 
 void Cat::Awake() {
@@ -30,7 +30,7 @@ void Cat::Awake() {
     auto* col = Add<eng::CircleCollider>();
     col->radius = 0.5f;
     eng::Scene& scene = GetScene();
-    eng::Color body = Board::TypeColor(type);
+    eng::Color body = SceneServices::TypeColor(type);
 
     auto* still = scene.Create<eng::Object>("Still", this);
     OnMakeSprite = still->Add<eng::Sprite>();
@@ -56,7 +56,7 @@ void Cat::Awake() {
     markSprite->picture = "ui/aim";
     markSprite->shape = eng::Shape::Circle;
     markSprite->size = {0.22f, 0.22f};
-    markSprite->color = Board::ArtAvailable() ? eng::Color::White() : body;
+    markSprite->color = SceneServices::ArtAvailable() ? eng::Color::White() : body;
     markSprite->sortingOrder = 99;
     aimObj->SetActive(false);
 
@@ -80,7 +80,7 @@ void Cat::Awake() {
 
 void Cat::ApplyTint(eng::Color tint) {
     tintColor = tint;
-    eng::Color base = Board::ArtAvailable() ? eng::Color::White() : bodyColor;
+    eng::Color base = SceneServices::ArtAvailable() ? eng::Color::White() : bodyColor;
     eng::Color c = base * tint;
     OnMakeSprite->color = c;
     if (BearAnim && BearAnim->sprite) BearAnim->sprite->color = c;
@@ -96,11 +96,11 @@ int Cat::SortingOrder() const {
 }
 
 void Cat::OnEnable() {
-    gradeText = Board::AddGradeText();
+    gradeText = SceneServices::AddGradeText();
     if (gradeText) {
-        Board::SetLabelText(gradeText, std::to_string(grade));
+        SceneServices::SetLabelText(gradeText, std::to_string(grade));
         gradeText->localScale = {1, 1, 1};
-        Board::PlaceOverWorld(gradeText, GetPosition());
+        SceneServices::PlaceOverWorld(gradeText, GetPosition());
     }
     if (GameManager* gm = GameManager::Instance) {
         if (std::find(gm->makeCats.begin(), gm->makeCats.end(), this) == gm->makeCats.end())
@@ -117,13 +117,13 @@ eng::Routine Cat::RefreshGradeTextCor() {
 }
 
 void Cat::RefreshGradeText() {
-    if (gradeText) Board::SetLabelText(gradeText, std::to_string(grade));
+    if (gradeText) SceneServices::SetLabelText(gradeText, std::to_string(grade));
 }
 
 void Cat::OnDisable() {
     catSlot = nullptr;
     if (gradeText) {
-        if (gradeText->activeSelf()) Board::Despawn(gradeText);
+        if (gradeText->activeSelf()) SceneServices::Despawn(gradeText);
         gradeText = nullptr;
     }
     attackRoutine.Stop();
@@ -257,7 +257,7 @@ void Cat::Attack() {
     if (!free || !target) return;
     free->enemy = target;
     free->SetActive(true);
-    Board::PlaySound("Attack");
+    SceneServices::PlaySound("Attack");
 }
 
 void Cat::Skill(Enemy* /*enemy*/) {}
@@ -297,7 +297,7 @@ eng::Vec3 Cat::GradeLabelWorldPos() const {
 }
 
 void Cat::LateUpdate() {
-    if (gradeText) Board::PlaceOverWorld(gradeText, GradeLabelWorldPos());
+    if (gradeText) SceneServices::PlaceOverWorld(gradeText, GradeLabelWorldPos());
 }
 
 void Cat::UpGrade() {
@@ -320,7 +320,7 @@ void Cat::DownGrade() {
     if (grade == 1) {
         // Leaves the board the way a recycled cat does.
         if (catSlot) gm->RemoveSlotData(catSlot);
-        Board::Despawn(this);
+        SceneServices::Despawn(this);
         return;
     }
     SetGrade(grade - 1);
@@ -328,11 +328,11 @@ void Cat::DownGrade() {
         damage = damage * 10 / 15;
     else
         damage = BigInt(standardDamage);
-    if (eng::Object* label = Board::AddUnionText()) {
-        Board::SetLabelText(label, std::to_string(grade));
-        if (auto* l = label->Get<eng::Label>()) l->color = Board::TypeColor(type);
-        Board::PlaceOverWorld(label, GetPosition());
-        Board::PopUnionText(label, {}, false);  // its wait counts game time, unlike a merge's
+    if (eng::Object* label = SceneServices::AddUnionText()) {
+        SceneServices::SetLabelText(label, std::to_string(grade));
+        if (auto* l = label->Get<eng::Label>()) l->color = SceneServices::TypeColor(type);
+        SceneServices::PlaceOverWorld(label, GetPosition());
+        SceneServices::PopUnionText(label, {}, false);  // its wait counts game time, unlike a merge's
     }
     gm->ChangeSlotDataGrade(this, catSlot);
 }
@@ -351,6 +351,6 @@ const Cat::DamageTexts& Cat::DamageText(const BigInt& amount) {
 
 void Cat::SetGradeTextLayer(bool raised) {
     if (!gradeText) return;
-    if (eng::Object* layer = raised ? Board::Canvas250() : Board::Canvas150()) gradeText->SetParent(layer, true);
+    if (eng::Object* layer = raised ? SceneServices::Canvas250() : SceneServices::Canvas150()) gradeText->SetParent(layer, true);
     if (auto* label = gradeText->Get<eng::Label>()) label->sortingOrder = raised ? 250 : 150;
 }

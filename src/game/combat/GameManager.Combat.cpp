@@ -8,7 +8,7 @@
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
 #include "game/ads/UFO.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/combat/Enemy.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SafeMath.h"
@@ -22,13 +22,13 @@ void GameManager::CheckEnemies() {
 }
 
 void GameManager::EnemyDie(eng::Vec3 position) {
-    if (eng::Object* label = Board::AddObj("plusCashText", Board::Canvas250())) {
-        Board::PlaceOverWorld(label, position);
-        Board::SetLabelText(label, "+" + NumberFormat::MoneyForm(myInfo.dropCash));
+    if (eng::Object* label = SceneServices::AddObj("plusCashText", SceneServices::Canvas250())) {
+        SceneServices::PlaceOverWorld(label, position);
+        SceneServices::SetLabelText(label, "+" + NumberFormat::MoneyForm(myInfo.dropCash));
         if (auto* l = label->Get<eng::Label>()) l->sortingOrder = 250;
         eng::Tweens& tw = GetScene().tweens();
         tw.MoveY(label, label->GetPosition().y + 0.4f, 0.4f).Ease(eng::Ease::OutExpo).OnComplete([label] {
-            Board::Despawn(label);
+            SceneServices::Despawn(label);
         });
     }
     // From stage 6 on, one kill in 200 sends the gift carrier (when it is not already out).

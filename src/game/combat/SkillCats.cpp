@@ -8,7 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PooledEffect.h"
 #include "game/core/GameManager.h"
@@ -51,13 +51,13 @@ void RegisterFollow(eng::Scene& scene, const std::string& key, const std::string
 
 // An effect placed once at the enemy.
 void PlaceEffect(const std::string& key, Enemy* enemy) {
-    if (eng::Object* fx = Board::AddObj(key)) fx->SetPosition(enemy->GetPosition());
+    if (eng::Object* fx = SceneServices::AddObj(key)) fx->SetPosition(enemy->GetPosition());
 }
 
 }  // namespace
 
 void FollowWith(const std::string& key, Enemy* enemy) {
-    eng::Object* obj = Board::AddObj(key);
+    eng::Object* obj = SceneServices::AddObj(key);
     if (!obj) return;
     obj->SetPosition(enemy->GetPosition());
     if (auto* fx = dynamic_cast<FollowEffect*>(obj)) fx->follow = enemy;

@@ -8,7 +8,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SafeMath.h"
 #include "game/shop/RewardView.h"
@@ -138,7 +138,7 @@ void GameManager::FlyProc(int value, int id, eng::Object* startPos) {
     if (id == 1) SafeMath::AddTo(myInfo.star, value);
     if (id == 2) SafeMath::AddTo(myInfo.diamond, value);
     if (id == 1 || id == 2) {
-        Board::PlaySound("ShopValue");
+        SceneServices::PlaySound("ShopValue");
         view.shopValueIcon->picture = view.moneySprites[id];
         landing = MoneyLanding(*this, id);
     }
@@ -201,7 +201,7 @@ void GameManager::StarProc(int value) {
 
     eng::Object* landing = MoneyLanding(*this, 1);
     view.starValueText->owner->SetPosition(CanvasPos(scene, landing) + eng::Vec3{0, 50, 0});
-    Board::PlaySound("ShopValue");
+    SceneServices::PlaySound("ShopValue");
     SafeMath::AddTo(myInfo.star, value);
 
     TakeOver(view.starFlight);

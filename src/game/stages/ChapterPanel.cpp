@@ -6,7 +6,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/stages/ChapterSelectPanel.h"
@@ -160,7 +160,7 @@ void ChapterPanel::Update() {
 }
 
 void ChapterPanel::xBtnClick() {
-    Board::PlaySound("Button");
+    SceneServices::PlaySound("Button");
     SetActive(false);
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
@@ -69,7 +69,7 @@ void GameManager::Rebirth() {
     for (Cat* cat : cats) {
         if (!cat) continue;
         if (cat->catSlot) cat->catSlot->cat = nullptr;
-        Board::Despawn(cat);
+        SceneServices::Despawn(cat);
     }
     makeCats.clear();
     for (CatSlot* slot : allSlots)

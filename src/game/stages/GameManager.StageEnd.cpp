@@ -8,7 +8,7 @@
 #include "engine/Scene.h"
 #include "game/ads/ADGiftPanel.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
 #include "game/localisation/TextManager.h"
@@ -37,7 +37,7 @@ void GameManager::StageClearBtnClick() {
 }
 
 void GameManager::StageClear() {
-    Board::PlaySound("StageClear");
+    SceneServices::PlaySound("StageClear");
     myInfo.isFailStage = 0;
     failStreak = 0;
     crowdHintShown = false;
@@ -94,7 +94,7 @@ void GameManager::StageClear() {
 
     if (stageView) {
         for (const eng::Vec3& pos : stageView->clearEffectPos)
-            if (eng::Object* fx = Board::AddObj("clearEffect")) fx->SetPosition(pos);
+            if (eng::Object* fx = SceneServices::AddObj("clearEffect")) fx->SetPosition(pos);
     }
     if (myInfo.bossFail == 0) GrowHp();
 
@@ -111,7 +111,7 @@ void GameManager::StageClear() {
 
 void GameManager::StageFail() {
     isFail = true;
-    Board::PlaySound("StageFail");
+    SceneServices::PlaySound("StageFail");
     GetScene().camera().Shake(0.5f, 0.3f);
     if (stageView) stageView->ShowFailFlash();
     DeactivateAllEnemies();
@@ -147,7 +147,7 @@ void GameManager::StageFailProc() {
 }
 
 void GameManager::BossFightBtnClick() {
-    Board::PlaySound("Button");
+    SceneServices::PlaySound("Button");
     StopRoutine(stageRoutine);
     StopRoutine(checkEnemyRoutine);
     if (stageView) stageView->ShowBossFight(*this, false);

@@ -5,7 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/core/GameManager.h"
 #include "game/stages/StageDesc.h"
 #include "game/ui/Anchors.h"
@@ -82,10 +82,10 @@ void StageView::Build(GameManager& gm) {
     gauge->localPosition = {3 * kIconStep + 110, 6, 0};
     rewardBackImage = gauge->Get<eng::Image>();
     rewardBackImage->raycastTarget = false;
-    rewardBackImage->color = Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(70, 50, 80);
+    rewardBackImage->color = SceneServices::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(70, 50, 80);
     auto* fill =
         ui::MakeImage(scene, gauge, "RewardFill", {192, 26},
-                      Board::ArtAvailable() ? eng::Color::White() : GaugeTint(0), rewardFillSprites[0]);
+                      SceneServices::ArtAvailable() ? eng::Color::White() : GaugeTint(0), rewardFillSprites[0]);
     chapterRewardImage = fill->Get<eng::Image>();
     chapterRewardImage->fillMethod = eng::FillMethod::Horizontal;
     chapterRewardImage->fillAmount = 0;
@@ -98,13 +98,13 @@ void StageView::Build(GameManager& gm) {
     // the counters, the stage row and every road (roads keep below the top bar).
     // With the pictures the glow is a soft burst of rays; without them a plain pale plate.
     auto* bossRoot = ui::AnchorToScreen(scene, "BossFight", ui::anchor::TopRight, kBossFightPos);
-    const bool glowArt = Board::ArtAvailable();
+    const bool glowArt = SceneServices::ArtAvailable();
     auto* glow = ui::MakeImage(scene, bossRoot, "BossLight", glowArt ? eng::Vec2{250, 120} : eng::Vec2{210, 104},
                                eng::Color::FromBytes(255, 230, 120), glowArt ? "ui/light" : "",
                                eng::Shape::RoundedRect);
     bosslightImage = glow->Get<eng::Image>();
     bosslightImage->raycastTarget = false;
-    const bool art = Board::ArtAvailable();
+    const bool art = SceneServices::ArtAvailable();
     auto parts = ui::MakeButton(scene, bossRoot, "BossFightBtn", kBossFightSize,
                                 art ? eng::Color::White() : eng::Color::FromBytes(220, 60, 60),
                                 "ui/bossfight", [&gm] { gm.BossFightBtnClick(); });
@@ -142,7 +142,7 @@ void StageView::SetGaugePictures(int index) {
     rewardBackImage->picture = rewardSprites[index];
     chapterRewardImage->picture = rewardFillSprites[index];
     // The pictures carry their own colours; without art the tint tells the gauges apart.
-    chapterRewardImage->color = Board::ArtAvailable() ? eng::Color::White() : GaugeTint(index);
+    chapterRewardImage->color = SceneServices::ArtAvailable() ? eng::Color::White() : GaugeTint(index);
 }
 
 void StageView::SetGaugeFill(float fill) {

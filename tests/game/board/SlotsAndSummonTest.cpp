@@ -6,7 +6,7 @@
 
 #include "BoardFixture.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/core/SaveFile.h"
 
 namespace {
@@ -120,11 +120,11 @@ TEST_F(BoardTest, SummonedCatsGradeNumberIsDrawnOverItDuringItsEntrance) {
     ASSERT_NE(cat->gradeText, nullptr);
     auto* number = cat->gradeText->Get<eng::Label>();
     EXPECT_EQ(cat->SortingOrder(), 200);
-    EXPECT_EQ(cat->gradeText->GetParent(), Board::Canvas250());
+    EXPECT_EQ(cat->gradeText->GetParent(), SceneServices::Canvas250());
     EXPECT_GT(number->sortingOrder, cat->SortingOrder()) << "the enlarged cat would hide its own number";
     h.RunSeconds(0.25);
     EXPECT_EQ(cat->SortingOrder(), 100);
-    EXPECT_EQ(cat->gradeText->GetParent(), Board::Canvas150());
+    EXPECT_EQ(cat->gradeText->GetParent(), SceneServices::Canvas150());
     EXPECT_EQ(number->sortingOrder, 150);
 }
 
