@@ -31,6 +31,7 @@ ads/HouseAd.cpp -> promo/MoreGame.h
 audio/LanguageListPanel.cpp -> ui/UiKit.h
 audio/LanguageListPanel.h -> ui/Panel.h
 audio/SettingPanel.cpp -> boosts/BoostBtn.h
+audio/SettingPanel.cpp -> boosts/Boosts.h
 audio/SettingPanel.cpp -> ui/UiKit.h
 audio/SettingPanel.h -> ui/Panel.h
 audio/SettingPanel.h -> ui/UiKit.h

@@ -8,6 +8,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/boosts/BoostBtn.h"
 #include "game/audio/LanguageListPanel.h"
+#include "game/boosts/Boosts.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/UiKit.h"
@@ -125,7 +126,7 @@ void SettingPanel::OnEnable() {
     // itself when the fast boost runs out while the panel is open.
     const auto& info = gm->myInfo;
     ShowSwitch(automergeOnOffBtn, gm->autoMerge && info.autoMerge == 1);
-    ShowSwitch(fastOnOffBtn, gm->fastBoost && info.fastGameSettingsValue == 1);
+    ShowSwitch(fastOnOffBtn, gm->boosts().fastBoost && info.fastGameSettingsValue == 1);
     timeOffSubscription_ = BoostBtn::OnBoostTimeOff.Subscribe([this] { SetBoostButtonFalse(); });
     rebirthCntText->owner->SetActive(gm->myInfo.rebirthCnt > 0);
     LanguageSelectButton->AddListener([this] { OnClickLanguageSelectButton(); });

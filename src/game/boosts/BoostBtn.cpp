@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/boosts/BoostPanel.h"
+#include "game/boosts/Boosts.h"
 #include "game/ui/UiKit.h"
 
 GameEvent BoostBtn::OnBoostTimeOff;
@@ -57,10 +58,10 @@ void BoostBtn::UpdateBooster() {
     SetFillText();
     if (time > 0) {
         switch (id) {
-            case 0: gm->CashBoostOn(); break;
-            case 1: gm->SpeedBoostOn(); break;
-            case 2: gm->FastBoostOn(); break;
-            case 3: gm->MergeBoostOn(); break;
+            case 0: gm->boosts().CashBoostOn(); break;
+            case 1: gm->boosts().SpeedBoostOn(); break;
+            case 2: gm->boosts().FastBoostOn(); break;
+            case 3: gm->boosts().MergeBoostOn(); break;
             default: break;
         }
         return;
@@ -70,8 +71,8 @@ void BoostBtn::UpdateBooster() {
         case 1: gm->speedBoost = false; break;
         case 3: gm->autoMerge = false; break;
         case 2:
-            gm->fastBoost = false;
-            gm->FastBoostOff();
+            gm->boosts().fastBoost = false;
+            gm->boosts().FastBoostOff();
             OnBoostTimeOff.Raise();
             break;
         default: break;

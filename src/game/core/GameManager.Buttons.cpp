@@ -9,6 +9,7 @@
 #include "game/boosts/BoostPanel.h"
 #include "game/audio/SettingPanel.h"
 #include "game/collection/CatPanel.h"
+#include "game/boosts/Boosts.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BGPanel.h"
 #include "game/shop/BoxOpenPanel.h"
@@ -35,9 +36,9 @@ void GameManager::BGBtnClick() {
 void GameManager::BoostBtnClick(int id) {
   if (!MainButtonsOpen()) return;
   PlayButton();
-  if (!boostPanel) return;
-  boostPanel->ID = id;
-  boostPanel->SetActive(true);
+  if (!boosts_->boostPanel) return;
+  boosts_->boostPanel->ID = id;
+  boosts_->boostPanel->SetActive(true);
 }
 
 void GameManager::CatBtnClick() {

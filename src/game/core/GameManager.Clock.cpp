@@ -7,6 +7,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/OfflineBonus.h"
 
+namespace {
+constexpr float kFixedStep = 0.02f;
+}  // namespace
+
 void GameManager::UpdateTime() {
     now = GetGoogleDateTime();
     const int fields[6] = {now.second, now.minute, now.hour, now.day, now.month, now.year};
@@ -65,6 +69,12 @@ eng::Routine GameManager::TimeCor() {
             currentTime = currentTime.AddSeconds(1);
             myInfo.logOutTimes = DateTimeToArr(currentTime);
         }
-        CheckUpGameSpeed();
+        if (onClockSecond) onClockSecond();
     }
+}
+
+void GameManager::SetTimeScale(float scale) {
+    auto& clock = GetScene().clock();
+    clock.timeScale = scale * devSpeed;
+    clock.fixedDeltaTime = clock.timeScale * kFixedStep;
 }

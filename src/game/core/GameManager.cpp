@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/WallClock.h"
 #include "game/board/CatSlot.h"
+#include "game/boosts/Boosts.h"
 #include "game/collection/CardRules.h"
 #include "game/combat/Cat.h"
 #include "game/audio/AudioManager.h"
@@ -55,7 +56,10 @@ std::optional<eng::Ease> EaseByName(const std::string& name) {
   return std::nullopt;
 }
 
-GameManager::GameManager(GameServices services) : services_(std::move(services)) {}
+GameManager::GameManager(GameServices services)
+    : services_(std::move(services)), boosts_(std::make_unique<Boosts>(*this)) {
+  onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
+}
 
 GameManager::~GameManager() {
   saveWriter_.reset();  // the last save reaches the disk before the game manager goes
@@ -315,8 +319,7 @@ void GameManager::Start() {
   ReplayRowChangeAtStart();
   StartRoutine(TimeCor());
   // NewImageCor joins here with its subsystem.
-  fastBoost = myInfo.boostTimes.size() > 2 && myInfo.boostTimes[2] >= 1;
-  SetGameSpeed();
+  boosts_->StartAtSceneStart();
 }
 
 // ---- frame steps

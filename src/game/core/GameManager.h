@@ -132,6 +132,7 @@ struct GameServices {
 
 class SaveWriter;
 class SaveNotice;
+class Boosts;
 
 class GameManager : public eng::Object {
  public:
@@ -227,6 +228,11 @@ class GameManager : public eng::Object {
   bool clockSet = false;           // the return check has set currentTime; the clock may write logOutTimes
   eng::Routine TimeCor();          // the one-second clock: currentTime, logOutTimes, the game speed
   void ScheduleDayOff(double delay);  // the day change after `delay` real seconds, then every midnight
+  // Told at each second of the one-second clock (the hub fills it: the boosts' speed check).
+  std::function<void()> onClockSecond;
+  float devSpeed = 1;              // developer factor on every time scale (autoplay; 1 in play)
+  // The engine's time scale = scale × devSpeed, the fixed step 0.02 s × that.
+  void SetTimeScale(float scale);
 
   // --- panels and screens (ui/) ---
   std::vector<MaskPanel*> maskPanels;  // every mask of the scene, in scene order
@@ -496,22 +502,6 @@ class GameManager : public eng::Object {
   void FollowLessonCat(const Cat* cat, CatSlot* slot);  // the finger starts again from a moved lesson cat
   void ShowRecycleTip();                                // the make slots filled up, once
 
-  // --- boosts (boosts/) ---
-  bool fastBoost = false;            // the fast boost has time (double speed with the fast setting on)
-  float devSpeed = 1;                // developer factor on every time scale (autoplay; 1 in play)
-  BoostPanel* boostPanel = nullptr;
-  void CashBoostOn();
-  void SpeedBoostOn();               // restarts the field cats' attack routines at the doubled rate
-  void MergeBoostOn();               // places every make-slot cat again, so equal ones merge
-  void FastBoostOn();
-  void FastBoostOff();
-  // Time scale 2 while the fast boost runs with the fast setting on, else 1; the fixed step follows.
-  void SetGameSpeed();
-  // fastBoost from the fast boost's time and the setting, then SetGameSpeed (once per second).
-  void CheckUpGameSpeed();
-  // The engine's time scale = scale × devSpeed, the fixed step 0.02 s × that.
-  void SetTimeScale(float scale);
-
   // --- advert gifts (ads/) ---
   UFO* uFO = nullptr;                // the gift carrier
   ADGiftPanel* adGiftPanel = nullptr;
@@ -527,6 +517,9 @@ class GameManager : public eng::Object {
   eng::TweenHandle focusCheckCall;  // the return check 1 s after focus comes back
   void OnDisable() override;
   void OnDestroy() override;
+
+  // --- the subsystems, built by the constructor in the order the start-up needs ---
+  Boosts& boosts() { return *boosts_; }
 
   eng::Prefs& prefs();
   eng::AudioOut* audio();
@@ -544,6 +537,7 @@ class GameManager : public eng::Object {
   std::string saveFailure_;        // a failure noticed, shown at the next frame
 
   GameServices services_;
+  std::unique_ptr<Boosts> boosts_;
   std::unique_ptr<SaveWriter> saveWriter_;  // made with the first save
   int lastScreenWidth_ = 0;
   int lastScreenHeight_ = 0;

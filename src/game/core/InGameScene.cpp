@@ -18,6 +18,7 @@
 #include "game/boosts/BoostBtn.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/audio/SettingPanel.h"
+#include "game/boosts/Boosts.h"
 #include "game/collection/CatPanel.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/localisation/TextManager.h"
@@ -93,10 +94,10 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              GameManager* gm = SceneGameManager(scene);
              gm->reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
              // The boosts: a timer on each main-screen boost button, and the panel they open.
-             gm->boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
+             gm->boosts().boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
              for (int i = 0; i < 4; ++i) {
                  auto* timer = BoostBtn::Make(scene, gm->mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
-                 gm->boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
+                 gm->boosts().boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
              }
              gm->uFO = UFO::Make(scene, scene.CanvasRoot());
              gm->adGiftPanel = ADGiftPanel::Make(scene, scene.CanvasRoot());

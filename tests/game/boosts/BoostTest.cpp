@@ -8,6 +8,7 @@
 #include "game/board/BoardFixture.h"
 #include "game/boosts/BoostBtn.h"
 #include "game/boosts/BoostPanel.h"
+#include "game/boosts/Boosts.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/ui/MainScreen.h"
 
@@ -37,7 +38,7 @@ class BoostTest : public BoardTest {
         }
     }
     float TimeScale() { return h.scene().clock().timeScale; }
-    BoostPanel& Panel() { return *gm().boostPanel; }
+    BoostPanel& Panel() { return *gm().boosts().boostPanel; }
 };
 
 TEST_F(BoostTest, AnAdvertBanksFifteenMinutesUpToAnHourWhileAtMost45MinutesAreBanked) {

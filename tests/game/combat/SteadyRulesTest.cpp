@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/board/CatSlot.h"
+#include "game/boosts/Boosts.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/GradeDamage.h"
@@ -54,7 +55,7 @@ Outcome Fight(const Run& run, const std::vector<int>& kinds, double gameSeconds)
         gm.CatSetSlot(cat, gm.fieldSlots[i], false);
     }
     gm.devSpeed = run.timeScale;
-    gm.SetGameSpeed();
+    gm.boosts().SetGameSpeed();
     auto& clock = h.app().ctx().clock;
     clock.fastForward = run.fastForward;
     h.platform().SetFrameDelta(run.frameSeconds);
