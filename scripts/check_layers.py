@@ -30,6 +30,7 @@ KNOWN_UPWARD = set("""
 ads/HouseAd.cpp -> promo/MoreGame.h
 audio/LanguageListPanel.cpp -> ui/UiKit.h
 audio/LanguageListPanel.h -> ui/Panel.h
+audio/SettingPanel.cpp -> board/Board.h
 audio/SettingPanel.cpp -> boosts/BoostBtn.h
 audio/SettingPanel.cpp -> boosts/Boosts.h
 audio/SettingPanel.cpp -> ui/UiKit.h
@@ -38,8 +39,11 @@ audio/SettingPanel.h -> ui/UiKit.h
 collection/CardDescPanel.cpp -> shop/WarningPanel.h
 collection/CatPanel.cpp -> shop/ShopPanel.h
 collection/NewCatPanel.cpp -> shop/BoxOpenPanel.h
+combat/BossSkills.cpp -> board/Board.h
 combat/BossSkills.cpp -> board/CatSlot.h
+combat/Cat.cpp -> board/Board.h
 combat/Cat.cpp -> board/CatSlot.h
+combat/Enemy.cpp -> board/Board.h
 combat/GameManager.Combat.cpp -> ads/UFO.h
 core/GameManager.Clock.cpp -> ads/ReconnectionPanel.h
 shop/DayShop.cpp -> ads/AdButton.h

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/core/InGameScene.h"
+#include "game/board/Board.h"
 #include "game/core/SaveFile.h"
 #include "game/title/TitleScene.h"
 
@@ -158,7 +159,7 @@ void Harness::FinishLessons() {
     g.isTutorialMake = false;
     if (g.myInfo.tutorial < 3) g.myInfo.tutorial = 3;
     for (int& shown : g.myInfo.firstTutorial) shown = 1;
-    if (g.makeBtnMask) g.makeBtnMask->SetActive(false);
+    if (g.board().makeBtnMask) g.board().makeBtnMask->SetActive(false);
     g.SetSummonInput(true);
 }
 

@@ -17,6 +17,7 @@
 #include "game/ads/HouseAd.h"
 #include "game/ads/ReconnectionPanel.h"
 #include "game/ads/UFO.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
@@ -192,14 +193,14 @@ class AutoPlayer {
     // One merge of two equal cats, into the one on the field when there is one.
     bool MergeOnce() {
         std::map<std::pair<int, int>, std::vector<Cat*>> groups;
-        for (Cat* c : gm().makeCats)
+        for (Cat* c : gm().board().makeCats)
             if (Free(c)) groups[{c->id, c->grade}].push_back(c);
         for (auto& [key, cats] : groups) {
             if (cats.size() < 2) continue;
             std::stable_sort(cats.begin(), cats.end(), [](const Cat* a, const Cat* b) {
                 return a->catSlot->isField > b->catSlot->isField;
             });
-            gm().StartUnion(cats[1], cats[0]);
+            gm().board().StartUnion(cats[1], cats[0]);
             ++stats.merges;
             return true;
         }
@@ -208,10 +209,10 @@ class AutoPlayer {
 
     void Summon() {
         for (int i = 0; i < 4; ++i) {
-            const int before = static_cast<int>(gm().makeCats.size());
-            if (gm().myInfo.cash < gm().myInfo.makeCash || !gm().IsMakeSlotEmpty()) return;
-            gm().MakeBtnClick();
-            if (static_cast<int>(gm().makeCats.size()) == before) return;
+            const int before = static_cast<int>(gm().board().makeCats.size());
+            if (gm().myInfo.cash < gm().myInfo.makeCash || !gm().board().IsMakeSlotEmpty()) return;
+            gm().board().MakeBtnClick();
+            if (static_cast<int>(gm().board().makeCats.size()) == before) return;
             ++stats.summons;
         }
     }
@@ -243,12 +244,12 @@ class AutoPlayer {
     // The strongest waiting cat takes an empty field slot, or the place of a weaker field cat.
     void PlaceBest() {
         Cat* best = nullptr;
-        for (CatSlot* s : gm().makeSlots)
+        for (CatSlot* s : gm().board().makeSlots)
             if (s->activeSelf() && Free(s->cat) && (!best || Worth(s->cat) > Worth(best))) best = s->cat;
         if (!best) return;
         CatSlot* empty = nullptr;
         Cat* weakest = nullptr;
-        for (CatSlot* s : gm().fieldSlots) {
+        for (CatSlot* s : gm().board().fieldSlots) {
             if (!s->activeSelf()) continue;
             if (!s->cat) {
                 if (!empty) empty = s;
@@ -257,23 +258,23 @@ class AutoPlayer {
             }
         }
         if (empty) {
-            gm().CatSetSlot(best, empty, false);
+            gm().board().CatSetSlot(best, empty, false);
         } else if (weakest && Worth(best) > Worth(weakest)) {
-            gm().CatSwap(best, weakest);
+            gm().board().CatSwap(best, weakest);
         }
     }
 
     // Full make slots with nothing to merge: sell the weakest waiting cat to make room.
     void SellWhenStuck() {
-        if (gm().IsMakeSlotEmpty() || gm().myInfo.cash < gm().myInfo.makeCash) return;
+        if (gm().board().IsMakeSlotEmpty() || gm().myInfo.cash < gm().myInfo.makeCash) return;
         Cat* weakest = nullptr;
-        for (CatSlot* s : gm().makeSlots)
+        for (CatSlot* s : gm().board().makeSlots)
             if (s->activeSelf() && Free(s->cat) && (!weakest || Worth(s->cat) < Worth(weakest)))
                 weakest = s->cat;
         if (!weakest) return;
-        gm().selectCat1 = weakest;
-        gm().Recycle();
-        gm().selectCat1 = nullptr;
+        gm().board().selectCat1 = weakest;
+        gm().board().Recycle();
+        gm().board().selectCat1 = nullptr;
     }
 
     double nextThink_ = -1;  // game time of the next decision

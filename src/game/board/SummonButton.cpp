@@ -18,7 +18,7 @@ void SummonButton::Awake() {
     button = Add<eng::Button>();
     // The summon plays its own sound (or none when it cannot be paid), not the button sound.
     button->AddListener([] {
-        if (GameManager::Instance) GameManager::Instance->MakeBtnClick();
+        if (GameManager::Instance) GameManager::Instance->board().MakeBtnClick();
     });
 
     auto* paw = ui::MakeImage(scene, this, "Paw", {86, 86}, eng::Color::FromBytes(255, 255, 255, 230),

@@ -5,6 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/board/Board.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/boosts/Boosts.h"
 #include "game/ui/UiKit.h"
@@ -69,7 +70,7 @@ void BoostBtn::UpdateBooster() {
     switch (id) {
         case 0: gm->cashBoost = false; break;
         case 1: gm->speedBoost = false; break;
-        case 3: gm->autoMerge = false; break;
+        case 3: gm->board().autoMerge = false; break;
         case 2:
             gm->boosts().fastBoost = false;
             gm->boosts().FastBoostOff();

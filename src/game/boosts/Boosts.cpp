@@ -4,6 +4,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
@@ -15,7 +16,7 @@ void Boosts::SpeedBoostOn() {
     // A field cat's rhythm is fixed when its attack routine starts: one started without the boost is
     // restarted at the doubled rate. One already at that rate keeps going, so the once-a-second call
     // never pushes its next shot back.
-    for (CatSlot* slot : gm_.fieldSlots) {
+    for (CatSlot* slot : gm_.board().fieldSlots) {
         Cat* cat = slot ? slot->cat : nullptr;
         if (!cat || !cat->attackRoutine.IsRunning()) continue;
         if (cat->attackRoutineInterval == cat->AttackInterval()) continue;
@@ -24,17 +25,17 @@ void Boosts::SpeedBoostOn() {
 }
 
 void Boosts::MergeBoostOn() {
-    gm_.autoMerge = true;
+    gm_.board().autoMerge = true;
     std::vector<Cat*> cats;
-    for (CatSlot* slot : gm_.makeSlots)
+    for (CatSlot* slot : gm_.board().makeSlots)
         if (slot && slot->cat && slot->cat->IsActiveInHierarchy()) cats.push_back(slot->cat);
     for (Cat* cat : cats) {
         CatSlot* slot = cat->catSlot;
         gm_.GetScene().tweens().DelayedCall(0.05f, [this, cat, slot] {
             // The cat may have been picked up, merged or moved in the meantime.
-            if (!cat->IsActiveInHierarchy() || cat->catSlot != slot || !slot || cat->isUnion || cat == gm_.selectCat1)
+            if (!cat->IsActiveInHierarchy() || cat->catSlot != slot || !slot || cat->isUnion || cat == gm_.board().selectCat1)
                 return;
-            gm_.CatSetSlot(cat, slot, true);
+            gm_.board().CatSetSlot(cat, slot, true);
         }, /*realTime=*/true);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
+#include "game/board/Board.h"
 #include "game/collection/CatChangePanel.h"
 #include "game/collection/CatPanel.h"
 #include "game/collection/CollectionKit.h"
@@ -371,7 +372,7 @@ void CardDescPanel::LevelUp() {
         if (catPanel->levelupResultPanel) catPanel->levelupResultPanel->SetInfo(itemImage->picture, data->level);
         catPanel->Flash();
     }
-    if (CardRules::IsCatCard(id)) gm->ChangeStandarDamage(*data);
+    if (CardRules::IsCatCard(id)) gm->board().ChangeStandarDamage(*data);
     SetInfo();
     SetCost();
     ShowSellBtn();

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
+#include "game/board/Board.h"
 #include "game/collection/CardDescPanel.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/CatChangePanel.h"
@@ -289,7 +290,7 @@ void CatPanel::OnDisable() {
     GameManager::isStop = false;
     if (GameManager* gm = GameManager::Instance) {
         gm->MakeGradeUp();
-        gm->SetMakeSlot();
+        gm->board().SetMakeSlot();
         gm->SetText();
         gm->SaveMyInfo();  // the new-card counts cleared by looking
         if (gm->catNewObj) gm->catNewObj->SetActive(gm->CheckNewCat());

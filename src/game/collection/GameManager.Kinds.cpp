@@ -42,7 +42,7 @@ void GameManager::ChangeCatID(int posid, int id, int changeid) {
 
 eng::Routine GameManager::CatChangeCor(int posid, int id, int changeid) {
     auto oldKindBusy = [this, id] {
-        for (CatSlot* s : allSlots)
+        for (CatSlot* s : board().allSlots)
             if (s && s->cat && s->cat->id == id && s->cat->isUnion) return true;
         return false;
     };
@@ -50,23 +50,23 @@ eng::Routine GameManager::CatChangeCor(int posid, int id, int changeid) {
     while (oldKindBusy()) co_await eng::NextFrame();
 
     std::vector<Cat*>& list = changeCatLists[posid];
-    const std::vector<CatSlot*> slots = allSlots;
+    const std::vector<CatSlot*> slots = board().allSlots;
     for (CatSlot* slot : slots) {
         Cat* old = slot ? slot->cat : nullptr;
         if (!old || old->id != id) continue;
         const int grade = old->grade;
-        RemoveSlotData(slot);
+        board().RemoveSlotData(slot);
         old->SetSortingOrder(100);
         old->localScale = {1, 1, 1};
         SceneServices::Despawn(old);
-        Cat* cat = SpawnCat(changeid);
+        Cat* cat = board().SpawnCat(changeid);
         if (!cat) continue;
         cat->ApplyTint(eng::Color::White());
         cat->SetGrade(grade);
         cat->SetGradeTextLayer(true);
         cat->SetSortingOrder(200);
-        CatSetSlot(cat, slot, false);
-        SetStandardDamage(cat);
+        board().CatSetSlot(cat, slot, false);
+        board().SetStandardDamage(cat);
         cat->damage = GetGradeDamage(cat->standardDamage, grade);
         list.push_back(cat);
     }
@@ -96,7 +96,7 @@ eng::Routine GameManager::CatChangeCor(int posid, int id, int changeid) {
 void GameManager::MakeGradeUp() {
     auto& tweens = GetScene().tweens();
     bool any = false;
-    for (auto* list : {&makeSlots, &fieldSlots})
+    for (auto* list : {&board().makeSlots, &board().fieldSlots})
         for (CatSlot* s : *list) {
             Cat* cat = s ? s->cat : nullptr;
             if (!cat || cat->grade >= myInfo.makeGrade || cat->isUnion) continue;
@@ -109,7 +109,7 @@ void GameManager::MakeGradeUp() {
         }
     if (!any) return;
     // Cats that now match merge once the raise is over (real time: the game speed does not hurry it).
-    tweens.DelayedCall(0.65f, [this] { AutoMergeAll(); }, true);
+    tweens.DelayedCall(0.65f, [this] { board().AutoMergeAll(); }, true);
 }
 
 void GameManager::CatUpGradeProc(Cat* cat) {
@@ -124,9 +124,9 @@ void GameManager::CatUpGradeProc(Cat* cat) {
     auto raise = [this, cat, label] {
         if (cat->activeSelf()) {
             cat->SetGrade(myInfo.makeGrade);
-            SetStandardDamage(cat);
+            board().SetStandardDamage(cat);
             cat->damage = GetGradeDamage(cat->standardDamage, cat->grade);
-            ChangeSlotDataGrade(cat, cat->catSlot);
+            board().ChangeSlotDataGrade(cat, cat->catSlot);
             SaveMyInfo();
         }
         if (!label) return;

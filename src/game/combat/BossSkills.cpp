@@ -9,6 +9,7 @@
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
 #include "game/ui/SceneServices.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
@@ -197,8 +198,8 @@ void GameManager::PoisonBossSkill(Enemy* boss) {
 void GameManager::IceSkill(Enemy* boss) {
     if (isStop) return;
     std::vector<Cat*> candidates;
-    for (CatSlot* slot : fieldSlots)
-        if (slot && slot->cat && !slot->cat->isLock && slot->cat != selectCat1)
+    for (CatSlot* slot : board().fieldSlots)
+        if (slot && slot->cat && !slot->cat->isLock && slot->cat != board().selectCat1)
             candidates.push_back(slot->cat);
     if (!candidates.empty()) {
         boss->moveSpeed = 0;
@@ -207,7 +208,7 @@ void GameManager::IceSkill(Enemy* boss) {
                 GetScene().random().Range(0, static_cast<int>(candidates.size())))];
             // The cat may have left the field (merged, moved or recycled) during the wind-up.
             const bool onField = cat->IsActiveInHierarchy() && cat->catSlot && !cat->isMakeSlot;
-            if (cat == selectCat1 || !onField || !boss->IsActiveInHierarchy()) return;
+            if (cat == board().selectCat1 || !onField || !boss->IsActiveInHierarchy()) return;
             cat->isLock = true;
             if (eng::Object* mark = SceneServices::AddObj("Silence", cat)) {
                 mark->localPosition = {0, 0.55f, 0};
@@ -220,7 +221,7 @@ void GameManager::IceSkill(Enemy* boss) {
 
 void GameManager::DarkSkill() {
     std::vector<Cat*> cats;
-    for (CatSlot* slot : fieldSlots)
+    for (CatSlot* slot : board().fieldSlots)
         if (slot && slot->cat) cats.push_back(slot->cat);
     if (cats.empty()) return;
     cats[static_cast<size_t>(GetScene().random().Range(0, static_cast<int>(cats.size())))]->DownGrade();

@@ -7,6 +7,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/board/Board.h"
 #include "game/ui/SceneServices.h"
 #include "game/combat/BoardLayers.h"
 #include "game/board/CatSlot.h"
@@ -103,8 +104,8 @@ void Cat::OnEnable() {
         SceneServices::PlaceOverWorld(gradeText, GetPosition());
     }
     if (GameManager* gm = GameManager::Instance) {
-        if (std::find(gm->makeCats.begin(), gm->makeCats.end(), this) == gm->makeCats.end())
-            gm->makeCats.push_back(this);
+        if (std::find(gm->board().makeCats.begin(), gm->board().makeCats.end(), this) == gm->board().makeCats.end())
+            gm->board().makeCats.push_back(this);
     }
     StopAnimation();
     // The grade is usually given just after the cat leaves the pool; show it once the frame is over.
@@ -128,7 +129,7 @@ void Cat::OnDisable() {
     }
     attackRoutine.Stop();
     attackRoutine = {};
-    if (GameManager* gm = GameManager::Instance) std::erase(gm->makeCats, this);
+    if (GameManager* gm = GameManager::Instance) std::erase(gm->board().makeCats, this);
 }
 
 void Cat::StopAnimation() {
@@ -311,15 +312,15 @@ void Cat::UpGrade() {
         damage = damage * 15 / 10;
         damage = damage * 15 / 10;
     }
-    gm->ChangeSlotDataGrade(this, catSlot);
+    gm->board().ChangeSlotDataGrade(this, catSlot);
 }
 
 void Cat::DownGrade() {
     GameManager* gm = GameManager::Instance;
-    if (gm->selectCat1 == this) return;  // the cat being dragged is spared
+    if (gm->board().selectCat1 == this) return;  // the cat being dragged is spared
     if (grade == 1) {
         // Leaves the board the way a recycled cat does.
-        if (catSlot) gm->RemoveSlotData(catSlot);
+        if (catSlot) gm->board().RemoveSlotData(catSlot);
         SceneServices::Despawn(this);
         return;
     }
@@ -334,7 +335,7 @@ void Cat::DownGrade() {
         SceneServices::PlaceOverWorld(label, GetPosition());
         SceneServices::PopUnionText(label, {}, false);  // its wait counts game time, unlike a merge's
     }
-    gm->ChangeSlotDataGrade(this, catSlot);
+    gm->board().ChangeSlotDataGrade(this, catSlot);
 }
 
 const Cat::DamageTexts& Cat::DamageText(const BigInt& amount) {

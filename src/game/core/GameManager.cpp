@@ -11,6 +11,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/WallClock.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/boosts/Boosts.h"
 #include "game/collection/CardRules.h"
@@ -33,6 +34,26 @@ GameEvent GameManager::OnTimeUpdate;
 namespace {
 
 eng::Color ToColor(const SettingColor& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The lessons' rules on the board, answered by the tutorial's operations.
+class TutorialBoardLessons final : public BoardLessons {
+ public:
+  explicit TutorialBoardLessons(GameManager& gm) : gm_(gm) {}
+  void TutorialOnSummonTap() override { gm_.TutorialOnSummonTap(); }
+  int TutorialSummonKind(int kind) const override { return gm_.TutorialSummonKind(kind); }
+  bool TutorialAllowsPick(const Cat* cat) const override { return gm_.TutorialAllowsPick(cat); }
+  bool TutorialRefusesFieldDrop(const Cat* cat, const CatSlot* slot) const override {
+    return gm_.TutorialRefusesFieldDrop(cat, slot);
+  }
+  bool TutorialRefusesMerge(const Cat* cat2) const override { return gm_.TutorialRefusesMerge(cat2); }
+  void TutorialOnMerge(Cat* cat2) override { gm_.TutorialOnMerge(cat2); }
+  bool TutorialAllowsSwap(const Cat* cat2) override { return gm_.TutorialAllowsSwap(cat2); }
+  void TutorialOnPlace(const Cat* cat, CatSlot* slot) override { gm_.TutorialOnPlace(cat, slot); }
+  void ShowRecycleTip() override { gm_.ShowRecycleTip(); }
+
+ private:
+  GameManager& gm_;
+};
 
 }  // namespace
 
@@ -57,7 +78,11 @@ std::optional<eng::Ease> EaseByName(const std::string& name) {
 }
 
 GameManager::GameManager(GameServices services)
-    : services_(std::move(services)), boosts_(std::make_unique<Boosts>(*this)) {
+    : services_(std::move(services)),
+      board_(std::make_unique<Board>(*this)),
+      boosts_(std::make_unique<Boosts>(*this)),
+      boardLessons_(std::make_unique<TutorialBoardLessons>(*this)) {
+  board_->SetLessons(boardLessons_.get());
   onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
 }
 
@@ -198,8 +223,8 @@ void GameManager::SetCameraSize() {
 }
 
 void GameManager::SetText() {
-  if (makeCashText) makeCashText->SetText(NumberFormat::MoneyForm(myInfo.makeCash));
-  if (makeGradeText) makeGradeText->SetText(std::to_string(myInfo.makeGrade));
+  if (board().makeCashText) board().makeCashText->SetText(NumberFormat::MoneyForm(myInfo.makeCash));
+  if (board().makeGradeText) board().makeGradeText->SetText(std::to_string(myInfo.makeGrade));
   if (mainScreen) mainScreen->SetCounters(myInfo);
 }
 
@@ -222,8 +247,8 @@ void GameManager::Awake() {
   // ChangeFightBossSign subscribes to TextManager::UpdateTextFont in BuildStages (stages/).
   panels.clear();
   SetCameraSize();
-  mask = eng::LayerMask::Bit(eng::Layers::NameToLayer("Cat"));
-  slotmask = eng::LayerMask::Bit(eng::Layers::NameToLayer("CatSlot"));
+  board().mask = eng::LayerMask::Bit(eng::Layers::NameToLayer("Cat"));
+  board().slotmask = eng::LayerMask::Bit(eng::Layers::NameToLayer("CatSlot"));
   if (!Instance) {
     Instance = this;
     isStop = false;
@@ -272,7 +297,7 @@ void GameManager::Awake() {
   GetPercent();
 
   // Start-up steps of later subsystems, in this order, join here:
-  BuildBoard();  // the board's objects and pools, before the map places its slots
+  board().BuildBoard();  // the board's objects and pools, before the map places its slots
   LoadMap();
   BuildStages();  // the stage row, reward gauge, boss-fight button, chapter screen, skill effects
   BuildTutorial();  // the finger, the lesson line and the explanation panel
@@ -281,12 +306,12 @@ void GameManager::Awake() {
   SetSummonInput(myInfo.stage > 1 || myInfo.rebirthCnt > 0);
   // SetBG() runs once the main screen and the background view exist (InGameScene).
   ShowStagesAtStart();  // SetStageDesc(), the boss-fight sign and the stage descriptions' colours
-  SetFieldSlot();
-  SetMakeSlot();
+  board().SetFieldSlot();
+  board().SetMakeSlot();
   numberSymbol = NumberFormat::BuildNumberSymbol();
   // Each cat takes its card's values when its pool makes it (the cat templates).
-  RestoreBoard();
-  if (!IsMakeSlotEmpty()) ShowRecycle(true);
+  board().RestoreBoard();
+  if (!board().IsMakeSlotEmpty()) board().ShowRecycle(true);
 
   if (myInfo.Version != appVersion) {
     RecordRules::VersionRepair(myInfo, hpIncrease);
@@ -343,19 +368,19 @@ void GameManager::Update() {
     saveFailure_.clear();
   }
   CheckEnemies();
-  CheckMakeButtonMaskState();
-  CatchInput();
+  board().CheckMakeButtonMaskState();
+  board().CatchInput();
   UpdateTime();
 }
 
 void GameManager::LateUpdate() {
   // The slot shadows during a drag.
-  if (selectCat1) {
-    if (selectCat1->catSlot) selectCat1->catSlot->OnSlotCatIsMoving();
-    tempCat = selectCat1;
-  } else if (tempCat) {
-    if (!tempCat->isUnion && tempCat->catSlot) tempCat->catSlot->OnReturnToSlot();
-    tempCat = nullptr;
+  if (board().selectCat1) {
+    if (board().selectCat1->catSlot) board().selectCat1->catSlot->OnSlotCatIsMoving();
+    board().tempCat = board().selectCat1;
+  } else if (board().tempCat) {
+    if (!board().tempCat->isUnion && board().tempCat->catSlot) board().tempCat->catSlot->OnReturnToSlot();
+    board().tempCat = nullptr;
   }
 }
 

@@ -133,6 +133,8 @@ struct GameServices {
 class SaveWriter;
 class SaveNotice;
 class Boosts;
+class Board;
+class BoardLessons;
 
 class GameManager : public eng::Object {
  public:
@@ -192,9 +194,6 @@ class GameManager : public eng::Object {
   eng::Vec3 makeVector{1.414f, 1.414f, 1.414f};  // scale of a cat as it is summoned
   eng::Vec3 bigVector{1.225f, 1.225f, 1.225f};   // scale of a dragged cat and of a merge result
   eng::Vec3 smallVector{0.8f, 0.8f, 0.8f};       // scale of two merging cats
-  eng::Vec3 offset{0, 0, 10};                    // depth added under the finger when dragging
-  eng::LayerMask mask = eng::LayerMask::Nothing();      // the "Cat" layer, for touch queries
-  eng::LayerMask slotmask = eng::LayerMask::Nothing();  // the "CatSlot" layer (kept; unused)
   std::vector<bool> alternativeMoveListFirst = std::vector<bool>(21, false);
   std::vector<int> prevDateTime = std::vector<int>(6, 0);  // second, minute, hour, day, month, year
   BigInt enemyHp;
@@ -206,6 +205,8 @@ class GameManager : public eng::Object {
   void SetCameraSize();
   // Cash, summon price and summon grade on the main screen.
   void SetText();
+
+  bool artAvailable = false;  // the built pictures are there (else sprites draw shapes in colour)
 
   // --- clock and dates (core/) ---
   LocalDateTime currentTime;       // the game's running clock
@@ -258,59 +259,6 @@ class GameManager : public eng::Object {
   // The back key: closes the newest panel, else the first full screen shown, else asks to quit.
   void OnEscBtnClick();
 
-  // --- board: slots, cats, summon (board/) ---
-  std::vector<CatSlot*> makeSlots;   // the map's make slots, in map order (up to 15)
-  std::vector<CatSlot*> fieldSlots;  // the map's field slots, in map order (up to 12)
-  std::vector<CatSlot*> allSlots;    // makeSlots followed by fieldSlots
-  std::vector<Cat*> makeCats;        // every cat on the board, despite the name
-  eng::Object* recycle = nullptr;    // the recycle bin, shown in the summon button's place
-  eng::Object* makeBtn = nullptr;    // the summon button
-  eng::Object* catView = nullptr;    // parent of every cat on the board
-  eng::Object* makeMaskObj = nullptr;  // greys the summon button while cash is short
-  eng::Object* makeBtnMask = nullptr;  // the tutorial's highlight round the summon button
-  eng::Label* makeCashText = nullptr;  // the price on the summon button
-  eng::Label* makeGradeText = nullptr; // the summon grade beside it
-  int emptyslotCnt = 0;              // free make slots counted by the last summon (0..2)
-  int pushCnt = 0;                   // summon presses counted in the second lesson
-  Cat* selectCat1 = nullptr;         // the cat being dragged
-  Cat* selectCat2 = nullptr;         // the cat under the finger when it lifted
-  Cat* tempCat = nullptr;            // the dragged cat, remembered by the late-frame step
-  eng::RaycastHit2D touchRay, touchUpRay;
-  std::vector<Cat*> mergeCats;       // make-slot cats gathered by the board sweep
-  bool artAvailable = false;         // the built pictures are there (else sprites draw shapes in colour)
-  void BuildBoard();                 // the board's scene objects and pools (once, before LoadMap)
-  void SetMakeSlot();                // shows the open make slots; the summon button when one is free
-  void SetFieldSlot();               // shows the open field slots
-  void FieldSlotOpen();              // one more field slot
-  bool IsMakeSlotEmpty();            // some shown make slot has no cat
-  void CatSetSlot(Cat* cat, CatSlot* slot, bool isSound);  // the one placement, which saves
-  void AddSlotData(Cat* cat, CatSlot* slot);
-  void RemoveSlotData(CatSlot* slot);
-  // The current map's slot of that id, or none. A routine that waits holds slots by id and asks
-  // again after each wait: a chapter change replaces every slot.
-  CatSlot* SlotById(int id) const;
-  void ChangeSlotDataGrade(Cat* cat, CatSlot* slot);
-  void slotDataSave();               // rebuilds slotDatas from the board (not called by the game)
-  std::vector<Cat*> GetCats();       // the cats on allSlots, in order (not called by the game)
-  void RestoreBoard();               // the saved board at start-up
-  void ShowRecycle(bool show);       // the recycle bin instead of the summon button, or back
-  Cat* SpawnCat(int kind);           // a cat of a kind from the pool, under catView
-  void SetStandardDamage(Cat* cat);  // the kind's current stats from its card
-  void ChangeStandarDamage(const CardData& data);  // a card's new values to its cats on the board
-  void MakeBtnClick();               // the summon button
-  void CheckMakeButtonMaskState();   // the mask shows exactly while cash < makeCash
-  void CatchInput();                 // picking up, dragging and dropping a cat (every frame)
-  void CatPointerUp();               // the drop
-  eng::Routine UnionCor(Cat* cat1, Cat* cat2);  // cat1 slides into cat2, which rises
-  void StartUnion(Cat* cat1, Cat* cat2);        // starts UnionCor on the game manager
-  void CatSwap(Cat* cat1, Cat* cat2);
-  void Recycle();                    // sells the dragged cat
-  static int RecycleRefund(int grade, int makeGrade, int makeCash);
-  void ColorMakeCats(Cat* picked);   // same kind and grade white, others grey; nullptr: all white
-  void AutoMerge(Cat* cat);          // partner search for one cat (the setting is checked here)
-  void AutoMerge(Cat* cat1, Cat* cat2);
-  void AutoMergeAll();               // the board sweep
-
   // --- combat (combat/) ---
   std::vector<Enemy*> enemies;        // the 21 scene enemies: 0..19 normal, 20 the boss
   std::vector<Enemy*> aliveEnemies;   // spawned this stage and still in play
@@ -322,14 +270,12 @@ class GameManager : public eng::Object {
   eng::Object* enemyView = nullptr;   // parent of the enemies and their bars
   bool speedBoost = false;            // double attack rate (set by the boosts)
   bool cashBoost = false;             // double cash per kill (set by the boosts)
-  bool autoMerge = false;             // the auto-merge boost is active (set by the boosts)
   std::vector<eng::Label*> plusCashTexts;  // rising labels of CashTextProc, used in turn
   void LoadMap();                     // the chapter's map: slots and roads (chapter 0's on error)
   void SetAlternativePathBoolean();   // which road each of the 21 enemies takes this wave
   void CheckEnemies();                // orders the living enemies by distance walked
   void EnemyDie(eng::Vec3 position);  // a normal enemy's pay
   void CashTextProc(int cash);        // credits cash with its rising label and counter pop
-  void CatsUnLock();                  // frees every frozen cat
   // The electric chain from `enemy` back along the road (at most cnt enemies), each hit for the cat's
   // damage (combat/SkillCats.cpp).
   std::vector<Enemy*> Electric(Cat* cat, Enemy* enemy, int cnt);
@@ -519,6 +465,8 @@ class GameManager : public eng::Object {
   void OnDestroy() override;
 
   // --- the subsystems, built by the constructor in the order the start-up needs ---
+  Board& board() { return *board_; }
+  const Board& board() const { return *board_; }
   Boosts& boosts() { return *boosts_; }
 
   eng::Prefs& prefs();
@@ -537,7 +485,9 @@ class GameManager : public eng::Object {
   std::string saveFailure_;        // a failure noticed, shown at the next frame
 
   GameServices services_;
+  std::unique_ptr<Board> board_;
   std::unique_ptr<Boosts> boosts_;
+  std::unique_ptr<BoardLessons> boardLessons_;  // the lesson rules the board asks
   std::unique_ptr<SaveWriter> saveWriter_;  // made with the first save
   int lastScreenWidth_ = 0;
   int lastScreenHeight_ = 0;

@@ -1,6 +1,7 @@
 // Developer scenarios for screenshots and frame timing: each puts the running game into one
 // prepared moment, through the game's own operations where a player has one.
 #include "game/shop/WarningPanel.h"
+#include "game/board/Board.h"
 #include "game/devtools/Scenarios.h"
 
 #include <algorithm>
@@ -35,15 +36,15 @@ namespace {
 // A cat of `kind` and `grade` on the slot of id `slotId`, placed as a summon or a drop would place it
 // (the one placement operation, which also records it). False when the slot is missing or taken.
 bool PlaceCat(GameManager& gm, int kind, int grade, int slotId) {
-    for (CatSlot* slot : gm.allSlots) {
+    for (CatSlot* slot : gm.board().allSlots) {
         if (!slot || slot->id != slotId) continue;
         if (!slot->activeSelf() || slot->cat) return false;
-        Cat* cat = gm.SpawnCat(kind);
+        Cat* cat = gm.board().SpawnCat(kind);
         if (!cat) return false;
         cat->SetGrade(grade);
-        gm.SetStandardDamage(cat);
+        gm.board().SetStandardDamage(cat);
         cat->damage = GetGradeDamage(cat->standardDamage, grade);
-        gm.CatSetSlot(cat, slot, false);
+        gm.board().CatSetSlot(cat, slot, false);
         return true;
     }
     return false;
@@ -51,8 +52,8 @@ bool PlaceCat(GameManager& gm, int kind, int grade, int slotId) {
 
 // Opens field slots, as the card that buys them does, until `count` are open.
 void OpenFieldSlots(GameManager& gm, int count) {
-    const int most = static_cast<int>(gm.fieldSlots.size());
-    while (gm.myInfo.fieldSlotCnt < std::min(count, most)) gm.FieldSlotOpen();
+    const int most = static_cast<int>(gm.board().fieldSlots.size());
+    while (gm.myInfo.fieldSlotCnt < std::min(count, most)) gm.board().FieldSlotOpen();
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void SkipLessons(GameManager& gm) {
     gm.StopFinger();
     gm.isTutorial = false;
     gm.isTutorialMake = false;
-    if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
+    if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
     gm.SetSummonInput(true);
 }
 
@@ -92,11 +93,11 @@ void JumpToStage(GameManager& gm, int stage, const std::vector<int>& row, bool k
 void FillBoard(GameManager& gm) {
     OpenFieldSlots(gm, 6);
     const std::pair<int, int> fighters[] = {{3, 14}, {6, 13}, {11, 15}, {14, 12}, {19, 16}, {22, 14}};
-    for (size_t i = 0; i < gm.fieldSlots.size() && i < std::size(fighters); ++i)
-        if (CatSlot* slot = gm.fieldSlots[i]) PlaceCat(gm, fighters[i].first, fighters[i].second, slot->id);
+    for (size_t i = 0; i < gm.board().fieldSlots.size() && i < std::size(fighters); ++i)
+        if (CatSlot* slot = gm.board().fieldSlots[i]) PlaceCat(gm, fighters[i].first, fighters[i].second, slot->id);
     const std::pair<int, int> waiting[] = {{0, 9}, {4, 9}, {9, 10}, {13, 8}, {17, 11}};
-    for (size_t i = 0; i < gm.makeSlots.size() && i < std::size(waiting); ++i)
-        if (CatSlot* slot = gm.makeSlots[i]) PlaceCat(gm, waiting[i].first, waiting[i].second, slot->id);
+    for (size_t i = 0; i < gm.board().makeSlots.size() && i < std::size(waiting); ++i)
+        if (CatSlot* slot = gm.board().makeSlots[i]) PlaceCat(gm, waiting[i].first, waiting[i].second, slot->id);
 }
 
 // Money enough for the summon button to be free of its mask.
@@ -167,17 +168,17 @@ void Clear(GameManager& gm) {
 void Merge(GameManager& gm) {
     SkipLessons(gm);
     GiveCash(gm, 40);
-    if (gm.makeSlots.size() < 3) return;
-    PlaceCat(gm, 4, 3, gm.makeSlots[0]->id);
-    PlaceCat(gm, 4, 3, gm.makeSlots[1]->id);
-    Cat* moving = gm.makeSlots[0]->cat;
-    Cat* staying = gm.makeSlots[1]->cat;
-    if (moving && staying) gm.StartUnion(moving, staying);
-    gm.MakeBtnClick();
+    if (gm.board().makeSlots.size() < 3) return;
+    PlaceCat(gm, 4, 3, gm.board().makeSlots[0]->id);
+    PlaceCat(gm, 4, 3, gm.board().makeSlots[1]->id);
+    Cat* moving = gm.board().makeSlots[0]->cat;
+    Cat* staying = gm.board().makeSlots[1]->cat;
+    if (moving && staying) gm.board().StartUnion(moving, staying);
+    gm.board().MakeBtnClick();
 }
 
 // The first lesson after its summon tap: the finger from the new cat to the first field slot.
-void Summon(GameManager& gm) { gm.MakeBtnClick(); }
+void Summon(GameManager& gm) { gm.board().MakeBtnClick(); }
 
 // The second lesson at the start of stage 2: the first lesson's cat on the first field slot, two field
 // slots open; with `merge`, both summons made and the finger showing the merge.
@@ -186,14 +187,14 @@ void Lesson2(GameManager& gm, bool merge) {
     OpenFieldSlots(gm, 2);
     gm.StopFinger();
     gm.isTutorial = false;
-    if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
+    if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
     gm.myInfo.tutorial = 1;
     gm.SetSummonInput(true);  // as the first lesson's finger left it
-    if (!gm.fieldSlots.empty()) PlaceCat(gm, 0, 1, gm.fieldSlots[0]->id);
+    if (!gm.board().fieldSlots.empty()) PlaceCat(gm, 0, 1, gm.board().fieldSlots[0]->id);
     JumpToStage(gm, 2, {0, 0, 0, 0, 0}, true);
     if (!merge) return;
-    gm.MakeBtnClick();
-    gm.MakeBtnClick();
+    gm.board().MakeBtnClick();
+    gm.board().MakeBtnClick();
 }
 
 // The third lesson at stage 3: the grade-2 cat of the second lesson beside the first one; the finger
@@ -203,12 +204,12 @@ void Lesson3(GameManager& gm) {
     OpenFieldSlots(gm, 3);
     gm.StopFinger();
     gm.isTutorial = false;
-    if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
+    if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
     gm.myInfo.tutorial = 2;
     gm.SetSummonInput(true);
-    if (gm.fieldSlots.size() > 1) {
-        PlaceCat(gm, 0, 1, gm.fieldSlots[0]->id);
-        PlaceCat(gm, 0, 2, gm.fieldSlots[1]->id);
+    if (gm.board().fieldSlots.size() > 1) {
+        PlaceCat(gm, 0, 1, gm.board().fieldSlots[0]->id);
+        PlaceCat(gm, 0, 2, gm.board().fieldSlots[1]->id);
     }
     JumpToStage(gm, 3, {0, 0, 0, 0, 0}, true);
     // The poison cat's announcement, closed as the player's OK would.

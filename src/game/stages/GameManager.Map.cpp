@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Enemy.h"
@@ -44,23 +45,23 @@ void GameManager::LoadMap() {
     if (data) map->Build(*data);
     moveList = map->moveList;
     moveListAlt = map->moveListAlt;
-    makeSlots = map->makeSlots;
-    fieldSlots = map->fieldSlots;
-    allSlots = makeSlots;
-    allSlots.insert(allSlots.end(), fieldSlots.begin(), fieldSlots.end());
+    board().makeSlots = map->makeSlots;
+    board().fieldSlots = map->fieldSlots;
+    board().allSlots = board().makeSlots;
+    board().allSlots.insert(board().allSlots.end(), board().fieldSlots.begin(), board().fieldSlots.end());
     SetAlternativePathBoolean();
     for (Enemy* e : enemies) {
         e->moveListMain = moveList;
         e->moveListAlternative = moveListAlt;
         e->SetRoad();
     }
-    if (recycle) recycle->SetPosition(map->summonPos);
-    if (auto* button = dynamic_cast<SummonButton*>(makeBtn)) {
+    if (board().recycle) board().recycle->SetPosition(map->summonPos);
+    if (auto* button = dynamic_cast<SummonButton*>(board().makeBtn)) {
         button->worldAnchor = map->summonPos;
         button->Place();
     }
     // A new map's field slots open by the record's count, as the make slots do in SetMakeSlot.
-    SetFieldSlot();
+    board().SetFieldSlot();
 }
 
 void GameManager::SetAlternativePathBoolean() {

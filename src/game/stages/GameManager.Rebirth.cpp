@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/ui/SceneServices.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
@@ -64,15 +65,15 @@ void GameManager::Rebirth() {
     crowdHintShown = false;
 
     // The board empties: every cat goes back to its pool.
-    selectCat1 = selectCat2 = tempCat = nullptr;
-    const std::vector<Cat*> cats = makeCats;
+    board().selectCat1 = board().selectCat2 = board().tempCat = nullptr;
+    const std::vector<Cat*> cats = board().makeCats;
     for (Cat* cat : cats) {
         if (!cat) continue;
         if (cat->catSlot) cat->catSlot->cat = nullptr;
         SceneServices::Despawn(cat);
     }
-    makeCats.clear();
-    for (CatSlot* slot : allSlots)
+    board().makeCats.clear();
+    for (CatSlot* slot : board().allSlots)
         if (slot) slot->cat = nullptr;
     myInfo.slotDatas.clear();
     for (int id = 0; id < MyInfo::kSlotCnt; ++id) myInfo.slotDatas.emplace_back(id, 0, 0, 0);
@@ -91,7 +92,7 @@ void GameManager::Rebirth() {
 
     SetText();
     ChangeMap();
-    SetFieldSlot();
+    board().SetFieldSlot();
     SetStageDesc();
     HighlightStageDesc();
     if (stageView) {
@@ -100,6 +101,6 @@ void GameManager::Rebirth() {
         stageView->SetGaugePictures(0);
         if (stageDescs.size() > 2) stageView->rewardText->SetText(stageDescs[2]->text->GetText());
     }
-    if (recycle && recycle->activeSelf()) ShowRecycle(false);
+    if (board().recycle && board().recycle->activeSelf()) board().ShowRecycle(false);
     SaveMyInfo();
 }

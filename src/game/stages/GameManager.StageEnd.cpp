@@ -1,6 +1,7 @@
 // The end of a wave: stage clear with the reward gauge and the boss reward, the failure with its
 // flash and shake, losing a boss, the boss-fight button and the boss retry.
 #include "game/core/GameManager.h"
+#include "game/board/Board.h"
 #include "game/core/SafeMath.h"
 
 #include <string>
@@ -99,10 +100,10 @@ void GameManager::StageClear() {
     if (myInfo.bossFail == 0) GrowHp();
 
     const bool bossButtonShown = stageView && stageView->bossFightBtn->activeSelf();
-    if (myInfo.stage <= 50 && !bossButtonShown && (myInfo.stage < 6 || cleared % 5 == 0)) FieldSlotOpen();
+    if (myInfo.stage <= 50 && !bossButtonShown && (myInfo.stage < 6 || cleared % 5 == 0)) board().FieldSlotOpen();
     if (lastStage == myInfo.stage) ShowRebirthPanel();
 
-    for (Cat* cat : makeCats)
+    for (Cat* cat : board().makeCats)
         if (cat && !cat->isMakeSlot) cat->CheckAttackRoutine();
 
     SaveMyInfo();

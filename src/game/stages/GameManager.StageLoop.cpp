@@ -1,6 +1,7 @@
 // The stage loop: the stage routine (announcement, release of the wave or the boss), the watch
 // routine that settles the wave, the first-run stage hooks and the hit points given at spawn.
 #include "game/core/GameManager.h"
+#include "game/board/Board.h"
 #include "game/core/SafeMath.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void GameManager::StartStageRoutine() {
 }
 
 bool GameManager::WaitsForFirstCat() const {
-    return myInfo.rebirthCnt > 0 && myInfo.stage == 1 && makeCats.empty();
+    return myInfo.rebirthCnt > 0 && myInfo.stage == 1 && board().makeCats.empty();
 }
 
 BigInt GameManager::SpawnEnemyHp() const {

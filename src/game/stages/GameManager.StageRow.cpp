@@ -7,6 +7,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/shop/BoxOpenPanel.h"
@@ -101,14 +102,14 @@ bool GameManager::CheckLastStage() {
 
 void GameManager::ChangeMap() {
     LoadMap();
-    SetMakeSlot();
+    board().SetMakeSlot();
     // Every chapter's map has the same slot ids, so each cat takes the slot of its id on the new map.
-    const std::vector<Cat*> cats = makeCats;
+    const std::vector<Cat*> cats = board().makeCats;
     for (Cat* cat : cats) {
         if (!cat) continue;
-        for (CatSlot* slot : allSlots) {
+        for (CatSlot* slot : board().allSlots) {
             if (slot && slot->id == cat->slotID) {
-                CatSetSlot(cat, slot, false);
+                board().CatSetSlot(cat, slot, false);
                 break;
             }
         }

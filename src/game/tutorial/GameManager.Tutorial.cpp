@@ -7,6 +7,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
@@ -127,7 +128,7 @@ void GameManager::BuildTutorial() {
     tutorialText->owner->SetActive(false);
 
     // Above the summon button: the finger's start for the summon-button step.
-    makeFingerPos = scene.Create<eng::Object>("MakeFingerPos", makeBtn ? makeBtn : scene.CanvasRoot());
+    makeFingerPos = scene.Create<eng::Object>("MakeFingerPos", board().makeBtn ? board().makeBtn : scene.CanvasRoot());
     makeFingerPos->localPosition = {160, 200, 0};
 
     finger = scene.Create<eng::Object>("Finger", scene.CanvasRoot());
@@ -142,7 +143,7 @@ void GameManager::BuildTutorial() {
 }
 
 void GameManager::SetSummonInput(bool enabled) {
-    if (auto* button = dynamic_cast<SummonButton*>(makeBtn); button && button->button)
+    if (auto* button = dynamic_cast<SummonButton*>(board().makeBtn); button && button->button)
         button->button->interactable = enabled;
 }
 
@@ -189,8 +190,8 @@ void ShowHint(eng::Label* label, int row) {
 
 void GameManager::StartUIFinger(int hintRow) {
     StopFinger();
-    if (makeBtnMask) makeBtnMask->SetActive(true);
-    fingerRoutine = StartRoutine(UIFingerCor(makeFingerPos, makeBtn, 1.0f));
+    if (board().makeBtnMask) board().makeBtnMask->SetActive(true);
+    fingerRoutine = StartRoutine(UIFingerCor(makeFingerPos, board().makeBtn, 1.0f));
     ShowHint(tutorialText, hintRow);
 }
 
@@ -217,9 +218,9 @@ void GameManager::TutorialStageHook() {
     if (stage == 1 && myInfo.tutorial == 0) {
         StartUIFinger(kTapSummon);
         isTutorial = true;
-    } else if (stage == 2 && myInfo.tutorial == 1 && makeBtnMask && !makeBtnMask->activeSelf()) {
-        if (makeMaskObj) makeMaskObj->SetActive(false);
-        pushCnt = 0;
+    } else if (stage == 2 && myInfo.tutorial == 1 && board().makeBtnMask && !board().makeBtnMask->activeSelf()) {
+        if (board().makeMaskObj) board().makeMaskObj->SetActive(false);
+        board().pushCnt = 0;
         StartUIFinger(kSummonTwo);
         isTutorialMake = false;
         isTutorial = true;
@@ -240,8 +241,8 @@ void GameManager::TutorialStageHook() {
 
 void GameManager::TutorialStage3Step() {
     if (myInfo.rebirthCnt != 0 || myInfo.stage != 3 || myInfo.tutorial != 2) return;
-    if (makeMaskObj) makeMaskObj->SetActive(false);
-    if (makeBtnMask && !makeBtnMask->activeSelf()) {
+    if (board().makeMaskObj) board().makeMaskObj->SetActive(false);
+    if (board().makeBtnMask && !board().makeBtnMask->activeSelf()) {
         isTutorialMake = false;
         StartUIFinger(kSummonNew);
         isTutorial = true;
@@ -254,23 +255,23 @@ void GameManager::TutorialOnSummonTap() {
     if (myInfo.rebirthCnt != 0) return;
     const int stage = myInfo.stage;
     if (stage == 1 && myInfo.tutorial == 0) {
-        StartFinger(At(makeSlots, 0), At(fieldSlots, 0), 2.5f, kDragToField);
-        if (makeBtnMask) makeBtnMask->SetActive(false);
+        StartFinger(At(board().makeSlots, 0), At(board().fieldSlots, 0), 2.5f, kDragToField);
+        if (board().makeBtnMask) board().makeBtnMask->SetActive(false);
         isTutorialMake = true;
         isTutorial = true;
     } else if (stage == 2 && myInfo.tutorial == 1) {
-        if (++pushCnt == 2) {
+        if (++board().pushCnt == 2) {
             StopFinger();
-            if (makeMaskObj) makeMaskObj->SetActive(true);
-            if (makeBtnMask) makeBtnMask->SetActive(false);
+            if (board().makeMaskObj) board().makeMaskObj->SetActive(true);
+            if (board().makeBtnMask) board().makeBtnMask->SetActive(false);
             isTutorialMake = true;
-            StartFinger(At(makeSlots, 1), At(makeSlots, 0), 1.0f, kMergeThem);
+            StartFinger(At(board().makeSlots, 1), At(board().makeSlots, 0), 1.0f, kMergeThem);
             isTutorial = true;
         }
     } else if (stage == 3 && myInfo.tutorial == 2) {
         StopFinger();
-        if (makeBtnMask) makeBtnMask->SetActive(false);
-        StartFinger(At(makeSlots, 0), At(fieldSlots, 0), 2.5f, kSwapThem);
+        if (board().makeBtnMask) board().makeBtnMask->SetActive(false);
+        StartFinger(At(board().makeSlots, 0), At(board().fieldSlots, 0), 2.5f, kSwapThem);
         isTutorial = true;
     }
 }
@@ -296,7 +297,7 @@ bool GameManager::TutorialRefusesMerge(const Cat* cat2) const {
 void GameManager::TutorialOnMerge(Cat* cat2) {
     if (myInfo.stage != 2 || myInfo.tutorial != 1 || myInfo.rebirthCnt != 0) return;
     isTutorial = true;
-    StartFinger(cat2, At(fieldSlots, 1), 1.5f, kPlaceMerged);
+    StartFinger(cat2, At(board().fieldSlots, 1), 1.5f, kPlaceMerged);
 }
 
 bool GameManager::TutorialAllowsSwap(const Cat* cat2) {
@@ -318,7 +319,7 @@ void GameManager::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
         myInfo.tutorial = 1;
         isTutorial = false;
         StopFinger();
-        if (makeMaskObj) makeMaskObj->SetActive(true);
+        if (board().makeMaskObj) board().makeMaskObj->SetActive(true);
     } else if (myInfo.stage == 2 && myInfo.tutorial == 1 && slot->id == kSecondFieldSlot && cat->grade == 2) {
         myInfo.tutorial = 2;
         isTutorial = false;
@@ -332,14 +333,14 @@ void GameManager::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
 // where the cat now stands, so it never points from an empty slot.
 void GameManager::FollowLessonCat(const Cat* cat, CatSlot* slot) {
     if (myInfo.rebirthCnt != 0 || !slot) return;
-    const bool summoned = makeBtnMask && !makeBtnMask->activeSelf();
+    const bool summoned = board().makeBtnMask && !board().makeBtnMask->activeSelf();
     if (myInfo.stage == 1 && myInfo.tutorial == 0 && isTutorialMake && slot->id != kFirstFieldSlot)
-        StartFinger(slot, At(fieldSlots, 0), 2.5f, kDragToField);
+        StartFinger(slot, At(board().fieldSlots, 0), 2.5f, kDragToField);
     else if (myInfo.stage == 2 && myInfo.tutorial == 1 && cat->grade == 2 && slot->id != kSecondFieldSlot)
-        StartFinger(slot, At(fieldSlots, 1), 1.5f, kPlaceMerged);
+        StartFinger(slot, At(board().fieldSlots, 1), 1.5f, kPlaceMerged);
     else if (myInfo.stage == 3 && myInfo.tutorial == 2 && summoned && cat->id == kLessonKind &&
              slot->id != kFirstFieldSlot)
-        StartFinger(slot, At(fieldSlots, 0), 2.5f, kSwapThem);
+        StartFinger(slot, At(board().fieldSlots, 0), 2.5f, kSwapThem);
 }
 
 void GameManager::ShowRecycleTip() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Scene.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
@@ -35,7 +36,7 @@ class BoardTest : public ::testing::Test {
     }
 
     CatSlot* Slot(int id) {
-        for (CatSlot* s : gm().allSlots)
+        for (CatSlot* s : gm().board().allSlots)
             if (s->id == id) return s;
         return nullptr;
     }
@@ -44,11 +45,11 @@ class BoardTest : public ::testing::Test {
     Cat* Place(int kind, int grade, int slotId) {
         CatSlot* slot = Slot(slotId);
         if (!slot->activeSelf()) slot->SetActive(true);
-        Cat* cat = gm().SpawnCat(kind);
+        Cat* cat = gm().board().SpawnCat(kind);
         cat->SetGrade(grade);
-        gm().SetStandardDamage(cat);
+        gm().board().SetStandardDamage(cat);
         cat->damage = GetGradeDamage(cat->standardDamage, grade);
-        gm().CatSetSlot(cat, slot, false);
+        gm().board().CatSetSlot(cat, slot, false);
         return cat;
     }
 

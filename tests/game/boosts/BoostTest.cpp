@@ -5,6 +5,7 @@
 #include "game/ads/AdSystem.h"
 #include "game/ads/HouseAd.h"
 #include "game/audio/SettingPanel.h"
+#include "game/board/Board.h"
 #include "game/board/BoardFixture.h"
 #include "game/boosts/BoostBtn.h"
 #include "game/boosts/BoostPanel.h"
@@ -239,9 +240,9 @@ TEST_F(MergeBoost, EqualCatsOnTheMakeSlotsMergeOnceTheBoostRunsButFieldCatsNever
     info().boostTimes[3] = 30;
     BoostPanel::OnGetBooster.Raise(3);
     WallSeconds(2);
-    EXPECT_TRUE(gm().autoMerge);
+    EXPECT_TRUE(gm().board().autoMerge);
     std::vector<int> grades;  // a merge rises one grade, or two with the merge luck
-    for (CatSlot* s : gm().makeSlots)
+    for (CatSlot* s : gm().board().makeSlots)
         if (s->cat) grades.push_back(s->cat->grade);
     ASSERT_EQ(grades.size(), 1u);
     EXPECT_GE(grades[0], 3);

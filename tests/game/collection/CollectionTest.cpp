@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/board/BoardFixture.h"
+#include "game/board/Board.h"
 #include "game/collection/CardDescPanel.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/CatChangePanel.h"
@@ -247,7 +248,7 @@ TEST_F(CollectionTest, AKindChangeTurnsTheBoardsCatsAndPopsThemInAfterTheCollect
 }
 
 TEST_F(CollectionTest, ClosingTheCollectionRaisesBoardCatsToTheSummonGradeThenMerges) {
-    gm().autoMerge = true;
+    gm().board().autoMerge = true;
     info().autoMerge = 1;
     Cat* low = Place(0, 1, 0);
     Cat* mid = Place(4, 2, 1);
@@ -273,7 +274,7 @@ TEST_F(CollectionTest, ClosingTheCollectionRaisesBoardCatsToTheSummonGradeThenMe
     EXPECT_EQ(low->damage, GetGradeDamage(info().cardDatas[0].damage, 3));
     h.RunSeconds(3);
     int poison = 0, poisonGrade4 = 0;
-    for (Cat* cat : gm().makeCats) {
+    for (Cat* cat : gm().board().makeCats) {
         if (cat->id != 4) continue;
         ++poison;
         poisonGrade4 += cat->grade >= 4 ? 1 : 0;  // a lucky merge rises two grades

@@ -5,6 +5,7 @@
 
 #include "engine/Visuals.h"
 #include "game/board/BoardFixture.h"
+#include "game/board/Board.h"
 #include "game/combat/BearAnimator.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/EnemyImage.h"
@@ -295,11 +296,11 @@ TEST_F(FightTest, DownGradeLowersOrRemovesButSparesTheDraggedCat) {
     EXPECT_EQ(cat->grade, 1);
     EXPECT_EQ(cat->damage, BigInt(cat->standardDamage));
     EXPECT_EQ(Record(15).catGrade, 1);
-    gm().selectCat1 = cat;
+    gm().board().selectCat1 = cat;
     cat->DownGrade();
     EXPECT_EQ(cat->grade, 1);
     EXPECT_TRUE(cat->activeSelf());
-    gm().selectCat1 = nullptr;
+    gm().board().selectCat1 = nullptr;
     cat->DownGrade();
     EXPECT_FALSE(cat->activeSelf());
     EXPECT_EQ(Slot(15)->cat, nullptr);
@@ -315,7 +316,7 @@ TEST_F(FightTest, ACardsNewValuesReachItsCatsOnBothSlotKindsOnly) {
     const int oldBase = card.damage;
     card.damage = oldBase + 10;
     card.attackSpeed += 0.25f;
-    gm().ChangeStandarDamage(card);
+    gm().board().ChangeStandarDamage(card);
     EXPECT_EQ(waiting->damage, GetGradeDamage(oldBase + 10, 3));
     EXPECT_EQ(fighting->damage, GetGradeDamage(oldBase + 10, 2));
     EXPECT_FLOAT_EQ(fighting->attackSpeed, card.attackSpeed);
@@ -342,7 +343,7 @@ TEST_F(FightTest, AMergeNumberWaitsOnRealTimeAndALostGradesNumberOnGameTime) {
         Cat* cat = Place(0, 3, 15);
         if (c.merge) {
             Cat* other = Place(0, 3, 1);
-            gm().StartUnion(other, cat);
+            gm().board().StartUnion(other, cat);
             while (cat->grade == 3) h.RunFrames(1);
         }
         h.scene().clock().timeScale = 4;
@@ -353,7 +354,7 @@ TEST_F(FightTest, AMergeNumberWaitsOnRealTimeAndALostGradesNumberOnGameTime) {
         EXPECT_EQ(shownNumber(number), c.shownAfter170ms) << (c.merge ? "merge" : "lost grade");
         h.RunRealSeconds(0.2);
         EXPECT_FALSE(shownNumber(number));
-        gm().RemoveSlotData(cat->catSlot);
+        gm().board().RemoveSlotData(cat->catSlot);
         h.scene().pools().Despawn(cat);
     }
 }

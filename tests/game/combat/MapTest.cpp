@@ -104,11 +104,11 @@ TEST_F(MapLoadTest, AFaultyChapterMapIsLoggedAndChapterZerosMapIsUsed) {
     gm().LoadMap();
     h.RunFrames(2);
     EXPECT_TRUE(h.HasLogLine("Map/7.json: moveList: a road needs at least two points"));
-    ASSERT_EQ(gm().makeSlots.size(), 15u);
-    ASSERT_EQ(gm().fieldSlots.size(), 12u);
+    ASSERT_EQ(gm().board().makeSlots.size(), 15u);
+    ASSERT_EQ(gm().board().fieldSlots.size(), 12u);
     EXPECT_EQ(gm().moveList.size(), 8u);  // chapter 0's road
-    EXPECT_EQ(gm().fieldSlots[0]->id, 15);
-    EXPECT_TRUE(gm().fieldSlots[0]->activeSelf());  // the new map's slots are open by the record's counts
+    EXPECT_EQ(gm().board().fieldSlots[0]->id, 15);
+    EXPECT_TRUE(gm().board().fieldSlots[0]->activeSelf());  // the new map's slots are open by the record's counts
     for (Enemy* e : gm().enemies) EXPECT_EQ(e->moveListMain.size(), 8u);
 }
 

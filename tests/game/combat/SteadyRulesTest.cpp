@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
 #include "game/boosts/Boosts.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
@@ -46,13 +47,13 @@ Outcome Fight(const Run& run, const std::vector<int>& kinds, double gameSeconds)
     GameManager& gm = h.gm();
     gm.myInfo.stage = 8;  // the first wave is the lesson's; the next one is stage 8's
     gm.myInfo.fieldSlotCnt = static_cast<int>(kinds.size());
-    gm.SetFieldSlot();
+    gm.board().SetFieldSlot();
     for (size_t i = 0; i < kinds.size(); ++i) {
-        Cat* cat = gm.SpawnCat(kinds[i]);
+        Cat* cat = gm.board().SpawnCat(kinds[i]);
         cat->SetGrade(2);
-        gm.SetStandardDamage(cat);
+        gm.board().SetStandardDamage(cat);
         cat->damage = GetGradeDamage(cat->standardDamage, 2);
-        gm.CatSetSlot(cat, gm.fieldSlots[i], false);
+        gm.board().CatSetSlot(cat, gm.board().fieldSlots[i], false);
     }
     gm.devSpeed = run.timeScale;
     gm.boosts().SetGameSpeed();

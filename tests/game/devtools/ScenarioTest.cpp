@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
 #include "game/combat/Cat.h"
 #include "game/combat/EndPos.h"
 #include "game/combat/Enemy.h"
@@ -58,14 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScenarioCase{"fresh", 3,
                      [](purr::Harness& h) {
                          EXPECT_EQ(h.record().stage, 1);
-                         EXPECT_TRUE(CatsOn(h.gm().allSlots).empty());
+                         EXPECT_TRUE(CatsOn(h.gm().board().allSlots).empty());
                          EXPECT_FALSE(h.gm().gameClosePanel->activeSelf());
                      }},
         ScenarioCase{"busy", 9,
                      [](purr::Harness& h) {
                          GameManager& gm = h.gm();
                          EXPECT_EQ(h.record().stage, 22);
-                         const auto fighters = CatsOn(gm.fieldSlots);
+                         const auto fighters = CatsOn(gm.board().fieldSlots);
                          ASSERT_EQ(fighters.size(), 6u);
                          std::set<int> elements;
                          for (Cat* cat : fighters) elements.insert(cat->type);
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                          GameManager& gm = h.gm();
                          EXPECT_EQ(gm.map->chapter, 13) << "the fight on chapter 13's map";
                          EXPECT_EQ(h.record().stage, 22);
-                         EXPECT_EQ(CatsOn(gm.fieldSlots).size(), 6u);
+                         EXPECT_EQ(CatsOn(gm.board().fieldSlots).size(), 6u);
                      }},
         ScenarioCase{"boss", 6,
                      [](purr::Harness& h) {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(h.record().stage, 24) << "a lost boss sends the player back one stage";
                          EXPECT_TRUE(gm.stageView->bossFightBtn->activeSelf());
                          EXPECT_TRUE(gm.map->endPos->IsAlarmed()) << "the home still pulses red";
-                         EXPECT_FALSE(gm.makeBtnMask && gm.makeBtnMask->activeSelf());
+                         EXPECT_FALSE(gm.board().makeBtnMask && gm.board().makeBtnMask->activeSelf());
                      }},
         ScenarioCase{"quit", 1.5,
                      [](purr::Harness& h) {
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         ScenarioCase{"merge", 1,
                      [](purr::Harness& h) {
-                         const auto cats = CatsOn(h.gm().makeSlots);
+                         const auto cats = CatsOn(h.gm().board().makeSlots);
                          ASSERT_EQ(cats.size(), 2u) << "the merged cat and the summoned one";
                          std::multiset<int> grades;
                          for (Cat* cat : cats) grades.insert(cat->grade);

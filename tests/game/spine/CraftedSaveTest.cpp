@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
 #include "game/combat/Cat.h"
 #include "game/core/RecordBounds.h"
 #include "game/spine/SpineTestUtil.h"
@@ -24,7 +25,7 @@ bool NamesMember(Harness& h, const std::string& member) {
 TEST(CraftedSave, WhatPlayWritesLoadsBackWithNothingClampedOrRepaired) {
     Harness h(WithRecord(SettledRecord()));
     h.RunFrames(2);
-    while (h.record().fieldSlotCnt < 14) h.gm().FieldSlotOpen();
+    while (h.record().fieldSlotCnt < 14) h.gm().board().FieldSlotOpen();
     h.record().stage = 10'001;
     h.gm().SaveMyInfo();
     h.Relaunch();
@@ -42,8 +43,8 @@ TEST(CraftedSave, BoardCatsOfHugeGradesStartAtOnceAtTheGradeBound) {
     Harness h(WithRecord(info));
     EXPECT_EQ(h.record().makeGrade, RecordBounds::kMaxGrade);
     EXPECT_EQ(h.record().slotDatas[15].catGrade, RecordBounds::kMaxGrade);
-    ASSERT_TRUE(h.gm().fieldSlots.size() > 0 && h.gm().fieldSlots[0]->cat);
-    EXPECT_EQ(h.gm().fieldSlots[0]->cat->grade, RecordBounds::kMaxGrade);
+    ASSERT_TRUE(h.gm().board().fieldSlots.size() > 0 && h.gm().board().fieldSlots[0]->cat);
+    EXPECT_EQ(h.gm().board().fieldSlots[0]->cat->grade, RecordBounds::kMaxGrade);
     EXPECT_TRUE(NamesMember(h, "slotDatas.0.catGrade"));
     EXPECT_TRUE(NamesMember(h, "makeGrade"));
     h.RunSeconds(5);  // the cat of the bound grade fights without trouble

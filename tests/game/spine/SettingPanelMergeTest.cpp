@@ -1,5 +1,6 @@
 // Closing the settings panel after turning auto merge back on merges the pairs on the make slots.
 #include "game/audio/SettingPanel.h"
+#include "game/board/Board.h"
 #include "game/board/BoardFixture.h"
 
 namespace {
@@ -8,7 +9,7 @@ class SettingPanelMerge : public BoardTest {};
 
 TEST_F(SettingPanelMerge, TurningAutoMergeBackOnMergesThePairsWhenThePanelCloses) {
     info().boostTimes[3] = 600;  // the merge boost has time and runs
-    gm().autoMerge = true;
+    gm().board().autoMerge = true;
     info().autoMerge = 0;  // but the player had switched it off
     Cat* a = Place(0, 1, 0);
     Cat* b = Place(0, 1, 1);

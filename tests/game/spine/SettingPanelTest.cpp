@@ -6,6 +6,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/LanguageListPanel.h"
 #include "game/audio/SettingPanel.h"
+#include "game/board/Board.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/spine/SpineTestUtil.h"
@@ -41,7 +42,7 @@ TEST(SettingPanelTest, SwitchesChangeOnlyWhileTheirBoostHasTime) {
     MyInfo info = SettledRecord();
     info.boostTimes = {0, 0, 0, 120};  // merge boost running, fast boost not
     Harness h(WithRecord(info));
-    h.gm().autoMerge = true;  // the merge boost's run-time flag, as its boost button sets it
+    h.gm().board().autoMerge = true;  // the merge boost's run-time flag, as its boost button sets it
     auto* p = h.gm().settingPanel;
     p->SetActive(true);
     EXPECT_EQ(p->automergeOnOffBtn->picture, SettingPanel::onSprite);

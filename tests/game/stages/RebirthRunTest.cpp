@@ -5,6 +5,7 @@
 
 #include "StageFixture.h"
 #include "game/collection/CatPanel.h"
+#include "game/board/Board.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/WarningPanel.h"
 
@@ -61,7 +62,7 @@ TEST_F(RebirthRunTest, TheFirstWavesOfALaterRunAreSmall) {
 }
 
 TEST_F(RebirthRunTest, TheFirstWaveAfterARebirthWaitsForTheFirstSummon) {
-    ASSERT_TRUE(gm().makeCats.empty());
+    ASSERT_TRUE(gm().board().makeCats.empty());
     PlayStage(1, 1);
     h.RunSeconds(20);
     EXPECT_TRUE(gm().aliveEnemies.empty()) << "no enemy walks against an empty board";

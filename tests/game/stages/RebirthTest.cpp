@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
@@ -73,7 +74,7 @@ TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     Harness h(WithRecord(before));
     GameManager& gm = h.gm();
     h.RunFrames(2);
-    ASSERT_EQ(gm.makeCats.size(), 2u);
+    ASSERT_EQ(gm.board().makeCats.size(), 2u);
     gm.itemList = {"24"};  // upgrade cards gone from the day shop's list come back
     gm.myInfo.stage = gm.lastStage;
     gm.ShowRebirthPanel();
@@ -98,8 +99,8 @@ TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     EXPECT_EQ(gm.bossHp.ToString(), "200");
     EXPECT_EQ(r.fieldSlotCnt, 1);
     EXPECT_EQ(r.makeSlotCnt, 9);
-    EXPECT_TRUE(gm.makeCats.empty());
-    for (CatSlot* slot : gm.allSlots) EXPECT_EQ(slot->cat, nullptr);
+    EXPECT_TRUE(gm.board().makeCats.empty());
+    for (CatSlot* slot : gm.board().allSlots) EXPECT_EQ(slot->cat, nullptr);
     ASSERT_EQ(r.slotDatas.size(), 27u);
     for (int i = 0; i < 27; ++i) EXPECT_EQ(r.slotDatas[static_cast<size_t>(i)], SlotData(i, 0, 0, 0));
     const int maxCnts[] = {3, 4, 2, 2};

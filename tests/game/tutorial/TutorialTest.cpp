@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
@@ -30,7 +31,7 @@ class TutorialTest : public ::testing::Test {
     MyInfo& info() { return h.record(); }
 
     CatSlot* Slot(int id) {
-        for (CatSlot* s : gm().allSlots)
+        for (CatSlot* s : gm().board().allSlots)
             if (s->id == id) return s;
         return nullptr;
     }
@@ -41,10 +42,10 @@ class TutorialTest : public ::testing::Test {
         h.RunSeconds(0.6);
     }
     void TapSummon() {
-        h.Tap(gm().makeBtn);
+        h.Tap(gm().board().makeBtn);
         h.RunSeconds(0.3);  // the summon's entrance
     }
-    bool SummonTakesTaps() { return static_cast<SummonButton*>(gm().makeBtn)->button->interactable; }
+    bool SummonTakesTaps() { return static_cast<SummonButton*>(gm().board().makeBtn)->button->interactable; }
     int ActiveEnemies() {
         int n = 0;
         for (Enemy* e : gm().enemies) n += e->activeSelf() ? 1 : 0;
@@ -81,14 +82,14 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
     EXPECT_FALSE(SummonTakesTaps());
     h.RunSeconds(0.7);
     EXPECT_TRUE(SummonTakesTaps());
-    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
+    EXPECT_TRUE(gm().board().makeBtnMask->activeSelf());
     EXPECT_EQ(Hint(), Tutorial(14));
     h.RunSeconds(4);
     EXPECT_EQ(ActiveEnemies(), 0) << "no enemy before a cat stands on the field";
     info().cash = 100;
     TapSummon();
     ASSERT_NE(CatOn(0), nullptr);
-    EXPECT_FALSE(gm().makeBtnMask->activeSelf());
+    EXPECT_FALSE(gm().board().makeBtnMask->activeSelf());
     EXPECT_EQ(Hint(), Tutorial(15));
     TapSummon();
     EXPECT_EQ(CatOn(1), nullptr) << "one cat only in the first lesson";
@@ -104,13 +105,13 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
 
     // Stage 2: summon two, merge them, put the merged cat on the second field slot.
     ASSERT_EQ(info().stage, 2);
-    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
-    EXPECT_FALSE(gm().makeMaskObj->activeSelf()) << "the summon button is free again";
+    EXPECT_TRUE(gm().board().makeBtnMask->activeSelf());
+    EXPECT_FALSE(gm().board().makeMaskObj->activeSelf()) << "the summon button is free again";
     EXPECT_EQ(ActiveEnemies(), 0);
     TapSummon();
     ASSERT_NE(CatOn(0), nullptr);
     EXPECT_EQ(Hint(), Tutorial(16)) << "the first tap only summons";
-    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
+    EXPECT_TRUE(gm().board().makeBtnMask->activeSelf());
     Drag(15, 16);
     EXPECT_NE(CatOn(15), nullptr) << "a field cat cannot be picked up in this lesson";
     TapSummon();
@@ -139,7 +140,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
 
     // Stage 3: the new poison cat is summoned and swapped with the cat on the first field slot.
     ASSERT_EQ(info().stage, 3);
-    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
+    EXPECT_TRUE(gm().board().makeBtnMask->activeSelf());
     EXPECT_EQ(Hint(), Tutorial(19));
     EXPECT_TRUE(GameManager::isStop) << "the new poison cat is announced first";
     h.Back();
@@ -243,7 +244,7 @@ TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWa
     };
     // The summon button's finger: a 1 s stroke from above the button onto it.
     h.RunSeconds(0.5);
-    EXPECT_EQ(strokesFromTheStart(gm().makeFingerPos, gm().makeBtn, 1.0, 5), 5);
+    EXPECT_EQ(strokesFromTheStart(gm().makeFingerPos, gm().board().makeBtn, 1.0, 5), 5);
     // The field finger of the first lesson: a 2.5 s stroke from the new cat to the field slot.
     info().cash = 100;
     TapSummon();
@@ -326,13 +327,13 @@ TEST_F(TutorialTest, RecyclingTipShowsTheFirstTimeTheMakeSlotsFillUpOnly) {
     EXPECT_EQ(gm().tutorialPanel->descText->GetText(), Tutorial(7));
     EXPECT_EQ(gm().tutorialPanel->okText->GetText(), TextManager::Instance->GetShop(0));
     EXPECT_EQ(info().firstTutorial[0], 1);
-    EXPECT_TRUE(gm().recycle->activeSelf());
+    EXPECT_TRUE(gm().board().recycle->activeSelf());
     h.Back();
     h.RunSeconds(0.6);
     ASSERT_FALSE(gm().tutorialPanel->activeSelf());
 
     // A cat sold and the slots filled again: no second tip.
-    h.DragWorld(Slot(0)->GetPosition(), gm().recycle->GetPosition());
+    h.DragWorld(Slot(0)->GetPosition(), gm().board().recycle->GetPosition());
     h.RunSeconds(0.6);
     ASSERT_EQ(CatOn(0), nullptr);
     TapSummon();

@@ -18,6 +18,7 @@
 #include "engine/Viewport.h"
 #include "engine/Visuals.h"
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/EndPos.h"
 #include "game/core/GameManager.h"
@@ -207,7 +208,7 @@ TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
         const std::string onMap = " on map " + std::to_string(chapter);
 
         std::vector<Piece> pieces = screenPieces;
-        pieces.push_back({"summon button", {Of(gm.makeBtn)}, {}, false, true});
+        pieces.push_back({"summon button", {Of(gm.board().makeBtn)}, {}, false, true});
         {
             eng::Vec3 c = gm.map->makeArea->GetPosition();
             eng::Vec2 half = gm.map->makeArea->Get<eng::Sprite>()->size * 0.5f;
