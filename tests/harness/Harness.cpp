@@ -13,6 +13,7 @@
 #include "game/board/Board.h"
 #include "game/core/SaveFile.h"
 #include "game/title/TitleScene.h"
+#include "game/tutorial/Tutorial.h"
 
 namespace purr {
 
@@ -154,13 +155,13 @@ std::vector<std::string> Harness::ErrorLines() {
 
 void Harness::FinishLessons() {
     GameManager& g = gm();
-    g.StopFinger();
+    g.tutorial().StopFinger();
     g.isTutorial = false;
     g.isTutorialMake = false;
     if (g.myInfo.tutorial < 3) g.myInfo.tutorial = 3;
     for (int& shown : g.myInfo.firstTutorial) shown = 1;
     if (g.board().makeBtnMask) g.board().makeBtnMask->SetActive(false);
-    g.SetSummonInput(true);
+    g.tutorial().SetSummonInput(true);
 }
 
 }  // namespace purr

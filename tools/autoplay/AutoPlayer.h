@@ -24,6 +24,7 @@
 #include "game/shop/WarningPanel.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/StageView.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialPanel.h"
 #include "harness/Harness.h"
 #include "CollectionPlayer.h"
@@ -110,12 +111,12 @@ class AutoPlayer {
         // explanation panel.
         if (g.myInfo.tutorial < 3 && g.myInfo.rebirthCnt == 0) {
             g.myInfo.tutorial = 3;
-            g.StopRoutine(g.fingerRoutine);
+            g.StopRoutine(g.tutorial().fingerRoutine);
             g.isTutorial = false;
             g.isTutorialMake = false;
         }
-        if (g.tutorialPanel && g.tutorialPanel->activeSelf()) {
-            if (!g.tutorialPanel->isClick) g.tutorialPanel->Close();
+        if (g.tutorial().tutorialPanel && g.tutorial().tutorialPanel->activeSelf()) {
+            if (!g.tutorial().tutorialPanel->isClick) g.tutorial().tutorialPanel->Close();
             return;
         }
         // The chapter screen: close it once the scroll has brought in the next chapter.

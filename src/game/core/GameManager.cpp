@@ -22,6 +22,7 @@
 #include "game/core/SaveWriter.h"
 #include "game/core/SceneSettings.h"
 #include "game/localisation/TextManager.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/Panel.h"
 #include "game/ui/SaveNotice.h"
@@ -34,26 +35,6 @@ GameEvent GameManager::OnTimeUpdate;
 namespace {
 
 eng::Color ToColor(const SettingColor& c) { return {c.r, c.g, c.b, c.a}; }
-
-// The lessons' rules on the board, answered by the tutorial's operations.
-class TutorialBoardLessons final : public BoardLessons {
- public:
-  explicit TutorialBoardLessons(GameManager& gm) : gm_(gm) {}
-  void TutorialOnSummonTap() override { gm_.TutorialOnSummonTap(); }
-  int TutorialSummonKind(int kind) const override { return gm_.TutorialSummonKind(kind); }
-  bool TutorialAllowsPick(const Cat* cat) const override { return gm_.TutorialAllowsPick(cat); }
-  bool TutorialRefusesFieldDrop(const Cat* cat, const CatSlot* slot) const override {
-    return gm_.TutorialRefusesFieldDrop(cat, slot);
-  }
-  bool TutorialRefusesMerge(const Cat* cat2) const override { return gm_.TutorialRefusesMerge(cat2); }
-  void TutorialOnMerge(Cat* cat2) override { gm_.TutorialOnMerge(cat2); }
-  bool TutorialAllowsSwap(const Cat* cat2) override { return gm_.TutorialAllowsSwap(cat2); }
-  void TutorialOnPlace(const Cat* cat, CatSlot* slot) override { gm_.TutorialOnPlace(cat, slot); }
-  void ShowRecycleTip() override { gm_.ShowRecycleTip(); }
-
- private:
-  GameManager& gm_;
-};
 
 }  // namespace
 
@@ -81,8 +62,10 @@ GameManager::GameManager(GameServices services)
     : services_(std::move(services)),
       board_(std::make_unique<Board>(*this)),
       boosts_(std::make_unique<Boosts>(*this)),
-      boardLessons_(std::make_unique<TutorialBoardLessons>(*this)) {
-  board_->SetLessons(boardLessons_.get());
+      tutorial_(std::make_unique<Tutorial>(*this, *board_)) {
+  board_->SetLessons(tutorial_.get());
+  tutorialStageHook = [this] { tutorial_->TutorialStageHook(); };
+  tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };
   onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
 }
 
@@ -300,10 +283,10 @@ void GameManager::Awake() {
   board().BuildBoard();  // the board's objects and pools, before the map places its slots
   LoadMap();
   BuildStages();  // the stage row, reward gauge, boss-fight button, chapter screen, skill effects
-  BuildTutorial();  // the finger, the lesson line and the explanation panel
+  tutorial().BuildTutorial();  // the finger, the lesson line and the explanation panel
   // The summon button takes taps from stage 2 on or after a rebirth; on stage 1 the lesson's finger
   // enables it.
-  SetSummonInput(myInfo.stage > 1 || myInfo.rebirthCnt > 0);
+  tutorial().SetSummonInput(myInfo.stage > 1 || myInfo.rebirthCnt > 0);
   // SetBG() runs once the main screen and the background view exist (InGameScene).
   ShowStagesAtStart();  // SetStageDesc(), the boss-fight sign and the stage descriptions' colours
   board().SetFieldSlot();

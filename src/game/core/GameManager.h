@@ -133,8 +133,8 @@ struct GameServices {
 class SaveWriter;
 class SaveNotice;
 class Boosts;
+class Tutorial;
 class Board;
-class BoardLessons;
 
 class GameManager : public eng::Object {
  public:
@@ -304,6 +304,9 @@ class GameManager : public eng::Object {
   bool isTutorial = false;       // a tutorial step is in progress: the stage waits
   bool isTutorialMake = false;
   eng::RoutineHandle stageRoutine, checkEnemyRoutine;
+  // The first run's lessons at the start of a stage, and stage 3's step after its wait: the tutorial,
+  // above the stages, fills them in when the subsystems are wired.
+  std::function<void()> tutorialStageHook, tutorialStage3Step;
   // The advert gift the last failure offers: 0 none, 3 the consolation gift, 4 the boss retry. The
   // advert gift panel shows that offer.
   int failGiftOffer = 0;
@@ -415,39 +418,6 @@ class GameManager : public eng::Object {
   // Deploys kind `kind` if it is not yet deployed and announces it (a first-run unlock).
   void DeployKind(int kind);
 
-  // --- tutorial: the three lessons and the explanation panels (tutorial/) ---
-  eng::Object* finger = nullptr;          // the pointing finger (an interface image, tip at its origin)
-  eng::RoutineHandle fingerRoutine;       // the finger's routine while a lesson step points
-  eng::Object* makeFingerPos = nullptr;   // the finger's start above the summon button
-  eng::Label* tutorialText = nullptr;     // the lesson step's one line, under the stage row
-  TutorialPanel* tutorialPanel = nullptr;
-  void BuildTutorial();                   // finger, hint line and explanation panel (creation step)
-  // The finger for interface targets (from target1 to target2, again and again); it also sets
-  // isTutorial after 0.5 s and, on stage 1, enables the summon button.
-  eng::Routine UIFingerCor(eng::Object* target1, eng::Object* target2, float time);
-  // The finger for board targets (slots, cats), at their screen points.
-  eng::Routine FingerCor(eng::Object* target1, eng::Object* target2, float time);
-  void StartUIFinger(int hintRow);        // the summon-button finger step of a lesson
-  void StartFinger(eng::Object* target1, eng::Object* target2, float time, int hintRow);
-  void StopFinger();                      // stops the routine and its tweens, hides the finger
-  bool FingerRuns() const { return fingerRoutine.IsRunning(); }
-  void SetSummonInput(bool enabled);      // the summon button takes taps or not
-  // The first run's lesson steps at the start of stages 1-3 (stage 3's after its 0.2 s wait) and the
-  // one-time explanations of stages 7, 21 and the boss stages.
-  void TutorialStageHook();
-  void TutorialStage3Step();
-  // The lessons' rules inside the board operations (first run only).
-  void TutorialOnSummonTap();                           // before a summon that will happen
-  int TutorialSummonKind(int kind) const;               // stage 3's lesson summons kind 4
-  bool TutorialAllowsPick(const Cat* cat) const;
-  bool TutorialRefusesFieldDrop(const Cat* cat, const CatSlot* slot) const;
-  bool TutorialRefusesMerge(const Cat* cat2) const;     // stage 2: not onto the cat of slot 15
-  void TutorialOnMerge(Cat* cat2);                      // stage 2: point from the merged cat to slot 16
-  bool TutorialAllowsSwap(const Cat* cat2);             // false: the dragged cat goes back
-  void TutorialOnPlace(const Cat* cat, CatSlot* slot);  // the placements that end a lesson
-  void FollowLessonCat(const Cat* cat, CatSlot* slot);  // the finger starts again from a moved lesson cat
-  void ShowRecycleTip();                                // the make slots filled up, once
-
   // --- advert gifts (ads/) ---
   UFO* uFO = nullptr;                // the gift carrier
   ADGiftPanel* adGiftPanel = nullptr;
@@ -468,6 +438,7 @@ class GameManager : public eng::Object {
   Board& board() { return *board_; }
   const Board& board() const { return *board_; }
   Boosts& boosts() { return *boosts_; }
+  Tutorial& tutorial() { return *tutorial_; }
 
   eng::Prefs& prefs();
   eng::AudioOut* audio();
@@ -487,7 +458,7 @@ class GameManager : public eng::Object {
   GameServices services_;
   std::unique_ptr<Board> board_;
   std::unique_ptr<Boosts> boosts_;
-  std::unique_ptr<BoardLessons> boardLessons_;  // the lesson rules the board asks
+  std::unique_ptr<Tutorial> tutorial_;
   std::unique_ptr<SaveWriter> saveWriter_;  // made with the first save
   int lastScreenWidth_ = 0;
   int lastScreenHeight_ = 0;

@@ -29,6 +29,7 @@
 #include "game/devtools/ShopScenarios.h"
 #include "game/stages/Map.h"
 #include "game/stages/MapData.h"
+#include "game/tutorial/Tutorial.h"
 
 namespace devtools {
 namespace {
@@ -61,11 +62,11 @@ void OpenFieldSlots(GameManager& gm, int count) {
 void SkipLessons(GameManager& gm) {
     if (gm.myInfo.tutorial < 3) gm.myInfo.tutorial = 3;
     for (int& shown : gm.myInfo.firstTutorial) shown = 1;
-    gm.StopFinger();
+    gm.tutorial().StopFinger();
     gm.isTutorial = false;
     gm.isTutorialMake = false;
     if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
-    gm.SetSummonInput(true);
+    gm.tutorial().SetSummonInput(true);
 }
 
 namespace {
@@ -185,11 +186,11 @@ void Summon(GameManager& gm) { gm.board().MakeBtnClick(); }
 void Lesson2(GameManager& gm, bool merge) {
     GiveCash(gm, 40);
     OpenFieldSlots(gm, 2);
-    gm.StopFinger();
+    gm.tutorial().StopFinger();
     gm.isTutorial = false;
     if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
     gm.myInfo.tutorial = 1;
-    gm.SetSummonInput(true);  // as the first lesson's finger left it
+    gm.tutorial().SetSummonInput(true);  // as the first lesson's finger left it
     if (!gm.board().fieldSlots.empty()) PlaceCat(gm, 0, 1, gm.board().fieldSlots[0]->id);
     JumpToStage(gm, 2, {0, 0, 0, 0, 0}, true);
     if (!merge) return;
@@ -202,11 +203,11 @@ void Lesson2(GameManager& gm, bool merge) {
 void Lesson3(GameManager& gm) {
     GiveCash(gm, 40);
     OpenFieldSlots(gm, 3);
-    gm.StopFinger();
+    gm.tutorial().StopFinger();
     gm.isTutorial = false;
     if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
     gm.myInfo.tutorial = 2;
-    gm.SetSummonInput(true);
+    gm.tutorial().SetSummonInput(true);
     if (gm.board().fieldSlots.size() > 1) {
         PlaceCat(gm, 0, 1, gm.board().fieldSlots[0]->id);
         PlaceCat(gm, 0, 2, gm.board().fieldSlots[1]->id);

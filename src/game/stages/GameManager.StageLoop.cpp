@@ -85,7 +85,7 @@ eng::Routine GameManager::StageCor() {
     aliveEnemies.clear();
     if (myInfo.rebirthCnt == 0) {
         ApplyFirstRunHook();
-        TutorialStageHook();
+        if (tutorialStageHook) tutorialStageHook();
     } else {
         // A later run starts again with one field slot: its first waves are smaller, as the first
         // run's are, whether the stage follows a clear or a relaunch.
@@ -93,7 +93,7 @@ eng::Routine GameManager::StageCor() {
     }
     if (myInfo.stage == 3) {
         co_await eng::WaitSeconds(0.2);
-        TutorialStage3Step();
+        if (tutorialStage3Step) tutorialStage3Step();
     }
     co_await eng::WaitSeconds(1.0);
     while (isStop) co_await eng::NextFrame();

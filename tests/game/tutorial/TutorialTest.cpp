@@ -16,6 +16,7 @@
 #include "game/combat/Enemy.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialPanel.h"
 #include "game/stages/StageDesc.h"
 #include "game/ui/Anchors.h"
@@ -70,7 +71,7 @@ class TutorialTest : public ::testing::Test {
         h.RunSeconds(3.5);  // the next stage routine and its opening
     }
     std::string Hint() {
-        return gm().tutorialText->owner->activeSelf() ? gm().tutorialText->GetText() : std::string();
+        return gm().tutorial().tutorialText->owner->activeSelf() ? gm().tutorial().tutorialText->GetText() : std::string();
     }
     std::string Tutorial(int row) { return TextManager::Instance->GetTutorial(row); }
 
@@ -97,7 +98,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
     EXPECT_EQ(ActiveEnemies(), 0);
     Drag(0, 15);
     EXPECT_EQ(info().tutorial, 1);
-    EXPECT_FALSE(gm().finger->activeSelf());
+    EXPECT_FALSE(gm().tutorial().finger->activeSelf());
     EXPECT_TRUE(EnemyComesWithin(3.5));
     TapSummon();
     EXPECT_EQ(CatOn(0), nullptr) << "summons stay held for the rest of stage 1";
@@ -161,7 +162,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
     EXPECT_EQ(CatOn(15)->id, 4);
     EXPECT_EQ(CatOn(0)->id, 0);
     EXPECT_EQ(info().tutorial, 3);
-    EXPECT_FALSE(gm().finger->activeSelf());
+    EXPECT_FALSE(gm().tutorial().finger->activeSelf());
     EXPECT_FALSE(gm().isTutorialMake);
     EXPECT_TRUE(EnemyComesWithin(3.5));
     ClearStage();
@@ -196,7 +197,7 @@ TEST_F(TutorialTest, TheFingerStartsFromWhereTheLessonCatWasSetDown) {
         float farthest = -1;
         for (int i = 0; i < 60 * 3; ++i) {  // the hold and the run
             h.RunFrames(1);
-            const eng::Vec3 p = gm().finger->GetPosition();
+            const eng::Vec3 p = gm().tutorial().finger->GetPosition();
             const float d = std::hypot(p.x - to.x, p.y - to.y);
             if (d > farthest) farthest = d, start = {p.x, p.y};
         }
@@ -210,13 +211,13 @@ TEST_F(TutorialTest, TheFingerStartsFromWhereTheLessonCatWasSetDown) {
     EXPECT_TRUE(near(start, canvas(Slot(0)))) << "from the new cat on make slot 0";
     h.DragWorld(Slot(0)->GetPosition(), Slot(3)->GetPosition());  // sampled from the drop on
     ASSERT_NE(CatOn(3), nullptr);
-    EXPECT_TRUE(gm().finger->activeSelf());
+    EXPECT_TRUE(gm().tutorial().finger->activeSelf());
     EXPECT_EQ(Hint(), Tutorial(15));
     start = fingerStart().first;
     EXPECT_TRUE(near(start, canvas(Slot(3)))) << "the finger follows the cat, not its empty old slot";
     Drag(3, 15);
     EXPECT_EQ(info().tutorial, 1);
-    EXPECT_FALSE(gm().finger->activeSelf());
+    EXPECT_FALSE(gm().tutorial().finger->activeSelf());
 }
 
 TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWaits) {
@@ -235,7 +236,7 @@ TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWa
             float farthest = 0;
             for (int f = 0; f < static_cast<int>(strokeSeconds * 60); ++f) {
                 h.RunFrames(1);
-                const eng::Vec3 p = gm().finger->GetPosition();
+                const eng::Vec3 p = gm().tutorial().finger->GetPosition();
                 farthest = std::max(farthest, std::hypot(p.x - b.x, p.y - b.y));
             }
             if (farthest > 0.8f * span) ++full;
@@ -244,7 +245,7 @@ TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWa
     };
     // The summon button's finger: a 1 s stroke from above the button onto it.
     h.RunSeconds(0.5);
-    EXPECT_EQ(strokesFromTheStart(gm().makeFingerPos, gm().board().makeBtn, 1.0, 5), 5);
+    EXPECT_EQ(strokesFromTheStart(gm().tutorial().makeFingerPos, gm().board().makeBtn, 1.0, 5), 5);
     // The field finger of the first lesson: a 2.5 s stroke from the new cat to the field slot.
     info().cash = 100;
     TapSummon();
@@ -256,18 +257,18 @@ TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWa
 TEST_F(TutorialTest, TheLessonLineTakesALanguageChangeAtOnce) {
     h.RunSeconds(0.7);
     ASSERT_EQ(Hint(), Tutorial(14));
-    const std::string englishFamily = gm().tutorialText->GetFontFamily();
+    const std::string englishFamily = gm().tutorial().tutorialText->GetFontFamily();
     TextManager::Instance->LoadText(static_cast<int>(Language::Japanese));
     EXPECT_EQ(Hint(), Tutorial(14)) << "the Japanese row, before any frame";
     EXPECT_NE(Hint(), "Tap the button to summon a cat!");
-    EXPECT_NE(gm().tutorialText->GetFontFamily(), englishFamily);
+    EXPECT_NE(gm().tutorial().tutorialText->GetFontFamily(), englishFamily);
 }
 
 TEST(TutorialLine, TheLessonLineIsDrawnInItsLanguagesFontFromItsFirstFrame) {
     HarnessOptions o;
     o.locales = {"ja_JP", "ja"};
     Harness h(o);
-    eng::Label* line = h.gm().tutorialText;
+    eng::Label* line = h.gm().tutorial().tutorialText;
     std::string first;
     for (int i = 0; i < 120 && first.empty(); ++i) {
         h.RunFrames(1);
@@ -292,7 +293,7 @@ TEST(TutorialLine, TheLessonLineKeepsOffTheRoadsAndTheStageRowAtEveryShape) {
             h.RunFrames(1);
             TextManager::Instance->LoadText(language);
             h.RunSeconds(0.7);
-            eng::Label* line = h.gm().tutorialText;
+            eng::Label* line = h.gm().tutorial().tutorialText;
             ASSERT_TRUE(line->owner->activeSelf());
             TextMeasure measure;
             ASSERT_TRUE(measure.Ready());
@@ -320,17 +321,17 @@ TEST_F(TutorialTest, RecyclingTipShowsTheFirstTimeTheMakeSlotsFillUpOnly) {
     info().stage = 12;
     info().cash = 1000;
     for (int i = 0; i < 8; ++i) TapSummon();
-    EXPECT_FALSE(gm().tutorialPanel->activeSelf()) << "one make slot is still free";
+    EXPECT_FALSE(gm().tutorial().tutorialPanel->activeSelf()) << "one make slot is still free";
     TapSummon();
-    ASSERT_TRUE(gm().tutorialPanel->activeSelf());
-    EXPECT_EQ(gm().tutorialPanel->titleText->GetText(), Tutorial(6));
-    EXPECT_EQ(gm().tutorialPanel->descText->GetText(), Tutorial(7));
-    EXPECT_EQ(gm().tutorialPanel->okText->GetText(), TextManager::Instance->GetShop(0));
+    ASSERT_TRUE(gm().tutorial().tutorialPanel->activeSelf());
+    EXPECT_EQ(gm().tutorial().tutorialPanel->titleText->GetText(), Tutorial(6));
+    EXPECT_EQ(gm().tutorial().tutorialPanel->descText->GetText(), Tutorial(7));
+    EXPECT_EQ(gm().tutorial().tutorialPanel->okText->GetText(), TextManager::Instance->GetShop(0));
     EXPECT_EQ(info().firstTutorial[0], 1);
     EXPECT_TRUE(gm().board().recycle->activeSelf());
     h.Back();
     h.RunSeconds(0.6);
-    ASSERT_FALSE(gm().tutorialPanel->activeSelf());
+    ASSERT_FALSE(gm().tutorial().tutorialPanel->activeSelf());
 
     // A cat sold and the slots filled again: no second tip.
     h.DragWorld(Slot(0)->GetPosition(), gm().board().recycle->GetPosition());
@@ -338,7 +339,7 @@ TEST_F(TutorialTest, RecyclingTipShowsTheFirstTimeTheMakeSlotsFillUpOnly) {
     ASSERT_EQ(CatOn(0), nullptr);
     TapSummon();
     EXPECT_NE(CatOn(0), nullptr);
-    EXPECT_FALSE(gm().tutorialPanel->activeSelf());
+    EXPECT_FALSE(gm().tutorial().tutorialPanel->activeSelf());
 }
 
 TEST_F(TutorialTest, ExplanationPanelsShowOnceAtTheirStagesOfTheFirstRun) {
@@ -361,22 +362,22 @@ TEST_F(TutorialTest, ExplanationPanelsShowOnceAtTheirStagesOfTheFirstRun) {
         h.RunFrames(1);
     };
     auto close = [&] {
-        gm().tutorialPanel->SetActive(false);
+        gm().tutorial().tutorialPanel->SetActive(false);
         h.RunFrames(1);
     };
     for (const Case& c : cases) {
         play(c.stage, 1);
-        EXPECT_FALSE(gm().tutorialPanel->activeSelf()) << "not after a rebirth: stage " << c.stage;
+        EXPECT_FALSE(gm().tutorial().tutorialPanel->activeSelf()) << "not after a rebirth: stage " << c.stage;
         play(c.stage, 0);
-        ASSERT_TRUE(gm().tutorialPanel->activeSelf()) << c.stage;
+        ASSERT_TRUE(gm().tutorial().tutorialPanel->activeSelf()) << c.stage;
         EXPECT_EQ(info().firstTutorial[c.flag], 1) << c.stage;
-        EXPECT_EQ(gm().tutorialPanel->titleText->GetText(), Tutorial(c.titleRow)) << c.stage;
-        EXPECT_EQ(gm().tutorialPanel->descText->GetText(), Tutorial(c.descRow)) << c.stage;
-        EXPECT_EQ(gm().tutorialPanel->bossImage->owner->activeSelf(), c.boss) << c.stage;
-        EXPECT_EQ(gm().tutorialPanel->itemImage->owner->activeSelf(), !c.boss) << c.stage;
+        EXPECT_EQ(gm().tutorial().tutorialPanel->titleText->GetText(), Tutorial(c.titleRow)) << c.stage;
+        EXPECT_EQ(gm().tutorial().tutorialPanel->descText->GetText(), Tutorial(c.descRow)) << c.stage;
+        EXPECT_EQ(gm().tutorial().tutorialPanel->bossImage->owner->activeSelf(), c.boss) << c.stage;
+        EXPECT_EQ(gm().tutorial().tutorialPanel->itemImage->owner->activeSelf(), !c.boss) << c.stage;
         close();
         play(c.stage, 0);
-        EXPECT_FALSE(gm().tutorialPanel->activeSelf()) << "only once: stage " << c.stage;
+        EXPECT_FALSE(gm().tutorial().tutorialPanel->activeSelf()) << "only once: stage " << c.stage;
     }
 }
 

@@ -1,6 +1,8 @@
 // The first run's three lessons: the pointing finger, each lesson's steps at the start of stages 1-3,
 // the rules the lessons put on summoning, picking up, dropping, merging and swapping, and the one-time
 // explanation panels (recycling, stages 7 and 21, the first bosses of each element).
+#include "game/tutorial/Tutorial.h"
+
 #include "game/core/GameManager.h"
 
 #include <algorithm>
@@ -116,8 +118,8 @@ eng::Object* At(const std::vector<T*>& slots, std::size_t i) {
 
 }  // namespace
 
-void GameManager::BuildTutorial() {
-    eng::Scene& scene = GetScene();
+void Tutorial::BuildTutorial() {
+    eng::Scene& scene = gm_.GetScene();
     // The hint line sits under the stage row, over the playfield.
     tutorialText = ui::MakeLabel(scene, nullptr, "TutorialText", "", 46, eng::Color::White(),
                                  eng::TextStyle::Outline, {1500, 70});
@@ -128,7 +130,7 @@ void GameManager::BuildTutorial() {
     tutorialText->owner->SetActive(false);
 
     // Above the summon button: the finger's start for the summon-button step.
-    makeFingerPos = scene.Create<eng::Object>("MakeFingerPos", board().makeBtn ? board().makeBtn : scene.CanvasRoot());
+    makeFingerPos = scene.Create<eng::Object>("MakeFingerPos", board_.makeBtn ? board_.makeBtn : scene.CanvasRoot());
     makeFingerPos->localPosition = {160, 200, 0};
 
     finger = scene.Create<eng::Object>("Finger", scene.CanvasRoot());
@@ -142,19 +144,19 @@ void GameManager::BuildTutorial() {
     tutorialPanel = TutorialPanel::Make(scene, scene.CanvasRoot());
 }
 
-void GameManager::SetSummonInput(bool enabled) {
-    if (auto* button = dynamic_cast<SummonButton*>(board().makeBtn); button && button->button)
+void Tutorial::SetSummonInput(bool enabled) {
+    if (auto* button = dynamic_cast<SummonButton*>(board_.makeBtn); button && button->button)
         button->button->interactable = enabled;
 }
 
-eng::Routine GameManager::UIFingerCor(eng::Object* target1, eng::Object* target2, float time) {
-    eng::Scene& scene = GetScene();
+eng::Routine Tutorial::UIFingerCor(eng::Object* target1, eng::Object* target2, float time) {
+    eng::Scene& scene = gm_.GetScene();
     finger->localRotation = 120;
     finger->SetPosition(CanvasPointOf(scene, target1));
     finger->SetActive(true);
     co_await eng::WaitSeconds(0.5);
-    isTutorial = true;
-    if (myInfo.stage <= 1) SetSummonInput(true);
+    gm_.isTutorial = true;
+    if (gm_.myInfo.stage <= 1) SetSummonInput(true);
     for (;;) {
         // Routines run before tweens: the last move's final step would put the finger back on the target.
         scene.tweens().KillTweens(finger);
@@ -164,15 +166,15 @@ eng::Routine GameManager::UIFingerCor(eng::Object* target1, eng::Object* target2
     }
 }
 
-eng::Routine GameManager::FingerCor(eng::Object* target1, eng::Object* target2, float time) {
-    eng::Scene& scene = GetScene();
+eng::Routine Tutorial::FingerCor(eng::Object* target1, eng::Object* target2, float time) {
+    eng::Scene& scene = gm_.GetScene();
     const eng::Vec3 from = CanvasPointOf(scene, target1);
     const eng::Vec3 to = CanvasPointOf(scene, target2);
     finger->localRotation = 0;
     finger->SetPosition(from);
     finger->SetActive(true);
     co_await eng::WaitSeconds(0.5);
-    isTutorial = true;
+    gm_.isTutorial = true;
     for (;;) {
         scene.tweens().KillTweens(finger);
         finger->SetPosition(from);
@@ -188,42 +190,42 @@ void ShowHint(eng::Label* label, int row) {
 }
 }  // namespace
 
-void GameManager::StartUIFinger(int hintRow) {
+void Tutorial::StartUIFinger(int hintRow) {
     StopFinger();
-    if (board().makeBtnMask) board().makeBtnMask->SetActive(true);
-    fingerRoutine = StartRoutine(UIFingerCor(makeFingerPos, board().makeBtn, 1.0f));
+    if (board_.makeBtnMask) board_.makeBtnMask->SetActive(true);
+    fingerRoutine = gm_.StartRoutine(UIFingerCor(makeFingerPos, board_.makeBtn, 1.0f));
     ShowHint(tutorialText, hintRow);
 }
 
-void GameManager::StartFinger(eng::Object* target1, eng::Object* target2, float time, int hintRow) {
+void Tutorial::StartFinger(eng::Object* target1, eng::Object* target2, float time, int hintRow) {
     StopFinger();
-    fingerRoutine = StartRoutine(FingerCor(target1, target2, time));
+    fingerRoutine = gm_.StartRoutine(FingerCor(target1, target2, time));
     ShowHint(tutorialText, hintRow);
 }
 
-void GameManager::StopFinger() {
-    StopRoutine(fingerRoutine);
+void Tutorial::StopFinger() {
+    gm_.StopRoutine(fingerRoutine);
     if (!finger) return;
-    GetScene().tweens().KillTweens(finger);
+    gm_.GetScene().tweens().KillTweens(finger);
     finger->SetActive(false);
     if (tutorialText) tutorialText->owner->SetActive(false);
 }
 
 // ---- the lessons' steps in the stage routine
 
-void GameManager::TutorialStageHook() {
-    if (myInfo.rebirthCnt != 0) return;
-    const int stage = myInfo.stage;
-    auto& first = myInfo.firstTutorial;
-    if (stage == 1 && myInfo.tutorial == 0) {
+void Tutorial::TutorialStageHook() {
+    if (gm_.myInfo.rebirthCnt != 0) return;
+    const int stage = gm_.myInfo.stage;
+    auto& first = gm_.myInfo.firstTutorial;
+    if (stage == 1 && gm_.myInfo.tutorial == 0) {
         StartUIFinger(kTapSummon);
-        isTutorial = true;
-    } else if (stage == 2 && myInfo.tutorial == 1 && board().makeBtnMask && !board().makeBtnMask->activeSelf()) {
-        if (board().makeMaskObj) board().makeMaskObj->SetActive(false);
-        board().pushCnt = 0;
+        gm_.isTutorial = true;
+    } else if (stage == 2 && gm_.myInfo.tutorial == 1 && board_.makeBtnMask && !board_.makeBtnMask->activeSelf()) {
+        if (board_.makeMaskObj) board_.makeMaskObj->SetActive(false);
+        board_.pushCnt = 0;
         StartUIFinger(kSummonTwo);
-        isTutorialMake = false;
-        isTutorial = true;
+        gm_.isTutorialMake = false;
+        gm_.isTutorial = true;
     } else if (stage == 7 && first.size() > 1 && first[1] == 0) {
         first[1] = 1;
         if (tutorialPanel) tutorialPanel->SetInfo(1);
@@ -239,90 +241,90 @@ void GameManager::TutorialStageHook() {
     }
 }
 
-void GameManager::TutorialStage3Step() {
-    if (myInfo.rebirthCnt != 0 || myInfo.stage != 3 || myInfo.tutorial != 2) return;
-    if (board().makeMaskObj) board().makeMaskObj->SetActive(false);
-    if (board().makeBtnMask && !board().makeBtnMask->activeSelf()) {
-        isTutorialMake = false;
+void Tutorial::TutorialStage3Step() {
+    if (gm_.myInfo.rebirthCnt != 0 || gm_.myInfo.stage != 3 || gm_.myInfo.tutorial != 2) return;
+    if (board_.makeMaskObj) board_.makeMaskObj->SetActive(false);
+    if (board_.makeBtnMask && !board_.makeBtnMask->activeSelf()) {
+        gm_.isTutorialMake = false;
         StartUIFinger(kSummonNew);
-        isTutorial = true;
+        gm_.isTutorial = true;
     }
 }
 
 // ---- the lessons' rules in the board operations
 
-void GameManager::TutorialOnSummonTap() {
-    if (myInfo.rebirthCnt != 0) return;
-    const int stage = myInfo.stage;
-    if (stage == 1 && myInfo.tutorial == 0) {
-        StartFinger(At(board().makeSlots, 0), At(board().fieldSlots, 0), 2.5f, kDragToField);
-        if (board().makeBtnMask) board().makeBtnMask->SetActive(false);
-        isTutorialMake = true;
-        isTutorial = true;
-    } else if (stage == 2 && myInfo.tutorial == 1) {
-        if (++board().pushCnt == 2) {
+void Tutorial::TutorialOnSummonTap() {
+    if (gm_.myInfo.rebirthCnt != 0) return;
+    const int stage = gm_.myInfo.stage;
+    if (stage == 1 && gm_.myInfo.tutorial == 0) {
+        StartFinger(At(board_.makeSlots, 0), At(board_.fieldSlots, 0), 2.5f, kDragToField);
+        if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
+        gm_.isTutorialMake = true;
+        gm_.isTutorial = true;
+    } else if (stage == 2 && gm_.myInfo.tutorial == 1) {
+        if (++board_.pushCnt == 2) {
             StopFinger();
-            if (board().makeMaskObj) board().makeMaskObj->SetActive(true);
-            if (board().makeBtnMask) board().makeBtnMask->SetActive(false);
-            isTutorialMake = true;
-            StartFinger(At(board().makeSlots, 1), At(board().makeSlots, 0), 1.0f, kMergeThem);
-            isTutorial = true;
+            if (board_.makeMaskObj) board_.makeMaskObj->SetActive(true);
+            if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
+            gm_.isTutorialMake = true;
+            StartFinger(At(board_.makeSlots, 1), At(board_.makeSlots, 0), 1.0f, kMergeThem);
+            gm_.isTutorial = true;
         }
-    } else if (stage == 3 && myInfo.tutorial == 2) {
+    } else if (stage == 3 && gm_.myInfo.tutorial == 2) {
         StopFinger();
-        if (board().makeBtnMask) board().makeBtnMask->SetActive(false);
-        StartFinger(At(board().makeSlots, 0), At(board().fieldSlots, 0), 2.5f, kSwapThem);
-        isTutorial = true;
+        if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
+        StartFinger(At(board_.makeSlots, 0), At(board_.fieldSlots, 0), 2.5f, kSwapThem);
+        gm_.isTutorial = true;
     }
 }
 
-int GameManager::TutorialSummonKind(int kind) const {
-    return myInfo.stage == 3 && myInfo.tutorial == 2 && myInfo.rebirthCnt == 0 ? kLessonKind : kind;
+int Tutorial::TutorialSummonKind(int kind) const {
+    return gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2 && gm_.myInfo.rebirthCnt == 0 ? kLessonKind : kind;
 }
 
-bool GameManager::TutorialAllowsPick(const Cat* cat) const {
-    if (myInfo.stage == 2 && myInfo.tutorial == 1 && cat->catSlot && cat->catSlot->isField) return false;
-    if (myInfo.stage == 3 && myInfo.tutorial == 2 && myInfo.rebirthCnt == 0 && cat->id != kLessonKind) return false;
+bool Tutorial::TutorialAllowsPick(const Cat* cat) const {
+    if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && cat->catSlot && cat->catSlot->isField) return false;
+    if (gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2 && gm_.myInfo.rebirthCnt == 0 && cat->id != kLessonKind) return false;
     return true;
 }
 
-bool GameManager::TutorialRefusesFieldDrop(const Cat* cat, const CatSlot* slot) const {
-    return myInfo.stage == 2 && myInfo.tutorial == 1 && slot->isField && cat->grade == 1;
+bool Tutorial::TutorialRefusesFieldDrop(const Cat* cat, const CatSlot* slot) const {
+    return gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && slot->isField && cat->grade == 1;
 }
 
-bool GameManager::TutorialRefusesMerge(const Cat* cat2) const {
-    return myInfo.stage == 2 && myInfo.rebirthCnt == 0 && cat2->catSlot && cat2->catSlot->id == kFirstFieldSlot;
+bool Tutorial::TutorialRefusesMerge(const Cat* cat2) const {
+    return gm_.myInfo.stage == 2 && gm_.myInfo.rebirthCnt == 0 && cat2->catSlot && cat2->catSlot->id == kFirstFieldSlot;
 }
 
-void GameManager::TutorialOnMerge(Cat* cat2) {
-    if (myInfo.stage != 2 || myInfo.tutorial != 1 || myInfo.rebirthCnt != 0) return;
-    isTutorial = true;
-    StartFinger(cat2, At(board().fieldSlots, 1), 1.5f, kPlaceMerged);
+void Tutorial::TutorialOnMerge(Cat* cat2) {
+    if (gm_.myInfo.stage != 2 || gm_.myInfo.tutorial != 1 || gm_.myInfo.rebirthCnt != 0) return;
+    gm_.isTutorial = true;
+    StartFinger(cat2, At(board_.fieldSlots, 1), 1.5f, kPlaceMerged);
 }
 
-bool GameManager::TutorialAllowsSwap(const Cat* cat2) {
-    if (myInfo.rebirthCnt != 0) return true;
-    if (myInfo.stage == 2) return false;
-    if (myInfo.stage == 3 && myInfo.tutorial == 2) {
+bool Tutorial::TutorialAllowsSwap(const Cat* cat2) {
+    if (gm_.myInfo.rebirthCnt != 0) return true;
+    if (gm_.myInfo.stage == 2) return false;
+    if (gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2) {
         if (!cat2->catSlot || cat2->catSlot->id != kFirstFieldSlot) return false;
-        isTutorialMake = false;
-        isTutorial = false;
-        myInfo.tutorial = 3;
+        gm_.isTutorialMake = false;
+        gm_.isTutorial = false;
+        gm_.myInfo.tutorial = 3;
         StopFinger();
     }
     return true;
 }
 
-void GameManager::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
+void Tutorial::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
     if (!FingerRuns()) return;
-    if (myInfo.stage == 1 && myInfo.tutorial == 0 && slot->id == kFirstFieldSlot) {
-        myInfo.tutorial = 1;
-        isTutorial = false;
+    if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && slot->id == kFirstFieldSlot) {
+        gm_.myInfo.tutorial = 1;
+        gm_.isTutorial = false;
         StopFinger();
-        if (board().makeMaskObj) board().makeMaskObj->SetActive(true);
-    } else if (myInfo.stage == 2 && myInfo.tutorial == 1 && slot->id == kSecondFieldSlot && cat->grade == 2) {
-        myInfo.tutorial = 2;
-        isTutorial = false;
+        if (board_.makeMaskObj) board_.makeMaskObj->SetActive(true);
+    } else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && slot->id == kSecondFieldSlot && cat->grade == 2) {
+        gm_.myInfo.tutorial = 2;
+        gm_.isTutorial = false;
         StopFinger();
     } else {
         FollowLessonCat(cat, slot);
@@ -331,20 +333,20 @@ void GameManager::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
 
 // A lesson cat set down somewhere other than where the finger leads: the finger starts again from
 // where the cat now stands, so it never points from an empty slot.
-void GameManager::FollowLessonCat(const Cat* cat, CatSlot* slot) {
-    if (myInfo.rebirthCnt != 0 || !slot) return;
-    const bool summoned = board().makeBtnMask && !board().makeBtnMask->activeSelf();
-    if (myInfo.stage == 1 && myInfo.tutorial == 0 && isTutorialMake && slot->id != kFirstFieldSlot)
-        StartFinger(slot, At(board().fieldSlots, 0), 2.5f, kDragToField);
-    else if (myInfo.stage == 2 && myInfo.tutorial == 1 && cat->grade == 2 && slot->id != kSecondFieldSlot)
-        StartFinger(slot, At(board().fieldSlots, 1), 1.5f, kPlaceMerged);
-    else if (myInfo.stage == 3 && myInfo.tutorial == 2 && summoned && cat->id == kLessonKind &&
+void Tutorial::FollowLessonCat(const Cat* cat, CatSlot* slot) {
+    if (gm_.myInfo.rebirthCnt != 0 || !slot) return;
+    const bool summoned = board_.makeBtnMask && !board_.makeBtnMask->activeSelf();
+    if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && gm_.isTutorialMake && slot->id != kFirstFieldSlot)
+        StartFinger(slot, At(board_.fieldSlots, 0), 2.5f, kDragToField);
+    else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && cat->grade == 2 && slot->id != kSecondFieldSlot)
+        StartFinger(slot, At(board_.fieldSlots, 1), 1.5f, kPlaceMerged);
+    else if (gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2 && summoned && cat->id == kLessonKind &&
              slot->id != kFirstFieldSlot)
-        StartFinger(slot, At(board().fieldSlots, 0), 2.5f, kSwapThem);
+        StartFinger(slot, At(board_.fieldSlots, 0), 2.5f, kSwapThem);
 }
 
-void GameManager::ShowRecycleTip() {
-    auto& first = myInfo.firstTutorial;
+void Tutorial::ShowRecycleTip() {
+    auto& first = gm_.myInfo.firstTutorial;
     if (first.empty() || first[0] != 0) return;
     first[0] = 1;
     if (tutorialPanel) tutorialPanel->SetInfo(2);
