@@ -12,6 +12,7 @@
 #include "game/combat/Bullet.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
 #include "harness/Harness.h"
@@ -22,8 +23,8 @@ namespace {
 void HoldStages(GameManager& gm) {
     gm.stageRoutine.Stop();
     gm.checkEnemyRoutine.Stop();
-    for (Enemy* e : gm.enemies) e->SetActive(false);
-    gm.aliveEnemies.clear();
+    for (Enemy* e : gm.fight().enemies) e->SetActive(false);
+    gm.fight().aliveEnemies.clear();
 }
 
 // A long back-and-forth road through the field, so nobody reaches the end while the benchmark runs.
@@ -52,9 +53,9 @@ void BuildPeak(purr::Harness& h) {
     }
     BigInt hp = BigInt::FromString(std::string(240, '9')).value();
     for (int i = 0; i < 21; ++i) {
-        Enemy* e = gm.enemies[static_cast<size_t>(i)];
+        Enemy* e = gm.fight().enemies[static_cast<size_t>(i)];
         e->maxHp = hp;
-        gm.aliveEnemies.push_back(e);
+        gm.fight().aliveEnemies.push_back(e);
         e->SetActive(true);
         // Spread along a pacing road through the middle of the field, within the cats' reach.
         e->moveList = PacingRoad({-6.0f + 0.55f * static_cast<float>(i), 0.0f}, {6.0f, 0.6f});
@@ -87,7 +88,7 @@ void PeakFrame(benchmark::State& state, bool logicOnly) {
         }
     }
     state.counters["bullets_in_flight"] = samples > 0 ? inFlight / samples : 0;
-    state.counters["enemies"] = static_cast<double>(gm.sortEnemies.size());
+    state.counters["enemies"] = static_cast<double>(gm.fight().sortEnemies.size());
     state.SetItemsProcessed(state.iterations());
 }
 void BM_PeakFightFrame(benchmark::State& state) {
@@ -104,7 +105,7 @@ void BM_BusyFightFrame(benchmark::State& state) {
     purr::Harness h;
     BuildPeak(h);
     GameManager& gm = h.gm();
-    gm.speedBoost = true;
+    gm.fight().speedBoost = true;
     for (Cat* c : gm.board().makeCats) {
         gm.board().SetStandardDamage(c);
         c->range = gm.myInfo.cardDatas[static_cast<size_t>(c->id)].range;

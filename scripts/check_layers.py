@@ -44,7 +44,6 @@ combat/BossSkills.cpp -> board/CatSlot.h
 combat/Cat.cpp -> board/Board.h
 combat/Cat.cpp -> board/CatSlot.h
 combat/Enemy.cpp -> board/Board.h
-combat/GameManager.Combat.cpp -> ads/UFO.h
 core/GameManager.Clock.cpp -> ads/ReconnectionPanel.h
 shop/DayShop.cpp -> ads/AdButton.h
 shop/ShopKit.cpp -> ads/AdSystem.h

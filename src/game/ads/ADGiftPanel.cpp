@@ -10,6 +10,7 @@
 #include "game/ads/AdSystem.h"
 #include "game/ads/UFO.h"
 #include "game/audio/AudioManager.h"
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/ads/AdButton.h"
@@ -69,7 +70,7 @@ void ADGiftPanel::OnEnable() {
     itemImage->owner->localPosition = itemImagePos;
     // The boss retry shows the boss of the stage lost.
     static const char* const kElements[] = {"none", "fire", "poison", "ice", "wind", "electric", "dark"};
-    const std::string name = kind == 4 && gm ? std::string("boss/") + kElements[std::clamp(gm->enemyType, 0, 6)]
+    const std::string name = kind == 4 && gm ? std::string("boss/") + kElements[std::clamp(gm->fight().enemyType, 0, 6)]
                                              : itemSprites[static_cast<size_t>(picture)];
     ui::SetPicture(GetScene(), *itemImage, name, kItemColors[static_cast<size_t>(picture)],
                    picture == 4 ? eng::Shape::RoundedRect : eng::Shape::Circle);

@@ -8,6 +8,7 @@
 #include "game/board/Board.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/boosts/Boosts.h"
+#include "game/combat/Fight.h"
 #include "game/ui/UiKit.h"
 
 GameEvent BoostBtn::OnBoostTimeOff;
@@ -68,8 +69,8 @@ void BoostBtn::UpdateBooster() {
         return;
     }
     switch (id) {
-        case 0: gm->cashBoost = false; break;
-        case 1: gm->speedBoost = false; break;
+        case 0: gm->fight().cashBoost = false; break;
+        case 1: gm->fight().speedBoost = false; break;
         case 3: gm->board().autoMerge = false; break;
         case 2:
             gm->boosts().fastBoost = false;

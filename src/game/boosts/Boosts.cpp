@@ -7,12 +7,13 @@
 #include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 
-void Boosts::CashBoostOn() { gm_.cashBoost = true; }
+void Boosts::CashBoostOn() { gm_.fight().cashBoost = true; }
 
 void Boosts::SpeedBoostOn() {
-    gm_.speedBoost = true;
+    gm_.fight().speedBoost = true;
     // A field cat's rhythm is fixed when its attack routine starts: one started without the boost is
     // restarted at the doubled rate. One already at that rate keeps going, so the once-a-second call
     // never pushes its next shot back.

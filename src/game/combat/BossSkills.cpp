@@ -14,6 +14,7 @@
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/EnemyImage.h"
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/ui/FadeText.h"
@@ -148,7 +149,7 @@ void Enemy::ShowHeal(const BigInt& heal) {
 void Enemy::PoisonBossSkill() {
     moveSpeed = 0;
     auto spawn = [this] {
-        if (IsActiveInHierarchy() && GameManager::Instance) GameManager::Instance->PoisonBossSkill(this);
+        if (IsActiveInHierarchy() && GameManager::Instance) GameManager::Instance->fight().PoisonBossSkill(this);
     };
     After(*this, 0.5f, spawn);
     After(*this, 1.0f, spawn);
@@ -156,7 +157,7 @@ void Enemy::PoisonBossSkill() {
 }
 
 void Enemy::IceBossSkill() {
-    if (GameManager::Instance) GameManager::Instance->IceSkill(this);
+    if (GameManager::Instance) GameManager::Instance->fight().IceSkill(this);
 }
 
 void Enemy::WindBossSkill() {}
@@ -169,13 +170,13 @@ void Enemy::LightBossSkill() {
 void Enemy::DarkBossSkill() {
     // A panel opened during the wind-up: the grade is lost once the game runs again.
     After(*this, 0.5f, [] {
-        if (auto* gm = GameManager::Instance) gm->DarkSkill();
+        if (auto* gm = GameManager::Instance) gm->fight().DarkSkill();
     });
     moveSpeed = 0;
     After(*this, 1.5f, [this] { moveSpeed = 3; });
 }
 
-void GameManager::PoisonBossSkill(Enemy* boss) {
+void Fight::PoisonBossSkill(Enemy* boss) {
     if (!boss || !boss->IsActiveInHierarchy()) return;
     Enemy* minion = nullptr;
     for (Enemy* e : enemies) {
@@ -195,20 +196,20 @@ void GameManager::PoisonBossSkill(Enemy* boss) {
     minion->SetPosition(boss->GetPosition());
 }
 
-void GameManager::IceSkill(Enemy* boss) {
-    if (isStop) return;
+void Fight::IceSkill(Enemy* boss) {
+    if (gm_.isStop) return;
     std::vector<Cat*> candidates;
-    for (CatSlot* slot : board().fieldSlots)
-        if (slot && slot->cat && !slot->cat->isLock && slot->cat != board().selectCat1)
+    for (CatSlot* slot : gm_.board().fieldSlots)
+        if (slot && slot->cat && !slot->cat->isLock && slot->cat != gm_.board().selectCat1)
             candidates.push_back(slot->cat);
     if (!candidates.empty()) {
         boss->moveSpeed = 0;
         After(*boss, 0.5f, [this, boss, candidates] {
             Cat* cat = candidates[static_cast<size_t>(
-                GetScene().random().Range(0, static_cast<int>(candidates.size())))];
+                gm_.GetScene().random().Range(0, static_cast<int>(candidates.size())))];
             // The cat may have left the field (merged, moved or recycled) during the wind-up.
             const bool onField = cat->IsActiveInHierarchy() && cat->catSlot && !cat->isMakeSlot;
-            if (cat == board().selectCat1 || !onField || !boss->IsActiveInHierarchy()) return;
+            if (cat == gm_.board().selectCat1 || !onField || !boss->IsActiveInHierarchy()) return;
             cat->isLock = true;
             if (eng::Object* mark = SceneServices::AddObj("Silence", cat)) {
                 mark->localPosition = {0, 0.55f, 0};
@@ -219,12 +220,12 @@ void GameManager::IceSkill(Enemy* boss) {
     After(*boss, 1.5f, [boss] { boss->moveSpeed = 3; });
 }
 
-void GameManager::DarkSkill() {
+void Fight::DarkSkill() {
     std::vector<Cat*> cats;
-    for (CatSlot* slot : board().fieldSlots)
+    for (CatSlot* slot : gm_.board().fieldSlots)
         if (slot && slot->cat) cats.push_back(slot->cat);
     if (cats.empty()) return;
-    cats[static_cast<size_t>(GetScene().random().Range(0, static_cast<int>(cats.size())))]->DownGrade();
+    cats[static_cast<size_t>(gm_.GetScene().random().Range(0, static_cast<int>(cats.size())))]->DownGrade();
 }
 
 void RegisterBossSkillObjects(eng::Scene& scene) {

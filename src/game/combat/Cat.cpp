@@ -67,7 +67,7 @@ void Cat::Awake() {
     // The top of the cat; the grade label is placed from here (GradeLabelWorldPos).
     gradeTextPos->localPosition = {0, 0.45f, 0};
 
-    eng::Object* view = GameManager::Instance ? GameManager::Instance->bulletView : nullptr;
+    eng::Object* view = GameManager::Instance ? GameManager::Instance->fight().bulletView : nullptr;
     for (int i = 0; i < kBulletCount; ++i) {
         auto* b = scene.Create<Bullet>("Bullet", this, this);
         b->SetActive(false);
@@ -193,7 +193,7 @@ void Cat::SetInfo(const CardData& data) {
 
 float Cat::AttackInterval() const {
     float rate = attackSpeed + (IsWindType(id) ? skillValue : 0.0f);
-    bool boosted = GameManager::Instance && GameManager::Instance->speedBoost;
+    bool boosted = GameManager::Instance && GameManager::Instance->fight().speedBoost;
     return boosted ? 1.0f / (rate * 2.0f) : 1.0f / rate;
 }
 
@@ -240,7 +240,7 @@ Enemy* Cat::GetCloseEnemy() {
     // Every enemy is one of the manager's 21, made in their list's order: asking each of them is the
     // range query over the whole board, in its order, without a pass over every collider.
     if (GameManager* gm = GameManager::Instance) {
-        for (Enemy* e : gm->enemies)
+        for (Enemy* e : gm->fight().enemies)
             if (e->activeSelf() && physics.OverlapsCircle(*e, here, range, mask)) consider(e);
     } else {
         for (eng::Object* hit : physics.OverlapCircleAll(here, range, mask)) consider(hit);

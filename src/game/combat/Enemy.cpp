@@ -28,15 +28,15 @@ void Enemy::Awake() {
 
 void Enemy::SetRoad() {
     GameManager* gm = GameManager::Instance;
-    bool alt = gm && Index >= 0 && Index < static_cast<int>(gm->alternativeMoveListFirst.size()) &&
-               gm->alternativeMoveListFirst[static_cast<size_t>(Index)];
+    bool alt = gm && Index >= 0 && Index < static_cast<int>(gm->fight().alternativeMoveListFirst.size()) &&
+               gm->fight().alternativeMoveListFirst[static_cast<size_t>(Index)];
     moveList = (alt && !moveListAlternative.empty()) ? moveListAlternative : moveListMain;
 }
 
 void Enemy::OnEnable() {
     if (!ready) return;  // the scene object is being made, not released
     GameManager* gm = GameManager::Instance;
-    type = gm ? gm->enemyType : 0;
+    type = gm ? gm->fight().enemyType : 0;
     SetRoad();
     if (!moveList.empty()) SetPosition({moveList[0].x, moveList[0].y, 0});
     slowRoutine = {};
@@ -77,7 +77,7 @@ void Enemy::OnDisable() {
     moveSpeed = 3;
     curPos = 0;
     if (enemyImage) enemyImage->SetActive(false);
-    if (gm) std::erase(gm->aliveEnemies, this);
+    if (gm) std::erase(gm->fight().aliveEnemies, this);
 }
 
 void Enemy::OnDestroy() {
@@ -153,7 +153,7 @@ void Enemy::Die() {
     if (id == 1) {
         if (type == 3 && gm) gm->board().CatsUnLock();
     } else if (gm) {
-        gm->EnemyDie(pos);
+        gm->fight().EnemyDie(pos);
     }
     SetActive(false);
 }

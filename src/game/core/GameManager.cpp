@@ -16,6 +16,8 @@
 #include "game/boosts/Boosts.h"
 #include "game/collection/CardRules.h"
 #include "game/combat/Cat.h"
+#include "game/combat/Fight.h"
+#include "game/ads/UFO.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SaveFile.h"
@@ -60,10 +62,15 @@ std::optional<eng::Ease> EaseByName(const std::string& name) {
 
 GameManager::GameManager(GameServices services)
     : services_(std::move(services)),
+      fight_(std::make_unique<Fight>(*this)),
       board_(std::make_unique<Board>(*this)),
       boosts_(std::make_unique<Boosts>(*this)),
       tutorial_(std::make_unique<Tutorial>(*this, *board_)) {
   board_->SetLessons(tutorial_.get());
+  fight_->onNormalKill = [this] {
+    // From stage 6 on, one kill in 200 sends the gift carrier (when it is not already out).
+    if (uFO && !uFO->activeSelf() && myInfo.stage > 5 && GetScene().random().Range(0, 200) == 0) uFO->SetActive(true);
+  };
   tutorialStageHook = [this] { tutorial_->TutorialStageHook(); };
   tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };
   onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
@@ -350,7 +357,7 @@ void GameManager::Update() {
     ShowSaveNotice(kSaveFailsRow, saveFailure_);
     saveFailure_.clear();
   }
-  CheckEnemies();
+  fight().CheckEnemies();
   board().CheckMakeButtonMaskState();
   board().CatchInput();
   UpdateTime();

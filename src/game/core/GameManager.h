@@ -133,6 +133,7 @@ struct GameServices {
 class SaveWriter;
 class SaveNotice;
 class Boosts;
+class Fight;
 class Tutorial;
 class Board;
 
@@ -194,7 +195,6 @@ class GameManager : public eng::Object {
   eng::Vec3 makeVector{1.414f, 1.414f, 1.414f};  // scale of a cat as it is summoned
   eng::Vec3 bigVector{1.225f, 1.225f, 1.225f};   // scale of a dragged cat and of a merge result
   eng::Vec3 smallVector{0.8f, 0.8f, 0.8f};       // scale of two merging cats
-  std::vector<bool> alternativeMoveListFirst = std::vector<bool>(21, false);
   std::vector<int> prevDateTime = std::vector<int>(6, 0);  // second, minute, hour, day, month, year
   BigInt enemyHp;
   BigInt bossHp;
@@ -259,32 +259,12 @@ class GameManager : public eng::Object {
   // The back key: closes the newest panel, else the first full screen shown, else asks to quit.
   void OnEscBtnClick();
 
-  // --- combat (combat/) ---
-  std::vector<Enemy*> enemies;        // the 21 scene enemies: 0..19 normal, 20 the boss
-  std::vector<Enemy*> aliveEnemies;   // spawned this stage and still in play
-  std::vector<Enemy*> sortEnemies;    // the active ones, furthest walked first (every frame)
-  int enemyType = 0;                  // the element of the current stage
-  std::vector<eng::Vec2> moveList, moveListAlt;  // the current map's roads
+  // --- the map (stages/) ---
   Map* map = nullptr;                 // the live map object
-  eng::Object* bulletView = nullptr;  // parent of bullets in flight
-  eng::Object* enemyView = nullptr;   // parent of the enemies and their bars
-  bool speedBoost = false;            // double attack rate (set by the boosts)
-  bool cashBoost = false;             // double cash per kill (set by the boosts)
   std::vector<eng::Label*> plusCashTexts;  // rising labels of CashTextProc, used in turn
   void LoadMap();                     // the chapter's map: slots and roads (chapter 0's on error)
   void SetAlternativePathBoolean();   // which road each of the 21 enemies takes this wave
-  void CheckEnemies();                // orders the living enemies by distance walked
-  void EnemyDie(eng::Vec3 position);  // a normal enemy's pay
   void CashTextProc(int cash);        // credits cash with its rising label and counter pop
-  // The electric chain from `enemy` back along the road (at most cnt enemies), each hit for the cat's
-  // damage (combat/SkillCats.cpp).
-  std::vector<Enemy*> Electric(Cat* cat, Enemy* enemy, int cnt);
-  void PoisonBossSkill(Enemy* boss);  // one minion at the boss (combat/BossSkills.cpp)
-  void IceSkill(Enemy* boss);         // freezes a field cat
-  void DarkSkill();                   // a field cat loses a grade
-  // Releases n enemies of the current stage's hit points onto the road, one every 0.5 s, for manual
-  // play and tests before the stage loop runs (a developer operation; takes no part in play).
-  void DevReleaseEnemies(int n);
 
   // --- stages and chapters (stages/) ---
   int enemyCnt = 20;             // normal enemies of a wave (at most 20); the scene's value at start
@@ -435,6 +415,8 @@ class GameManager : public eng::Object {
   void OnDestroy() override;
 
   // --- the subsystems, built by the constructor in the order the start-up needs ---
+  Fight& fight() { return *fight_; }
+  const Fight& fight() const { return *fight_; }
   Board& board() { return *board_; }
   const Board& board() const { return *board_; }
   Boosts& boosts() { return *boosts_; }
@@ -456,6 +438,7 @@ class GameManager : public eng::Object {
   std::string saveFailure_;        // a failure noticed, shown at the next frame
 
   GameServices services_;
+  std::unique_ptr<Fight> fight_;
   std::unique_ptr<Board> board_;
   std::unique_ptr<Boosts> boosts_;
   std::unique_ptr<Tutorial> tutorial_;

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/audio/SettingPanel.h"
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/devtools/Scenarios.h"
 #include "game/promo/MoreGame.h"
@@ -46,7 +47,7 @@ DeveloperPanel* DeveloperPanel::Make(eng::Scene& scene, GameManager& gm) {
              g->StopRoutine(g->stageRoutine);
              g->StopRoutine(g->checkEnemyRoutine);
              g->DeactivateAllEnemies();
-             g->aliveEnemies.clear();
+             g->fight().aliveEnemies.clear();
              g->myInfo.stage += 1;
              g->SaveMyInfo();
              g->StartStageRoutine();

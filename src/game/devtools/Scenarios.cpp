@@ -2,6 +2,7 @@
 // prepared moment, through the game's own operations where a player has one.
 #include "game/shop/WarningPanel.h"
 #include "game/board/Board.h"
+#include "game/combat/Fight.h"
 #include "game/devtools/Scenarios.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ void JumpToStage(GameManager& gm, int stage, const std::vector<int>& row, bool k
     gm.StopRoutine(gm.stageRoutine);
     gm.StopRoutine(gm.checkEnemyRoutine);
     gm.DeactivateAllEnemies();
-    gm.aliveEnemies.clear();
+    gm.fight().aliveEnemies.clear();
     gm.myInfo.stage = stage;
     gm.myInfo.stageDescs = row;
     gm.SetStageDesc();

@@ -10,6 +10,7 @@
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/stages/Map.h"
 #include "game/stages/MapData.h"
 #include "game/stages/StageRules.h"
@@ -43,16 +44,16 @@ void GameManager::LoadMap() {
     map = scene.Create<Map>("Map");
     map->chapter = myInfo.chapter;
     if (data) map->Build(*data);
-    moveList = map->moveList;
-    moveListAlt = map->moveListAlt;
+    fight().moveList = map->moveList;
+    fight().moveListAlt = map->moveListAlt;
     board().makeSlots = map->makeSlots;
     board().fieldSlots = map->fieldSlots;
     board().allSlots = board().makeSlots;
     board().allSlots.insert(board().allSlots.end(), board().fieldSlots.begin(), board().fieldSlots.end());
     SetAlternativePathBoolean();
-    for (Enemy* e : enemies) {
-        e->moveListMain = moveList;
-        e->moveListAlternative = moveListAlt;
+    for (Enemy* e : fight().enemies) {
+        e->moveListMain = fight().moveList;
+        e->moveListAlternative = fight().moveListAlt;
         e->SetRoad();
     }
     if (board().recycle) board().recycle->SetPosition(map->summonPos);
@@ -65,8 +66,8 @@ void GameManager::LoadMap() {
 }
 
 void GameManager::SetAlternativePathBoolean() {
-    bool hasAlt = !moveListAlt.empty();
+    bool hasAlt = !fight().moveListAlt.empty();
     float draw = hasAlt ? GetScene().random().Range(0.0f, 1.0f) : 0.0f;
     auto roads = StageRules::AlternativeRoads(hasAlt, draw);
-    alternativeMoveListFirst.assign(roads.begin(), roads.end());
+    fight().alternativeMoveListFirst.assign(roads.begin(), roads.end());
 }

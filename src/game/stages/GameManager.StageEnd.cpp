@@ -2,6 +2,7 @@
 // flash and shake, losing a boss, the boss-fight button and the boss retry.
 #include "game/core/GameManager.h"
 #include "game/board/Board.h"
+#include "game/combat/Fight.h"
 #include "game/core/SafeMath.h"
 
 #include <string>
@@ -116,7 +117,7 @@ void GameManager::StageFail() {
     GetScene().camera().Shake(0.5f, 0.3f);
     if (stageView) stageView->ShowFailFlash();
     DeactivateAllEnemies();
-    aliveEnemies.clear();
+    fight().aliveEnemies.clear();
 }
 
 void GameManager::StageFailProc() {
@@ -175,7 +176,7 @@ void GameManager::BossDie() {
     SafeMath::AddTo(myInfo.dropCash, 1);
     SafeMath::AddTo(myInfo.bossDropCash, 20);
     myInfo.bossHpstr = bossHp.ToString();
-    CashTextProc(SafeMath::Mul(cashBoost ? 2 : 1, myInfo.bossDropCash));
+    CashTextProc(SafeMath::Mul(fight().cashBoost ? 2 : 1, myInfo.bossDropCash));
     SetText();
     SetRewardText(*this, 2);
 }

@@ -2,6 +2,7 @@
 // routine that settles the wave, the first-run stage hooks and the hit points given at spawn.
 #include "game/core/GameManager.h"
 #include "game/board/Board.h"
+#include "game/combat/Fight.h"
 #include "game/core/SafeMath.h"
 
 #include <algorithm>
@@ -76,13 +77,13 @@ void GameManager::ApplyFirstRunHook() {
 }
 
 void GameManager::DeactivateAllEnemies() {
-    for (Enemy* e : enemies)
+    for (Enemy* e : fight().enemies)
         if (e && e->activeSelf()) e->SetActive(false);
 }
 
 eng::Routine GameManager::StageCor() {
     isFail = false;
-    aliveEnemies.clear();
+    fight().aliveEnemies.clear();
     if (myInfo.rebirthCnt == 0) {
         ApplyFirstRunHook();
         if (tutorialStageHook) tutorialStageHook();
@@ -111,10 +112,10 @@ eng::Routine GameManager::StageCor() {
     DeactivateAllEnemies();
 
     if (isBossStage) {
-        if (enemies.size() > 20 && enemies[20]) {
-            Enemy* boss = enemies[20];
+        if (fight().enemies.size() > 20 && fight().enemies[20]) {
+            Enemy* boss = fight().enemies[20];
             boss->maxHp = SpawnBossHp();
-            aliveEnemies.push_back(boss);
+            fight().aliveEnemies.push_back(boss);
             boss->SetActive(true);
         }
         checkEnemyRoutine = StartRoutine(CheckEnemy());
@@ -123,7 +124,7 @@ eng::Routine GameManager::StageCor() {
 
     int cnt = 0;
     float t = 0;
-    const int waveSize = std::clamp(enemyCnt, 0, std::min<int>(20, static_cast<int>(enemies.size())));
+    const int waveSize = std::clamp(enemyCnt, 0, std::min<int>(20, static_cast<int>(fight().enemies.size())));
     for (;;) {
         if (isFail || cnt >= waveSize) {
             checkEnemyRoutine = StartRoutine(CheckEnemy());
@@ -131,11 +132,11 @@ eng::Routine GameManager::StageCor() {
         }
         if (t >= kReleaseInterval) {
             t -= kReleaseInterval;
-            Enemy* e = enemies[cnt];
+            Enemy* e = fight().enemies[cnt];
             // A slot still in play is skipped this time and tried again half a second later.
             if (e && !e->activeSelf()) {
                 e->maxHp = SpawnEnemyHp();
-                aliveEnemies.push_back(e);
+                fight().aliveEnemies.push_back(e);
                 ++cnt;
                 e->SetActive(true);
             }
@@ -146,7 +147,7 @@ eng::Routine GameManager::StageCor() {
 }
 
 eng::Routine GameManager::CheckEnemy() {
-    while (!aliveEnemies.empty()) co_await eng::WaitSeconds(kWatchInterval);
+    while (!fight().aliveEnemies.empty()) co_await eng::WaitSeconds(kWatchInterval);
     if (isFail)
         StageFailProc();
     else

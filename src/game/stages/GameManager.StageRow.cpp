@@ -10,6 +10,7 @@
 #include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
+#include "game/combat/Fight.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/StageDesc.h"
@@ -44,7 +45,7 @@ void GameManager::HighlightStageDesc() {
         if (desc->stage == myInfo.stage) {
             desc->image->color = eng::Color::White();
             desc->text->color = eng::Color::White();
-            enemyType = desc->id;
+            fight().enemyType = desc->id;
         } else {
             desc->image->color = greyColor;
             desc->text->color = greyColor;

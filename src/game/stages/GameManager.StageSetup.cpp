@@ -6,6 +6,7 @@
 #include "engine/Visuals.h"
 #include "game/combat/BossSkills.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/combat/SkillCats.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/RewardView.h"
@@ -27,8 +28,8 @@ void GameManager::BuildStages() {
     eng::Scene& scene = GetScene();
     RegisterSkillEffects(scene);
     RegisterBossSkillObjects(scene);
-    if (enemies.size() > 20 && enemies[20])
-        enemies[20]->onBossActivated = [](Enemy& boss) { boss.StartBossSkill(); };
+    if (fight().enemies.size() > 20 && fight().enemies[20])
+        fight().enemies[20]->onBossActivated = [](Enemy& boss) { boss.StartBossSkill(); };
 
     stageView = scene.Create<StageView>("StageView", scene.CanvasRoot());
     stageView->Build(*this);

@@ -3,6 +3,7 @@
 // explanation panels (recycling, stages 7 and 21, the first bosses of each element).
 #include "game/tutorial/Tutorial.h"
 
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ class HintLine : public eng::Object {
         // The top of this map's roads (half a road's width above its centre line), else of any map's.
         float top = -1e9f;
         if (GameManager* gm = GameManager::Instance)
-            for (const auto* road : {&gm->moveList, &gm->moveListAlt})
+            for (const auto* road : {&gm->fight().moveList, &gm->fight().moveListAlt})
                 for (eng::Vec2 p : *road) top = std::max(top, p.y + kHalfRoad);
         if (top < -1e8f) top = ui::kRoadsTop;
         const float roadsY = cam.ScreenToCanvas(cam.WorldToScreen({0, top + ui::kRoadClearance, 0})).y;

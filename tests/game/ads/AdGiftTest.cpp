@@ -10,6 +10,7 @@
 #include "game/ads/AdSystem.h"
 #include "game/ads/HouseAd.h"
 #include "game/ads/UFO.h"
+#include "game/combat/Fight.h"
 #include "game/shop/DayShop.h"
 #include "game/shop/RewardView.h"
 #include "game/shop/ShopPanel.h"
@@ -66,7 +67,7 @@ TEST(AdGift, TheCarrierComesOnlyFromStageSixAboutOnceIn200Kills) {
         h.RunFrames(2);
         int shows = 0;
         for (int kill = 0; kill < 4000; ++kill) {
-            h.gm().EnemyDie({0, 0, 0});
+            h.gm().fight().EnemyDie({0, 0, 0});
             if (h.gm().uFO->activeSelf()) {
                 ++shows;
                 h.gm().uFO->SetActive(false);

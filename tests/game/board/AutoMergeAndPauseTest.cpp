@@ -103,10 +103,10 @@ TEST_F(BoardTest, SweepOfThreeEqualCatsMergesTheFirstTwoAndLeavesTheThird) {
 TEST_F(BoardTest, PauseStopsPickingShootingAndWalking) {
     Cat* field = Place(0, 1, 15);
     Cat* waiting = Place(0, 1, 0);
-    gm().DevReleaseEnemies(1);
+    gm().fight().DevReleaseEnemies(1);
     h.RunSeconds(0.6);
-    ASSERT_EQ(gm().aliveEnemies.size(), 1u);
-    Enemy* e = gm().aliveEnemies[0];
+    ASSERT_EQ(gm().fight().aliveEnemies.size(), 1u);
+    Enemy* e = gm().fight().aliveEnemies[0];
     Spawn(5, (field->GetPosition() + eng::Vec3(1, 0, 0)).xy(),
           BigInt(1) * BigInt::Pow(10, 40));  // stands in range
     GameManager::isStop = true;

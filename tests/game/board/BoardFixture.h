@@ -9,6 +9,7 @@
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
 #include "harness/Harness.h"
@@ -29,8 +30,8 @@ class BoardTest : public ::testing::Test {
     void HoldStages() {
         gm().stageRoutine.Stop();
         gm().checkEnemyRoutine.Stop();
-        for (Enemy* e : gm().enemies) e->SetActive(false);
-        gm().aliveEnemies.clear();
+        for (Enemy* e : gm().fight().enemies) e->SetActive(false);
+        gm().fight().aliveEnemies.clear();
         GameManager::isStop = false;
         h.FinishLessons();
     }
@@ -55,9 +56,9 @@ class BoardTest : public ::testing::Test {
 
     // Enemy `index` in play at `pos` with `hp` hit points; `still` keeps it from walking.
     Enemy* Spawn(int index, eng::Vec2 pos, const BigInt& hp, bool still = true) {
-        Enemy* e = gm().enemies[static_cast<size_t>(index)];
+        Enemy* e = gm().fight().enemies[static_cast<size_t>(index)];
         e->maxHp = hp;
-        gm().aliveEnemies.push_back(e);
+        gm().fight().aliveEnemies.push_back(e);
         e->SetActive(true);
         e->SetPosition({pos.x, pos.y, 0});
         if (still) e->curPos = 1000;  // past the road's end: it stays where it is

@@ -10,6 +10,7 @@
 #include "game/boosts/BoostBtn.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/boosts/Boosts.h"
+#include "game/combat/Fight.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/ui/MainScreen.h"
 
@@ -154,7 +155,7 @@ TEST_F(CashBoostTick, TimeRunsDownOnlyWhileBankedAndTheEffectEndsWithIt) {
     for (auto* c : gm().mainScreen->boostBtns[0]->owner->GetChildren())
         if (auto* b = dynamic_cast<BoostBtn*>(c)) button = b;
     ASSERT_TRUE(button);
-    EXPECT_TRUE(gm().cashBoost);
+    EXPECT_TRUE(gm().fight().cashBoost);
     EXPECT_EQ(button->timerText->GetText(), "00:00:03");
     h.RunRealSeconds(3);  // the wall clock stands still: nothing is used
     EXPECT_EQ(info().boostTimes[0], 3);
@@ -164,10 +165,10 @@ TEST_F(CashBoostTick, TimeRunsDownOnlyWhileBankedAndTheEffectEndsWithIt) {
     h.wallClock().AdvanceSeconds(-3600);
     h.RunRealSeconds(1);
     EXPECT_EQ(info().boostTimes[0], 1);
-    EXPECT_TRUE(gm().cashBoost);
+    EXPECT_TRUE(gm().fight().cashBoost);
     WallSeconds(3);
     EXPECT_EQ(info().boostTimes[0], 0);
-    EXPECT_FALSE(gm().cashBoost);
+    EXPECT_FALSE(gm().fight().cashBoost);
     EXPECT_FALSE(button->timerText->owner->activeSelf());
 }
 
@@ -221,7 +222,7 @@ TEST_F(SpeedBoost, AFieldCatShootsTwiceAsOftenAndKeepsTheRateUntilItsRoutineRest
     EXPECT_NEAR(plain, 6, 1);
     EXPECT_GE(boosted, 2 * plain - 1) << "plain " << plain;
     WallSeconds(3);
-    EXPECT_FALSE(gm().speedBoost);
+    EXPECT_FALSE(gm().fight().speedBoost);
     EXPECT_FLOAT_EQ(cat->attackRoutineInterval, 1.0f / 1.2f);  // still the doubled rate
 }
 

@@ -11,6 +11,7 @@
 #include "game/boosts/Boosts.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
 #include "harness/Harness.h"
 
@@ -62,14 +63,14 @@ Outcome Fight(const Run& run, const std::vector<int>& kinds, double gameSeconds)
     h.platform().SetFrameDelta(run.frameSeconds);
 
     Outcome out;
-    std::vector<bool> wasActive(gm.enemies.size());
-    for (size_t i = 0; i < gm.enemies.size(); ++i) wasActive[i] = gm.enemies[i]->activeSelf();
+    std::vector<bool> wasActive(gm.fight().enemies.size());
+    for (size_t i = 0; i < gm.fight().enemies.size(); ++i) wasActive[i] = gm.fight().enemies[i]->activeSelf();
     const double until = clock.time + gameSeconds - 1e-9;
     const uint64_t firstStep = clock.frameCount;
     // Looked at after every step, as a kill is one enemy leaving play with no hit points left.
     h.app().SetStepObserver([&] {
-        for (size_t i = 0; i < gm.enemies.size(); ++i) {
-            Enemy* e = gm.enemies[i];
+        for (size_t i = 0; i < gm.fight().enemies.size(); ++i) {
+            Enemy* e = gm.fight().enemies[i];
             const bool active = e->activeSelf();
             if (wasActive[i] && !active && e->curHp.Sign() <= 0) ++out.kills;
             wasActive[i] = active;

@@ -11,6 +11,7 @@
 #include "game/combat/Cat.h"
 #include "game/combat/EndPos.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/devtools/Scenarios.h"
 #include "game/stages/ChapterPanel.h"
@@ -24,8 +25,8 @@ namespace {
 
 int ActiveEnemies(const GameManager& gm, bool boss) {
     int n = 0;
-    for (size_t i = 0; i < gm.enemies.size(); ++i)
-        if (gm.enemies[i]->activeSelf() && (i == 20) == boss) ++n;
+    for (size_t i = 0; i < gm.fight().enemies.size(); ++i)
+        if (gm.fight().enemies[i]->activeSelf() && (i == 20) == boss) ++n;
     return n;
 }
 
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_TRUE(gm.isBossStage);
                          EXPECT_EQ(ActiveEnemies(gm, true), 1);
                          EXPECT_EQ(ActiveEnemies(gm, false), 0);
-                         EXPECT_EQ(gm.enemyType, 5) << "the row's boss icon gives the boss its element";
+                         EXPECT_EQ(gm.fight().enemyType, 5) << "the row's boss icon gives the boss its element";
                      }},
         ScenarioCase{"lost", 0.6,
                      [](purr::Harness& h) {

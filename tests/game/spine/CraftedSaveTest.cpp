@@ -7,6 +7,7 @@
 #include "game/board/CatSlot.h"
 #include "game/board/Board.h"
 #include "game/combat/Cat.h"
+#include "game/combat/Fight.h"
 #include "game/core/RecordBounds.h"
 #include "game/spine/SpineTestUtil.h"
 #include "harness/Harness.h"
@@ -85,8 +86,8 @@ TEST(CraftedSave, IncomeAtTheIntEndsNeitherWrapsNorTakesCash) {
     // boss's rewards raising the price and the incomes.
     h.record().dropCash = INT_MAX;
     h.record().cash = INT_MAX - 10;
-    h.gm().cashBoost = true;
-    h.gm().EnemyDie({0, 0, 0});
+    h.gm().fight().cashBoost = true;
+    h.gm().fight().EnemyDie({0, 0, 0});
     h.RunSeconds(1);
     EXPECT_EQ(h.record().cash, INT_MAX);
     h.record().makeCash = INT_MAX - 1;

@@ -12,6 +12,7 @@
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
@@ -36,7 +37,7 @@ class StageTest : public ::testing::Test {
         gm().StopRoutine(gm().stageRoutine);
         gm().StopRoutine(gm().checkEnemyRoutine);
         gm().DeactivateAllEnemies();
-        gm().aliveEnemies.clear();
+        gm().fight().aliveEnemies.clear();
         GameManager::isStop = false;
         h.FinishLessons();
     }
@@ -82,7 +83,7 @@ class StageTest : public ::testing::Test {
         const int clears = h.CountSound("StageClear");
         const bool cleared = RunUntil(
             [&] {
-                for (Enemy* e : gm().enemies)
+                for (Enemy* e : gm().fight().enemies)
                     if (e->activeSelf()) e->Die();
                 return h.CountSound("StageClear") > clears;
             },
@@ -92,8 +93,8 @@ class StageTest : public ::testing::Test {
 
     // Walks the first enemy in play onto the end of the road.
     void LeakOneEnemy() {
-        ASSERT_TRUE(RunUntil([&] { return !gm().aliveEnemies.empty(); }, 5));
-        Enemy* e = gm().aliveEnemies.front();
+        ASSERT_TRUE(RunUntil([&] { return !gm().fight().aliveEnemies.empty(); }, 5));
+        Enemy* e = gm().fight().aliveEnemies.front();
         const auto& road = e->moveList;
         e->SetPosition({road.back().x, road.back().y, 0});
         e->curPos = static_cast<int>(road.size()) - 1;
@@ -120,10 +121,10 @@ class StageTest : public ::testing::Test {
 
     // Enemy `index` in play at `pos` with `hp` hit points, standing still.
     Enemy* Spawn(int index, eng::Vec2 pos, const BigInt& hp, int type = 0) {
-        gm().enemyType = type;
-        Enemy* e = gm().enemies[static_cast<size_t>(index)];
+        gm().fight().enemyType = type;
+        Enemy* e = gm().fight().enemies[static_cast<size_t>(index)];
         e->maxHp = hp;
-        gm().aliveEnemies.push_back(e);
+        gm().fight().aliveEnemies.push_back(e);
         e->SetActive(true);
         e->SetPosition({pos.x, pos.y, 0});
         e->curPos = 1000;  // past the road's end: it stays where it is

@@ -4,6 +4,7 @@
 
 #include "game/ads/ADGiftPanel.h"
 #include "game/collection/NewCatPanel.h"
+#include "game/combat/Fight.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/shop/BoxRules.h"
@@ -16,7 +17,7 @@ namespace {
 
 int ActiveEnemies(GameManager& gm) {
     int n = 0;
-    for (Enemy* e : gm.enemies) n += e->activeSelf() ? 1 : 0;
+    for (Enemy* e : gm.fight().enemies) n += e->activeSelf() ? 1 : 0;
     return n;
 }
 
@@ -30,26 +31,26 @@ TEST_F(StageTest, ReleasesOneEnemyEveryHalfSecondAndPauseStopsTheClock) {
     h.RunSeconds(0.55);
     EXPECT_EQ(ActiveEnemies(gm()), 1);
     EXPECT_EQ(gm().enemyCnt, 12);
-    for (Enemy* e : gm().aliveEnemies) EXPECT_EQ(e->maxHp, BigInt(20));
+    for (Enemy* e : gm().fight().aliveEnemies) EXPECT_EQ(e->maxHp, BigInt(20));
 
     GameManager::isStop = true;  // what an open panel holds every frame
-    const int before = static_cast<int>(gm().aliveEnemies.size());
+    const int before = static_cast<int>(gm().fight().aliveEnemies.size());
     for (int i = 0; i < 120; ++i) {
         GameManager::isStop = true;
         h.RunFrames(1);
     }
-    EXPECT_EQ(static_cast<int>(gm().aliveEnemies.size()), before) << "no release while paused";
+    EXPECT_EQ(static_cast<int>(gm().fight().aliveEnemies.size()), before) << "no release while paused";
     GameManager::isStop = false;
     h.RunSeconds(0.55);
-    EXPECT_EQ(static_cast<int>(gm().aliveEnemies.size()), before + 1);
+    EXPECT_EQ(static_cast<int>(gm().fight().aliveEnemies.size()), before + 1);
     GameManager::isStop = false;
 }
 
 TEST_F(StageTest, KillingEarlyEnemiesDoesNotEndTheWaveBeforeItIsReleased) {
     PlayStage(4);  // 15 enemies
     h.RunSeconds(2.6);
-    ASSERT_FALSE(gm().aliveEnemies.empty());
-    gm().aliveEnemies.front()->Die();
+    ASSERT_FALSE(gm().fight().aliveEnemies.empty());
+    gm().fight().aliveEnemies.front()->Die();
     h.RunSeconds(0.5);
     EXPECT_EQ(info().stage, 4) << "the wave goes on until all 15 have appeared";
     EXPECT_TRUE(gm().stageRoutine.IsRunning());
@@ -112,12 +113,12 @@ TEST_F(StageTest, HitPointsAtSpawnCarryTheRebirthFactors) {
         gm().enemyHp = 20;
         gm().bossHp = 200;
         PlayStage(9, c.rebirthCnt);
-        ASSERT_TRUE(RunUntil([&] { return !gm().aliveEnemies.empty(); }, 5));
-        EXPECT_EQ(gm().aliveEnemies.front()->maxHp, BigInt(c.normal)) << "rebirths " << c.rebirthCnt;
+        ASSERT_TRUE(RunUntil([&] { return !gm().fight().aliveEnemies.empty(); }, 5));
+        EXPECT_EQ(gm().fight().aliveEnemies.front()->maxHp, BigInt(c.normal)) << "rebirths " << c.rebirthCnt;
         gm().isHpBooster = c.booster;
         PlayStage(10, c.rebirthCnt);
-        ASSERT_TRUE(RunUntil([&] { return gm().enemies[20]->activeSelf(); }, 5));
-        EXPECT_EQ(gm().enemies[20]->maxHp, BigInt(c.boss))
+        ASSERT_TRUE(RunUntil([&] { return gm().fight().enemies[20]->activeSelf(); }, 5));
+        EXPECT_EQ(gm().fight().enemies[20]->maxHp, BigInt(c.boss))
             << "rebirths " << c.rebirthCnt << " retry " << c.booster;
         EXPECT_FALSE(gm().isHpBooster) << "only one boss is weakened";
         EXPECT_EQ(gm().bossHp, BigInt(200)) << "the factors are never stored";
@@ -161,7 +162,7 @@ TEST_F(StageTest, LostBossSendsBackOneStageUntilTheBossFightButton) {
     EXPECT_FALSE(gm().stageDescs[4]->text->owner->activeSelf());
 
     // Stage 9 is played again, and clearing it leaves the game on 9 without growth.
-    ASSERT_TRUE(RunUntil([&] { return !gm().aliveEnemies.empty(); }, 8));
+    ASSERT_TRUE(RunUntil([&] { return !gm().fight().aliveEnemies.empty(); }, 8));
     ClearCurrentStage();
     EXPECT_EQ(info().stage, 9);
     EXPECT_EQ(gm().enemyHp, BigInt(20));
@@ -173,8 +174,8 @@ TEST_F(StageTest, LostBossSendsBackOneStageUntilTheBossFightButton) {
     EXPECT_EQ(info().bossFail, 0);
     EXPECT_FALSE(gm().stageView->bossFightBtn->activeSelf());
     EXPECT_TRUE(gm().stageDescs[4]->text->owner->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return gm().enemies[20]->activeSelf(); }, 5));
-    EXPECT_EQ(gm().enemies[20]->maxHp, BigInt(200)) << "the button fights the full boss";
+    ASSERT_TRUE(RunUntil([&] { return gm().fight().enemies[20]->activeSelf(); }, 5));
+    EXPECT_EQ(gm().fight().enemies[20]->maxHp, BigInt(200)) << "the button fights the full boss";
 }
 
 TEST_F(StageTest, RepeatedBossLossKeepsTheButtonAndBossRetryWeakensTheBoss) {
@@ -194,8 +195,8 @@ TEST_F(StageTest, RepeatedBossLossKeepsTheButtonAndBossRetryWeakensTheBoss) {
     EXPECT_EQ(info().stage, 15);
     EXPECT_EQ(info().bossFail, 0);
     EXPECT_FALSE(gm().stageView->bossFightBtn->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return gm().enemies[20]->activeSelf(); }, 5));
-    EXPECT_EQ(gm().enemies[20]->maxHp, BigInt(700));
+    ASSERT_TRUE(RunUntil([&] { return gm().fight().enemies[20]->activeSelf(); }, 5));
+    EXPECT_EQ(gm().fight().enemies[20]->maxHp, BigInt(700));
 }
 
 TEST_F(StageTest, TheBossRetryOfferSaysWhatItsAdvertGives) {
@@ -238,7 +239,7 @@ TEST_F(StageTest, BossClearPaysRaisesPricesAndRollsTheNextRow) {
     EXPECT_EQ(info().stageDescs, (std::vector<int>{1, 0, 0, 0, 1})) << "stage 21's row";
     EXPECT_EQ(gm().stageDescs[0]->stage, 21);
     EXPECT_EQ(gm().stageDescs[4]->stage, 25);
-    EXPECT_EQ(gm().enemyType, 1) << "stage 21 is a fire stage";
+    EXPECT_EQ(gm().fight().enemyType, 1) << "stage 21 is a fire stage";
     EXPECT_EQ(gm().stageDescs[0]->image->color, eng::Color::White());
     EXPECT_EQ(gm().stageDescs[1]->image->color, gm().greyColor);
 }
@@ -282,15 +283,15 @@ TEST_F(StageTest, WavesSplitBetweenTheRoadsInBlocksOfFive) {
     for (const Case c : {Case{0, false}, Case{3, true}}) {
         info().chapter = c.chapter;
         gm().ChangeMap();
-        ASSERT_EQ(gm().moveListAlt.empty(), !c.hasAlternative) << "chapter " << c.chapter;
+        ASSERT_EQ(gm().fight().moveListAlt.empty(), !c.hasAlternative) << "chapter " << c.chapter;
         gm().enemyCnt = 20;
         PlayStage(7);
-        ASSERT_TRUE(RunUntil([&] { return gm().aliveEnemies.size() >= 10; }, 10))
-            << gm().aliveEnemies.size() << " in play, enemyCnt " << gm().enemyCnt << " fail " << gm().isFail;
-        auto onAlt = [&](int i) { return gm().enemies[i]->moveList == gm().moveListAlt && c.hasAlternative; };
+        ASSERT_TRUE(RunUntil([&] { return gm().fight().aliveEnemies.size() >= 10; }, 10))
+            << gm().fight().aliveEnemies.size() << " in play, enemyCnt " << gm().enemyCnt << " fail " << gm().isFail;
+        auto onAlt = [&](int i) { return gm().fight().enemies[i]->moveList == gm().fight().moveListAlt && c.hasAlternative; };
         for (int i = 0; i < 10; ++i) {
             if (!c.hasAlternative) {
-                EXPECT_EQ(gm().enemies[i]->moveList, gm().moveList) << "enemy " << i;
+                EXPECT_EQ(gm().fight().enemies[i]->moveList, gm().fight().moveList) << "enemy " << i;
                 continue;
             }
             EXPECT_EQ(onAlt(i), onAlt(i / 5 * 5)) << "enemy " << i << " leaves its block of five";

@@ -14,6 +14,7 @@
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/tutorial/Tutorial.h"
@@ -49,7 +50,7 @@ class TutorialTest : public ::testing::Test {
     bool SummonTakesTaps() { return static_cast<SummonButton*>(gm().board().makeBtn)->button->interactable; }
     int ActiveEnemies() {
         int n = 0;
-        for (Enemy* e : gm().enemies) n += e->activeSelf() ? 1 : 0;
+        for (Enemy* e : gm().fight().enemies) n += e->activeSelf() ? 1 : 0;
         return n;
     }
     bool EnemyComesWithin(double seconds) {
@@ -63,7 +64,7 @@ class TutorialTest : public ::testing::Test {
     void ClearStage() {
         const int clears = h.CountSound("StageClear");
         for (int i = 0; i < 60 * 40 && h.CountSound("StageClear") == clears; ++i) {
-            for (Enemy* e : gm().enemies)
+            for (Enemy* e : gm().fight().enemies)
                 if (e->activeSelf()) e->Die();
             h.RunFrames(1);
         }
@@ -301,7 +302,7 @@ TEST(TutorialLine, TheLessonLineKeepsOffTheRoadsAndTheStageRowAtEveryShape) {
             const auto text = measure.Drawn(*line, cam);
             ASSERT_TRUE(text.has_value());
             float roadTop = -1e9f;
-            for (eng::Vec2 p : h.gm().moveList) roadTop = std::max(roadTop, p.y + 0.475f);
+            for (eng::Vec2 p : h.gm().fight().moveList) roadTop = std::max(roadTop, p.y + 0.475f);
             const float roadY = cam.ScreenToCanvas(cam.WorldToScreen({0, roadTop, 0})).y;
             EXPECT_GT(text->min.y, roadY) << "the line ends above the road";
             EXPECT_LT(text->max.y, h.scene().CanvasSize().y / 2) << "on the screen";
