@@ -55,7 +55,6 @@ stages/GameManager.StageEnd.cpp -> shop/WarningPanel.h
 stages/GameManager.StageLoop.cpp -> collection/CardRules.h
 stages/GameManager.StageLoop.cpp -> collection/NewCatPanel.h
 stages/GameManager.StageRow.cpp -> shop/BoxOpenPanel.h
-stages/GameManager.StageSetup.cpp -> shop/RewardView.h
 """.split("\n")) - {""}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([a-z]+)/([^"]+)"')

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/ads/AdButton.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -114,13 +115,13 @@ void ADGiftPanel::OkBtnClick() {
     if (maskPanel) maskPanel->SetActive(false);
     switch (id) {
         case 0:
-            gm->FlyProc(cnt, 0, itemImage->owner);
+            gm->rewards().FlyProc(cnt, 0, itemImage->owner);
             HideUfo();
             SetActive(false);
             break;
         case 1:
         case 2: {
-            gm->FlyProc(cnt, id, itemImage->owner);
+            gm->rewards().FlyProc(cnt, id, itemImage->owner);
             SetActive(false);
             UFO* carrier = ufo;
             GetScene().tweens().DelayedCall(1.1f, [carrier] {
@@ -129,7 +130,7 @@ void ADGiftPanel::OkBtnClick() {
             break;
         }
         case 3:
-            gm->FlyProc(cnt, chargeType, itemImage->owner);
+            gm->rewards().FlyProc(cnt, chargeType, itemImage->owner);
             SetActive(false);
             break;
         case 4:

@@ -11,6 +11,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/SceneServices.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
@@ -270,7 +271,7 @@ void Board::Recycle() {
     RaiseGradeText(cat, false);
     cat->localScale = {1, 1, 1};
     SceneServices::Despawn(cat);
-    gm_.CashTextProc(refund);  // a sale worth nothing still shows its 0
+    gm_.rewards().CashTextProc(refund);  // a sale worth nothing still shows its 0
     ShowRecycle(false);
     selectCat1 = nullptr;
 }

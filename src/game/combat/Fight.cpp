@@ -8,6 +8,7 @@
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
 #include "game/combat/Fight.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/SceneServices.h"
 #include "game/combat/Enemy.h"
 #include "game/core/NumberFormat.h"
@@ -32,7 +33,7 @@ void Fight::EnemyDie(eng::Vec3 position) {
         });
     }
     if (onNormalKill) onNormalKill();  // the gift carrier's chance
-    gm_.CashTextProc(SafeMath::Mul(cashBoost ? 2 : 1, gm_.myInfo.dropCash));
+    gm_.rewards().CashTextProc(SafeMath::Mul(cashBoost ? 2 : 1, gm_.myInfo.dropCash));
 }
 
 void Fight::DevReleaseEnemies(int n) {

@@ -27,6 +27,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/Panel.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/SaveNotice.h"
 #include "engine/Visuals.h"
 
@@ -62,6 +63,7 @@ std::optional<eng::Ease> EaseByName(const std::string& name) {
 
 GameManager::GameManager(GameServices services)
     : services_(std::move(services)),
+      rewards_(std::make_unique<Rewards>(*this)),
       fight_(std::make_unique<Fight>(*this)),
       board_(std::make_unique<Board>(*this)),
       boosts_(std::make_unique<Boosts>(*this)),

@@ -133,6 +133,7 @@ struct GameServices {
 class SaveWriter;
 class SaveNotice;
 class Boosts;
+class Rewards;
 class Fight;
 class Tutorial;
 class Board;
@@ -261,10 +262,8 @@ class GameManager : public eng::Object {
 
   // --- the map (stages/) ---
   Map* map = nullptr;                 // the live map object
-  std::vector<eng::Label*> plusCashTexts;  // rising labels of CashTextProc, used in turn
   void LoadMap();                     // the chapter's map: slots and roads (chapter 0's on error)
   void SetAlternativePathBoolean();   // which road each of the 21 enemies takes this wave
-  void CashTextProc(int cash);        // credits cash with its rising label and counter pop
 
   // --- stages and chapters (stages/) ---
   int enemyCnt = 20;             // normal enemies of a wave (at most 20); the scene's value at start
@@ -341,15 +340,6 @@ class GameManager : public eng::Object {
   void ReplayRowChangeAtStart();
   int fightSignSubscription = 0;  // ChangeFightBossSign on TextManager::UpdateTextFont
 
-  // --- rewards and counters (shop/) ---
-  RewardView* rewardView = nullptr;  // flying coins and stars, their counters' labels, the big text
-  eng::Object* shopBtn = nullptr;    // where stars and diamonds land
-  eng::Object* cashPos = nullptr;    // where cash lands
-  // Flies `value` of money `id` (0 cash, 1 stars, 2 diamonds) from startPos to its counter.
-  void FlyProc(int value, int id, eng::Object* startPos);
-  void StarProc(int value);          // the stars of a stage clear
-  void BigTextProc(const std::string& str);  // the big centred announcement
-
   // --- shop, day shop and backgrounds (shop/) ---
   ShopPanel* shopPanel = nullptr;
   BGPanel* bGPanel = nullptr;
@@ -415,6 +405,7 @@ class GameManager : public eng::Object {
   void OnDestroy() override;
 
   // --- the subsystems, built by the constructor in the order the start-up needs ---
+  Rewards& rewards() { return *rewards_; }
   Fight& fight() { return *fight_; }
   const Fight& fight() const { return *fight_; }
   Board& board() { return *board_; }
@@ -438,6 +429,7 @@ class GameManager : public eng::Object {
   std::string saveFailure_;        // a failure noticed, shown at the next frame
 
   GameServices services_;
+  std::unique_ptr<Rewards> rewards_;
   std::unique_ptr<Fight> fight_;
   std::unique_ptr<Board> board_;
   std::unique_ptr<Boosts> boosts_;

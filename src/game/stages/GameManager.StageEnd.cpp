@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "game/ads/ADGiftPanel.h"
 #include "engine/Visuals.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/SceneServices.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
@@ -60,7 +61,7 @@ void GameManager::StageClear() {
                     GetScene().tweens().Fill(view->chapterRewardImage, 0, 1.0f).OnComplete([this, view] {
                         view->SetGaugePictures(CheckLastStage() ? 2 : 1);
                     });
-                StarProc(StageRules::StarReward(myInfo.stage));
+                rewards().StarProc(StageRules::StarReward(myInfo.stage));
             });
         } else if (s == 0) {
             tween.OnComplete([this, view] {
@@ -108,7 +109,7 @@ void GameManager::StageClear() {
         if (cat && !cat->isMakeSlot) cat->CheckAttackRoutine();
 
     SaveMyInfo();
-    BigTextProc(TextManager::Instance ? TextManager::Instance->GetOther(30) : std::string());
+    rewards().BigTextProc(TextManager::Instance ? TextManager::Instance->GetOther(30) : std::string());
 }
 
 void GameManager::StageFail() {
@@ -176,7 +177,7 @@ void GameManager::BossDie() {
     SafeMath::AddTo(myInfo.dropCash, 1);
     SafeMath::AddTo(myInfo.bossDropCash, 20);
     myInfo.bossHpstr = bossHp.ToString();
-    CashTextProc(SafeMath::Mul(fight().cashBoost ? 2 : 1, myInfo.bossDropCash));
+    rewards().CashTextProc(SafeMath::Mul(fight().cashBoost ? 2 : 1, myInfo.bossDropCash));
     SetText();
     SetRewardText(*this, 2);
 }

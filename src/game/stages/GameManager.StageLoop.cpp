@@ -15,6 +15,7 @@
 #include "game/combat/Enemy.h"
 #include "game/localisation/TextManager.h"
 #include "game/stages/StageRules.h"
+#include "game/ui/Rewards.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ eng::Routine GameManager::StageCor() {
     while (isTutorial) co_await eng::NextFrame();
 
     std::string word = TextManager::Instance ? TextManager::Instance->GetOther(1) : std::string();
-    BigTextProc(word + " " + std::to_string(myInfo.stage));
+    rewards().BigTextProc(word + " " + std::to_string(myInfo.stage));
     SetAlternativePathBoolean();
     HighlightStageDesc();
     isBossStage = myInfo.stage % 5 == 0;

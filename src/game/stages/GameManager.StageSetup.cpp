@@ -9,11 +9,12 @@
 #include "game/combat/Fight.h"
 #include "game/combat/SkillCats.h"
 #include "game/localisation/TextManager.h"
-#include "game/shop/RewardView.h"
+#include "game/ui/RewardView.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/StageDesc.h"
 #include "game/stages/StageView.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/Rewards.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ void GameManager::BuildStages() {
 
     stageView = scene.Create<StageView>("StageView", scene.CanvasRoot());
     stageView->Build(*this);
-    rewardView = scene.Create<RewardView>("RewardView", scene.CanvasRoot());
-    rewardView->Build(*this);
+    rewards().rewardView = scene.Create<RewardView>("RewardView", scene.CanvasRoot());
+    rewards().rewardView->Build(*this);
     chapterPanel = scene.Create<ChapterPanel>("ChapterPanel", scene.CanvasRoot());
     chapterPanel->Build(*this);
     chapterPanel->SetActive(false);
@@ -54,13 +55,13 @@ void GameManager::ShowStagesAtStart() {
 void GameManager::StartStagesAtSceneStart() {
     // Rewards land on the main screen's counters once it exists.
     if (mainScreen) {
-        if (mainScreen->shopBtn) shopBtn = mainScreen->shopBtn->owner;
-        if (mainScreen->cashText) cashPos = mainScreen->cashText->owner;
+        if (mainScreen->shopBtn) rewards().shopBtn = mainScreen->shopBtn->owner;
+        if (mainScreen->cashText) rewards().cashPos = mainScreen->cashText->owner;
     }
     // The flash and the announcements cover the rest of the interface; the chapter screen covers all.
     if (stageView && stageView->stageFailImage)
         stageView->stageFailImage->owner->GetParent()->SetAsLastSibling();
-    if (rewardView) rewardView->SetAsLastSibling();
+    if (rewards().rewardView) rewards().rewardView->SetAsLastSibling();
     if (chapterPanel) chapterPanel->SetAsLastSibling();
     SetRewardGaugeAtStart();
     StartRoutine(LaunchStageLoopCor(this));

@@ -12,7 +12,7 @@
 #include "game/ads/UFO.h"
 #include "game/combat/Fight.h"
 #include "game/shop/DayShop.h"
-#include "game/shop/RewardView.h"
+#include "game/ui/RewardView.h"
 #include "game/shop/ShopPanel.h"
 #include "game/spine/SpineTestUtil.h"
 #include "harness/Harness.h"

@@ -4,6 +4,7 @@
 #include "BoardFixture.h"
 #include "engine/Visuals.h"
 #include "game/board/Board.h"
+#include "game/ui/Rewards.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(BoardTest, DropOnTheBinSellsTheCatThroughTheCashCounter) {
         Place(0, grade, 0);
         Drag(Slot(0)->GetPosition(), gm().board().recycle->GetPosition());
         EXPECT_EQ(Slot(0)->cat, nullptr) << grade;
-        bool zeroShown = std::any_of(gm().plusCashTexts.begin(), gm().plusCashTexts.end(), [](eng::Label* l) {
+        bool zeroShown = std::any_of(gm().rewards().plusCashTexts.begin(), gm().rewards().plusCashTexts.end(), [](eng::Label* l) {
             return l->owner->activeSelf() && l->GetText() == "0";
         });
         EXPECT_TRUE(zeroShown) << grade;
