@@ -53,7 +53,6 @@ stages/GameManager.StageEnd.cpp -> shop/BoxOpenPanel.h
 stages/GameManager.StageEnd.cpp -> shop/BoxRules.h
 stages/GameManager.StageEnd.cpp -> shop/WarningPanel.h
 stages/GameManager.StageLoop.cpp -> collection/CardRules.h
-stages/GameManager.StageLoop.cpp -> collection/NewCatPanel.h
 stages/GameManager.StageRow.cpp -> shop/BoxOpenPanel.h
 """.split("\n")) - {""}
 

@@ -10,6 +10,7 @@
 #include "game/board/Board.h"
 #include "game/collection/CatChangePanel.h"
 #include "game/collection/CatPanel.h"
+#include "game/collection/Collection.h"
 #include "game/collection/CollectionKit.h"
 #include "game/collection/LevelUpPanels.h"
 #include "game/core/GameManager.h"
@@ -242,7 +243,7 @@ void CardDescPanel::ShowLevelBlock() {
 void CardDescPanel::SetInfo() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    data = gm->GetCardData(id);
+    data = gm->collection().GetCardData(id);
     if (!data) return;
     eng::Scene& scene = GetScene();
     TextManager* tm = TextManager::Instance;

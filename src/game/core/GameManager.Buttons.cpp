@@ -10,6 +10,7 @@
 #include "game/audio/SettingPanel.h"
 #include "game/collection/CatPanel.h"
 #include "game/boosts/Boosts.h"
+#include "game/collection/Collection.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BGPanel.h"
 #include "game/shop/BoxOpenPanel.h"
@@ -44,7 +45,7 @@ void GameManager::BoostBtnClick(int id) {
 void GameManager::CatBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
-  if (catPanel) catPanel->SetActive(true);
+  if (collection().catPanel) collection().catPanel->SetActive(true);
 }
 
 void GameManager::ShopBtnClick() {
@@ -92,8 +93,8 @@ void GameManager::OnEscBtnClick() {
     shopPanel->SetActive(false);
     return;
   }
-  if (catPanel && catPanel->activeSelf()) {
-    catPanel->SetActive(false);
+  if (collection().catPanel && collection().catPanel->activeSelf()) {
+    collection().catPanel->SetActive(false);
     return;
   }
   if (bGPanel && bGPanel->activeSelf()) {

@@ -15,6 +15,8 @@
 #include "game/board/CatSlot.h"
 #include "game/boosts/Boosts.h"
 #include "game/collection/CardRules.h"
+#include "game/collection/Collection.h"
+#include "game/collection/NewCatPanel.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Fight.h"
 #include "game/ads/UFO.h"
@@ -66,12 +68,17 @@ GameManager::GameManager(GameServices services)
       rewards_(std::make_unique<Rewards>(*this)),
       fight_(std::make_unique<Fight>(*this)),
       board_(std::make_unique<Board>(*this)),
+      collection_(std::make_unique<Collection>(*this, *board_)),
       boosts_(std::make_unique<Boosts>(*this)),
       tutorial_(std::make_unique<Tutorial>(*this, *board_)) {
   board_->SetLessons(tutorial_.get());
   fight_->onNormalKill = [this] {
     // From stage 6 on, one kill in 200 sends the gift carrier (when it is not already out).
     if (uFO && !uFO->activeSelf() && myInfo.stage > 5 && GetScene().random().Range(0, 200) == 0) uFO->SetActive(true);
+  };
+  deployKind = [this](int kind) { collection_->DeployKind(kind); };
+  announceKind = [this](int kind) {
+    if (collection_->newCatPanel) collection_->newCatPanel->SetInfo(kind);
   };
   tutorialStageHook = [this] { tutorial_->TutorialStageHook(); };
   tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };

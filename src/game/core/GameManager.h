@@ -133,6 +133,7 @@ struct GameServices {
 class SaveWriter;
 class SaveNotice;
 class Boosts;
+class Collection;
 class Rewards;
 class Fight;
 class Tutorial;
@@ -286,6 +287,9 @@ class GameManager : public eng::Object {
   // The first run's lessons at the start of a stage, and stage 3's step after its wait: the tutorial,
   // above the stages, fills them in when the subsystems are wired.
   std::function<void()> tutorialStageHook, tutorialStage3Step;
+  // A first-run kind unlock and a first-run kind announcement, which the collection (above the stages)
+  // carries out: filled in when the subsystems are wired.
+  std::function<void(int kind)> deployKind, announceKind;
   // The advert gift the last failure offers: 0 none, 3 the consolation gift, 4 the boss retry. The
   // advert gift panel shows that offer.
   int failGiftOffer = 0;
@@ -368,26 +372,6 @@ class GameManager : public eng::Object {
   // Grants at once the draws an opening still owes (one interrupted by a quit, or closed early).
   void CheckItem();
 
-  // --- collection: cards and deployed kinds (collection/) ---
-  CatPanel* catPanel = nullptr;          // the collection screen
-  NewCatPanel* newCatPanel = nullptr;    // announces a newly deployed kind
-  // The card with this id, or none.
-  CardData* GetCardData(int id);
-  // Whether some collection section counts new cards (the collection button's mark).
-  bool CheckNewCat();
-  eng::Object* catNewObj = nullptr;      // that mark, refreshed with the shop's by ShopNewMarkCor
-  // Deploys kind `changeid` at position `posid` in place of kind `id`; the board's cats of the old
-  // kind turn into the new kind (same grade, same slot) and pop in once the collection is closed.
-  void ChangeCatID(int posid, int id, int changeid);
-  std::array<eng::RoutineHandle, 4> catChangeRoutines;  // the replace routine of each position
-  std::array<std::vector<Cat*>, 4> changeCatLists;      // the new cats of each position's replace
-  eng::Routine CatChangeCor(int posid, int id, int changeid);
-  // Raises every board cat below the summon grade to it, then merges what now matches.
-  void MakeGradeUp();
-  void CatUpGradeProc(Cat* cat);
-  // Deploys kind `kind` if it is not yet deployed and announces it (a first-run unlock).
-  void DeployKind(int kind);
-
   // --- advert gifts (ads/) ---
   UFO* uFO = nullptr;                // the gift carrier
   ADGiftPanel* adGiftPanel = nullptr;
@@ -410,6 +394,7 @@ class GameManager : public eng::Object {
   const Fight& fight() const { return *fight_; }
   Board& board() { return *board_; }
   const Board& board() const { return *board_; }
+  Collection& collection() { return *collection_; }
   Boosts& boosts() { return *boosts_; }
   Tutorial& tutorial() { return *tutorial_; }
 
@@ -432,6 +417,7 @@ class GameManager : public eng::Object {
   std::unique_ptr<Rewards> rewards_;
   std::unique_ptr<Fight> fight_;
   std::unique_ptr<Board> board_;
+  std::unique_ptr<Collection> collection_;
   std::unique_ptr<Boosts> boosts_;
   std::unique_ptr<Tutorial> tutorial_;
   std::unique_ptr<SaveWriter> saveWriter_;  // made with the first save

@@ -85,8 +85,8 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              gm->rebirthPanel = RebirthPanel::Make(scene, scene.CanvasRoot());
              gm->boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
              gm->boxOpenPanel->LoadSettings();
-             gm->newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
-             gm->catPanel = CatPanel::Make(scene, scene.CanvasRoot());
+             gm->collection().newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
+             gm->collection().catPanel = CatPanel::Make(scene, scene.CanvasRoot());
          }},
         // Adverts and what they pay: the service (its house advert above every panel) and its panels.
         {"adverts",

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "game/collection/CardDescPanel.h"
 #include "game/collection/CatPanel.h"
+#include "game/collection/Collection.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
@@ -59,11 +60,11 @@ void Collection(GameManager& gm) {
 
 void CardDesc(GameManager& gm, int id) {
     Collection(gm);
-    if (!gm.catPanel) return;
+    if (!gm.collection().catPanel) return;
     if (id >= 24)
-        gm.catPanel->ShowItemDescPanel(id);
+        gm.collection().catPanel->ShowItemDescPanel(id);
     else
-        gm.catPanel->ShowCardDescPanel(id);
+        gm.collection().catPanel->ShowCardDescPanel(id);
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Co
         {"itemdesc", [](GameManager& gm) { CardDesc(gm, 24); }},
         {"newcat", [](GameManager& gm) {
              gm.myInfo.stage = 12;
-             if (gm.newCatPanel) gm.newCatPanel->SetInfo(8);
+             if (gm.collection().newCatPanel) gm.collection().newCatPanel->SetInfo(8);
          }},
     };
     return table;

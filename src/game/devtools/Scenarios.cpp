@@ -2,6 +2,7 @@
 // prepared moment, through the game's own operations where a player has one.
 #include "game/shop/WarningPanel.h"
 #include "game/board/Board.h"
+#include "game/collection/Collection.h"
 #include "game/combat/Fight.h"
 #include "game/devtools/Scenarios.h"
 
@@ -215,7 +216,7 @@ void Lesson3(GameManager& gm) {
     }
     JumpToStage(gm, 3, {0, 0, 0, 0, 0}, true);
     // The poison cat's announcement, closed as the player's OK would.
-    if (gm.newCatPanel) gm.newCatPanel->SetActive(false);
+    if (gm.collection().newCatPanel) gm.collection().newCatPanel->SetActive(false);
 }
 
 // The first arrival at stage 25 explains the fire boss's skill.

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/core/ContentError.h"
+#include "game/collection/Collection.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneSettings.h"
 #include "game/shop/BGPanel.h"
@@ -119,7 +120,7 @@ void GameManager::BuildShop() {
 eng::Routine GameManager::ShopNewMarkCor() {
     for (;;) {
         if (shopNewObj) shopNewObj->SetActive(ShopHasNew());
-        if (catNewObj) catNewObj->SetActive(CheckNewCat());
+        if (collection().catNewObj) collection().catNewObj->SetActive(collection().CheckNewCat());
         co_await eng::WaitRealSeconds(2.0);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/collection/Collection.h"
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/ui/UiKit.h"
@@ -82,7 +83,7 @@ void WarningPanel::BuyBtnClick() {
             shop->ShopOpen(2);
         }
     } else if (id == kCrowdHint) {
-        if (GameManager* gm = GameManager::Instance; gm && gm->catPanel) gm->catPanel->SetActive(true);
+        if (GameManager* gm = GameManager::Instance; gm && gm->collection().catPanel) gm->collection().catPanel->SetActive(true);
     }
     SetActive(false);
 }

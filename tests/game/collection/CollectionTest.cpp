@@ -10,6 +10,7 @@
 #include "game/collection/CardRules.h"
 #include "game/collection/CatChangePanel.h"
 #include "game/collection/CatPanel.h"
+#include "game/collection/Collection.h"
 #include "game/collection/LevelUpPanels.h"
 #include "game/shop/WarningPanel.h"
 
@@ -22,7 +23,7 @@ class CollectionTest : public BoardTest {
         info().stage = 12;
         info().selectCats = {0, 4, 8, 12};
     }
-    CatPanel* panel() { return gm().catPanel; }
+    CatPanel* panel() { return gm().collection().catPanel; }
     void Open() {
         gm().CatBtnClick();
         h.RunFrames(1);
@@ -294,7 +295,7 @@ TEST_F(CollectionTest, SectionsFollowTheStripAndClearTheirBadges) {
         EXPECT_EQ(CatPanel::SectionAt(c.pos), c.section) << c.pos;
 
     info().newCnt = {0, 2, 0, 1, 0, 0, 0};
-    EXPECT_TRUE(gm().CheckNewCat());
+    EXPECT_TRUE(gm().collection().CheckNewCat());
     Open();
     h.RunFrames(1);
     EXPECT_TRUE(panel()->newTexts[1]->owner->GetParent()->activeSelf());

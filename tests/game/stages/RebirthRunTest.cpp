@@ -6,6 +6,7 @@
 #include "StageFixture.h"
 #include "game/collection/CatPanel.h"
 #include "game/board/Board.h"
+#include "game/collection/Collection.h"
 #include "game/combat/Fight.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/WarningPanel.h"
@@ -84,7 +85,7 @@ TEST_F(RebirthRunTest, ThreeFailuresInARowAfterARebirthPointToTheCrowdHittingKin
     // Its button opens the collection.
     WarningPanel::Instance->BuyBtnClick();
     h.RunSeconds(0.5);
-    EXPECT_TRUE(gm().catPanel->activeSelf());
+    EXPECT_TRUE(gm().collection().catPanel->activeSelf());
 }
 
 TEST_F(RebirthRunTest, NoHintInTheFirstRunOrWhenAClearBreaksTheRun) {

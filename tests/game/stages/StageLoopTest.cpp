@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "game/ads/ADGiftPanel.h"
+#include "game/collection/Collection.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/combat/Fight.h"
 #include "game/localisation/TextManager.h"
@@ -318,7 +319,7 @@ TEST_F(StageTest, BossFightSignFollowsTheLanguage) {
 
 TEST_F(StageTest, FirstRunHooksUnlockKindsOnceAndAnnounceThemWithACopy) {
     info().selectCats = {0};
-    NewCatPanel* panel = gm().newCatPanel;
+    NewCatPanel* panel = gm().collection().newCatPanel;
     ASSERT_NE(panel, nullptr);
     for (const auto& [stage, kind, announced] :
          {std::tuple{3, 4, true}, std::tuple{4, 8, true}, std::tuple{6, 12, true}, std::tuple{6, 12, false}}) {
@@ -367,12 +368,12 @@ TEST_F(StageTest, ANewKindsAnnouncementWaitsForTheBoxOnTheBoxScreen) {
     PlayStage(3);
     h.RunSeconds(1);
     EXPECT_EQ(info().cardDatas[4].curCnt, copies + 1) << "the copy is granted at once";
-    EXPECT_FALSE(gm().newCatPanel->activeSelf()) << "the box comes first";
+    EXPECT_FALSE(gm().collection().newCatPanel->activeSelf()) << "the box comes first";
     gm().boxOpenPanel->XBtnClick();
     h.RunRealSeconds(0.5);
     EXPECT_FALSE(gm().boxOpenPanel->activeSelf());
-    EXPECT_TRUE(gm().newCatPanel->activeSelf());
-    EXPECT_EQ(gm().newCatPanel->id, 4);
+    EXPECT_TRUE(gm().collection().newCatPanel->activeSelf());
+    EXPECT_EQ(gm().collection().newCatPanel->id, 4);
     EXPECT_EQ(info().cardDatas[4].curCnt, copies + 1) << "one copy only";
 }
 
