@@ -12,7 +12,7 @@ import re
 import sys
 
 ORDER = [
-    "core", "localisation", "audio", "ui", "combat", "board", "stages", "collection", "shop",
+    "core", "localisation", "audio", "ui", "combat", "board", "collection", "shop", "stages",
     "ads", "boosts", "tutorial", "promo", "title", "devtools",
 ]
 LEVEL = {name: i for i, name in enumerate(ORDER)}
@@ -49,11 +49,6 @@ shop/DayShop.cpp -> ads/AdButton.h
 shop/ShopKit.cpp -> ads/AdSystem.h
 shop/ShopPanel.cpp -> ads/ADX2Panel.h
 stages/GameManager.StageEnd.cpp -> ads/ADGiftPanel.h
-stages/GameManager.StageEnd.cpp -> shop/BoxOpenPanel.h
-stages/GameManager.StageEnd.cpp -> shop/BoxRules.h
-stages/GameManager.StageEnd.cpp -> shop/WarningPanel.h
-stages/GameManager.StageLoop.cpp -> collection/CardRules.h
-stages/GameManager.StageRow.cpp -> shop/BoxOpenPanel.h
 """.split("\n")) - {""}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([a-z]+)/([^"]+)"')

@@ -16,7 +16,6 @@
 #include "game/boosts/Boosts.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/Collection.h"
-#include "game/collection/NewCatPanel.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Fight.h"
 #include "game/ads/UFO.h"
@@ -75,10 +74,6 @@ GameManager::GameManager(GameServices services)
   fight_->onNormalKill = [this] {
     // From stage 6 on, one kill in 200 sends the gift carrier (when it is not already out).
     if (uFO && !uFO->activeSelf() && myInfo.stage > 5 && GetScene().random().Range(0, 200) == 0) uFO->SetActive(true);
-  };
-  deployKind = [this](int kind) { collection_->DeployKind(kind); };
-  announceKind = [this](int kind) {
-    if (collection_->newCatPanel) collection_->newCatPanel->SetInfo(kind);
   };
   tutorialStageHook = [this] { tutorial_->TutorialStageHook(); };
   tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };

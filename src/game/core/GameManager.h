@@ -287,9 +287,6 @@ class GameManager : public eng::Object {
   // The first run's lessons at the start of a stage, and stage 3's step after its wait: the tutorial,
   // above the stages, fills them in when the subsystems are wired.
   std::function<void()> tutorialStageHook, tutorialStage3Step;
-  // A first-run kind unlock and a first-run kind announcement, which the collection (above the stages)
-  // carries out: filled in when the subsystems are wired.
-  std::function<void(int kind)> deployKind, announceKind;
   // The advert gift the last failure offers: 0 none, 3 the consolation gift, 4 the boss retry. The
   // advert gift panel shows that offer.
   int failGiftOffer = 0;

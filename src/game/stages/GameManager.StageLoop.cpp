@@ -11,6 +11,8 @@
 
 #include "engine/Scene.h"
 #include "game/collection/CardRules.h"
+#include "game/collection/Collection.h"
+#include "game/collection/NewCatPanel.h"
 #include "game/combat/Enemy.h"
 #include "game/localisation/TextManager.h"
 #include "game/stages/StageRules.h"
@@ -64,14 +66,14 @@ void GameManager::ApplyFirstRunHook() {
     const int stage = myInfo.stage;
     if (auto cnt = StageRules::FirstRunEnemyCnt(stage)) enemyCnt = std::min(*cnt, 20);
     // A newly deployed kind is announced, and the announcement gives a copy of its card.
-    if (auto kind = StageRules::FirstRunKindUnlock(stage); kind && deployKind) deployKind(*kind);
+    if (auto kind = StageRules::FirstRunKindUnlock(stage)) collection().DeployKind(*kind);
     // The electric and dark elements open to draws; their normal kind is announced, not deployed.
     for (auto [at, mark, types, kind] : {std::array{201, 20, 5, 16}, std::array{301, 21, 6, 20}}) {
         if (stage != at || myInfo.tutorial == mark) continue;
         myInfo.tutorial = mark;
         myInfo.unlockedTypeCnt = types;
         CardRules::Grant(myInfo, kind, 1);
-        if (announceKind) announceKind(kind);
+        if (collection().newCatPanel) collection().newCatPanel->SetInfo(kind);
         SaveMyInfo();
     }
 }
