@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveFile.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 #include "game/stages/RebirthPanel.h"
 #include "harness/Harness.h"
 
@@ -75,7 +76,7 @@ void FinishWhatIsShown(Harness& h) {
     if (gm.rebirthPanel->activeSelf()) gm.rebirthPanel->OkBtnClick();
     for (int box = 0; box < 8; ++box) {
         h.RunFrames(2);
-        BoxOpenPanel* p = gm.boxOpenPanel;
+        BoxOpenPanel* p = gm.shop().boxOpenPanel;
         if (!p->activeSelf()) break;
         p->BoxBtnClick();
         for (int f = 0; f < 900 && p->step != BoxOpenPanel::Step::Summary; ++f) {

@@ -16,6 +16,7 @@
 #include "game/collection/NewCatPanel.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 
 namespace autoplay {
 
@@ -32,7 +33,7 @@ class CollectionPlayer {
 
     // True when it handled a screen this turn (the rest of the turn waits).
     bool Think(GameManager& g, double gameSeconds, CollectionStats& stats) {
-        if (BoxOpenPanel* box = g.boxOpenPanel; box && box->activeSelf()) {
+        if (BoxOpenPanel* box = g.shop().boxOpenPanel; box && box->activeSelf()) {
             using Step = BoxOpenPanel::Step;
             if (box->step == Step::Waiting) {
                 box->BoxBtnClick();

@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/shop/BuyOkPanel.h"
 #include "game/shop/DayShop.h"
+#include "game/shop/Shop.h"
 #include "game/shop/ShopPanel.h"
 #include "game/stages/RebirthPanel.h"
 
@@ -43,7 +44,7 @@ class ShopPlayer {
             rebirthWatch_ = -1;
         }
         // The result pop-up of a purchase: close it.
-        ShopPanel* shop = g.shopPanel;
+        ShopPanel* shop = g.shop().shopPanel;
         if (!shop) return false;
         if (shop->buyOkPanel->resultPanel->IsActiveInHierarchy()) {
             shop->buyOkPanel->resultPanel->Close();

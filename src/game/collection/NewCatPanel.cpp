@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/localisation/TextManager.h"
+#include "game/shop/Shop.h"
 #include "game/ui/UiKit.h"
 
 using collectionkit::kElementNames;
@@ -92,7 +93,7 @@ void NewCatPanel::ShowWhenBoxesAreOpen() {
     // A box on the box screen (a boss box not yet tapped) comes first: the announcement waits for it
     // to close rather than covering it.
     GameManager* gm = GameManager::Instance;
-    if (gm && gm->boxOpenPanel && gm->boxOpenPanel->activeSelf()) {
+    if (gm && gm->shop().boxOpenPanel && gm->shop().boxOpenPanel->activeSelf()) {
         GetScene().tweens().DelayedCall(0.2f, [this] { ShowWhenBoxesAreOpen(); }, true).Link(this);
         return;
     }

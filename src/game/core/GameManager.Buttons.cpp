@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/shop/BGPanel.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 #include "game/shop/ShopPanel.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/RebirthPanel.h"
@@ -31,7 +32,7 @@ void PlayButton() {
 void GameManager::BGBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
-  if (bGPanel) bGPanel->SetActive(true);
+  if (shop().bGPanel) shop().bGPanel->SetActive(true);
 }
 
 void GameManager::BoostBtnClick(int id) {
@@ -51,9 +52,9 @@ void GameManager::CatBtnClick() {
 void GameManager::ShopBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
-  if (shopPanel) {
-    shopPanel->SetActive(true);
-    shopPanel->ShopOpen(0);
+  if (shop().shopPanel) {
+    shop().shopPanel->SetActive(true);
+    shop().shopPanel->ShopOpen(0);
   }
 }
 
@@ -75,12 +76,12 @@ void GameManager::OnEscBtnClick() {
     return;
   }
   // The box screen covers the screens and the panels opened before it.
-  if (boxOpenPanel && boxOpenPanel->activeSelf() &&
+  if (shop().boxOpenPanel && shop().boxOpenPanel->activeSelf() &&
       std::none_of(panels.begin(), panels.end(), [this](Panel* p) {
-        return p->GetParent() == boxOpenPanel->GetParent() &&
-               p->GetSiblingIndex() > boxOpenPanel->GetSiblingIndex();
+        return p->GetParent() == shop().boxOpenPanel->GetParent() &&
+               p->GetSiblingIndex() > shop().boxOpenPanel->GetSiblingIndex();
       })) {
-    boxOpenPanel->XBtnClick();
+    shop().boxOpenPanel->XBtnClick();
     return;
   }
   if (rebirthPanel && rebirthPanel->activeSelf()) return;
@@ -89,16 +90,16 @@ void GameManager::OnEscBtnClick() {
     return;
   }
   // The full screens, in this order: shop, cat collection, background, chapter.
-  if (shopPanel && shopPanel->activeSelf()) {
-    shopPanel->SetActive(false);
+  if (shop().shopPanel && shop().shopPanel->activeSelf()) {
+    shop().shopPanel->SetActive(false);
     return;
   }
   if (collection().catPanel && collection().catPanel->activeSelf()) {
     collection().catPanel->SetActive(false);
     return;
   }
-  if (bGPanel && bGPanel->activeSelf()) {
-    bGPanel->SetActive(false);
+  if (shop().bGPanel && shop().bGPanel->activeSelf()) {
+    shop().bGPanel->SetActive(false);
     return;
   }
   if (chapterPanel && chapterPanel->activeSelf()) {

@@ -37,7 +37,7 @@ void GameManager::CheckTime() {
             ReconnectionBonus(OfflineBonus::Amount(h, kind, myInfo.makeCash));
         }
         // Only the day of the month counts: the same day number in another month is no change.
-        if (nowTime.day != logOut.day) DayOff();
+        if (nowTime.day != logOut.day && onDayOff) onDayOff();
         currentTime = nowTime;
         clockSet = true;
         myInfo.logOutTimes = DateTimeToArr(currentTime);
@@ -47,7 +47,7 @@ void GameManager::CheckTime() {
 
 void GameManager::ScheduleDayOff(double delay) {
     dayOffCall = GetScene().tweens().DelayedCall(static_cast<float>(delay), [this] {
-        DayOff();
+        if (onDayOff) onDayOff();
         // A game left running through several nights changes the day at each midnight. The wall clock
         // is read a minute on, so a call a little early cannot land on the midnight just passed.
         const LocalDateTime wall = GetGoogleDateTime();

@@ -25,6 +25,7 @@
 #include "game/core/SaveWriter.h"
 #include "game/core/SceneSettings.h"
 #include "game/localisation/TextManager.h"
+#include "game/shop/Shop.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/Panel.h"
@@ -68,6 +69,7 @@ GameManager::GameManager(GameServices services)
       fight_(std::make_unique<Fight>(*this)),
       board_(std::make_unique<Board>(*this)),
       collection_(std::make_unique<Collection>(*this, *board_)),
+      shop_(std::make_unique<Shop>(*this)),
       boosts_(std::make_unique<Boosts>(*this)),
       tutorial_(std::make_unique<Tutorial>(*this, *board_)) {
   board_->SetLessons(tutorial_.get());
@@ -77,6 +79,7 @@ GameManager::GameManager(GameServices services)
   };
   tutorialStageHook = [this] { tutorial_->TutorialStageHook(); };
   tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };
+  onDayOff = [this] { shop_->DayOff(); };
   onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
 }
 
@@ -326,15 +329,15 @@ void GameManager::Start() {
   SetText();
   // Draws an opening still owed when the game ended are granted first, in the run they were drawn
   // in: a rebirth that was waiting for that box runs only after them.
-  CheckItem();
+  shop().CheckItem();
   // A rebirth announced before the app ended: carried out now, or the panel again.
   ResumeRebirthAtStart();
   // The reward gauge by stage mod 5 and the stage loop launched at the end of this frame.
   StartStagesAtSceneStart();
-  StartRoutine(ShopNewMarkCor());
+  StartRoutine(shop().ShopNewMarkCor());
   // Pending boxes open one after another, and a row or chapter change that a quit cut short is
   // replayed.
-  if (myInfo.isRebirth == 0) CheckBox();
+  if (myInfo.isRebirth == 0) shop().CheckBox();
   ReplayRowChangeAtStart();
   StartRoutine(TimeCor());
   // NewImageCor joins here with its subsystem.

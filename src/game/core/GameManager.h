@@ -133,6 +133,7 @@ struct GameServices {
 class SaveWriter;
 class SaveNotice;
 class Boosts;
+class Shop;
 class Collection;
 class Rewards;
 class Fight;
@@ -233,6 +234,8 @@ class GameManager : public eng::Object {
   void ScheduleDayOff(double delay);  // the day change after `delay` real seconds, then every midnight
   // Told at each second of the one-second clock (the hub fills it: the boosts' speed check).
   std::function<void()> onClockSecond;
+  // Told at the day change (the hub fills it: the shop's new offers and free box).
+  std::function<void()> onDayOff;
   float devSpeed = 1;              // developer factor on every time scale (autoplay; 1 in play)
   // The engine's time scale = scale × devSpeed, the fixed step 0.02 s × that.
   void SetTimeScale(float scale);
@@ -341,34 +344,6 @@ class GameManager : public eng::Object {
   void ReplayRowChangeAtStart();
   int fightSignSubscription = 0;  // ChangeFightBossSign on TextManager::UpdateTextFont
 
-  // --- shop, day shop and backgrounds (shop/) ---
-  ShopPanel* shopPanel = nullptr;
-  BGPanel* bGPanel = nullptr;
-  std::vector<std::string> bgSprites;  // the background pictures by id
-  eng::Sprite* mainBackground = nullptr;
-  std::vector<eng::Image*> bgs;        // further images that show the chosen background
-  // Card ids (decimal) the day shop draws from: entry i of a rarity list is that rarity's kind of the
-  // i-th element; itemList holds upgrade card ids.
-  std::vector<std::string> normalList, rareList, epicList, legendList, itemList;
-  void BuildShop();                    // the shop, day shop and background screens (creation step)
-  void SetBG();                        // every background picture shows preference "BG"
-  void SetDayShopNewItem();            // draws new day-shop offers into the record
-  void DayOff();                       // the day change: new offers, the free box's flag re-opened
-  // Opens a box the shop gave on the box panel (a bought box waits in its counter until then).
-  void OpenShopBox(int boxid);
-  // The shop button's new mark: the free box or the day-shop reset ready for 30 s.
-  bool ShopHasNew() const;
-  eng::Object* shopNewObj = nullptr;   // that mark, refreshed every 2 s by ShopNewMarkCor
-  eng::Routine ShopNewMarkCor();
-  // --- boxes (shop/) ---
-  BoxOpenPanel* boxOpenPanel = nullptr;  // the box opening screen
-  // Opens the next pending box (on the next frame): the legend boxes of a rebirth first, else by
-  // kind, a chapter box before a boss box before bought boxes. Runs when the box screen closes and at
-  // start-up.
-  void CheckBox();
-  // Grants at once the draws an opening still owes (one interrupted by a quit, or closed early).
-  void CheckItem();
-
   // --- advert gifts (ads/) ---
   UFO* uFO = nullptr;                // the gift carrier
   ADGiftPanel* adGiftPanel = nullptr;
@@ -392,6 +367,8 @@ class GameManager : public eng::Object {
   Board& board() { return *board_; }
   const Board& board() const { return *board_; }
   Collection& collection() { return *collection_; }
+  Shop& shop() { return *shop_; }
+  const Shop& shop() const { return *shop_; }
   Boosts& boosts() { return *boosts_; }
   Tutorial& tutorial() { return *tutorial_; }
 
@@ -415,6 +392,7 @@ class GameManager : public eng::Object {
   std::unique_ptr<Fight> fight_;
   std::unique_ptr<Board> board_;
   std::unique_ptr<Collection> collection_;
+  std::unique_ptr<Shop> shop_;
   std::unique_ptr<Boosts> boosts_;
   std::unique_ptr<Tutorial> tutorial_;
   std::unique_ptr<SaveWriter> saveWriter_;  // made with the first save

@@ -80,11 +80,11 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
          [](eng::Scene& scene) {
              GameManager* gm = SceneGameManager(scene);
              // The shop, day shop and background screens, then the chosen background everywhere it shows.
-             gm->BuildShop();
-             gm->SetBG();
+             gm->shop().BuildShop();
+             gm->shop().SetBG();
              gm->rebirthPanel = RebirthPanel::Make(scene, scene.CanvasRoot());
-             gm->boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
-             gm->boxOpenPanel->LoadSettings();
+             gm->shop().boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
+             gm->shop().boxOpenPanel->LoadSettings();
              gm->collection().newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
              gm->collection().catPanel = CatPanel::Make(scene, scene.CanvasRoot());
          }},

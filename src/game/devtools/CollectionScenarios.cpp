@@ -9,6 +9,7 @@
 #include "game/collection/NewCatPanel.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 
 namespace devtools {
 namespace {
@@ -38,13 +39,13 @@ void Collector(GameManager& gm) {
 void Box(GameManager& gm, int boxid) {
     gm.myInfo.stage = 12;
     if (int* pending = BoxRules::PendingCounter(gm.myInfo, boxid)) *pending += 1;
-    if (gm.boxOpenPanel) gm.boxOpenPanel->SetBoxID(boxid);
+    if (gm.shop().boxOpenPanel) gm.shop().boxOpenPanel->SetBoxID(boxid);
 }
 
 // A diamond box tapped: the shake, then (at 4 s) the first draw, and after the taps the summary.
 void BoxTapped(GameManager& gm, int taps) {
     Box(gm, BoxRules::kDiamondBox);
-    BoxOpenPanel* p = gm.boxOpenPanel;
+    BoxOpenPanel* p = gm.shop().boxOpenPanel;
     if (!p) return;
     p->BoxBtnClick();
     if (taps <= 0) return;
@@ -76,7 +77,7 @@ const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Co
         {"boxdraw", [](GameManager& gm) { BoxTapped(gm, 1); }},
         {"boxsummary", [](GameManager& gm) { BoxTapped(gm, 12); }},
         {"boxlegend", [](GameManager& gm) { Box(gm, BoxRules::kLegendBox);
-             BoxOpenPanel* p = gm.boxOpenPanel;
+             BoxOpenPanel* p = gm.shop().boxOpenPanel;
              p->BoxBtnClick();
              for (int i = 0; i < 3; ++i) gm.GetScene().tweens().DelayedCall(3.6f + i * 0.3f, [p] { p->NextBtnClick(); });
          }},

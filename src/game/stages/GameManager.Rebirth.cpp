@@ -9,6 +9,7 @@
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
+#include "game/shop/Shop.h"
 #include "game/stages/RebirthPanel.h"
 #include "game/stages/StageDesc.h"
 #include "game/stages/StageView.h"
@@ -32,7 +33,7 @@ void GameManager::ContinueRebirth() {
     if (myInfo.isRebirth != 1) return;
     // The box screen opens the legend boxes one after another; once none is left its pending-box
     // check carries out the reset.
-    CheckBox();
+    shop().CheckBox();
 }
 
 void GameManager::ResumeRebirthAtStart() {
@@ -88,7 +89,7 @@ void GameManager::Rebirth() {
     }
     GetPercent();
     for (const char* id : {"25", "26", "27"})
-        if (std::find(itemList.begin(), itemList.end(), id) == itemList.end()) itemList.push_back(id);
+        if (std::find(shop().itemList.begin(), shop().itemList.end(), id) == shop().itemList.end()) shop().itemList.push_back(id);
 
     SetText();
     ChangeMap();

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "game/ads/ADGiftPanel.h"
 #include "engine/Visuals.h"
+#include "game/shop/Shop.h"
 #include "game/ui/Rewards.h"
 #include "game/ui/SceneServices.h"
 #include "game/combat/Cat.h"
@@ -75,9 +76,9 @@ void GameManager::StageClear() {
                         SafeMath::AddTo(myInfo.bossBoxCnt, 1);
                     myInfo.rowChange = chapterEnd ? 2 : 1;
                     SaveMyInfo();
-                    if (boxOpenPanel) {
-                        boxOpenPanel->orbitAction = [this] { RunRowChange(); };
-                        boxOpenPanel->SetBoxID(chapterEnd ? BoxRules::kLastBossBox : BoxRules::kBossBox);
+                    if (shop().boxOpenPanel) {
+                        shop().boxOpenPanel->orbitAction = [this] { RunRowChange(); };
+                        shop().boxOpenPanel->SetBoxID(chapterEnd ? BoxRules::kLastBossBox : BoxRules::kBossBox);
                     } else {
                         RunRowChange();
                     }

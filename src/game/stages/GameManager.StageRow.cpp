@@ -12,6 +12,7 @@
 #include "game/combat/Cat.h"
 #include "game/combat/Fight.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/StageDesc.h"
 #include "game/stages/StageRules.h"
@@ -89,8 +90,8 @@ void GameManager::ReplayRowChangeAtStart() {
     // The boss box is still pending: its closing runs the change. Otherwise it was opened and the
     // screen closed by the quit, so the change runs now.
     const bool boxPending = myInfo.bossBoxCnt > 0 || myInfo.lastBossBoxCnt > 0;
-    if (boxPending && boxOpenPanel && myInfo.isRebirth == 0)
-        boxOpenPanel->orbitAction = [this] { RunRowChange(); };
+    if (boxPending && shop().boxOpenPanel && myInfo.isRebirth == 0)
+        shop().boxOpenPanel->orbitAction = [this] { RunRowChange(); };
     else
         RunRowChange();
 }

@@ -7,6 +7,7 @@
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/stages/RebirthPanel.h"
 #include "harness/Harness.h"
@@ -51,7 +52,7 @@ MyInfo LateRecord() {
 // just before the last one closed (the reset runs as it closes).
 MyInfo OpenLegendBoxes(Harness& h) {
     GameManager& gm = h.gm();
-    BoxOpenPanel* p = gm.boxOpenPanel;
+    BoxOpenPanel* p = gm.shop().boxOpenPanel;
     MyInfo beforeReset = gm.myInfo;
     for (int box = 0; box < 8 && gm.myInfo.isRebirth == 1; ++box) {
         h.RunFrames(1);
@@ -75,7 +76,7 @@ TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     GameManager& gm = h.gm();
     h.RunFrames(2);
     ASSERT_EQ(gm.board().makeCats.size(), 2u);
-    gm.itemList = {"24"};  // upgrade cards gone from the day shop's list come back
+    gm.shop().itemList = {"24"};  // upgrade cards gone from the day shop's list come back
     gm.myInfo.stage = gm.lastStage;
     gm.ShowRebirthPanel();
     h.RunSeconds(0.4);
@@ -112,7 +113,7 @@ TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     }
     EXPECT_EQ(r.makePercent, 12);
     EXPECT_EQ(r.unionPercent, 12);
-    EXPECT_EQ(gm.itemList, (std::vector<std::string>{"24", "25", "26", "27"}));
+    EXPECT_EQ(gm.shop().itemList, (std::vector<std::string>{"24", "25", "26", "27"}));
     // Carried over unchanged.
     EXPECT_EQ(r.star, opened.star);
     EXPECT_EQ(r.cardDatas[5], opened.cardDatas[5]);

@@ -16,6 +16,7 @@
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 #include "game/stages/StageDesc.h"
 #include "game/stages/StageView.h"
 #include "harness/Harness.h"
@@ -64,7 +65,7 @@ class StageTest : public ::testing::Test {
 
     // Opens the box the box screen shows, taps through every draw and closes the screen.
     void OpenBoxToTheEnd() {
-        BoxOpenPanel* panel = gm().boxOpenPanel;
+        BoxOpenPanel* panel = gm().shop().boxOpenPanel;
         ASSERT_TRUE(panel->activeSelf());
         panel->BoxBtnClick();
         ASSERT_TRUE(RunUntil([&] { return panel->step == BoxOpenPanel::Step::Showing; }, 5));

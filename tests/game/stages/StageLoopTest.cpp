@@ -9,6 +9,7 @@
 #include "game/localisation/TextManager.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/shop/BoxRules.h"
+#include "game/shop/Shop.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/ChapterSelectPanel.h"
 #include "game/stages/StageFixture.h"
@@ -230,8 +231,8 @@ TEST_F(StageTest, BossClearPaysRaisesPricesAndRollsTheNextRow) {
     h.RunSeconds(1.2);
     EXPECT_EQ(info().cash, cash + 70) << "the boss pays its raised reward through the cash counter";
     EXPECT_EQ(info().bossBoxCnt, 1);
-    EXPECT_TRUE(gm().boxOpenPanel->activeSelf()) << "the boss box opens";
-    EXPECT_EQ(gm().boxOpenPanel->boxid, 4);
+    EXPECT_TRUE(gm().shop().boxOpenPanel->activeSelf()) << "the boss box opens";
+    EXPECT_EQ(gm().shop().boxOpenPanel->boxid, 4);
     EXPECT_EQ(info().rowChange, 1) << "the next row is owed to the box's closing";
     EXPECT_EQ(info().stageDescs, (std::vector<int>{0, 0, 0, 0, 0})) << "the row waits for the box";
     OpenBoxToTheEnd();
@@ -255,7 +256,7 @@ TEST_F(StageTest, ChapterEndOpensTheChapterPanelAndChangesTheMap) {
     ClearCurrentStage();
     h.RunSeconds(1.2);
     EXPECT_EQ(info().lastBossBoxCnt, 1);
-    EXPECT_EQ(gm().boxOpenPanel->boxid, 5) << "the chapter box opens first";
+    EXPECT_EQ(gm().shop().boxOpenPanel->boxid, 5) << "the chapter box opens first";
     EXPECT_FALSE(gm().chapterPanel->activeSelf());
     OpenBoxToTheEnd();
     EXPECT_EQ(info().lastBossBoxCnt, 0);
@@ -362,16 +363,16 @@ TEST_F(StageTest, FirstRunHooksUnlockKindsOnceAndAnnounceThemWithACopy) {
 TEST_F(StageTest, ANewKindsAnnouncementWaitsForTheBoxOnTheBoxScreen) {
     info().selectCats = {0};
     info().bossBoxCnt = 1;
-    gm().boxOpenPanel->SetBoxID(BoxRules::kBossBox);  // the boss box, not yet tapped
+    gm().shop().boxOpenPanel->SetBoxID(BoxRules::kBossBox);  // the boss box, not yet tapped
     h.RunFrames(1);
     const int copies = info().cardDatas[4].curCnt;
     PlayStage(3);
     h.RunSeconds(1);
     EXPECT_EQ(info().cardDatas[4].curCnt, copies + 1) << "the copy is granted at once";
     EXPECT_FALSE(gm().collection().newCatPanel->activeSelf()) << "the box comes first";
-    gm().boxOpenPanel->XBtnClick();
+    gm().shop().boxOpenPanel->XBtnClick();
     h.RunRealSeconds(0.5);
-    EXPECT_FALSE(gm().boxOpenPanel->activeSelf());
+    EXPECT_FALSE(gm().shop().boxOpenPanel->activeSelf());
     EXPECT_TRUE(gm().collection().newCatPanel->activeSelf());
     EXPECT_EQ(gm().collection().newCatPanel->id, 4);
     EXPECT_EQ(info().cardDatas[4].curCnt, copies + 1) << "one copy only";

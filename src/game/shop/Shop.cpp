@@ -11,6 +11,7 @@
 #include "game/core/SceneSettings.h"
 #include "game/shop/BGPanel.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ShopRules.h"
@@ -77,10 +78,10 @@ std::vector<std::string> ReadCardList(const SceneSettings& settings, const std::
 
 }  // namespace
 
-void GameManager::BuildShop() {
-    auto& scene = GetScene();
+void Shop::BuildShop() {
+    auto& scene = gm_.GetScene();
     static const SceneSettings kEmpty;
-    const SceneSettings& settings = sceneSettings ? *sceneSettings : kEmpty;
+    const SceneSettings& settings = gm_.sceneSettings ? *gm_.sceneSettings : kEmpty;
 
     // The day shop's card lists.
     normalList = ReadCardList(settings, "dayShop.normalList", 0, 23);
@@ -101,15 +102,15 @@ void GameManager::BuildShop() {
     } else if (p || t) {
         ErrorLog::Report({settings.File(), "backgrounds", "prices and priceTypes need six entries each"});
     }
-    if (mainScreen) mainBackground = mainScreen->background;
+    if (gm_.mainScreen) mainBackground = gm_.mainScreen->background;
 
     bGPanel = BGPanel::Make(scene, scene.CanvasRoot(), prices, priceTypes);
     shopPanel = ShopPanel::Make(scene, scene.CanvasRoot(), ReadOffers(settings, "shop.boxOffers"),
                                 ReadOffers(settings, "shop.starOffers"));
 
     // The shop button's new mark, refreshed every 2 s for as long as the game runs.
-    if (mainScreen && mainScreen->shopBtn) {
-        shopNewObj = ui::MakeImage(scene, mainScreen->shopBtn->owner, "ShopNewObj", {34, 34}, shopkit::kRed, "ui/dot",
+    if (gm_.mainScreen && gm_.mainScreen->shopBtn) {
+        shopNewObj = ui::MakeImage(scene, gm_.mainScreen->shopBtn->owner, "ShopNewObj", {34, 34}, shopkit::kRed, "ui/dot",
                                    eng::Shape::Circle);
         shopNewObj->localPosition = {40, 40, 0};
         shopNewObj->Get<eng::Image>()->raycastTarget = false;
@@ -117,21 +118,21 @@ void GameManager::BuildShop() {
     }
 }
 
-eng::Routine GameManager::ShopNewMarkCor() {
+eng::Routine Shop::ShopNewMarkCor() {
     for (;;) {
         if (shopNewObj) shopNewObj->SetActive(ShopHasNew());
-        if (collection().catNewObj) collection().catNewObj->SetActive(collection().CheckNewCat());
+        if (gm_.collection().catNewObj) gm_.collection().catNewObj->SetActive(gm_.collection().CheckNewCat());
         co_await eng::WaitRealSeconds(2.0);
     }
 }
 
-bool GameManager::ShopHasNew() const {
-    const bool freeBox = shopkit::HasAdverts() && currentTime.SecondsSince(freeBoxTime) >= 30;
-    const bool reset = shopkit::HasAdverts() && currentTime.SecondsSince(dayShopResetTime) >= 30;
+bool Shop::ShopHasNew() const {
+    const bool freeBox = shopkit::HasAdverts() && gm_.currentTime.SecondsSince(gm_.freeBoxTime) >= 30;
+    const bool reset = shopkit::HasAdverts() && gm_.currentTime.SecondsSince(gm_.dayShopResetTime) >= 30;
     return freeBox || reset;
 }
 
-void GameManager::OpenShopBox(int boxid) {
+void Shop::OpenShopBox(int boxid) {
     // A bought box waits in its counter until the box screen opens it.
     if (boxOpenPanel) boxOpenPanel->SetBoxID(boxid);
 }
