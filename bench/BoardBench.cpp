@@ -15,14 +15,15 @@
 #include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
+#include "game/stages/StageFlow.h"
 #include "harness/Harness.h"
 
 namespace {
 
 // The stage loop is held so that the load stays exactly as built.
 void HoldStages(GameManager& gm) {
-    gm.stageRoutine.Stop();
-    gm.checkEnemyRoutine.Stop();
+    gm.stages().stageRoutine.Stop();
+    gm.stages().checkEnemyRoutine.Stop();
     for (Enemy* e : gm.fight().enemies) e->SetActive(false);
     gm.fight().aliveEnemies.clear();
 }

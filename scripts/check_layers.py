@@ -49,7 +49,7 @@ core/GameManager.Clock.cpp -> ads/ReconnectionPanel.h
 shop/DayShop.cpp -> ads/AdButton.h
 shop/ShopKit.cpp -> ads/AdSystem.h
 shop/ShopPanel.cpp -> ads/ADX2Panel.h
-stages/GameManager.StageEnd.cpp -> ads/ADGiftPanel.h
+stages/StageEnd.cpp -> ads/ADGiftPanel.h
 """.split("\n")) - {""}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([a-z]+)/([^"]+)"')

@@ -12,6 +12,7 @@
 #include "game/core/InGameScene.h"
 #include "game/board/Board.h"
 #include "game/core/SaveFile.h"
+#include "game/stages/StageFlow.h"
 #include "game/title/TitleScene.h"
 #include "game/tutorial/Tutorial.h"
 
@@ -156,8 +157,8 @@ std::vector<std::string> Harness::ErrorLines() {
 void Harness::FinishLessons() {
     GameManager& g = gm();
     g.tutorial().StopFinger();
-    g.isTutorial = false;
-    g.isTutorialMake = false;
+    g.stages().isTutorial = false;
+    g.board().isTutorialMake = false;
     if (g.myInfo.tutorial < 3) g.myInfo.tutorial = 3;
     for (int& shown : g.myInfo.firstTutorial) shown = 1;
     if (g.board().makeBtnMask) g.board().makeBtnMask->SetActive(false);

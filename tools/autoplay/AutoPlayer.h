@@ -23,6 +23,7 @@
 #include "game/core/GameManager.h"
 #include "game/shop/WarningPanel.h"
 #include "game/stages/ChapterPanel.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageView.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialPanel.h"
@@ -112,18 +113,18 @@ class AutoPlayer {
         if (g.myInfo.tutorial < 3 && g.myInfo.rebirthCnt == 0) {
             g.myInfo.tutorial = 3;
             g.StopRoutine(g.tutorial().fingerRoutine);
-            g.isTutorial = false;
-            g.isTutorialMake = false;
+            g.stages().isTutorial = false;
+            g.board().isTutorialMake = false;
         }
         if (g.tutorial().tutorialPanel && g.tutorial().tutorialPanel->activeSelf()) {
             if (!g.tutorial().tutorialPanel->isClick) g.tutorial().tutorialPanel->Close();
             return;
         }
         // The chapter screen: close it once the scroll has brought in the next chapter.
-        if (g.chapterPanel && g.chapterPanel->activeSelf()) {
+        if (g.stages().chapterPanel && g.stages().chapterPanel->activeSelf()) {
             if (chapterOpenedAt_ < 0) chapterOpenedAt_ = scene.clock().time;
             if (scene.clock().time - chapterOpenedAt_ > 2.5) {
-                g.chapterPanel->xBtnClick();
+                g.stages().chapterPanel->xBtnClick();
                 chapterOpenedAt_ = -1;
             }
             return;
@@ -144,10 +145,10 @@ class AutoPlayer {
             if (!sawLoss_) {
                 sawLoss_ = true;
                 clearsSinceLoss_ = 0;
-            } else if (clearsSinceLoss_ >= clearsBeforeBossFight * lossesInARow_ && g.stageView &&
-                       g.stageView->bossFightBtn->activeSelf()) {
+            } else if (clearsSinceLoss_ >= clearsBeforeBossFight * lossesInARow_ && g.stages().stageView &&
+                       g.stages().stageView->bossFightBtn->activeSelf()) {
                 // Every loss in a row adds to the farming before the next try.
-                g.BossFightBtnClick();
+                g.stages().BossFightBtnClick();
                 ++stats.bossFights;
                 sawLoss_ = false;
                 lossesInARow_ = std::min(lossesInARow_ + 1, 5);
@@ -226,9 +227,9 @@ class AutoPlayer {
         const GameManager& g = gm();
         const bool boss = g.myInfo.stage % 5 == 0;
         const int rebirths = g.myInfo.rebirthCnt;
-        const BigInt hp = boss ? (rebirths >= 1 ? g.bossHp * (5 * rebirths) : g.bossHp) : g.SpawnEnemyHp();
+        const BigInt hp = boss ? (rebirths >= 1 ? g.bossHp * (5 * rebirths) : g.bossHp) : g.stages().SpawnEnemyHp();
         const double perShot = (c->damage < hp ? c->damage : hp).ToDouble();
-        const int wave = boss ? 1 : std::max(1, g.enemyCnt);
+        const int wave = boss ? 1 : std::max(1, g.stages().enemyCnt);
         // Enemies walk 3 units a second and are released 0.5 s apart: 1.5 units between two.
         constexpr double kGap = 1.5;
         auto neighbours = [&](double radius) { return 2.0 * std::floor(radius / kGap); };

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/ads/AdButton.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/Rewards.h"
 #include "game/ui/UiKit.h"
 
@@ -135,7 +136,7 @@ void ADGiftPanel::OkBtnClick() {
             break;
         case 4:
             SetActive(false);
-            gm->BossRetry();
+            gm->stages().BossRetry();
             break;
         default:
             SetActive(false);

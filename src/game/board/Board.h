@@ -64,6 +64,7 @@ class Board {
   eng::RaycastHit2D touchRay, touchUpRay;
   std::vector<Cat*> mergeCats;       // make-slot cats gathered by the board sweep
   bool autoMerge = false;            // the auto-merge boost is active (set by the boosts)
+  bool isTutorialMake = false;       // a lesson holds summons back (set by the tutorial)
 
   void BuildBoard();                 // the board's scene objects and pools (once, before LoadMap)
   void SetMakeSlot();                // shows the open make slots; the summon button when one is free

@@ -11,7 +11,7 @@
 #include "game/combat/GradeDamage.h"
 
 void Board::MakeBtnClick() {
-    if (gm_.isStop || gm_.isTutorialMake) return;
+    if (gm_.isStop || isTutorialMake) return;
     emptyslotCnt = 0;
     if (gm_.myInfo.cash < gm_.myInfo.makeCash) return;  // the mask already says so; no sound
     eng::Scene& scene = gm_.GetScene();
@@ -58,5 +58,5 @@ void Board::MakeBtnClick() {
 
 void Board::CheckMakeButtonMaskState() {
     // Also while a lesson holds summons back, so the button looks as it acts.
-    if (makeMaskObj) makeMaskObj->SetActive(gm_.myInfo.cash < gm_.myInfo.makeCash || gm_.isTutorialMake);
+    if (makeMaskObj) makeMaskObj->SetActive(gm_.myInfo.cash < gm_.myInfo.makeCash || isTutorialMake);
 }

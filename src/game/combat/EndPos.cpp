@@ -6,6 +6,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/combat/Fight.h"
 #include "game/ui/SceneServices.h"
 #include "game/combat/BoardLayers.h"
 #include "game/core/GameManager.h"
@@ -40,7 +41,7 @@ void EndPos::OnTriggerEnter2D(eng::Object& other) {
     if (other.tag != "Enemy" || !other.IsActiveInHierarchy()) return;
     other.SetActive(false);
     ShowReached();
-    if (GameManager::Instance) GameManager::Instance->StageFail();
+    if (GameManager* gm = GameManager::Instance; gm && gm->fight().onStageFail) gm->fight().onStageFail();
 }
 
 void EndPos::OnDestroy() {

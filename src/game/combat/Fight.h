@@ -30,6 +30,8 @@ class Fight {
   bool cashBoost = false;             // double cash per kill (set by the boosts)
   // Told at each normal kill before its cash is paid (the gifts fill it: the carrier's chance).
   std::function<void()> onNormalKill;
+  // Told when an enemy reaches the end of the road (the stage flow, above the fight, fills it).
+  std::function<void()> onStageFail;
 
   void CheckEnemies();                // orders the living enemies by distance walked
   void EnemyDie(eng::Vec3 position);  // a normal enemy's pay

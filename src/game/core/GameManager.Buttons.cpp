@@ -18,6 +18,7 @@
 #include "game/shop/ShopPanel.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/RebirthPanel.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/GameClosePanel.h"
 #include "game/ui/Panel.h"
 
@@ -61,7 +62,7 @@ void GameManager::ShopBtnClick() {
 void GameManager::ChapterBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
-  if (chapterPanel) chapterPanel->SetActive(true);
+  if (stages().chapterPanel) stages().chapterPanel->SetActive(true);
 }
 
 void GameManager::SettingBtnClick() {
@@ -84,7 +85,7 @@ void GameManager::OnEscBtnClick() {
     shop().boxOpenPanel->XBtnClick();
     return;
   }
-  if (rebirthPanel && rebirthPanel->activeSelf()) return;
+  if (stages().rebirthPanel && stages().rebirthPanel->activeSelf()) return;
   if (!panels.empty()) {
     panels.back()->Close();
     return;
@@ -102,8 +103,8 @@ void GameManager::OnEscBtnClick() {
     shop().bGPanel->SetActive(false);
     return;
   }
-  if (chapterPanel && chapterPanel->activeSelf()) {
-    chapterPanel->SetActive(false);
+  if (stages().chapterPanel && stages().chapterPanel->activeSelf()) {
+    stages().chapterPanel->SetActive(false);
     return;
   }
   if (gameClosePanel) gameClosePanel->SetActive(true);

@@ -26,6 +26,7 @@
 #include "game/core/SceneSettings.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/Shop.h"
+#include "game/stages/StageFlow.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/Panel.h"
@@ -70,6 +71,7 @@ GameManager::GameManager(GameServices services)
       board_(std::make_unique<Board>(*this)),
       collection_(std::make_unique<Collection>(*this, *board_)),
       shop_(std::make_unique<Shop>(*this)),
+      stages_(std::make_unique<StageFlow>(*this, *board_, *fight_, *collection_, *shop_)),
       boosts_(std::make_unique<Boosts>(*this)),
       tutorial_(std::make_unique<Tutorial>(*this, *board_)) {
   board_->SetLessons(tutorial_.get());
@@ -77,8 +79,10 @@ GameManager::GameManager(GameServices services)
     // From stage 6 on, one kill in 200 sends the gift carrier (when it is not already out).
     if (uFO && !uFO->activeSelf() && myInfo.stage > 5 && GetScene().random().Range(0, 200) == 0) uFO->SetActive(true);
   };
-  tutorialStageHook = [this] { tutorial_->TutorialStageHook(); };
-  tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };
+  stages().tutorialStageHook = [this] { tutorial_->TutorialStageHook(); };
+  stages().tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };
+  shop_->rebirthReset = [this] { stages_->Rebirth(); };
+  fight_->onStageFail = [this] { stages_->StageFail(); };
   onDayOff = [this] { shop_->DayOff(); };
   onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
 }
@@ -118,10 +122,10 @@ void GameManager::LoadSceneSettings() {
   sceneSettings = std::make_shared<const SceneSettings>(settings);
   // The wave size of stages without a first-run hook (after a relaunch or a rebirth), at most 20.
   if (text) {
-    if (auto cnt = settings.Get<int>("enemyCnt")) enemyCnt = std::clamp(*cnt, 1, 20);
-    sceneEnemyCnt = enemyCnt;
+    if (auto cnt = settings.Get<int>("enemyCnt")) stages().enemyCnt = std::clamp(*cnt, 1, 20);
+    stages().sceneEnemyCnt = stages().enemyCnt;
     // The wave sizes of the first stages after a rebirth; a value outside 1..20 is cut to it at use.
-    if (auto sizes = settings.Get<std::vector<int>>("rebirthEnemyCnt")) rebirthEnemyCnt = std::move(*sizes);
+    if (auto sizes = settings.Get<std::vector<int>>("rebirthEnemyCnt")) stages().rebirthEnemyCnt = std::move(*sizes);
   }
   typeColors.clear();
   for (auto& c : settings.typeColors) typeColors.push_back(ToColor(c));
@@ -295,14 +299,14 @@ void GameManager::Awake() {
 
   // Start-up steps of later subsystems, in this order, join here:
   board().BuildBoard();  // the board's objects and pools, before the map places its slots
-  LoadMap();
-  BuildStages();  // the stage row, reward gauge, boss-fight button, chapter screen, skill effects
+  stages().LoadMap();
+  stages().BuildStages();  // the stage row, reward gauge, boss-fight button, chapter screen, skill effects
   tutorial().BuildTutorial();  // the finger, the lesson line and the explanation panel
   // The summon button takes taps from stage 2 on or after a rebirth; on stage 1 the lesson's finger
   // enables it.
   tutorial().SetSummonInput(myInfo.stage > 1 || myInfo.rebirthCnt > 0);
   // SetBG() runs once the main screen and the background view exist (InGameScene).
-  ShowStagesAtStart();  // SetStageDesc(), the boss-fight sign and the stage descriptions' colours
+  stages().ShowStagesAtStart();  // SetStageDesc(), the boss-fight sign and the stage descriptions' colours
   board().SetFieldSlot();
   board().SetMakeSlot();
   numberSymbol = NumberFormat::BuildNumberSymbol();
@@ -331,14 +335,14 @@ void GameManager::Start() {
   // in: a rebirth that was waiting for that box runs only after them.
   shop().CheckItem();
   // A rebirth announced before the app ended: carried out now, or the panel again.
-  ResumeRebirthAtStart();
+  stages().ResumeRebirthAtStart();
   // The reward gauge by stage mod 5 and the stage loop launched at the end of this frame.
-  StartStagesAtSceneStart();
+  stages().StartStagesAtSceneStart();
   StartRoutine(shop().ShopNewMarkCor());
   // Pending boxes open one after another, and a row or chapter change that a quit cut short is
   // replayed.
   if (myInfo.isRebirth == 0) shop().CheckBox();
-  ReplayRowChangeAtStart();
+  stages().ReplayRowChangeAtStart();
   StartRoutine(TimeCor());
   // NewImageCor joins here with its subsystem.
   boosts_->StartAtSceneStart();
@@ -404,7 +408,7 @@ void GameManager::OnDestroy() {
   checkTimeCall.Kill();
   dayOffCall.Kill();
   focusCheckCall.Kill();
-  StopStages();  // ChangeFightBossSign unsubscribes from UpdateTextFont
+  stages().StopStages();  // ChangeFightBossSign unsubscribes from UpdateTextFont
   if (Instance == this) {
     Instance = nullptr;
     isStop = false;

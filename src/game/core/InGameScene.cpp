@@ -82,7 +82,7 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              // The shop, day shop and background screens, then the chosen background everywhere it shows.
              gm->shop().BuildShop();
              gm->shop().SetBG();
-             gm->rebirthPanel = RebirthPanel::Make(scene, scene.CanvasRoot());
+             gm->stages().rebirthPanel = RebirthPanel::Make(scene, scene.CanvasRoot());
              gm->shop().boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
              gm->shop().boxOpenPanel->LoadSettings();
              gm->collection().newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/devtools/Scenarios.h"
 #include "game/promo/MoreGame.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/UiKit.h"
 
 namespace devtools {
@@ -44,13 +45,13 @@ DeveloperPanel* DeveloperPanel::Make(eng::Scene& scene, GameManager& gm) {
          }},
         {"Next Stage", [g] {
              SkipLessons(*g);
-             g->StopRoutine(g->stageRoutine);
-             g->StopRoutine(g->checkEnemyRoutine);
-             g->DeactivateAllEnemies();
+             g->StopRoutine(g->stages().stageRoutine);
+             g->StopRoutine(g->stages().checkEnemyRoutine);
+             g->stages().DeactivateAllEnemies();
              g->fight().aliveEnemies.clear();
              g->myInfo.stage += 1;
              g->SaveMyInfo();
-             g->StartStageRoutine();
+             g->stages().StartStageRoutine();
          }},
     };
     for (std::size_t i = 0; i < std::size(tools); ++i) {

@@ -31,6 +31,7 @@
 #include "game/devtools/ShopScenarios.h"
 #include "game/stages/Map.h"
 #include "game/stages/MapData.h"
+#include "game/stages/StageFlow.h"
 #include "game/tutorial/Tutorial.h"
 
 namespace devtools {
@@ -65,8 +66,8 @@ void SkipLessons(GameManager& gm) {
     if (gm.myInfo.tutorial < 3) gm.myInfo.tutorial = 3;
     for (int& shown : gm.myInfo.firstTutorial) shown = 1;
     gm.tutorial().StopFinger();
-    gm.isTutorial = false;
-    gm.isTutorialMake = false;
+    gm.stages().isTutorial = false;
+    gm.board().isTutorialMake = false;
     if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
     gm.tutorial().SetSummonInput(true);
 }
@@ -78,17 +79,17 @@ namespace {
 // `keepLessons`, the lessons count as done.
 void JumpToStage(GameManager& gm, int stage, const std::vector<int>& row, bool keepLessons = false) {
     if (!keepLessons) SkipLessons(gm);
-    gm.StopRoutine(gm.stageRoutine);
-    gm.StopRoutine(gm.checkEnemyRoutine);
-    gm.DeactivateAllEnemies();
+    gm.StopRoutine(gm.stages().stageRoutine);
+    gm.StopRoutine(gm.stages().checkEnemyRoutine);
+    gm.stages().DeactivateAllEnemies();
     gm.fight().aliveEnemies.clear();
     gm.myInfo.stage = stage;
     gm.myInfo.stageDescs = row;
-    gm.SetStageDesc();
-    gm.HighlightStageDesc();
-    gm.SetRewardGaugeAtStart();
+    gm.stages().SetStageDesc();
+    gm.stages().HighlightStageDesc();
+    gm.stages().SetRewardGaugeAtStart();
     gm.SaveMyInfo();
-    gm.StartStageRoutine();
+    gm.stages().StartStageRoutine();
 }
 
 // Six cats of six elements on the first six field slots: the epic and legend kinds, whose second
@@ -120,12 +121,12 @@ void Lost(GameManager& gm) {
     FillBoard(gm);
     GiveCash(gm, 0);
     JumpToStage(gm, 25, {1, 3, 4, 2, 5});
-    gm.StopRoutine(gm.stageRoutine);
-    gm.StopRoutine(gm.checkEnemyRoutine);
-    gm.isBossStage = true;
-    if (gm.map && gm.map->endPos) gm.map->endPos->ShowReached();
-    gm.StageFail();
-    gm.StageFailProc();
+    gm.StopRoutine(gm.stages().stageRoutine);
+    gm.StopRoutine(gm.stages().checkEnemyRoutine);
+    gm.stages().isBossStage = true;
+    if (gm.stages().map && gm.stages().map->endPos) gm.stages().map->endPos->ShowReached();
+    gm.stages().StageFail();
+    gm.stages().StageFailProc();
 }
 
 // A fight in chapter 0: six field cats, a full wave of twenty enemies strong enough to stay on the
@@ -133,7 +134,7 @@ void Lost(GameManager& gm) {
 void Busy(GameManager& gm) {
     GiveCash(gm, 18450);
     FillBoard(gm);
-    gm.enemyCnt = 20;
+    gm.stages().enemyCnt = 20;
     gm.enemyHp = BigInt::FromString("2000000").value_or(BigInt(20));
     gm.myInfo.enemyHpstr = gm.enemyHp.ToString();
     JumpToStage(gm, 22, {1, 3, 4, 2, 6});
@@ -143,7 +144,7 @@ void Busy(GameManager& gm) {
 // over that map's roads.
 void BusyOnMap(GameManager& gm, int chapter) {
     gm.myInfo.chapter = chapter;
-    gm.ChangeMap();
+    gm.stages().ChangeMap();
     Busy(gm);
 }
 
@@ -160,7 +161,7 @@ void Boss(GameManager& gm) {
 // the stars of the reward gauge flying to their counter.
 void Clear(GameManager& gm) {
     FillBoard(gm);
-    gm.enemyCnt = 4;
+    gm.stages().enemyCnt = 4;
     gm.enemyHp = BigInt(20);
     gm.myInfo.enemyHpstr = gm.enemyHp.ToString();
     JumpToStage(gm, 23, {1, 3, 4, 2, 6});
@@ -189,7 +190,7 @@ void Lesson2(GameManager& gm, bool merge) {
     GiveCash(gm, 40);
     OpenFieldSlots(gm, 2);
     gm.tutorial().StopFinger();
-    gm.isTutorial = false;
+    gm.stages().isTutorial = false;
     if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
     gm.myInfo.tutorial = 1;
     gm.tutorial().SetSummonInput(true);  // as the first lesson's finger left it
@@ -206,7 +207,7 @@ void Lesson3(GameManager& gm) {
     GiveCash(gm, 40);
     OpenFieldSlots(gm, 3);
     gm.tutorial().StopFinger();
-    gm.isTutorial = false;
+    gm.stages().isTutorial = false;
     if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
     gm.myInfo.tutorial = 2;
     gm.tutorial().SetSummonInput(true);
@@ -224,7 +225,7 @@ void BossTip(GameManager& gm) {
     FillBoard(gm);
     JumpToStage(gm, 25, {1, 1, 1, 1, 1});
     gm.myInfo.firstTutorial[3] = 0;
-    gm.StartStageRoutine();
+    gm.stages().StartStageRoutine();
 }
 
 // The back key with nothing open asks whether to quit.

@@ -11,6 +11,7 @@
 #include "game/shop/Shop.h"
 #include "game/shop/ShopPanel.h"
 #include "game/stages/RebirthPanel.h"
+#include "game/stages/StageFlow.h"
 
 namespace devtools {
 namespace {
@@ -71,14 +72,14 @@ void RebirthAnnounced(GameManager& gm) {
     SkipLessons(gm);
     gm.myInfo.stage = gm.lastStage;
     gm.myInfo.rebirthCnt = 1;
-    gm.ShowRebirthPanel();
+    gm.stages().ShowRebirthPanel();
 }
 
 // The rebirth confirmed with its legend boxes already opened: the first stage of the new run.
 void Reborn(GameManager& gm) {
     RebirthAnnounced(gm);
     gm.myInfo.legendBoxCnt = 0;
-    if (gm.rebirthPanel) gm.rebirthPanel->OkBtnClick();
+    if (gm.stages().rebirthPanel) gm.stages().rebirthPanel->OkBtnClick();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and the day change, the shop button's new mark, and the order pending boxes open in.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ class Shop {
   void CheckBox();
   // Grants at once the draws an opening still owes (one interrupted by a quit, or closed early).
   void CheckItem();
+  // The reset of a rebirth once its legend boxes are open (the stage flow, above the shop, fills it).
+  std::function<void()> rebirthReset;
 
  private:
   GameManager& gm_;

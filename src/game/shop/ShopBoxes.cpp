@@ -13,7 +13,7 @@ void Shop::CheckBox() {
         // A rebirth opens its legend boxes first; other boxes wait until it is done.
         // The reset clears the flag itself and saves both together.
         if (gm_.myInfo.legendBoxCnt <= 0) {
-            gm_.Rebirth();
+            if (rebirthReset) rebirthReset();
             return;
         }
         tweens.DelayedCall(0, [this] {

@@ -54,7 +54,7 @@ void StageView::Build(GameManager& gm) {
 
     // The row hangs from the top edge, centred.
     auto* row = ui::AnchorClearOfRoads(scene, "StageRow", ui::anchor::Top, {0, kRowY}, kRowReach);
-    gm.stageDescs.clear();
+    gm.stages().stageDescs.clear();
     for (int i = 0; i < 5; ++i) {
         auto* desc = scene.Create<StageDesc>("StageDesc" + std::to_string(i), row);
         desc->localPosition = {(i - 2) * kIconStep, 0, 0};
@@ -67,11 +67,11 @@ void StageView::Build(GameManager& gm) {
         desc->text = ui::MakeLabel(scene, desc, "Text", "", 30, eng::Color::White(), eng::TextStyle::Outline,
                                    {kIconSize * 1.3f, 40});
         desc->text->owner->localPosition = {0, -size * 0.5f - kNumberGap, 0};
-        gm.stageDescs.push_back(desc);
+        gm.stages().stageDescs.push_back(desc);
     }
     row->compactReach = kCompactRowReach;
     row->arrange = [&gm](bool compact) {
-        for (StageDesc* desc : gm.stageDescs) {
+        for (StageDesc* desc : gm.stages().stageDescs) {
             const float size = desc->image->size.y;
             desc->text->owner->localPosition.y = -size * 0.5f - (compact ? kCompactNumberGap : kNumberGap);
         }
@@ -107,7 +107,7 @@ void StageView::Build(GameManager& gm) {
     const bool art = SceneServices::ArtAvailable();
     auto parts = ui::MakeButton(scene, bossRoot, "BossFightBtn", kBossFightSize,
                                 art ? eng::Color::White() : eng::Color::FromBytes(220, 60, 60),
-                                "ui/bossfight", [&gm] { gm.BossFightBtnClick(); });
+                                "ui/bossfight", [&gm] { gm.stages().BossFightBtnClick(); });
     bossFightBtn = parts.object;
     // The sign is a picture in each of two languages: Korean, and English for everyone else.
     const eng::Vec2 signSize{kBossFightSize.x * 0.9f, kBossFightSize.y * 0.68f};
@@ -169,8 +169,8 @@ void StageView::ShowBossFight(GameManager& gm, bool shown) {
     bossFightBtn->SetActive(shown);
     bosslightImage->owner->SetActive(shown);
     if (shown) {
-        gm.ChangeFightBossSign();
-        gm.FadeInOutAnimation(bosslightImage);
+        gm.stages().ChangeFightBossSign();
+        gm.stages().FadeInOutAnimation(bosslightImage);
     } else {
         GetScene().tweens().KillTweens(bosslightImage->owner);
     }

@@ -16,6 +16,7 @@
 #include "game/combat/Cat.h"
 #include "game/localisation/GlyphFontLocalizer.h"
 #include "game/localisation/TextManager.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageRules.h"
 #include "game/tutorial/TutorialPanel.h"
 #include "game/ui/Anchors.h"
@@ -156,7 +157,7 @@ eng::Routine Tutorial::UIFingerCor(eng::Object* target1, eng::Object* target2, f
     finger->SetPosition(CanvasPointOf(scene, target1));
     finger->SetActive(true);
     co_await eng::WaitSeconds(0.5);
-    gm_.isTutorial = true;
+    gm_.stages().isTutorial = true;
     if (gm_.myInfo.stage <= 1) SetSummonInput(true);
     for (;;) {
         // Routines run before tweens: the last move's final step would put the finger back on the target.
@@ -175,7 +176,7 @@ eng::Routine Tutorial::FingerCor(eng::Object* target1, eng::Object* target2, flo
     finger->SetPosition(from);
     finger->SetActive(true);
     co_await eng::WaitSeconds(0.5);
-    gm_.isTutorial = true;
+    gm_.stages().isTutorial = true;
     for (;;) {
         scene.tweens().KillTweens(finger);
         finger->SetPosition(from);
@@ -220,13 +221,13 @@ void Tutorial::TutorialStageHook() {
     auto& first = gm_.myInfo.firstTutorial;
     if (stage == 1 && gm_.myInfo.tutorial == 0) {
         StartUIFinger(kTapSummon);
-        gm_.isTutorial = true;
+        gm_.stages().isTutorial = true;
     } else if (stage == 2 && gm_.myInfo.tutorial == 1 && board_.makeBtnMask && !board_.makeBtnMask->activeSelf()) {
         if (board_.makeMaskObj) board_.makeMaskObj->SetActive(false);
         board_.pushCnt = 0;
         StartUIFinger(kSummonTwo);
-        gm_.isTutorialMake = false;
-        gm_.isTutorial = true;
+        gm_.board().isTutorialMake = false;
+        gm_.stages().isTutorial = true;
     } else if (stage == 7 && first.size() > 1 && first[1] == 0) {
         first[1] = 1;
         if (tutorialPanel) tutorialPanel->SetInfo(1);
@@ -246,9 +247,9 @@ void Tutorial::TutorialStage3Step() {
     if (gm_.myInfo.rebirthCnt != 0 || gm_.myInfo.stage != 3 || gm_.myInfo.tutorial != 2) return;
     if (board_.makeMaskObj) board_.makeMaskObj->SetActive(false);
     if (board_.makeBtnMask && !board_.makeBtnMask->activeSelf()) {
-        gm_.isTutorialMake = false;
+        gm_.board().isTutorialMake = false;
         StartUIFinger(kSummonNew);
-        gm_.isTutorial = true;
+        gm_.stages().isTutorial = true;
     }
 }
 
@@ -260,22 +261,22 @@ void Tutorial::TutorialOnSummonTap() {
     if (stage == 1 && gm_.myInfo.tutorial == 0) {
         StartFinger(At(board_.makeSlots, 0), At(board_.fieldSlots, 0), 2.5f, kDragToField);
         if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
-        gm_.isTutorialMake = true;
-        gm_.isTutorial = true;
+        gm_.board().isTutorialMake = true;
+        gm_.stages().isTutorial = true;
     } else if (stage == 2 && gm_.myInfo.tutorial == 1) {
         if (++board_.pushCnt == 2) {
             StopFinger();
             if (board_.makeMaskObj) board_.makeMaskObj->SetActive(true);
             if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
-            gm_.isTutorialMake = true;
+            gm_.board().isTutorialMake = true;
             StartFinger(At(board_.makeSlots, 1), At(board_.makeSlots, 0), 1.0f, kMergeThem);
-            gm_.isTutorial = true;
+            gm_.stages().isTutorial = true;
         }
     } else if (stage == 3 && gm_.myInfo.tutorial == 2) {
         StopFinger();
         if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
         StartFinger(At(board_.makeSlots, 0), At(board_.fieldSlots, 0), 2.5f, kSwapThem);
-        gm_.isTutorial = true;
+        gm_.stages().isTutorial = true;
     }
 }
 
@@ -299,7 +300,7 @@ bool Tutorial::TutorialRefusesMerge(const Cat* cat2) const {
 
 void Tutorial::TutorialOnMerge(Cat* cat2) {
     if (gm_.myInfo.stage != 2 || gm_.myInfo.tutorial != 1 || gm_.myInfo.rebirthCnt != 0) return;
-    gm_.isTutorial = true;
+    gm_.stages().isTutorial = true;
     StartFinger(cat2, At(board_.fieldSlots, 1), 1.5f, kPlaceMerged);
 }
 
@@ -308,8 +309,8 @@ bool Tutorial::TutorialAllowsSwap(const Cat* cat2) {
     if (gm_.myInfo.stage == 2) return false;
     if (gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2) {
         if (!cat2->catSlot || cat2->catSlot->id != kFirstFieldSlot) return false;
-        gm_.isTutorialMake = false;
-        gm_.isTutorial = false;
+        gm_.board().isTutorialMake = false;
+        gm_.stages().isTutorial = false;
         gm_.myInfo.tutorial = 3;
         StopFinger();
     }
@@ -320,12 +321,12 @@ void Tutorial::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
     if (!FingerRuns()) return;
     if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && slot->id == kFirstFieldSlot) {
         gm_.myInfo.tutorial = 1;
-        gm_.isTutorial = false;
+        gm_.stages().isTutorial = false;
         StopFinger();
         if (board_.makeMaskObj) board_.makeMaskObj->SetActive(true);
     } else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && slot->id == kSecondFieldSlot && cat->grade == 2) {
         gm_.myInfo.tutorial = 2;
-        gm_.isTutorial = false;
+        gm_.stages().isTutorial = false;
         StopFinger();
     } else {
         FollowLessonCat(cat, slot);
@@ -337,7 +338,7 @@ void Tutorial::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
 void Tutorial::FollowLessonCat(const Cat* cat, CatSlot* slot) {
     if (gm_.myInfo.rebirthCnt != 0 || !slot) return;
     const bool summoned = board_.makeBtnMask && !board_.makeBtnMask->activeSelf();
-    if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && gm_.isTutorialMake && slot->id != kFirstFieldSlot)
+    if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && gm_.board().isTutorialMake && slot->id != kFirstFieldSlot)
         StartFinger(slot, At(board_.fieldSlots, 0), 2.5f, kDragToField);
     else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && cat->grade == 2 && slot->id != kSecondFieldSlot)
         StartFinger(slot, At(board_.fieldSlots, 1), 1.5f, kPlaceMerged);

@@ -12,6 +12,7 @@
 #include "game/ads/UFO.h"
 #include "game/combat/Fight.h"
 #include "game/shop/DayShop.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/RewardView.h"
 #include "game/shop/ShopPanel.h"
 #include "game/spine/SpineTestUtil.h"
@@ -144,7 +145,7 @@ TEST(AdGift, WatchingTheAdvertPaysTheGiftAndTheCrossLetsItGo) {
         }
         if (c.kind == 4) {
             EXPECT_EQ(gm.myInfo.stage, before.stage + 1);
-            EXPECT_TRUE(gm.isHpBooster);
+            EXPECT_TRUE(gm.stages().isHpBooster);
         } else {
             EXPECT_FALSE(gm.uFO->activeSelf()) << c.kind << ": the carrier leaves with its gift";
         }

@@ -12,6 +12,7 @@
 #include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
+#include "game/stages/StageFlow.h"
 #include "harness/Harness.h"
 
 class BoardTest : public ::testing::Test {
@@ -28,8 +29,8 @@ class BoardTest : public ::testing::Test {
 
     // Stops the stage loop and clears the road, so enemies appear only where a test puts them.
     void HoldStages() {
-        gm().stageRoutine.Stop();
-        gm().checkEnemyRoutine.Stop();
+        gm().stages().stageRoutine.Stop();
+        gm().stages().checkEnemyRoutine.Stop();
         for (Enemy* e : gm().fight().enemies) e->SetActive(false);
         gm().fight().aliveEnemies.clear();
         GameManager::isStop = false;

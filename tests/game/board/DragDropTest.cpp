@@ -4,6 +4,7 @@
 #include "BoardFixture.h"
 #include "engine/Visuals.h"
 #include "game/board/Board.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/Rewards.h"
 
 namespace {
@@ -225,13 +226,13 @@ TEST_F(BoardTest, AMergeUnderWayFinishesOnTheNewMapWhenTheChapterChanges) {
     for (double changeAfter : {0.1, 0.45}) {
         SCOPED_TRACE(changeAfter);
         info().chapter = 0;
-        gm().ChangeMap();
+        gm().stages().ChangeMap();
         Cat* a = Place(0, 1, 0);
         Cat* b = Place(0, 1, 1);
         gm().board().StartUnion(a, b);
         h.RunSeconds(changeAfter);
         info().chapter = 1;
-        gm().ChangeMap();
+        gm().stages().ChangeMap();
         h.RunSeconds(1.0);
         EXPECT_FALSE(a->IsActiveInHierarchy());
         EXPECT_EQ(Slot(0)->cat, nullptr);

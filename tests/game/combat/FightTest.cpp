@@ -10,6 +10,7 @@
 #include "game/combat/Bullet.h"
 #include "game/combat/EnemyImage.h"
 #include "game/combat/Fight.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/FadeText.h"
 #include "game/ui/ObjectPoolManager.h"
 
@@ -263,7 +264,7 @@ TEST_F(FightTest, AnEnemyAtTheEndOfTheRoadLeavesAndFailsTheStage) {
     EXPECT_LT((e->GetPosition().xy() - gm().fight().moveList[0]).Length(), 1.0f);  // it entered at the road's start
     h.RunSeconds(14);  // the road of chapter 0 is about 36 units at 3 units a second
     EXPECT_FALSE(e->activeSelf());
-    EXPECT_TRUE(gm().isFail);
+    EXPECT_TRUE(gm().stages().isFail);
     EXPECT_TRUE(gm().fight().aliveEnemies.empty());
 }
 

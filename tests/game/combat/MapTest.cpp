@@ -101,7 +101,7 @@ TEST_F(MapLoadTest, AFaultyChapterMapIsLoggedAndChapterZerosMapIsUsed) {
     h.scene().resources().SetRoots(roots);
 
     info().chapter = 7;
-    gm().LoadMap();
+    gm().stages().LoadMap();
     h.RunFrames(2);
     EXPECT_TRUE(h.HasLogLine("Map/7.json: moveList: a road needs at least two points"));
     ASSERT_EQ(gm().board().makeSlots.size(), 15u);
@@ -115,14 +115,14 @@ TEST_F(MapLoadTest, AFaultyChapterMapIsLoggedAndChapterZerosMapIsUsed) {
 TEST_F(MapLoadTest, EnemiesTakeTheAlternativeRoadInBlocksOfFive) {
     gm().fight().moveListAlt = {{-12, -1}, {10.4f, -3.4f}};
     for (int i = 0; i < 20; ++i) {
-        gm().SetAlternativePathBoolean();
+        gm().stages().SetAlternativePathBoolean();
         const auto& alt = gm().fight().alternativeMoveListFirst;
         ASSERT_EQ(alt.size(), 21u);
         for (int k = 0; k < 20; ++k) EXPECT_EQ(alt[k], ((k / 5) % 2 == 0) == alt[0]) << k;
         EXPECT_EQ(alt[20], alt[0]);  // the boss takes the first block's road
     }
     gm().fight().moveListAlt.clear();
-    gm().SetAlternativePathBoolean();
+    gm().stages().SetAlternativePathBoolean();
     for (bool b : gm().fight().alternativeMoveListFirst) EXPECT_FALSE(b);
 }
 

@@ -17,6 +17,7 @@
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/ChapterSelectPanel.h"
 #include "game/stages/Map.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageView.h"
 #include "game/ui/GameClosePanel.h"
 #include "harness/Harness.h"
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                          for (Cat* cat : fighters) elements.insert(cat->type);
                          EXPECT_EQ(elements.size(), 6u) << "one fighter of each element";
                          EXPECT_GE(ActiveEnemies(gm, false), 12) << "a dozen enemies on the road";
-                         EXPECT_FALSE(gm.isFail) << "the wave is still walking, not leaked";
+                         EXPECT_FALSE(gm.stages().isFail) << "the wave is still walking, not leaked";
                          // The placements went through the record like a player's.
                          int recorded = 0;
                          for (const SlotData& d : h.record().slotDatas) recorded += d.isCat == 1;
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScenarioCase{"busy@13", 3,
                      [](purr::Harness& h) {
                          GameManager& gm = h.gm();
-                         EXPECT_EQ(gm.map->chapter, 13) << "the fight on chapter 13's map";
+                         EXPECT_EQ(gm.stages().map->chapter, 13) << "the fight on chapter 13's map";
                          EXPECT_EQ(h.record().stage, 22);
                          EXPECT_EQ(CatsOn(gm.board().fieldSlots).size(), 6u);
                      }},
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](purr::Harness& h) {
                          GameManager& gm = h.gm();
                          EXPECT_EQ(h.record().stage, 25);
-                         EXPECT_TRUE(gm.isBossStage);
+                         EXPECT_TRUE(gm.stages().isBossStage);
                          EXPECT_EQ(ActiveEnemies(gm, true), 1);
                          EXPECT_EQ(ActiveEnemies(gm, false), 0);
                          EXPECT_EQ(gm.fight().enemyType, 5) << "the row's boss icon gives the boss its element";
@@ -100,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                          GameManager& gm = h.gm();
                          EXPECT_EQ(h.record().bossFail, 1);
                          EXPECT_EQ(h.record().stage, 24) << "a lost boss sends the player back one stage";
-                         EXPECT_TRUE(gm.stageView->bossFightBtn->activeSelf());
-                         EXPECT_TRUE(gm.map->endPos->IsAlarmed()) << "the home still pulses red";
+                         EXPECT_TRUE(gm.stages().stageView->bossFightBtn->activeSelf());
+                         EXPECT_TRUE(gm.stages().map->endPos->IsAlarmed()) << "the home still pulses red";
                          EXPECT_FALSE(gm.board().makeBtnMask && gm.board().makeBtnMask->activeSelf());
                      }},
         ScenarioCase{"quit", 1.5,
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         ScenarioCase{"chapter", 2.5,
                      [](purr::Harness& h) {
-                         ChapterPanel* panel = h.gm().chapterPanel;
+                         ChapterPanel* panel = h.gm().stages().chapterPanel;
                          EXPECT_TRUE(panel->activeSelf());
                          EXPECT_EQ(h.record().stage, 12);
                          // The screen opens with the player's chapter (the first) in view.

@@ -10,6 +10,7 @@
 #include "game/combat/Fight.h"
 #include "game/core/RecordBounds.h"
 #include "game/spine/SpineTestUtil.h"
+#include "game/stages/StageFlow.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -92,7 +93,7 @@ TEST(CraftedSave, IncomeAtTheIntEndsNeitherWrapsNorTakesCash) {
     EXPECT_EQ(h.record().cash, INT_MAX);
     h.record().makeCash = INT_MAX - 1;
     h.record().bossDropCash = INT_MAX - 1;
-    h.gm().BossDie();
+    h.gm().stages().BossDie();
     h.RunSeconds(1);
     EXPECT_EQ(h.record().makeCash, INT_MAX);
     EXPECT_EQ(h.record().dropCash, INT_MAX);

@@ -10,6 +10,7 @@
 #include "game/combat/Fight.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/WarningPanel.h"
+#include "game/stages/StageFlow.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class RebirthRunTest : public StageTest {
     void FailOnce() {
         ASSERT_TRUE(RunUntil([&] { return !gm().fight().aliveEnemies.empty(); }, 12));
         LeakOneEnemy();
-        RunUntil([&] { return gm().fight().aliveEnemies.empty() && !gm().isFail; }, 6);
+        RunUntil([&] { return gm().fight().aliveEnemies.empty() && !gm().stages().isFail; }, 6);
         h.RunSeconds(0.5);
     }
 
@@ -100,7 +101,7 @@ TEST_F(RebirthRunTest, NoHintInTheFirstRunOrWhenAClearBreaksTheRun) {
     FailOnce();
     Hold();
     info().stage = 3;
-    gm().StageClear();
+    gm().stages().StageClear();
     PlayStage(3, 1);
     FailOnce();
     FailOnce();

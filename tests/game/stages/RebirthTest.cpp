@@ -10,6 +10,7 @@
 #include "game/shop/Shop.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/stages/RebirthPanel.h"
+#include "game/stages/StageFlow.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -78,11 +79,11 @@ TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     ASSERT_EQ(gm.board().makeCats.size(), 2u);
     gm.shop().itemList = {"24"};  // upgrade cards gone from the day shop's list come back
     gm.myInfo.stage = gm.lastStage;
-    gm.ShowRebirthPanel();
+    gm.stages().ShowRebirthPanel();
     h.RunSeconds(0.4);
     EXPECT_EQ(gm.myInfo.legendBoxCnt, 4);
     EXPECT_EQ(gm.myInfo.isRebirth, 1);
-    gm.rebirthPanel->OkBtnClick();
+    gm.stages().rebirthPanel->OkBtnClick();
     const MyInfo opened = OpenLegendBoxes(h);  // what the four boxes gave is carried over
 
     const MyInfo& r = gm.myInfo;
@@ -137,7 +138,7 @@ TEST(RebirthTest, PendingLegendBoxesAreNotToppedUp) {
     info.legendBoxCnt = 2;
     Harness h(WithRecord(info));
     h.RunFrames(2);
-    h.gm().ShowRebirthPanel();
+    h.gm().stages().ShowRebirthPanel();
     EXPECT_EQ(h.gm().myInfo.legendBoxCnt, 2);
 }
 
@@ -147,14 +148,14 @@ TEST(RebirthTest, ClearingTheStageBeforeTheLastOneAnnouncesTheRebirth) {
     h.RunFrames(2);
     GameManager& gm = h.gm();
     gm.myInfo.stage = gm.lastStage - 1;
-    gm.StageClear();
-    EXPECT_TRUE(gm.rebirthPanel->activeSelf());
+    gm.stages().StageClear();
+    EXPECT_TRUE(gm.stages().rebirthPanel->activeSelf());
     EXPECT_EQ(ReadRecord(h.dataDir())->isRebirth, 1);
     // The back key does not dismiss it, nor does a tap beside it.
     h.RunSeconds(0.5);
     h.Back();
     h.RunSeconds(0.5);
-    EXPECT_TRUE(gm.rebirthPanel->activeSelf());
+    EXPECT_TRUE(gm.stages().rebirthPanel->activeSelf());
     EXPECT_TRUE(GameManager::isStop);
 }
 
@@ -173,7 +174,7 @@ TEST(RebirthTest, AnAnnouncedRebirthResumesAtTheNextStart) {
         info.goldBoxCnt = 0;  // no other box opens (and pauses) at the start
         Harness h(WithRecord(info));
         h.RunFrames(2);
-        EXPECT_EQ(h.gm().rebirthPanel->activeSelf(), c.panelShown) << c.legendBoxCnt;
+        EXPECT_EQ(h.gm().stages().rebirthPanel->activeSelf(), c.panelShown) << c.legendBoxCnt;
         EXPECT_EQ(GameManager::isStop, c.panelShown) << c.legendBoxCnt;
         EXPECT_EQ(h.record().isRebirth, c.panelShown ? 1 : 0) << c.legendBoxCnt;
         EXPECT_EQ(h.record().rebirthCnt, c.rebirthCnt) << c.legendBoxCnt;
@@ -188,13 +189,13 @@ TEST(RebirthTest, EnemiesAreTougherAfterEveryRebirth) {
     GameManager& gm = h.gm();
     for (int n = 1; n <= 2; ++n) {
         gm.myInfo.stage = gm.lastStage;
-        gm.ShowRebirthPanel();
-        gm.rebirthPanel->OkBtnClick();
+        gm.stages().ShowRebirthPanel();
+        gm.stages().rebirthPanel->OkBtnClick();
         OpenLegendBoxes(h);
         h.RunSeconds(0.5);
         ASSERT_EQ(gm.myInfo.rebirthCnt, n);
-        EXPECT_EQ(gm.SpawnEnemyHp().ToString(), std::to_string(80 * n)) << n;
-        EXPECT_EQ(gm.SpawnBossHp().ToString(), std::to_string(1000 * n)) << n;
+        EXPECT_EQ(gm.stages().SpawnEnemyHp().ToString(), std::to_string(80 * n)) << n;
+        EXPECT_EQ(gm.stages().SpawnBossHp().ToString(), std::to_string(1000 * n)) << n;
     }
 }
 

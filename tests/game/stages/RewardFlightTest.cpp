@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/NumberFormat.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/RewardView.h"
 #include "game/ui/MainScreen.h"
 #include "game/stages/StageFixture.h"
@@ -14,7 +15,7 @@ using RewardFlightTest = StageTest;
 
 TEST_F(RewardFlightTest, DiamondsAtOnceAndTheirLabelAfterLanding) {
     const int diamonds = info().diamond;
-    gm().rewards().FlyProc(100, 2, gm().stageDescs[2]);
+    gm().rewards().FlyProc(100, 2, gm().stages().stageDescs[2]);
     EXPECT_EQ(info().diamond, diamonds + 100) << "diamonds are in the record before the flight";
     EXPECT_GE(h.CountSound("ShopValue"), 1);
     eng::Label* label = gm().rewards().rewardView->shopValueText;
@@ -29,7 +30,7 @@ TEST_F(RewardFlightTest, DiamondsAtOnceAndTheirLabelAfterLanding) {
 
 TEST_F(RewardFlightTest, CashOnlyWhenItsFlightHasLanded) {
     const int cash = info().cash;
-    gm().rewards().FlyProc(50, 0, gm().stageDescs[2]);
+    gm().rewards().FlyProc(50, 0, gm().stages().stageDescs[2]);
     h.RunSeconds(0.35);
     EXPECT_EQ(info().cash, cash);
     h.RunSeconds(1.5);  // every piece home, then the cash label rises and the counter pops
@@ -39,9 +40,9 @@ TEST_F(RewardFlightTest, CashOnlyWhenItsFlightHasLanded) {
 
 TEST_F(RewardFlightTest, AFlightTakenOverStillCreditsItsCash) {
     const int cash = info().cash;
-    gm().rewards().FlyProc(50, 0, gm().stageDescs[0]);
+    gm().rewards().FlyProc(50, 0, gm().stages().stageDescs[0]);
     h.RunSeconds(0.3);
-    gm().rewards().FlyProc(70, 0, gm().stageDescs[4]);  // takes the same pieces over
+    gm().rewards().FlyProc(70, 0, gm().stages().stageDescs[4]);  // takes the same pieces over
     h.RunSeconds(2.5);
     EXPECT_EQ(info().cash, cash + 120);
 }
@@ -66,7 +67,7 @@ TEST_F(RewardFlightTest, StarsAndDiamondsLandOnTheirCountersWhichShowThemOnceThe
     const std::vector<Case> cases = {
         {"stars of a clear", [&] { gm().rewards().StarProc(180); }, [&] { return gm().mainScreen->starText; },
          [&] { return info().star; }, [&] { return gm().rewards().rewardView->starValueText; }},
-        {"diamonds", [&] { gm().rewards().FlyProc(100, 2, gm().stageDescs[2]); },
+        {"diamonds", [&] { gm().rewards().FlyProc(100, 2, gm().stages().stageDescs[2]); },
          [&] { return gm().mainScreen->diamondText; }, [&] { return info().diamond; },
          [&] { return gm().rewards().rewardView->shopValueText; }},
     };

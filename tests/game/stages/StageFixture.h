@@ -18,6 +18,7 @@
 #include "game/shop/BoxOpenPanel.h"
 #include "game/shop/Shop.h"
 #include "game/stages/StageDesc.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageView.h"
 #include "harness/Harness.h"
 
@@ -35,9 +36,9 @@ class StageTest : public ::testing::Test {
 
     // Stops both routines and clears the road.
     void Hold() {
-        gm().StopRoutine(gm().stageRoutine);
-        gm().StopRoutine(gm().checkEnemyRoutine);
-        gm().DeactivateAllEnemies();
+        gm().StopRoutine(gm().stages().stageRoutine);
+        gm().StopRoutine(gm().stages().checkEnemyRoutine);
+        gm().stages().DeactivateAllEnemies();
         gm().fight().aliveEnemies.clear();
         GameManager::isStop = false;
         h.FinishLessons();
@@ -48,8 +49,8 @@ class StageTest : public ::testing::Test {
         Hold();
         info().stage = stage;
         info().rebirthCnt = rebirthCnt;
-        gm().SetStageDesc();
-        gm().StartStageRoutine();
+        gm().stages().SetStageDesc();
+        gm().stages().StartStageRoutine();
     }
 
     // Runs until `pred` holds or `seconds` of game time have passed; true when it held.

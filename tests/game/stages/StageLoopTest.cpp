@@ -13,6 +13,7 @@
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/ChapterSelectPanel.h"
 #include "game/stages/StageFixture.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageRules.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(StageTest, ReleasesOneEnemyEveryHalfSecondAndPauseStopsTheClock) {
     EXPECT_EQ(ActiveEnemies(gm()), 0);
     h.RunSeconds(0.55);
     EXPECT_EQ(ActiveEnemies(gm()), 1);
-    EXPECT_EQ(gm().enemyCnt, 12);
+    EXPECT_EQ(gm().stages().enemyCnt, 12);
     for (Enemy* e : gm().fight().aliveEnemies) EXPECT_EQ(e->maxHp, BigInt(20));
 
     GameManager::isStop = true;  // what an open panel holds every frame
@@ -55,20 +56,20 @@ TEST_F(StageTest, KillingEarlyEnemiesDoesNotEndTheWaveBeforeItIsReleased) {
     gm().fight().aliveEnemies.front()->Die();
     h.RunSeconds(0.5);
     EXPECT_EQ(info().stage, 4) << "the wave goes on until all 15 have appeared";
-    EXPECT_TRUE(gm().stageRoutine.IsRunning());
+    EXPECT_TRUE(gm().stages().stageRoutine.IsRunning());
 }
 
 TEST_F(StageTest, LeakStopsReleaseAndFirstFailureOffersTheConsolationGift) {
     PlayStage(7);
     LeakOneEnemy();
-    EXPECT_TRUE(gm().isFail);
+    EXPECT_TRUE(gm().stages().isFail);
     EXPECT_EQ(ActiveEnemies(gm()), 0);
     const int sounds = h.CountSound("StageFail");
     EXPECT_GE(sounds, 1);
     h.RunSeconds(0.5);
     EXPECT_EQ(ActiveEnemies(gm()), 0) << "the release stops at once";
     EXPECT_EQ(info().isFailStage, 1);
-    EXPECT_EQ(gm().failGiftOffer, 3);
+    EXPECT_EQ(gm().stages().failGiftOffer, 3);
     EXPECT_EQ(info().stage, 7) << "the stage repeats";
     // The gift's panel holds the game until the player answers it.
     ASSERT_TRUE(gm().adGiftPanel->activeSelf());
@@ -86,18 +87,18 @@ TEST_F(StageTest, EarlyFailureChangesNothingButTheReplay) {
     LeakOneEnemy();
     h.RunSeconds(0.5);
     EXPECT_EQ(info().isFailStage, 0);
-    EXPECT_EQ(gm().failGiftOffer, 0);
+    EXPECT_EQ(gm().stages().failGiftOffer, 0);
     EXPECT_EQ(info().stage, 3);
 }
 
 TEST_F(StageTest, FailFlashRestartsFromFullAlpha) {
     PlayStage(7);
-    gm().StageFail();
+    gm().stages().StageFail();
     h.RunSeconds(0.6);
-    eng::Image* flash = gm().stageView->stageFailImage;
+    eng::Image* flash = gm().stages().stageView->stageFailImage;
     ASSERT_TRUE(flash->owner->activeSelf());
     EXPECT_LT(flash->color.a, 0.6f);
-    gm().StageFail();
+    gm().stages().StageFail();
     EXPECT_FLOAT_EQ(flash->color.a, 1.0f);
     h.RunSeconds(1.1);
     EXPECT_FALSE(flash->owner->activeSelf());
@@ -117,12 +118,12 @@ TEST_F(StageTest, HitPointsAtSpawnCarryTheRebirthFactors) {
         PlayStage(9, c.rebirthCnt);
         ASSERT_TRUE(RunUntil([&] { return !gm().fight().aliveEnemies.empty(); }, 5));
         EXPECT_EQ(gm().fight().aliveEnemies.front()->maxHp, BigInt(c.normal)) << "rebirths " << c.rebirthCnt;
-        gm().isHpBooster = c.booster;
+        gm().stages().isHpBooster = c.booster;
         PlayStage(10, c.rebirthCnt);
         ASSERT_TRUE(RunUntil([&] { return gm().fight().enemies[20]->activeSelf(); }, 5));
         EXPECT_EQ(gm().fight().enemies[20]->maxHp, BigInt(c.boss))
             << "rebirths " << c.rebirthCnt << " retry " << c.booster;
-        EXPECT_FALSE(gm().isHpBooster) << "only one boss is weakened";
+        EXPECT_FALSE(gm().stages().isHpBooster) << "only one boss is weakened";
         EXPECT_EQ(gm().bossHp, BigInt(200)) << "the factors are never stored";
     }
 }
@@ -142,7 +143,7 @@ TEST_F(StageTest, ClearAdvancesGrowsHitPointsAndPaysTheGauge) {
     h.RunSeconds(1.05);  // the gauge fills, then the stars are paid
     EXPECT_EQ(info().star, stars + StageRules::StarReward(14));
     h.RunSeconds(1.05);
-    EXPECT_EQ(gm().stageView->rewardBackImage->picture, gm().stageView->rewardSprites[1]) << "box gauge";
+    EXPECT_EQ(gm().stages().stageView->rewardBackImage->picture, gm().stages().stageView->rewardSprites[1]) << "box gauge";
 }
 
 TEST_F(StageTest, LostBossSendsBackOneStageUntilTheBossFightButton) {
@@ -155,13 +156,13 @@ TEST_F(StageTest, LostBossSendsBackOneStageUntilTheBossFightButton) {
     EXPECT_EQ(info().bossFail, 1);
     EXPECT_EQ(info().isFailStage, 1);
     EXPECT_EQ(info().stage, 9);
-    EXPECT_EQ(gm().failGiftOffer, 4) << "the first loss always offers the retry";
+    EXPECT_EQ(gm().stages().failGiftOffer, 4) << "the first loss always offers the retry";
     ASSERT_TRUE(gm().adGiftPanel->activeSelf());
     EXPECT_EQ(gm().adGiftPanel->id, 4);
     gm().adGiftPanel->CloseBtnClick();  // declined
-    EXPECT_TRUE(gm().stageView->bossFightBtn->activeSelf());
-    EXPECT_TRUE(gm().stageView->bosslightImage->owner->activeSelf());
-    EXPECT_FALSE(gm().stageDescs[4]->text->owner->activeSelf());
+    EXPECT_TRUE(gm().stages().stageView->bossFightBtn->activeSelf());
+    EXPECT_TRUE(gm().stages().stageView->bosslightImage->owner->activeSelf());
+    EXPECT_FALSE(gm().stages().stageDescs[4]->text->owner->activeSelf());
 
     // Stage 9 is played again, and clearing it leaves the game on 9 without growth.
     ASSERT_TRUE(RunUntil([&] { return !gm().fight().aliveEnemies.empty(); }, 8));
@@ -171,11 +172,11 @@ TEST_F(StageTest, LostBossSendsBackOneStageUntilTheBossFightButton) {
     EXPECT_EQ(gm().bossHp, BigInt(200));
     EXPECT_EQ(info().isFailStage, 0) << "a clear resets the failure";
 
-    h.Tap(gm().stageView->bossFightBtn);
+    h.Tap(gm().stages().stageView->bossFightBtn);
     EXPECT_EQ(info().stage, 10);
     EXPECT_EQ(info().bossFail, 0);
-    EXPECT_FALSE(gm().stageView->bossFightBtn->activeSelf());
-    EXPECT_TRUE(gm().stageDescs[4]->text->owner->activeSelf());
+    EXPECT_FALSE(gm().stages().stageView->bossFightBtn->activeSelf());
+    EXPECT_TRUE(gm().stages().stageDescs[4]->text->owner->activeSelf());
     ASSERT_TRUE(RunUntil([&] { return gm().fight().enemies[20]->activeSelf(); }, 5));
     EXPECT_EQ(gm().fight().enemies[20]->maxHp, BigInt(200)) << "the button fights the full boss";
 }
@@ -189,14 +190,14 @@ TEST_F(StageTest, RepeatedBossLossKeepsTheButtonAndBossRetryWeakensTheBoss) {
     EXPECT_EQ(info().bossFail, 1);
     EXPECT_EQ(info().stage, 14);
     EXPECT_EQ(info().isFailStage, 1);
-    EXPECT_TRUE(gm().failGiftOffer == 0 || gm().failGiftOffer == 4);
-    EXPECT_EQ(gm().adGiftPanel->activeSelf(), gm().failGiftOffer == 4);
+    EXPECT_TRUE(gm().stages().failGiftOffer == 0 || gm().stages().failGiftOffer == 4);
+    EXPECT_EQ(gm().adGiftPanel->activeSelf(), gm().stages().failGiftOffer == 4);
     if (gm().adGiftPanel->activeSelf()) gm().adGiftPanel->SetActive(false);
 
-    gm().BossRetry();
+    gm().stages().BossRetry();
     EXPECT_EQ(info().stage, 15);
     EXPECT_EQ(info().bossFail, 0);
-    EXPECT_FALSE(gm().stageView->bossFightBtn->activeSelf());
+    EXPECT_FALSE(gm().stages().stageView->bossFightBtn->activeSelf());
     ASSERT_TRUE(RunUntil([&] { return gm().fight().enemies[20]->activeSelf(); }, 5));
     EXPECT_EQ(gm().fight().enemies[20]->maxHp, BigInt(700));
 }
@@ -239,11 +240,11 @@ TEST_F(StageTest, BossClearPaysRaisesPricesAndRollsTheNextRow) {
     EXPECT_EQ(info().bossBoxCnt, 0);
     EXPECT_EQ(info().rowChange, 0);
     EXPECT_EQ(info().stageDescs, (std::vector<int>{1, 0, 0, 0, 1})) << "stage 21's row";
-    EXPECT_EQ(gm().stageDescs[0]->stage, 21);
-    EXPECT_EQ(gm().stageDescs[4]->stage, 25);
+    EXPECT_EQ(gm().stages().stageDescs[0]->stage, 21);
+    EXPECT_EQ(gm().stages().stageDescs[4]->stage, 25);
     EXPECT_EQ(gm().fight().enemyType, 1) << "stage 21 is a fire stage";
-    EXPECT_EQ(gm().stageDescs[0]->image->color, eng::Color::White());
-    EXPECT_EQ(gm().stageDescs[1]->image->color, gm().greyColor);
+    EXPECT_EQ(gm().stages().stageDescs[0]->image->color, eng::Color::White());
+    EXPECT_EQ(gm().stages().stageDescs[1]->image->color, gm().greyColor);
 }
 
 TEST_F(StageTest, ChapterEndOpensTheChapterPanelAndChangesTheMap) {
@@ -252,15 +253,15 @@ TEST_F(StageTest, ChapterEndOpensTheChapterPanelAndChangesTheMap) {
     Cat* waiting = Place(0, 2, 3);
     Cat* fighting = Place(0, 3, 15);
     PlayStage(50);
-    ASSERT_TRUE(gm().CheckLastStage());
+    ASSERT_TRUE(gm().stages().CheckLastStage());
     ClearCurrentStage();
     h.RunSeconds(1.2);
     EXPECT_EQ(info().lastBossBoxCnt, 1);
     EXPECT_EQ(gm().shop().boxOpenPanel->boxid, 5) << "the chapter box opens first";
-    EXPECT_FALSE(gm().chapterPanel->activeSelf());
+    EXPECT_FALSE(gm().stages().chapterPanel->activeSelf());
     OpenBoxToTheEnd();
     EXPECT_EQ(info().lastBossBoxCnt, 0);
-    EXPECT_TRUE(gm().chapterPanel->activeSelf());
+    EXPECT_TRUE(gm().stages().chapterPanel->activeSelf());
     EXPECT_EQ(info().chapterChange, 1);
     EXPECT_TRUE(GameManager::isStop) << "the chapter screen pauses the game";
     h.RunSeconds(2.2);  // the scroll, then a second
@@ -271,8 +272,8 @@ TEST_F(StageTest, ChapterEndOpensTheChapterPanelAndChangesTheMap) {
     EXPECT_EQ(fighting->catSlot, Slot(15));
     EXPECT_EQ(fighting->GetPosition().xy(), Slot(15)->GetPosition().xy());
     // The current chapter's entry closes the screen.
-    gm().chapterPanel->chapterSelectPanels[1]->PointerDown();
-    EXPECT_FALSE(gm().chapterPanel->activeSelf());
+    gm().stages().chapterPanel->chapterSelectPanels[1]->PointerDown();
+    EXPECT_FALSE(gm().stages().chapterPanel->activeSelf());
     h.RunFrames(1);
     EXPECT_FALSE(GameManager::isStop);
 }
@@ -284,12 +285,12 @@ TEST_F(StageTest, WavesSplitBetweenTheRoadsInBlocksOfFive) {
     };
     for (const Case c : {Case{0, false}, Case{3, true}}) {
         info().chapter = c.chapter;
-        gm().ChangeMap();
+        gm().stages().ChangeMap();
         ASSERT_EQ(gm().fight().moveListAlt.empty(), !c.hasAlternative) << "chapter " << c.chapter;
-        gm().enemyCnt = 20;
+        gm().stages().enemyCnt = 20;
         PlayStage(7);
         ASSERT_TRUE(RunUntil([&] { return gm().fight().aliveEnemies.size() >= 10; }, 10))
-            << gm().fight().aliveEnemies.size() << " in play, enemyCnt " << gm().enemyCnt << " fail " << gm().isFail;
+            << gm().fight().aliveEnemies.size() << " in play, enemyCnt " << gm().stages().enemyCnt << " fail " << gm().stages().isFail;
         auto onAlt = [&](int i) { return gm().fight().enemies[i]->moveList == gm().fight().moveListAlt && c.hasAlternative; };
         for (int i = 0; i < 10; ++i) {
             if (!c.hasAlternative) {
@@ -306,14 +307,14 @@ TEST_F(StageTest, WavesSplitBetweenTheRoadsInBlocksOfFive) {
 
 TEST_F(StageTest, BossFightSignFollowsTheLanguage) {
     info().bossFail = 1;
-    gm().stageView->ShowBossFight(gm(), true);
+    gm().stages().stageView->ShowBossFight(gm(), true);
     const int before = TextManager::currentLanguage;
     for (const auto& [language, korean] :
          {std::pair{Language::Korean, true}, std::pair{Language::English, false}}) {
         TextManager::currentLanguage = static_cast<int>(language);
         TextManager::UpdateTextFont.Raise();  // what every language load raises
-        EXPECT_EQ(gm().stageView->bossFightSignKorean->activeSelf(), korean);
-        EXPECT_EQ(gm().stageView->bossFightSignEnglish->activeSelf(), !korean);
+        EXPECT_EQ(gm().stages().stageView->bossFightSignKorean->activeSelf(), korean);
+        EXPECT_EQ(gm().stages().stageView->bossFightSignEnglish->activeSelf(), !korean);
     }
     TextManager::currentLanguage = before;
 }
@@ -380,10 +381,10 @@ TEST_F(StageTest, ANewKindsAnnouncementWaitsForTheBoxOnTheBoxScreen) {
 
 TEST_F(StageTest, AClearRightAfterAnotherKeepsItsGaugeReward) {
     info().stage = 3;
-    gm().isBossStage = false;
+    gm().stages().isBossStage = false;
     const int stars = info().star;
-    gm().StageClearBtnClick();  // the developer control: clears at once
-    gm().StageClearBtnClick();  // stage 4, before the gauge of stage 3 has filled
+    gm().stages().StageClearBtnClick();  // the developer control: clears at once
+    gm().stages().StageClearBtnClick();  // stage 4, before the gauge of stage 3 has filled
     EXPECT_EQ(info().star, stars + StageRules::StarReward(4)) << "the stars of stage 3 are paid";
     h.RunSeconds(2.5);
     EXPECT_EQ(info().star, stars + StageRules::StarReward(4));
@@ -397,15 +398,15 @@ TEST_F(StageTest, ArrivingAtTheLastStageGivesNoBoxAndKeepsTheRow) {
     info().stageDescs = {1, 2, 3, 4, 5};
     const int boxes = info().bossBoxCnt, chapterBoxes = info().lastBossBoxCnt;
     PlayStage(100);
-    ASSERT_TRUE(gm().CheckLastStage());
+    ASSERT_TRUE(gm().stages().CheckLastStage());
     ClearCurrentStage();
     EXPECT_EQ(info().stage, 101);
     h.RunSeconds(2.2);  // the gauge fills, then empties
     EXPECT_EQ(info().lastBossBoxCnt, chapterBoxes) << "no chapter box on the way to the rebirth";
     EXPECT_EQ(info().bossBoxCnt, boxes);
-    EXPECT_FALSE(gm().chapterPanel->activeSelf()) << "no chapter after the last one";
+    EXPECT_FALSE(gm().stages().chapterPanel->activeSelf()) << "no chapter after the last one";
     EXPECT_EQ(info().chapter, 1);
     EXPECT_EQ(info().stageDescs, (std::vector<int>{1, 2, 3, 4, 5})) << "no new row is rolled";
-    EXPECT_FLOAT_EQ(gm().stageView->chapterRewardImage->fillAmount, 0.0f);
-    EXPECT_EQ(gm().stageView->rewardBackImage->picture, gm().stageView->rewardSprites[0]);
+    EXPECT_FLOAT_EQ(gm().stages().stageView->chapterRewardImage->fillAmount, 0.0f);
+    EXPECT_EQ(gm().stages().stageView->rewardBackImage->picture, gm().stages().stageView->rewardSprites[0]);
 }

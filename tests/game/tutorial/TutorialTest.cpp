@@ -17,6 +17,7 @@
 #include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
+#include "game/stages/StageFlow.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialPanel.h"
 #include "game/stages/StageDesc.h"
@@ -119,7 +120,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
     TapSummon();
     ASSERT_NE(CatOn(1), nullptr);
     EXPECT_EQ(Hint(), Tutorial(17));
-    EXPECT_TRUE(gm().isTutorialMake);
+    EXPECT_TRUE(gm().board().isTutorialMake);
     Drag(0, 16);
     EXPECT_NE(CatOn(0), nullptr) << "a grade-1 cat cannot go onto the field here";
     Drag(0, 15);
@@ -164,7 +165,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
     EXPECT_EQ(CatOn(0)->id, 0);
     EXPECT_EQ(info().tutorial, 3);
     EXPECT_FALSE(gm().tutorial().finger->activeSelf());
-    EXPECT_FALSE(gm().isTutorialMake);
+    EXPECT_FALSE(gm().board().isTutorialMake);
     EXPECT_TRUE(EnemyComesWithin(3.5));
     ClearStage();
 
@@ -180,7 +181,7 @@ TEST_F(TutorialTest, ATapThatCannotPayLeavesTheFirstLessonWaitingForIt) {
     info().cash = 0;
     TapSummon();
     EXPECT_EQ(CatOn(0), nullptr);
-    EXPECT_FALSE(gm().isTutorialMake) << "the lesson still waits for the summon";
+    EXPECT_FALSE(gm().board().isTutorialMake) << "the lesson still waits for the summon";
     EXPECT_EQ(Hint(), Tutorial(14));
     info().cash = 4;
     TapSummon();
@@ -306,7 +307,7 @@ TEST(TutorialLine, TheLessonLineKeepsOffTheRoadsAndTheStageRowAtEveryShape) {
             const float roadY = cam.ScreenToCanvas(cam.WorldToScreen({0, roadTop, 0})).y;
             EXPECT_GT(text->min.y, roadY) << "the line ends above the road";
             EXPECT_LT(text->max.y, h.scene().CanvasSize().y / 2) << "on the screen";
-            for (StageDesc* d : h.gm().stageDescs) {
+            for (StageDesc* d : h.gm().stages().stageDescs) {
                 const eng::Rect icon = ui::CanvasRect(*d, d->image->size);
                 EXPECT_FALSE(text->min.x < icon.max.x && icon.min.x < text->max.x && text->min.y < icon.max.y &&
                              icon.min.y < text->max.y)
@@ -356,10 +357,10 @@ TEST_F(TutorialTest, ExplanationPanelsShowOnceAtTheirStagesOfTheFirstRun) {
                           {30, 4, 2, 9, true},    {35, 5, 2, 10, true},   {40, 6, 2, 11, true},
                           {205, 7, 2, 12, true},  {305, 8, 2, 13, true}};
     auto play = [&](int stage, int rebirthCnt) {
-        gm().StopRoutine(gm().stageRoutine);
+        gm().StopRoutine(gm().stages().stageRoutine);
         info().stage = stage;
         info().rebirthCnt = rebirthCnt;
-        gm().StartStageRoutine();
+        gm().stages().StartStageRoutine();
         h.RunFrames(1);
     };
     auto close = [&] {

@@ -11,6 +11,7 @@
 #include "game/ads/ADGiftPanel.h"
 #include "engine/Visuals.h"
 #include "game/shop/Shop.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/Rewards.h"
 #include "game/ui/SceneServices.h"
 #include "game/combat/Cat.h"
@@ -26,172 +27,172 @@
 namespace {
 
 std::string IconText(const GameManager& gm, int icon) {
-    if (icon < 0 || icon >= static_cast<int>(gm.stageDescs.size())) return {};
-    return gm.stageDescs[icon]->text->GetText();
+    if (icon < 0 || icon >= static_cast<int>(gm.stages().stageDescs.size())) return {};
+    return gm.stages().stageDescs[icon]->text->GetText();
 }
 
 void SetRewardText(GameManager& gm, int icon) {
-    if (gm.stageView) gm.stageView->rewardText->SetText(IconText(gm, icon));
+    if (gm.stages().stageView) gm.stages().stageView->rewardText->SetText(IconText(gm, icon));
 }
 
 }  // namespace
 
-void GameManager::StageClearBtnClick() {
+void StageFlow::StageClearBtnClick() {
     StageClear();
 }
 
-void GameManager::StageClear() {
+void StageFlow::StageClear() {
     SceneServices::PlaySound("StageClear");
-    myInfo.isFailStage = 0;
+    gm_.myInfo.isFailStage = 0;
     failStreak = 0;
     crowdHintShown = false;
     DeactivateAllEnemies();
 
-    const int cleared = myInfo.stage;
+    const int cleared = gm_.myInfo.stage;
     const int s = cleared % 5;
     const auto step = StageRules::GaugeAfterClear(s);
     if (stageView) {
         StageView* view = stageView;
         // A gauge step still under way is finished first, so its reward is never lost.
         view->gaugeTween.Complete();
-        auto tween = GetScene().tweens().Fill(view->chapterRewardImage, step.fill, 1.0f);
+        auto tween = gm_.GetScene().tweens().Fill(view->chapterRewardImage, step.fill, 1.0f);
         if (s == 3) {
             tween.OnComplete([this, view] {
                 // The star reward; the gauge then waits for the boss's box.
                 view->gaugeTween =
-                    GetScene().tweens().Fill(view->chapterRewardImage, 0, 1.0f).OnComplete([this, view] {
+                    gm_.GetScene().tweens().Fill(view->chapterRewardImage, 0, 1.0f).OnComplete([this, view] {
                         view->SetGaugePictures(CheckLastStage() ? 2 : 1);
                     });
-                rewards().StarProc(StageRules::StarReward(myInfo.stage));
+                gm_.rewards().StarProc(StageRules::StarReward(gm_.myInfo.stage));
             });
         } else if (s == 0) {
             tween.OnComplete([this, view] {
-                if (lastStage != myInfo.stage) {
+                if (gm_.lastStage != gm_.myInfo.stage) {
                     // The box and what its closing owes (the next row or chapter) are in the record
                     // together, so a quit with the box screen open loses neither.
                     const bool chapterEnd = CheckLastStage();
                     if (chapterEnd)
-                        SafeMath::AddTo(myInfo.lastBossBoxCnt, 1);
+                        SafeMath::AddTo(gm_.myInfo.lastBossBoxCnt, 1);
                     else
-                        SafeMath::AddTo(myInfo.bossBoxCnt, 1);
-                    myInfo.rowChange = chapterEnd ? 2 : 1;
-                    SaveMyInfo();
-                    if (shop().boxOpenPanel) {
-                        shop().boxOpenPanel->orbitAction = [this] { RunRowChange(); };
-                        shop().boxOpenPanel->SetBoxID(chapterEnd ? BoxRules::kLastBossBox : BoxRules::kBossBox);
+                        SafeMath::AddTo(gm_.myInfo.bossBoxCnt, 1);
+                    gm_.myInfo.rowChange = chapterEnd ? 2 : 1;
+                    gm_.SaveMyInfo();
+                    if (shop_.boxOpenPanel) {
+                        shop_.boxOpenPanel->orbitAction = [this] { RunRowChange(); };
+                        shop_.boxOpenPanel->SetBoxID(chapterEnd ? BoxRules::kLastBossBox : BoxRules::kBossBox);
                     } else {
                         RunRowChange();
                     }
                 }
                 view->gaugeTween =
-                    GetScene().tweens().Fill(view->chapterRewardImage, 0, 1.0f).OnComplete([view] {
+                    gm_.GetScene().tweens().Fill(view->chapterRewardImage, 0, 1.0f).OnComplete([view] {
                         view->SetGaugePictures(0);
                     });
             });
         }
         view->gaugeTween = tween;
     }
-    SetRewardText(*this, step.labelIcon);
+    SetRewardText(gm_, step.labelIcon);
 
     if (isBossStage) BossDie();
-    if (StageRules::ClearAdvancesStage(cleared, myInfo.bossFail)) myInfo.stage += 1;
+    if (StageRules::ClearAdvancesStage(cleared, gm_.myInfo.bossFail)) gm_.myInfo.stage += 1;
 
     if (stageView) {
         for (const eng::Vec3& pos : stageView->clearEffectPos)
             if (eng::Object* fx = SceneServices::AddObj("clearEffect")) fx->SetPosition(pos);
     }
-    if (myInfo.bossFail == 0) GrowHp();
+    if (gm_.myInfo.bossFail == 0) GrowHp();
 
     const bool bossButtonShown = stageView && stageView->bossFightBtn->activeSelf();
-    if (myInfo.stage <= 50 && !bossButtonShown && (myInfo.stage < 6 || cleared % 5 == 0)) board().FieldSlotOpen();
-    if (lastStage == myInfo.stage) ShowRebirthPanel();
+    if (gm_.myInfo.stage <= 50 && !bossButtonShown && (gm_.myInfo.stage < 6 || cleared % 5 == 0)) board_.FieldSlotOpen();
+    if (gm_.lastStage == gm_.myInfo.stage) ShowRebirthPanel();
 
-    for (Cat* cat : board().makeCats)
+    for (Cat* cat : board_.makeCats)
         if (cat && !cat->isMakeSlot) cat->CheckAttackRoutine();
 
-    SaveMyInfo();
-    rewards().BigTextProc(TextManager::Instance ? TextManager::Instance->GetOther(30) : std::string());
+    gm_.SaveMyInfo();
+    gm_.rewards().BigTextProc(TextManager::Instance ? TextManager::Instance->GetOther(30) : std::string());
 }
 
-void GameManager::StageFail() {
+void StageFlow::StageFail() {
     isFail = true;
     SceneServices::PlaySound("StageFail");
-    GetScene().camera().Shake(0.5f, 0.3f);
+    gm_.GetScene().camera().Shake(0.5f, 0.3f);
     if (stageView) stageView->ShowFailFlash();
     DeactivateAllEnemies();
-    fight().aliveEnemies.clear();
+    fight_.aliveEnemies.clear();
 }
 
-void GameManager::StageFailProc() {
-    if (myInfo.rebirthCnt > 0) {
-        failStreak = failStreakStage == myInfo.stage ? failStreak + 1 : 1;
-        failStreakStage = myInfo.stage;
+void StageFlow::StageFailProc() {
+    if (gm_.myInfo.rebirthCnt > 0) {
+        failStreak = failStreakStage == gm_.myInfo.stage ? failStreak + 1 : 1;
+        failStreakStage = gm_.myInfo.stage;
     }
-    const auto outcome = StageRules::DecideFailure(myInfo.stage, isBossStage, myInfo.isFailStage,
-                                                   [this] { return GetScene().random().Range(0, 10); });
-    if (outcome.setFailStage) myInfo.isFailStage = 1;
+    const auto outcome = StageRules::DecideFailure(gm_.myInfo.stage, isBossStage, gm_.myInfo.isFailStage,
+                                                   [this] { return gm_.GetScene().random().Range(0, 10); });
+    if (outcome.setFailStage) gm_.myInfo.isFailStage = 1;
     if (outcome.loseBoss) {
-        myInfo.bossFail = 1;
-        if (stageView) stageView->ShowBossFight(*this, true);
+        gm_.myInfo.bossFail = 1;
+        if (stageView) stageView->ShowBossFight(gm_, true);
         if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(false);
-        myInfo.stage -= 1;
+        gm_.myInfo.stage -= 1;
     }
     // The advert gift panel offers the consolation gift (3) or the boss retry (4).
     failGiftOffer = outcome.giftPanelId;
-    if (failGiftOffer > 0 && adGiftPanel) {
-        adGiftPanel->id = failGiftOffer;
-        adGiftPanel->SetActive(true);
+    if (failGiftOffer > 0 && gm_.adGiftPanel) {
+        gm_.adGiftPanel->id = failGiftOffer;
+        gm_.adGiftPanel->SetActive(true);
     }
     // The third failure in a row of one stage after a rebirth: the player is told that the kinds
     // hitting a crowd get past a full wave (once per run of failures; after a gift offer, at the next).
-    if (failStreak >= 3 && !crowdHintShown && (failGiftOffer == 0 || !adGiftPanel) && WarningPanel::Instance) {
+    if (failStreak >= 3 && !crowdHintShown && (failGiftOffer == 0 || !gm_.adGiftPanel) && WarningPanel::Instance) {
         crowdHintShown = true;
         WarningPanel::Instance->SetInfo(WarningPanel::kCrowdHint);
     }
 }
 
-void GameManager::BossFightBtnClick() {
+void StageFlow::BossFightBtnClick() {
     SceneServices::PlaySound("Button");
-    StopRoutine(stageRoutine);
-    StopRoutine(checkEnemyRoutine);
-    if (stageView) stageView->ShowBossFight(*this, false);
+    gm_.StopRoutine(stageRoutine);
+    gm_.StopRoutine(checkEnemyRoutine);
+    if (stageView) stageView->ShowBossFight(gm_, false);
     if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(true);
     DeactivateAllEnemies();
-    myInfo.stage += 1;
-    myInfo.bossFail = 0;
+    gm_.myInfo.stage += 1;
+    gm_.myInfo.bossFail = 0;
     StartStageRoutine();
 }
 
-void GameManager::BossRetry() {
-    myInfo.stage += 1;
+void StageFlow::BossRetry() {
+    gm_.myInfo.stage += 1;
     isHpBooster = true;
-    myInfo.bossFail = 0;
-    if (stageView) stageView->ShowBossFight(*this, false);
+    gm_.myInfo.bossFail = 0;
+    if (stageView) stageView->ShowBossFight(gm_, false);
     if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(true);
-    StopRoutine(stageRoutine);
-    StopRoutine(checkEnemyRoutine);
+    gm_.StopRoutine(stageRoutine);
+    gm_.StopRoutine(checkEnemyRoutine);
     StartStageRoutine();
 }
 
-void GameManager::BossDie() {
-    SafeMath::AddTo(myInfo.makeCash, 4);
-    SafeMath::AddTo(myInfo.dropCash, 1);
-    SafeMath::AddTo(myInfo.bossDropCash, 20);
-    myInfo.bossHpstr = bossHp.ToString();
-    rewards().CashTextProc(SafeMath::Mul(fight().cashBoost ? 2 : 1, myInfo.bossDropCash));
-    SetText();
-    SetRewardText(*this, 2);
+void StageFlow::BossDie() {
+    SafeMath::AddTo(gm_.myInfo.makeCash, 4);
+    SafeMath::AddTo(gm_.myInfo.dropCash, 1);
+    SafeMath::AddTo(gm_.myInfo.bossDropCash, 20);
+    gm_.myInfo.bossHpstr = gm_.bossHp.ToString();
+    gm_.rewards().CashTextProc(SafeMath::Mul(fight_.cashBoost ? 2 : 1, gm_.myInfo.bossDropCash));
+    gm_.SetText();
+    SetRewardText(gm_, 2);
 }
 
-void GameManager::ChangeFightBossSign() {
+void StageFlow::ChangeFightBossSign() {
     if (!stageView) return;
     const bool korean = TextManager::currentLanguage == static_cast<int>(Language::Korean);
     stageView->bossFightSignKorean->SetActive(korean);
     stageView->bossFightSignEnglish->SetActive(!korean);
 }
 
-void GameManager::FadeInOutAnimation(eng::Image* image) {
-    auto& tweens = GetScene().tweens();
+void StageFlow::FadeInOutAnimation(eng::Image* image) {
+    auto& tweens = gm_.GetScene().tweens();
     tweens.KillTweens(image->owner);
     image->color.a = 1;
     tweens.Fade(image, 0, 1.0f).Loops(-1, eng::LoopType::Yoyo);

@@ -9,6 +9,7 @@
 #include "game/combat/Fight.h"
 #include "game/combat/SkillCats.h"
 #include "game/localisation/TextManager.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/RewardView.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/StageDesc.h"
@@ -20,54 +21,54 @@ namespace {
 
 eng::Routine LaunchStageLoopCor(GameManager* gm) {
     co_await eng::EndOfFrame();
-    gm->StartStageRoutine();
+    gm->stages().StartStageRoutine();
 }
 
 }  // namespace
 
-void GameManager::BuildStages() {
-    eng::Scene& scene = GetScene();
+void StageFlow::BuildStages() {
+    eng::Scene& scene = gm_.GetScene();
     RegisterSkillEffects(scene);
     RegisterBossSkillObjects(scene);
-    if (fight().enemies.size() > 20 && fight().enemies[20])
-        fight().enemies[20]->onBossActivated = [](Enemy& boss) { boss.StartBossSkill(); };
+    if (fight_.enemies.size() > 20 && fight_.enemies[20])
+        fight_.enemies[20]->onBossActivated = [](Enemy& boss) { boss.StartBossSkill(); };
 
     stageView = scene.Create<StageView>("StageView", scene.CanvasRoot());
-    stageView->Build(*this);
-    rewards().rewardView = scene.Create<RewardView>("RewardView", scene.CanvasRoot());
-    rewards().rewardView->Build(*this);
+    stageView->Build(gm_);
+    gm_.rewards().rewardView = scene.Create<RewardView>("RewardView", scene.CanvasRoot());
+    gm_.rewards().rewardView->Build(gm_);
     chapterPanel = scene.Create<ChapterPanel>("ChapterPanel", scene.CanvasRoot());
-    chapterPanel->Build(*this);
+    chapterPanel->Build(gm_);
     chapterPanel->SetActive(false);
 
     if (fightSignSubscription == 0)
         fightSignSubscription = TextManager::UpdateTextFont.Subscribe([this] { ChangeFightBossSign(); });
 }
 
-void GameManager::ShowStagesAtStart() {
+void StageFlow::ShowStagesAtStart() {
     SetStageDesc();
-    const bool lost = myInfo.bossFail == 1;
-    if (stageView) stageView->ShowBossFight(*this, lost);
+    const bool lost = gm_.myInfo.bossFail == 1;
+    if (stageView) stageView->ShowBossFight(gm_, lost);
     if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(!lost);
     HighlightStageDesc();
 }
 
-void GameManager::StartStagesAtSceneStart() {
+void StageFlow::StartStagesAtSceneStart() {
     // Rewards land on the main screen's counters once it exists.
-    if (mainScreen) {
-        if (mainScreen->shopBtn) rewards().shopBtn = mainScreen->shopBtn->owner;
-        if (mainScreen->cashText) rewards().cashPos = mainScreen->cashText->owner;
+    if (gm_.mainScreen) {
+        if (gm_.mainScreen->shopBtn) gm_.rewards().shopBtn = gm_.mainScreen->shopBtn->owner;
+        if (gm_.mainScreen->cashText) gm_.rewards().cashPos = gm_.mainScreen->cashText->owner;
     }
     // The flash and the announcements cover the rest of the interface; the chapter screen covers all.
     if (stageView && stageView->stageFailImage)
         stageView->stageFailImage->owner->GetParent()->SetAsLastSibling();
-    if (rewards().rewardView) rewards().rewardView->SetAsLastSibling();
+    if (gm_.rewards().rewardView) gm_.rewards().rewardView->SetAsLastSibling();
     if (chapterPanel) chapterPanel->SetAsLastSibling();
     SetRewardGaugeAtStart();
-    StartRoutine(LaunchStageLoopCor(this));
+    gm_.StartRoutine(LaunchStageLoopCor(&gm_));
 }
 
-void GameManager::StopStages() {
+void StageFlow::StopStages() {
     if (fightSignSubscription != 0) {
         TextManager::UpdateTextFont.Unsubscribe(fightSignSubscription);
         fightSignSubscription = 0;
