@@ -45,11 +45,9 @@ combat/BossSkills.cpp -> board/CatSlot.h
 combat/Cat.cpp -> board/Board.h
 combat/Cat.cpp -> board/CatSlot.h
 combat/Enemy.cpp -> board/Board.h
-core/GameManager.Clock.cpp -> ads/ReconnectionPanel.h
 shop/DayShop.cpp -> ads/AdButton.h
 shop/ShopKit.cpp -> ads/AdSystem.h
 shop/ShopPanel.cpp -> ads/ADX2Panel.h
-stages/StageEnd.cpp -> ads/ADGiftPanel.h
 """.split("\n")) - {""}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([a-z]+)/([^"]+)"')

@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "game/ads/ADGiftPanel.h"
 #include "game/ads/AdSystem.h"
+#include "game/ads/Gifts.h"
 #include "game/ads/HouseAd.h"
 #include "game/ads/ReconnectionPanel.h"
 #include "game/ads/UFO.h"
@@ -172,19 +173,19 @@ class AutoPlayer {
     // welcome-back bonus, a lost stage's gift or boss retry, and the carrier's gift once it has landed.
     bool AnswerAdverts(GameManager& g) {
         if (auto* ad = AdSystem::Instance; ad && ad->houseAd && ad->houseAd->IsShowing()) return true;
-        if (g.reconnectionPanel && g.reconnectionPanel->activeSelf()) {
-            if (!g.reconnectionPanel->isClick) g.reconnectionPanel->AdBtnClick();
+        if (g.gifts().reconnectionPanel && g.gifts().reconnectionPanel->activeSelf()) {
+            if (!g.gifts().reconnectionPanel->isClick) g.gifts().reconnectionPanel->AdBtnClick();
             return true;
         }
-        if (g.adGiftPanel && g.adGiftPanel->activeSelf()) {
-            if (!g.adGiftPanel->isClick) {
-                g.adGiftPanel->AdBtnClick();
+        if (g.gifts().adGiftPanel && g.gifts().adGiftPanel->activeSelf()) {
+            if (!g.gifts().adGiftPanel->isClick) {
+                g.gifts().adGiftPanel->AdBtnClick();
                 ++stats.giftAdverts;
             }
             return true;
         }
-        if (g.uFO && g.uFO->activeSelf() && g.uFO->landed && !GameManager::isStop) {
-            g.uFO->GiftBtnClick();
+        if (g.gifts().uFO && g.gifts().uFO->activeSelf() && g.gifts().uFO->landed && !GameManager::isStop) {
+            g.gifts().uFO->GiftBtnClick();
             return true;
         }
         return false;

@@ -8,6 +8,7 @@
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Fight.h"
+#include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 
 void Boosts::CashBoostOn() { gm_.fight().cashBoost = true; }
@@ -51,7 +52,7 @@ void Boosts::FastBoostOff() {
     SetGameSpeed();
 }
 
-void Boosts::SetGameSpeed() { gm_.SetTimeScale(gm_.myInfo.fastGameSettingsValue == 1 && fastBoost ? 2.0f : 1.0f); }
+void Boosts::SetGameSpeed() { gm_.clock().SetTimeScale(gm_.myInfo.fastGameSettingsValue == 1 && fastBoost ? 2.0f : 1.0f); }
 
 void Boosts::CheckUpGameSpeed() {
     const MyInfo& info = gm_.myInfo;

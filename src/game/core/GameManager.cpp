@@ -18,8 +18,9 @@
 #include "game/collection/Collection.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Fight.h"
-#include "game/ads/UFO.h"
+#include "game/ads/Gifts.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/GameClock.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SaveFile.h"
 #include "game/core/SaveWriter.h"
@@ -66,25 +67,27 @@ std::optional<eng::Ease> EaseByName(const std::string& name) {
 
 GameManager::GameManager(GameServices services)
     : services_(std::move(services)),
+      clock_(std::make_unique<GameClock>(*this)),
       rewards_(std::make_unique<Rewards>(*this)),
       fight_(std::make_unique<Fight>(*this)),
       board_(std::make_unique<Board>(*this)),
       collection_(std::make_unique<Collection>(*this, *board_)),
       shop_(std::make_unique<Shop>(*this)),
       stages_(std::make_unique<StageFlow>(*this, *board_, *fight_, *collection_, *shop_)),
+      gifts_(std::make_unique<Gifts>(*this)),
       boosts_(std::make_unique<Boosts>(*this)),
       tutorial_(std::make_unique<Tutorial>(*this, *board_)) {
   board_->SetLessons(tutorial_.get());
-  fight_->onNormalKill = [this] {
-    // From stage 6 on, one kill in 200 sends the gift carrier (when it is not already out).
-    if (uFO && !uFO->activeSelf() && myInfo.stage > 5 && GetScene().random().Range(0, 200) == 0) uFO->SetActive(true);
-  };
+  fight_->onNormalKill = [this] { gifts_->OnNormalKill(); };
+  stages_->offerFailGift = [this](int offer) { return gifts_->OfferFailGift(offer); };
   stages().tutorialStageHook = [this] { tutorial_->TutorialStageHook(); };
   stages().tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };
   shop_->rebirthReset = [this] { stages_->Rebirth(); };
   fight_->onStageFail = [this] { stages_->StageFail(); };
-  onDayOff = [this] { shop_->DayOff(); };
-  onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
+  clock_->onDayOff = [this] { shop_->DayOff(); };
+  clock_->onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
+  clock_->returnBonusShowing = [this] { return gifts_->ReconnectionShowing(); };
+  clock_->onAbsence = [this](int hours) { gifts_->OnAbsence(hours); };
 }
 
 GameManager::~GameManager() {
@@ -98,11 +101,6 @@ eng::Prefs& GameManager::prefs() { return GetScene().prefs(); }
 eng::AudioOut* GameManager::audio() { return GetScene().ctx().audio; }
 
 std::filesystem::path GameManager::SaveFilePath() const { return path / SaveFile::kFileName; }
-
-LocalDateTime GameManager::GetGoogleDateTime() const {
-  if (auto* clock = GetScene().ctx().wallClock) return LocalDateTime::FromEngine(clock->Now());
-  return LocalDateTime::FromEngine(eng::SystemWallClock().Now());
-}
 
 void GameManager::LoadSceneSettings() {
   std::vector<ContentError> errors;
@@ -174,7 +172,7 @@ void GameManager::ShowSaveNotice(int row, const std::string& detail) {
 }
 
 void GameManager::Load() {
-  SaveFile::LoadResult result = SaveFile::Load(SaveFilePath(), GetGoogleDateTime());
+  SaveFile::LoadResult result = SaveFile::Load(SaveFilePath(), clock().GetGoogleDateTime());
   switch (result.kind) {
     case SaveFile::LoadResult::Kind::Loaded:
       myInfo = std::move(result.info);
@@ -203,12 +201,12 @@ void GameManager::FirstRun() {
   myInfo.Init();
   myInfo.diamond = diamond;
   myInfo.star = star;
-  currentTime = GetGoogleDateTime();
-  myInfo.dayShopResetTime = DateTimeToArr(currentTime);
-  myInfo.logOutTimes = DateTimeToArr(currentTime);
-  myInfo.freeboxTime = DateTimeToArr(currentTime);
-  dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
-  freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
+  clock().currentTime = clock().GetGoogleDateTime();
+  myInfo.dayShopResetTime = DateTimeToArr(clock().currentTime);
+  myInfo.logOutTimes = DateTimeToArr(clock().currentTime);
+  myInfo.freeboxTime = DateTimeToArr(clock().currentTime);
+  clock().dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
+  clock().freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
   // No day-shop offers are drawn here: the early restart that always follows a first run gives the
   // default offers back, which stay until the first day change.
   hasRecord = true;
@@ -286,13 +284,13 @@ void GameManager::Awake() {
 
   // Developer option: as if the game had been closed that many minutes ago.
   if (services_.devLogOutMinutesBack > 0)
-    myInfo.logOutTimes = DateTimeToArr(GetGoogleDateTime().AddSeconds(-60.0 * services_.devLogOutMinutesBack));
+    myInfo.logOutTimes = DateTimeToArr(clock().GetGoogleDateTime().AddSeconds(-60.0 * services_.devLogOutMinutesBack));
 
   ApplyVolumes();
-  dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
-  freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
+  clock().dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
+  clock().freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
   // The running clock starts at the wall clock; the return check sets it again a second later.
-  currentTime = GetGoogleDateTime();
+  clock().currentTime = clock().GetGoogleDateTime();
   enemyHp = BigInt::FromString(myInfo.enemyHpstr).value_or(BigInt(20));
   bossHp = BigInt::FromString(myInfo.bossHpstr).value_or(BigInt(200));
   GetPercent();
@@ -329,7 +327,7 @@ void GameManager::Start() {
   // A damaged save set aside at the start: the player learns where it is.
   if (recordSource == RecordSource::Recovered && !keptAsideFile.empty())
     ShowSaveNotice(kSaveKeptAsideRow, keptAsideFile.filename().string());
-  CheckTime();  // the offline bonus and the day change
+  clock().CheckTime();  // the offline bonus and the day change
   SetText();
   // Draws an opening still owed when the game ended are granted first, in the run they were drawn
   // in: a rebirth that was waiting for that box runs only after them.
@@ -343,7 +341,7 @@ void GameManager::Start() {
   // replayed.
   if (myInfo.isRebirth == 0) shop().CheckBox();
   stages().ReplayRowChangeAtStart();
-  StartRoutine(TimeCor());
+  StartRoutine(clock().TimeCor());
   // NewImageCor joins here with its subsystem.
   boosts_->StartAtSceneStart();
 }
@@ -371,7 +369,7 @@ void GameManager::Update() {
   fight().CheckEnemies();
   board().CheckMakeButtonMaskState();
   board().CatchInput();
-  UpdateTime();
+  clock().UpdateTime();
 }
 
 void GameManager::LateUpdate() {
@@ -397,7 +395,7 @@ void GameManager::OnApplicationFocus(bool focused) {
   }
   // Back in front: the return check, a second later (on real time, whatever the game speed).
   focusCheckCall.Kill();
-  focusCheckCall = GetScene().tweens().DelayedCall(1.0f, [this] { CheckTime(); }, /*realTime=*/true);
+  focusCheckCall = GetScene().tweens().DelayedCall(1.0f, [this] { clock().CheckTime(); }, /*realTime=*/true);
 }
 
 void GameManager::OnApplicationQuit() { SaveMyInfoAndWait(); }
@@ -405,8 +403,8 @@ void GameManager::OnApplicationQuit() { SaveMyInfoAndWait(); }
 void GameManager::OnDisable() { SaveMyInfoAndWait(); }
 
 void GameManager::OnDestroy() {
-  checkTimeCall.Kill();
-  dayOffCall.Kill();
+  clock().checkTimeCall.Kill();
+  clock().dayOffCall.Kill();
   focusCheckCall.Kill();
   stages().StopStages();  // ChangeFightBossSign unsubscribes from UpdateTextFont
   if (Instance == this) {

@@ -133,6 +133,8 @@ struct GameServices {
 class SaveWriter;
 class SaveNotice;
 class Boosts;
+class Gifts;
+class GameClock;
 class StageFlow;
 class Shop;
 class Collection;
@@ -199,7 +201,6 @@ class GameManager : public eng::Object {
   eng::Vec3 makeVector{1.414f, 1.414f, 1.414f};  // scale of a cat as it is summoned
   eng::Vec3 bigVector{1.225f, 1.225f, 1.225f};   // scale of a dragged cat and of a merge result
   eng::Vec3 smallVector{0.8f, 0.8f, 0.8f};       // scale of two merging cats
-  std::vector<int> prevDateTime = std::vector<int>(6, 0);  // second, minute, hour, day, month, year
   BigInt enemyHp;
   BigInt bossHp;
   std::vector<std::string> numberSymbol;  // the suffix list of the money form
@@ -211,35 +212,6 @@ class GameManager : public eng::Object {
   void SetText();
 
   bool artAvailable = false;  // the built pictures are there (else sprites draw shapes in colour)
-
-  // --- clock and dates (core/) ---
-  LocalDateTime currentTime;       // the game's running clock
-  LocalDateTime dayShopResetTime;  // working copies of the record's date arrays
-  LocalDateTime freeBoxTime;
-  LocalDateTime now;               // the wall clock read this frame
-  // The device's local time now.
-  LocalDateTime GetGoogleDateTime() const;
-  // The wall-clock tick of every frame: reads `now` and raises OnTimeUpdate once per new second,
-  // also while the game is paused.
-  void UpdateTime();
-  // The return check: after 1 s of real time, the offline bonus for hours away and the day change
-  // (a newer check replaces one still waiting).
-  void CheckTime();
-  // Offers `cnt` of the reconnection panel's currency (set before) and shows the panel.
-  void ReconnectionBonus(int cnt);
-  ReconnectionPanel* reconnectionPanel = nullptr;
-  eng::TweenHandle checkTimeCall;  // the return check waiting its second
-  eng::TweenHandle dayOffCall;     // the day change at the next midnight
-  bool clockSet = false;           // the return check has set currentTime; the clock may write logOutTimes
-  eng::Routine TimeCor();          // the one-second clock: currentTime, logOutTimes, the game speed
-  void ScheduleDayOff(double delay);  // the day change after `delay` real seconds, then every midnight
-  // Told at each second of the one-second clock (the hub fills it: the boosts' speed check).
-  std::function<void()> onClockSecond;
-  // Told at the day change (the hub fills it: the shop's new offers and free box).
-  std::function<void()> onDayOff;
-  float devSpeed = 1;              // developer factor on every time scale (autoplay; 1 in play)
-  // The engine's time scale = scale × devSpeed, the fixed step 0.02 s × that.
-  void SetTimeScale(float scale);
 
   // --- panels and screens (ui/) ---
   std::vector<MaskPanel*> maskPanels;  // every mask of the scene, in scene order
@@ -265,10 +237,6 @@ class GameManager : public eng::Object {
   // The back key: closes the newest panel, else the first full screen shown, else asks to quit.
   void OnEscBtnClick();
 
-  // --- advert gifts (ads/) ---
-  UFO* uFO = nullptr;                // the gift carrier
-  ADGiftPanel* adGiftPanel = nullptr;
-
   // --- lifecycle ---
   void Awake() override;      // the creation step
   void Start() override;      // the scene-start step
@@ -282,6 +250,8 @@ class GameManager : public eng::Object {
   void OnDestroy() override;
 
   // --- the subsystems, built by the constructor in the order the start-up needs ---
+  GameClock& clock() { return *clock_; }
+  const GameClock& clock() const { return *clock_; }
   Rewards& rewards() { return *rewards_; }
   Fight& fight() { return *fight_; }
   const Fight& fight() const { return *fight_; }
@@ -292,6 +262,7 @@ class GameManager : public eng::Object {
   const StageFlow& stages() const { return *stages_; }
   Shop& shop() { return *shop_; }
   const Shop& shop() const { return *shop_; }
+  Gifts& gifts() { return *gifts_; }
   Boosts& boosts() { return *boosts_; }
   Tutorial& tutorial() { return *tutorial_; }
 
@@ -311,12 +282,14 @@ class GameManager : public eng::Object {
   std::string saveFailure_;        // a failure noticed, shown at the next frame
 
   GameServices services_;
+  std::unique_ptr<GameClock> clock_;
   std::unique_ptr<Rewards> rewards_;
   std::unique_ptr<Fight> fight_;
   std::unique_ptr<Board> board_;
   std::unique_ptr<Collection> collection_;
   std::unique_ptr<Shop> shop_;
   std::unique_ptr<StageFlow> stages_;
+  std::unique_ptr<Gifts> gifts_;
   std::unique_ptr<Boosts> boosts_;
   std::unique_ptr<Tutorial> tutorial_;
   std::unique_ptr<SaveWriter> saveWriter_;  // made with the first save

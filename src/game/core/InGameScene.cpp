@@ -92,16 +92,16 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
         {"adverts",
          [services](eng::Scene& scene) {
              GameManager* gm = SceneGameManager(scene);
-             gm->reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
+             gm->gifts().reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
              // The boosts: a timer on each main-screen boost button, and the panel they open.
              gm->boosts().boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
              for (int i = 0; i < 4; ++i) {
                  auto* timer = BoostBtn::Make(scene, gm->mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
                  gm->boosts().boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
              }
-             gm->uFO = UFO::Make(scene, scene.CanvasRoot());
-             gm->adGiftPanel = ADGiftPanel::Make(scene, scene.CanvasRoot());
-             gm->uFO->adGiftPanel = gm->adGiftPanel;
+             gm->gifts().uFO = UFO::Make(scene, scene.CanvasRoot());
+             gm->gifts().adGiftPanel = ADGiftPanel::Make(scene, scene.CanvasRoot());
+             gm->gifts().uFO->adGiftPanel = gm->gifts().adGiftPanel;
              ADX2Panel::Make(scene, scene.CanvasRoot());
              AdSystem::Make(scene, services.adClients ? *services.adClients : ads::AdClients{});
              scene.Create<FbManager>("FbManager", nullptr, services.appEvents);

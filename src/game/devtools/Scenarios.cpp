@@ -1,9 +1,11 @@
 // Developer scenarios for screenshots and frame timing: each puts the running game into one
 // prepared moment, through the game's own operations where a player has one.
 #include "game/shop/WarningPanel.h"
+#include "game/ads/Gifts.h"
 #include "game/board/Board.h"
 #include "game/collection/Collection.h"
 #include "game/combat/Fight.h"
+#include "game/core/GameClock.h"
 #include "game/devtools/Scenarios.h"
 
 #include <algorithm>
@@ -300,20 +302,20 @@ void Boosts(GameManager& gm, bool panel) {
 void Carrier(GameManager& gm, bool panel) {
     FillBoard(gm);
     JumpToStage(gm, 12, {1, 3, 4, 2, 6});
-    if (!gm.uFO) return;
-    gm.uFO->SetActive(true);
-    if (panel && gm.adGiftPanel) {
-        gm.adGiftPanel->ufo = gm.uFO;
-        gm.adGiftPanel->id = 0;
-        gm.adGiftPanel->SetActive(true);
+    if (!gm.gifts().uFO) return;
+    gm.gifts().uFO->SetActive(true);
+    if (panel && gm.gifts().adGiftPanel) {
+        gm.gifts().adGiftPanel->ufo = gm.gifts().uFO;
+        gm.gifts().adGiftPanel->id = 0;
+        gm.gifts().adGiftPanel->SetActive(true);
     }
 }
 
 // A return after three hours and ten minutes away: the return check offers the welcome-back bonus.
 void Welcome(GameManager& gm) {
     JumpToStage(gm, 12, {1, 3, 4, 2, 6});
-    gm.myInfo.logOutTimes = DateTimeToArr(gm.GetGoogleDateTime().AddSeconds(-190 * 60.0));
-    gm.CheckTime();
+    gm.myInfo.logOutTimes = DateTimeToArr(gm.clock().GetGoogleDateTime().AddSeconds(-190 * 60.0));
+    gm.clock().CheckTime();
 }
 
 // The chapter N of a name "busy@N" (one or two digits).

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/ads/AdButton.h"
+#include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 #include "game/shop/Shop.h"
 #include "game/shop/ShopKit.h"
@@ -100,8 +101,8 @@ void DayShop::SetNewItem() {
     if (!gm) return;
     gm->shop().SetDayShopNewItem();
     SetItem();
-    gm->dayShopResetTime = gm->currentTime.AddSeconds(5 * 60);
-    gm->myInfo.dayShopResetTime = DateTimeToArr(gm->dayShopResetTime);
+    gm->clock().dayShopResetTime = gm->clock().currentTime.AddSeconds(5 * 60);
+    gm->myInfo.dayShopResetTime = DateTimeToArr(gm->clock().dayShopResetTime);
     gm->SaveMyInfo();
 }
 
@@ -116,7 +117,7 @@ void DayShop::Update() {
     auto* gm = GameManager::Instance;
     if (!gm || !timerText) return;
     SetLockImage();
-    const double remaining = gm->dayShopResetTime.SecondsSince(gm->currentTime);
+    const double remaining = gm->clock().dayShopResetTime.SecondsSince(gm->clock().currentTime);
     if (remaining <= 0) {
         timerText->SetText(shopkit::Text(TextType::shop, 8));
         maskObj->SetActive(false);

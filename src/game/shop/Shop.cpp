@@ -7,6 +7,7 @@
 #include "engine/Visuals.h"
 #include "game/core/ContentError.h"
 #include "game/collection/Collection.h"
+#include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneSettings.h"
 #include "game/shop/BGPanel.h"
@@ -127,8 +128,8 @@ eng::Routine Shop::ShopNewMarkCor() {
 }
 
 bool Shop::ShopHasNew() const {
-    const bool freeBox = shopkit::HasAdverts() && gm_.currentTime.SecondsSince(gm_.freeBoxTime) >= 30;
-    const bool reset = shopkit::HasAdverts() && gm_.currentTime.SecondsSince(gm_.dayShopResetTime) >= 30;
+    const bool freeBox = shopkit::HasAdverts() && gm_.clock().currentTime.SecondsSince(gm_.clock().freeBoxTime) >= 30;
+    const bool reset = shopkit::HasAdverts() && gm_.clock().currentTime.SecondsSince(gm_.clock().dayShopResetTime) >= 30;
     return freeBox || reset;
 }
 

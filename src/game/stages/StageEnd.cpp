@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/Scene.h"
-#include "game/ads/ADGiftPanel.h"
 #include "engine/Visuals.h"
 #include "game/shop/Shop.h"
 #include "game/stages/StageFlow.h"
@@ -139,13 +138,10 @@ void StageFlow::StageFailProc() {
     }
     // The advert gift panel offers the consolation gift (3) or the boss retry (4).
     failGiftOffer = outcome.giftPanelId;
-    if (failGiftOffer > 0 && gm_.adGiftPanel) {
-        gm_.adGiftPanel->id = failGiftOffer;
-        gm_.adGiftPanel->SetActive(true);
-    }
+    const bool giftPanel = offerFailGift && offerFailGift(failGiftOffer);
     // The third failure in a row of one stage after a rebirth: the player is told that the kinds
     // hitting a crowd get past a full wave (once per run of failures; after a gift offer, at the next).
-    if (failStreak >= 3 && !crowdHintShown && (failGiftOffer == 0 || !gm_.adGiftPanel) && WarningPanel::Instance) {
+    if (failStreak >= 3 && !crowdHintShown && (failGiftOffer == 0 || !giftPanel) && WarningPanel::Instance) {
         crowdHintShown = true;
         WarningPanel::Instance->SetInfo(WarningPanel::kCrowdHint);
     }

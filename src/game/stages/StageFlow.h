@@ -56,6 +56,9 @@ class StageFlow {
   // The advert gift the last failure offers: 0 none, 3 the consolation gift, 4 the boss retry. The
   // advert gift panel shows that offer.
   int failGiftOffer = 0;
+  // Shows the advert gift panel with `offer` when it is above 0; false when the scene has no such
+  // panel (the gifts, above the stages, fill it in when the subsystems are wired).
+  std::function<bool(int offer)> offerFailGift;
   StageView* stageView = nullptr;       // the stage row, reward gauge, boss button and fail flash
   std::vector<StageDesc*> stageDescs;   // the five stage icons of the row, in order
   ChapterPanel* chapterPanel = nullptr;

@@ -13,6 +13,7 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
+#include "game/core/GameClock.h"
 #include "harness/Harness.h"
 
 namespace {
@@ -56,7 +57,7 @@ Outcome Fight(const Run& run, const std::vector<int>& kinds, double gameSeconds)
         cat->damage = GetGradeDamage(cat->standardDamage, 2);
         gm.board().CatSetSlot(cat, gm.board().fieldSlots[i], false);
     }
-    gm.devSpeed = run.timeScale;
+    gm.clock().devSpeed = run.timeScale;
     gm.boosts().SetGameSpeed();
     auto& clock = h.app().ctx().clock;
     clock.fastForward = run.fastForward;

@@ -7,6 +7,7 @@
 #include "engine/Prefs.h"
 #include "engine/Visuals.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameClock.h"
 #include "game/shop/BGPanel.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/shop/BuyOkPanel.h"
@@ -164,7 +165,7 @@ TEST(ShopScreenTest, ABoughtBoxIsCountedAndOpenedEvenWhenTheScreenClosesFirst) {
 TEST(ShopScreenTest, AFreeBoxWatchedForSurvivesAQuitBeforeItIsOpened) {
     Harness h(WithRecord(SettledRecord()));
     h.RunFrames(2);
-    h.gm().currentTime = LocalDateTime{2024, 3, 10, 12, 0, 0, 0};
+    h.gm().clock().currentTime = LocalDateTime{2024, 3, 10, 12, 0, 0, 0};
     h.gm().shop().shopPanel->FreeBoxReward();
     EXPECT_EQ(h.record().freeBoxCnt, 1);
     EXPECT_EQ(h.record().freeboxTime, (std::vector<int>{2024, 3, 10, 12, 10, 0}));
@@ -173,7 +174,7 @@ TEST(ShopScreenTest, AFreeBoxWatchedForSurvivesAQuitBeforeItIsOpened) {
     h.Relaunch();
     h.RunFrames(3);
     EXPECT_EQ(h.record().freeBoxCnt, 1);
-    EXPECT_EQ(h.gm().freeBoxTime, (LocalDateTime{2024, 3, 10, 12, 10, 0, 0}));
+    EXPECT_EQ(h.gm().clock().freeBoxTime, (LocalDateTime{2024, 3, 10, 12, 10, 0, 0}));
     ASSERT_TRUE(h.gm().shop().boxOpenPanel->activeSelf());
     EXPECT_EQ(h.gm().shop().boxOpenPanel->boxid, 0);
     // Opening it spends it.

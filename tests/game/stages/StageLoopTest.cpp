@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "game/ads/ADGiftPanel.h"
+#include "game/ads/Gifts.h"
 #include "game/collection/Collection.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/combat/Fight.h"
@@ -72,11 +73,11 @@ TEST_F(StageTest, LeakStopsReleaseAndFirstFailureOffersTheConsolationGift) {
     EXPECT_EQ(gm().stages().failGiftOffer, 3);
     EXPECT_EQ(info().stage, 7) << "the stage repeats";
     // The gift's panel holds the game until the player answers it.
-    ASSERT_TRUE(gm().adGiftPanel->activeSelf());
-    EXPECT_EQ(gm().adGiftPanel->id, 3);
+    ASSERT_TRUE(gm().gifts().adGiftPanel->activeSelf());
+    EXPECT_EQ(gm().gifts().adGiftPanel->id, 3);
     h.RunSeconds(5);
     EXPECT_EQ(ActiveEnemies(gm()), 0);
-    gm().adGiftPanel->CloseBtnClick();
+    gm().gifts().adGiftPanel->CloseBtnClick();
     // Three seconds on the same stage starts again.
     ASSERT_TRUE(RunUntil([&] { return ActiveEnemies(gm()) > 0; }, 8));
     EXPECT_EQ(info().stage, 7);
@@ -157,9 +158,9 @@ TEST_F(StageTest, LostBossSendsBackOneStageUntilTheBossFightButton) {
     EXPECT_EQ(info().isFailStage, 1);
     EXPECT_EQ(info().stage, 9);
     EXPECT_EQ(gm().stages().failGiftOffer, 4) << "the first loss always offers the retry";
-    ASSERT_TRUE(gm().adGiftPanel->activeSelf());
-    EXPECT_EQ(gm().adGiftPanel->id, 4);
-    gm().adGiftPanel->CloseBtnClick();  // declined
+    ASSERT_TRUE(gm().gifts().adGiftPanel->activeSelf());
+    EXPECT_EQ(gm().gifts().adGiftPanel->id, 4);
+    gm().gifts().adGiftPanel->CloseBtnClick();  // declined
     EXPECT_TRUE(gm().stages().stageView->bossFightBtn->activeSelf());
     EXPECT_TRUE(gm().stages().stageView->bosslightImage->owner->activeSelf());
     EXPECT_FALSE(gm().stages().stageDescs[4]->text->owner->activeSelf());
@@ -191,8 +192,8 @@ TEST_F(StageTest, RepeatedBossLossKeepsTheButtonAndBossRetryWeakensTheBoss) {
     EXPECT_EQ(info().stage, 14);
     EXPECT_EQ(info().isFailStage, 1);
     EXPECT_TRUE(gm().stages().failGiftOffer == 0 || gm().stages().failGiftOffer == 4);
-    EXPECT_EQ(gm().adGiftPanel->activeSelf(), gm().stages().failGiftOffer == 4);
-    if (gm().adGiftPanel->activeSelf()) gm().adGiftPanel->SetActive(false);
+    EXPECT_EQ(gm().gifts().adGiftPanel->activeSelf(), gm().stages().failGiftOffer == 4);
+    if (gm().gifts().adGiftPanel->activeSelf()) gm().gifts().adGiftPanel->SetActive(false);
 
     gm().stages().BossRetry();
     EXPECT_EQ(info().stage, 15);
@@ -203,7 +204,7 @@ TEST_F(StageTest, RepeatedBossLossKeepsTheButtonAndBossRetryWeakensTheBoss) {
 }
 
 TEST_F(StageTest, TheBossRetryOfferSaysWhatItsAdvertGives) {
-    ADGiftPanel* panel = gm().adGiftPanel;
+    ADGiftPanel* panel = gm().gifts().adGiftPanel;
     for (const auto& [offer, retry] : {std::pair{4, true}, std::pair{0, false}, std::pair{4, true}}) {
         panel->id = offer;
         panel->SetActive(true);
