@@ -59,7 +59,7 @@ void Close() {
 // so the page hides the button while a panel is open.
 void TellPanelOpen() {
     GameManager* gm = GameManager::Instance;
-    bool open = gm && game->app->CurrentScene() == &gm->GetScene() && !gm->panels.empty();
+    bool open = gm && game->app->CurrentScene() == &gm->GetScene() && !gm->panelStack().panels.empty();
     if (open == game->panelOpen) return;
     game->panelOpen = open;
     EM_ASM({

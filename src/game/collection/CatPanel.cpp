@@ -19,6 +19,7 @@
 #include "game/shop/ShopPanel.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/Anchors.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/UiKit.h"
 
 using collectionkit::kGreen;
@@ -235,8 +236,8 @@ CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->diaLevelupPanel->catPanel = p;
 
     // The collection button's new-card mark on the main screen.
-    if (gm && gm->mainScreen && gm->mainScreen->catBtn) {
-        gm->collection().catNewObj = ui::MakeImage(scene, gm->mainScreen->catBtn->owner, "CatNewObj", {34, 34}, kBadgeRed, "ui/dot",
+    if (gm && gm->panelStack().mainScreen && gm->panelStack().mainScreen->catBtn) {
+        gm->collection().catNewObj = ui::MakeImage(scene, gm->panelStack().mainScreen->catBtn->owner, "CatNewObj", {34, 34}, kBadgeRed, "ui/dot",
                                       eng::Shape::Circle);
         gm->collection().catNewObj->localPosition = {40, 40, 0};
         gm->collection().catNewObj->Get<eng::Image>()->raycastTarget = false;

@@ -21,6 +21,7 @@
 #include "game/stages/StageFlow.h"
 #include "game/ui/GameClosePanel.h"
 #include "game/ui/Panel.h"
+#include "game/ui/PanelStack.h"
 
 namespace {
 void PlayButton() {
@@ -67,7 +68,7 @@ void GameManager::ChapterBtnClick() {
 
 void GameManager::SettingBtnClick() {
   PlayButton();
-  if (settingPanel) settingPanel->SetActive(true);
+  if (panelStack().settingPanel) panelStack().settingPanel->SetActive(true);
 }
 
 void GameManager::OnEscBtnClick() {
@@ -78,7 +79,7 @@ void GameManager::OnEscBtnClick() {
   }
   // The box screen covers the screens and the panels opened before it.
   if (shop().boxOpenPanel && shop().boxOpenPanel->activeSelf() &&
-      std::none_of(panels.begin(), panels.end(), [this](Panel* p) {
+      std::none_of(panelStack().panels.begin(), panelStack().panels.end(), [this](Panel* p) {
         return p->GetParent() == shop().boxOpenPanel->GetParent() &&
                p->GetSiblingIndex() > shop().boxOpenPanel->GetSiblingIndex();
       })) {
@@ -86,8 +87,8 @@ void GameManager::OnEscBtnClick() {
     return;
   }
   if (stages().rebirthPanel && stages().rebirthPanel->activeSelf()) return;
-  if (!panels.empty()) {
-    panels.back()->Close();
+  if (!panelStack().panels.empty()) {
+    panelStack().panels.back()->Close();
     return;
   }
   // The full screens, in this order: shop, cat collection, background, chapter.
@@ -107,16 +108,7 @@ void GameManager::OnEscBtnClick() {
     stages().chapterPanel->SetActive(false);
     return;
   }
-  if (gameClosePanel) gameClosePanel->SetActive(true);
-}
-
-MaskPanel* GameManager::GetMaskPanel() {
-  for (auto* m : maskPanels)
-    if (!m->activeSelf()) return m;
-  // Every mask is in use: one more, so the new panel still dims what lies behind it.
-  auto* extra = MaskPanel::Make(GetScene(), GetScene().CanvasRoot());
-  maskPanels.push_back(extra);
-  return extra;
+  if (panelStack().gameClosePanel) panelStack().gameClosePanel->SetActive(true);
 }
 
 void GameManager::QuitGame() {

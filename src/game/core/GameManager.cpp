@@ -31,6 +31,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/Panel.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/Rewards.h"
 #include "game/ui/SaveNotice.h"
 #include "engine/Visuals.h"
@@ -67,6 +68,7 @@ std::optional<eng::Ease> EaseByName(const std::string& name) {
 
 GameManager::GameManager(GameServices services)
     : services_(std::move(services)),
+      panelStack_(std::make_unique<PanelStack>(*this)),
       clock_(std::make_unique<GameClock>(*this)),
       rewards_(std::make_unique<Rewards>(*this)),
       fight_(std::make_unique<Fight>(*this)),
@@ -224,7 +226,7 @@ void GameManager::SetCameraSize() {
 void GameManager::SetText() {
   if (board().makeCashText) board().makeCashText->SetText(NumberFormat::MoneyForm(myInfo.makeCash));
   if (board().makeGradeText) board().makeGradeText->SetText(std::to_string(myInfo.makeGrade));
-  if (mainScreen) mainScreen->SetCounters(myInfo);
+  if (panelStack().mainScreen) panelStack().mainScreen->SetCounters(myInfo);
 }
 
 void GameManager::ApplyVolumes() {
@@ -244,7 +246,7 @@ void GameManager::ApplyStartLanguage() {
 void GameManager::Awake() {
   if (auto* platform = GetScene().ctx().platform) platform->SetTargetFrameRate(60);
   // ChangeFightBossSign subscribes to TextManager::UpdateTextFont in BuildStages (stages/).
-  panels.clear();
+  panelStack().panels.clear();
   SetCameraSize();
   board().mask = eng::LayerMask::Bit(eng::Layers::NameToLayer("Cat"));
   board().slotmask = eng::LayerMask::Bit(eng::Layers::NameToLayer("CatSlot"));

@@ -133,6 +133,7 @@ struct GameServices {
 class SaveWriter;
 class SaveNotice;
 class Boosts;
+class PanelStack;
 class Gifts;
 class GameClock;
 class StageFlow;
@@ -213,14 +214,6 @@ class GameManager : public eng::Object {
 
   bool artAvailable = false;  // the built pictures are there (else sprites draw shapes in colour)
 
-  // --- panels and screens (ui/) ---
-  std::vector<MaskPanel*> maskPanels;  // every mask of the scene, in scene order
-  std::vector<Panel*> panels;          // the open panels, newest last
-  GameClosePanel* gameClosePanel = nullptr;
-  SettingPanel* settingPanel = nullptr;
-  MainScreen* mainScreen = nullptr;
-  // The first mask not shown; a new one is made when every mask is in use, so a panel always dims.
-  MaskPanel* GetMaskPanel();
   // Quits the app through the normal quit path (which saves).
   void QuitGame();
 
@@ -250,6 +243,8 @@ class GameManager : public eng::Object {
   void OnDestroy() override;
 
   // --- the subsystems, built by the constructor in the order the start-up needs ---
+  PanelStack& panelStack() { return *panelStack_; }
+  const PanelStack& panelStack() const { return *panelStack_; }
   GameClock& clock() { return *clock_; }
   const GameClock& clock() const { return *clock_; }
   Rewards& rewards() { return *rewards_; }
@@ -282,6 +277,7 @@ class GameManager : public eng::Object {
   std::string saveFailure_;        // a failure noticed, shown at the next frame
 
   GameServices services_;
+  std::unique_ptr<PanelStack> panelStack_;
   std::unique_ptr<GameClock> clock_;
   std::unique_ptr<Rewards> rewards_;
   std::unique_ptr<Fight> fight_;

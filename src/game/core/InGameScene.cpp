@@ -69,11 +69,11 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
         {"screens",
          [](eng::Scene& scene) {
              GameManager* gm = SceneGameManager(scene);
-             gm->mainScreen = MainScreen::Make(scene);
+             gm->panelStack().mainScreen = MainScreen::Make(scene);
              for (int i = 0; i < kMaskPanelCnt; ++i)
-                 gm->maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
-             gm->settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
-             gm->gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
+                 gm->panelStack().maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
+             gm->panelStack().settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
+             gm->panelStack().gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
              if (gm->services().developerTools) gm->services().developerTools(scene);
          }},
         {"shop",
@@ -96,7 +96,7 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              // The boosts: a timer on each main-screen boost button, and the panel they open.
              gm->boosts().boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
              for (int i = 0; i < 4; ++i) {
-                 auto* timer = BoostBtn::Make(scene, gm->mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
+                 auto* timer = BoostBtn::Make(scene, gm->panelStack().mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
                  gm->boosts().boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
              }
              gm->gifts().uFO = UFO::Make(scene, scene.CanvasRoot());

@@ -11,6 +11,7 @@
 #include "game/devtools/Scenarios.h"
 #include "game/promo/MoreGame.h"
 #include "game/stages/StageFlow.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/UiKit.h"
 
 namespace devtools {
@@ -66,12 +67,12 @@ DeveloperPanel* DeveloperPanel::Make(eng::Scene& scene, GameManager& gm) {
 
 void BuildDeveloperTools(eng::Scene& scene) {
     auto* gm = dynamic_cast<GameManager*>(scene.FindObject("GameManager"));
-    if (!gm || !gm->settingPanel) return;
+    if (!gm || !gm->panelStack().settingPanel) return;
     auto* debugger = scene.Create<eng::Object>("Debugger");
     auto* panel = DeveloperPanel::Make(scene, *gm);
-    gm->settingPanel->DebuggerObject = debugger;
-    gm->settingPanel->OpenDebugger = [panel, gm] {
-        if (gm->settingPanel) gm->settingPanel->Close();
+    gm->panelStack().settingPanel->DebuggerObject = debugger;
+    gm->panelStack().settingPanel->OpenDebugger = [panel, gm] {
+        if (gm->panelStack().settingPanel) gm->panelStack().settingPanel->Close();
         panel->SetActive(true);
     };
 }

@@ -35,6 +35,7 @@
 #include "game/stages/MapData.h"
 #include "game/stages/StageFlow.h"
 #include "game/tutorial/Tutorial.h"
+#include "game/ui/PanelStack.h"
 
 namespace devtools {
 namespace {
@@ -252,7 +253,7 @@ void CrowdHint(GameManager& gm) {
 void Languages(GameManager& gm) {
     gm.myInfo.rebirthCnt = 2;
     gm.SettingBtnClick();
-    gm.settingPanel->OnClickLanguageSelectButton();
+    gm.panelStack().settingPanel->OnClickLanguageSelectButton();
 }
 
 // The chapter button of a player past the first stages opens the chapter screen.

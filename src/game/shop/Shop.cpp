@@ -17,6 +17,7 @@
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ShopRules.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -103,15 +104,15 @@ void Shop::BuildShop() {
     } else if (p || t) {
         ErrorLog::Report({settings.File(), "backgrounds", "prices and priceTypes need six entries each"});
     }
-    if (gm_.mainScreen) mainBackground = gm_.mainScreen->background;
+    if (gm_.panelStack().mainScreen) mainBackground = gm_.panelStack().mainScreen->background;
 
     bGPanel = BGPanel::Make(scene, scene.CanvasRoot(), prices, priceTypes);
     shopPanel = ShopPanel::Make(scene, scene.CanvasRoot(), ReadOffers(settings, "shop.boxOffers"),
                                 ReadOffers(settings, "shop.starOffers"));
 
     // The shop button's new mark, refreshed every 2 s for as long as the game runs.
-    if (gm_.mainScreen && gm_.mainScreen->shopBtn) {
-        shopNewObj = ui::MakeImage(scene, gm_.mainScreen->shopBtn->owner, "ShopNewObj", {34, 34}, shopkit::kRed, "ui/dot",
+    if (gm_.panelStack().mainScreen && gm_.panelStack().mainScreen->shopBtn) {
+        shopNewObj = ui::MakeImage(scene, gm_.panelStack().mainScreen->shopBtn->owner, "ShopNewObj", {34, 34}, shopkit::kRed, "ui/dot",
                                    eng::Shape::Circle);
         shopNewObj->localPosition = {40, 40, 0};
         shopNewObj->Get<eng::Image>()->raycastTarget = false;

@@ -10,6 +10,7 @@
 #include "game/combat/SkillCats.h"
 #include "game/localisation/TextManager.h"
 #include "game/stages/StageFlow.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/RewardView.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/StageDesc.h"
@@ -55,9 +56,9 @@ void StageFlow::ShowStagesAtStart() {
 
 void StageFlow::StartStagesAtSceneStart() {
     // Rewards land on the main screen's counters once it exists.
-    if (gm_.mainScreen) {
-        if (gm_.mainScreen->shopBtn) gm_.rewards().shopBtn = gm_.mainScreen->shopBtn->owner;
-        if (gm_.mainScreen->cashText) gm_.rewards().cashPos = gm_.mainScreen->cashText->owner;
+    if (gm_.panelStack().mainScreen) {
+        if (gm_.panelStack().mainScreen->shopBtn) gm_.rewards().shopBtn = gm_.panelStack().mainScreen->shopBtn->owner;
+        if (gm_.panelStack().mainScreen->cashText) gm_.rewards().cashPos = gm_.panelStack().mainScreen->cashText->owner;
     }
     // The flash and the announcements cover the rest of the interface; the chapter screen covers all.
     if (stageView && stageView->stageFailImage)

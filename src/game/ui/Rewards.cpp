@@ -41,8 +41,8 @@ void TakeOver(std::shared_ptr<RewardView::Flight>& slot) {
 // Where stars (id 1) and diamonds (id 2) land and their "+amount" rises: the main screen's counter of
 // that money, so the reward is seen going where it is counted; the shop button without the counters.
 eng::Object* MoneyLanding(GameManager& gm, int id) {
-    if (gm.mainScreen) {
-        eng::Label* counter = id == 1 ? gm.mainScreen->starText : id == 2 ? gm.mainScreen->diamondText : nullptr;
+    if (gm.panelStack().mainScreen) {
+        eng::Label* counter = id == 1 ? gm.panelStack().mainScreen->starText : id == 2 ? gm.panelStack().mainScreen->diamondText : nullptr;
         if (counter && counter->owner->GetParent()) return counter->owner->GetParent();
     }
     return gm.rewards().shopBtn;
@@ -65,10 +65,10 @@ void RisePlusLabel(GameManager& gm, eng::Label* label, int value, eng::Object* l
 // The main screen's star and diamond counters show the record once a flight has landed (the record
 // was credited when it took off).
 void ShowStarsAndDiamonds(GameManager& gm) {
-    if (!gm.mainScreen) return;
-    if (gm.mainScreen->starText) gm.mainScreen->starText->SetText(NumberFormat::MoneyForm(gm.myInfo.star));
-    if (gm.mainScreen->diamondText)
-        gm.mainScreen->diamondText->SetText(NumberFormat::MoneyForm(gm.myInfo.diamond));
+    if (!gm.panelStack().mainScreen) return;
+    if (gm.panelStack().mainScreen->starText) gm.panelStack().mainScreen->starText->SetText(NumberFormat::MoneyForm(gm.myInfo.star));
+    if (gm.panelStack().mainScreen->diamondText)
+        gm.panelStack().mainScreen->diamondText->SetText(NumberFormat::MoneyForm(gm.myInfo.diamond));
 }
 
 void PopLanding(GameManager& gm, eng::Object* landing) {

@@ -13,6 +13,7 @@
 #include "game/combat/Fight.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
 
 namespace {
 
@@ -110,11 +111,11 @@ TEST_F(BoostTest, AnAdvertForTheFastOrMergeBoostTurnsItsSettingBackOn) {
 TEST_F(BoostTest, BeforeStageFourWithoutARebirthTheButtonsOpenNothing) {
     info().stage = 3;
     h.ClearSounds();
-    h.Tap(gm().mainScreen->boostBtns[1]);
+    h.Tap(gm().panelStack().mainScreen->boostBtns[1]);
     EXPECT_FALSE(Panel().activeSelf());
     EXPECT_EQ(h.CountSound("Button"), 0);
     info().stage = 4;
-    h.Tap(gm().mainScreen->boostBtns[1]);
+    h.Tap(gm().panelStack().mainScreen->boostBtns[1]);
     EXPECT_TRUE(Panel().activeSelf());
     EXPECT_EQ(Panel().ID, 1);
 }
@@ -152,7 +153,7 @@ class CashBoostTick : public BoostTest {
 
 TEST_F(CashBoostTick, TimeRunsDownOnlyWhileBankedAndTheEffectEndsWithIt) {
     BoostBtn* button = nullptr;
-    for (auto* c : gm().mainScreen->boostBtns[0]->owner->GetChildren())
+    for (auto* c : gm().panelStack().mainScreen->boostBtns[0]->owner->GetChildren())
         if (auto* b = dynamic_cast<BoostBtn*>(c)) button = b;
     ASSERT_TRUE(button);
     EXPECT_TRUE(gm().fight().cashBoost);
@@ -183,7 +184,7 @@ TEST_F(FastBoost, TheSettingDecidesTheSpeedTheTimerRunsAnywayAndItsEndIsAnnounce
     EXPECT_EQ(info().boostTimes[2], 2);
     gm().SettingBtnClick();
     h.RunRealSeconds(0.5);
-    h.Tap(gm().settingPanel->fastOnOffBtn->owner);
+    h.Tap(gm().panelStack().settingPanel->fastOnOffBtn->owner);
     EXPECT_EQ(info().fastGameSettingsValue, 1);
     h.RunRealSeconds(1.0);  // the speed follows within a second
     EXPECT_FLOAT_EQ(TimeScale(), 2);
@@ -195,7 +196,7 @@ TEST_F(FastBoost, TheSettingDecidesTheSpeedTheTimerRunsAnywayAndItsEndIsAnnounce
     EXPECT_EQ(offs, 1);
     EXPECT_FLOAT_EQ(TimeScale(), 1);
     EXPECT_FLOAT_EQ(h.scene().clock().fixedDeltaTime, 0.02f);
-    EXPECT_EQ(gm().settingPanel->fastOnOffBtn->picture, SettingPanel::offSprite);
+    EXPECT_EQ(gm().panelStack().settingPanel->fastOnOffBtn->picture, SettingPanel::offSprite);
     WallSeconds(2);
     EXPECT_EQ(offs, 1);
     BoostBtn::OnBoostTimeOff.Unsubscribe(sub);

@@ -20,6 +20,7 @@
 #include "game/stages/StageFlow.h"
 #include "game/stages/StageView.h"
 #include "game/ui/GameClosePanel.h"
+#include "game/ui/PanelStack.h"
 #include "harness/Harness.h"
 
 namespace {
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](purr::Harness& h) {
                          EXPECT_EQ(h.record().stage, 1);
                          EXPECT_TRUE(CatsOn(h.gm().board().allSlots).empty());
-                         EXPECT_FALSE(h.gm().gameClosePanel->activeSelf());
+                         EXPECT_FALSE(h.gm().panelStack().gameClosePanel->activeSelf());
                      }},
         ScenarioCase{"busy", 9,
                      [](purr::Harness& h) {
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         ScenarioCase{"quit", 1.5,
                      [](purr::Harness& h) {
-                         EXPECT_TRUE(h.gm().gameClosePanel->activeSelf());
+                         EXPECT_TRUE(h.gm().panelStack().gameClosePanel->activeSelf());
                          EXPECT_TRUE(GameManager::isStop);
                          EXPECT_EQ(ActiveEnemies(h.gm(), false), 0) << "the stage waits while the panel is open";
                      }},
@@ -148,7 +149,7 @@ TEST(ScenarioNamesTest, UnknownNameChangesNothing) {
     EXPECT_TRUE(devtools::IsScenario("busy@99"));
     EXPECT_FALSE(devtools::ApplyScenario(h.gm(), "busy@99"));
     EXPECT_EQ(h.record().chapter, 0);
-    EXPECT_FALSE(h.gm().gameClosePanel->activeSelf());
+    EXPECT_FALSE(h.gm().panelStack().gameClosePanel->activeSelf());
     EXPECT_EQ(h.record().stage, stage);
     for (const std::string& name : devtools::ScenarioNames()) EXPECT_TRUE(devtools::IsScenario(name)) << name;
 }

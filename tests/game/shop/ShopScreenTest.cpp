@@ -17,6 +17,7 @@
 #include "game/shop/WarningPanel.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -25,7 +26,7 @@ namespace {
 // The star tab's offer `i` (after the three box offers) tapped and confirmed.
 void BuyStarOffer(Harness& h, size_t i) {
     auto* shop = h.gm().shop().shopPanel;
-    h.Tap(h.gm().mainScreen->shopBtn);
+    h.Tap(h.gm().panelStack().mainScreen->shopBtn);
     shop->ShopOpen(2);
     h.RunFrames(2);
     shop->offers.at(3 + i)->BuyBtnClick();
@@ -76,7 +77,7 @@ TEST(ShopScreenTest, TheShippedBoxesCostAndGiveWhatTheyShould) {
     const std::array<std::array<int, 3>, 4> copies = {{{2, 1, 1}, {3, 2, 1}, {5, 3, 1}, {8, 4, 2}}};
     EXPECT_EQ(h.gm().shop().boxOpenPanel->tables.counts, copies);
 
-    h.Tap(h.gm().mainScreen->shopBtn);
+    h.Tap(h.gm().panelStack().mainScreen->shopBtn);
     shop->ShopOpen(1);
     h.RunFrames(2);
     const int goldBoxes = h.record().goldBoxCnt;

@@ -2,6 +2,7 @@
 #include "game/audio/SettingPanel.h"
 #include "game/board/Board.h"
 #include "game/board/BoardFixture.h"
+#include "game/ui/PanelStack.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ TEST_F(SettingPanelMerge, TurningAutoMergeBackOnMergesThePairsWhenThePanelCloses
     Cat* a = Place(0, 1, 0);
     Cat* b = Place(0, 1, 1);
     ASSERT_TRUE(a && b);
-    auto* p = gm().settingPanel;
+    auto* p = gm().panelStack().settingPanel;
     p->SetActive(true);
     h.RunSeconds(0.4);
     p->MergeOnOffBtnClick();

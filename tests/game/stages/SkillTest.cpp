@@ -9,6 +9,7 @@
 #include "game/ui/FadeText.h"
 #include "game/ui/ObjectPoolManager.h"
 #include "game/stages/StageFixture.h"
+#include "game/ui/PanelStack.h"
 
 namespace {
 
@@ -350,14 +351,14 @@ TEST_F(SkillTest, BossSkillsWaitWhileAPanelIsOpen) {
     gm().SettingBtnClick();
     h.RunSeconds(20);
     EXPECT_EQ(cat->grade, 2) << "no skill while the panel is open";
-    gm().settingPanel->Close();  // the close takes 0.4 s, still paused
+    gm().panelStack().settingPanel->Close();  // the close takes 0.4 s, still paused
     h.RunSeconds(4.2);
     EXPECT_EQ(cat->grade, 2) << "the period goes on from where it stopped";
     h.RunSeconds(0.4);  // the skill: its wind-up of half a second starts
     gm().SettingBtnClick();
     h.RunRealSeconds(2);
     EXPECT_EQ(cat->grade, 2) << "the wind-up ended behind the panel";
-    gm().settingPanel->Close();
+    gm().panelStack().settingPanel->Close();
     h.RunRealSeconds(0.8);
     EXPECT_EQ(cat->grade, 1);
     EXPECT_TRUE(boss->activeSelf());
@@ -385,7 +386,7 @@ TEST_F(SkillTest, ASkillsWindUpEndingBehindAPanelLandsWhenItCloses) {
         gm().SettingBtnClick();
         h.RunRealSeconds(2);
         EXPECT_FALSE(c.landed(boss, cat)) << c.what << " landed behind the panel";
-        gm().settingPanel->Close();
+        gm().panelStack().settingPanel->Close();
         h.RunRealSeconds(0.8);
         EXPECT_TRUE(c.landed(boss, cat)) << c.what << " never landed";
         boss->Die();

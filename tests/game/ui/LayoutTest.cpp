@@ -33,6 +33,7 @@
 #include "game/ui/MainScreen.h"
 #include "harness/Harness.h"
 #include "platform/sdl/TextRenderer.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/TextMeasure.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
     GameManager& gm = h.gm();
     eng::Scene& scene = h.scene();
     auto& cam = scene.camera();
-    MainScreen& ms = *gm.mainScreen;
+    MainScreen& ms = *gm.panelStack().mainScreen;
     StageView& sv = *gm.stages().stageView;
     TextMeasure measure;
     ASSERT_TRUE(measure.Ready()) << "no text renderer to measure captions with";
@@ -283,7 +284,7 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
     o.screenHeight = 720;
     purr::Harness h(o);
     h.RunFrames(3);
-    MainScreen& ms = *h.gm().mainScreen;
+    MainScreen& ms = *h.gm().panelStack().mainScreen;
     auto* shop = dynamic_cast<ui::FittedAnchor*>(ms.shopBtn->owner);
     auto* row = dynamic_cast<ui::FittedAnchor*>(h.gm().stages().stageDescs.at(0)->GetParent());
     ASSERT_NE(shop, nullptr);
