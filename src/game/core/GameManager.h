@@ -1,150 +1,46 @@
-// GameManager: the hub of the InGame scene — the player record, start-up, the frame loop, the back
-// key and the main-screen buttons. Other subsystems add their members under their own section below
-// and define their operations in their own folders (board/GameManager.Summon.cpp, ...).
+// GameManager: the hub of the InGame scene — what many subsystems share (the player record and its save,
+// the pause flag, the static events, the scene settings and services) and the subsystems themselves,
+// built in one place in the order the start-up needs. Each subsystem is a class of its own in its
+// folder (board/Board.h, stages/StageFlow.h, ...), reached as gm.board(), gm.stages(), ...
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Physics2D.h"
 #include "engine/Tweens.h"
-#include "game/core/BigInt.h"
-#include "game/core/DateArray.h"
+#include "game/core/GameEvent.h"
+#include "game/core/GameServices.h"
 #include "game/core/MyInfo.h"
+#include "game/core/SceneValues.h"
 
-class TutorialPanel;
 namespace eng {
-class Image;
 class AudioOut;
-class Platform;
 class Prefs;
-class WallClock;
 }  // namespace eng
-
-class Panel;
-class MaskPanel;
-class GameClosePanel;
-class SettingPanel;
-class MainScreen;
-class StageView;
-class StageDesc;
-class ChapterPanel;
-class RewardView;
-class CatSlot;
-class Cat;
-class Enemy;
-class Map;
 class SceneSettings;
-class ShopPanel;
-class BGPanel;
-class RebirthPanel;
-class BoxOpenPanel;
-class CatPanel;
-class NewCatPanel;
-class ReconnectionPanel;
-class BoostPanel;
-class UFO;
-class ADGiftPanel;
-namespace eng {
-class Label;
-class Sprite;
-}  // namespace eng
-namespace ads {
-struct AdClients;
-class AppEventsClient;
-}  // namespace ads
+class SaveWriter;
+class SaveNotice;
+class PanelStack;
+class GameClock;
+class Rewards;
+class Fight;
+class Board;
+class Collection;
+class Shop;
+class StageFlow;
+class Gifts;
+class Boosts;
+class Tutorial;
 
 // The engine's ease by its name in the scene settings ("OutBack", ...); none for an unknown name.
 std::optional<eng::Ease> EaseByName(const std::string& name);
 
-// The version text of this build; a record written by another version gets the version repair.
-inline constexpr const char* kAppVersion = "0.1.0";
-
-// A static event of the game: a multicast list of handlers that starts with one empty handler, so
-// raising it never needs a check. Handlers subscribe when created or shown and unsubscribe when
-// destroyed or hidden, by the id Subscribe gave them.
-class GameEvent {
- public:
-  GameEvent() { handlers_.push_back({0, [] {}}); }
-  int Subscribe(std::function<void()> fn) {
-    handlers_.push_back({++lastId_, std::move(fn)});
-    return lastId_;
-  }
-  void Unsubscribe(int id) {
-    if (id == 0) return;  // the empty handler stays
-    std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
-  }
-  // Calls every handler in subscription order (a copy, so a handler may unsubscribe itself).
-  void Raise() const {
-    auto copy = handlers_;
-    for (auto& e : copy) e.fn();
-  }
-  int HandlerCount() const { return static_cast<int>(handlers_.size()); }
-
- private:
-  struct Entry {
-    int id;
-    std::function<void()> fn;
-  };
-  std::vector<Entry> handlers_;
-  int lastId_ = 0;
-};
-
-// What the scene hands the game manager besides the engine's shared services.
-struct GameServices {
-  // Where myinfo.txt lives; empty = the platform's data folder.
-  std::filesystem::path dataDir;
-  // The running app's version text.
-  std::string appVersion = kAppVersion;
-  // Start in this language, as if it had been chosen in the settings (-2 = no choice given).
-  int startLanguage = -2;
-  // How the quit confirmation ends the app (the normal quit path, which saves). Empty: the app's
-  // own quit request.
-  std::function<void()> quit;
-  // The advert networks and the app-events library this build links (null: none, as on desktop and
-  // in the browser, where every advert is the game's own house advert). Tests pass scripted ones.
-  std::shared_ptr<ads::AdClients> adClients;
-  std::shared_ptr<ads::AppEventsClient> appEvents;
-  // Developer option: the saved log-out time is moved this many minutes back before the first return
-  // check, so the reconnection bonus can be seen without waiting (0: off).
-  int devLogOutMinutesBack = 0;
-  // Developer builds: makes the developer tools once the settings panel exists (empty: none).
-  std::function<void(eng::Scene&)> developerTools;
-  // Whether saves may be written on a worker thread while the frame goes on. A build without
-  // threads (the browser tab) says no: each save is then on disk when SaveMyInfo returns.
-  bool saveOnWorkerThread = true;
-  // Running in a browser tab, where a player has no app store: the sibling games are offered by their
-  // web pages (scene setting promo.WebURL), and a sibling without one is not offered at all.
-  bool inBrowser = false;
-  // Told whether each save the app's lifecycle waits for (pause, focus loss, quit) reached the disk;
-  // the program ends with an error when the last one did not.
-  std::function<void(bool saved)> lifecycleSaved;
-};
-
-class SaveWriter;
-class SaveNotice;
-class Boosts;
-class PanelStack;
-class Gifts;
-class GameClock;
-class StageFlow;
-class Shop;
-class Collection;
-class Rewards;
-class Fight;
-class Tutorial;
-class Board;
-
-class GameManager : public eng::Object {
+// GameManager is also the scene's values (SceneValues), which every subsystem reads as gm.typeColors, ...
+class GameManager : public eng::Object, public SceneValues {
  public:
   explicit GameManager(GameServices services = {});
   ~GameManager() override;
@@ -158,8 +54,7 @@ class GameManager : public eng::Object {
   std::filesystem::path path;     // the persistent data folder; the save is path / "myinfo.txt"
   MyInfo myInfo;
   bool hasRecord = false;         // false until Load() ran; SaveMyInfo does nothing before
-  // How the record of this launch came: read from the file, made by the first-run path, or made by
-  // the first-run path after an unreadable file was kept aside.
+  // How this launch's record came: read, first run, or first run after a bad file was kept aside.
   enum class RecordSource { Loaded, FirstRun, Recovered };
   RecordSource recordSource = RecordSource::FirstRun;
   std::filesystem::path keptAsideFile;  // the unreadable save, when recordSource is Recovered
@@ -167,44 +62,21 @@ class GameManager : public eng::Object {
 
   // Serialises, encodes and writes `record` to `file` at once (atomically); false when it failed.
   bool Save(const MyInfo& record, const std::filesystem::path& file);
-  // Writes the game manager's record to path / "myinfo.txt"; every change of the record asks this.
-  // The frame hands a copy to the background writer and goes on (see SaveWriter.h).
+  // Writes myInfo to path / "myinfo.txt" (every change asks this): a copy goes to the background writer.
   void SaveMyInfo();
-  // Waits until every save asked so far is on disk; false when the newest write failed. The app's
-  // pause, focus loss, quit and disable wait, as the system may stop the process right after them.
+  // Waits until every save asked so far is on disk (pause, focus loss, quit); false when the newest failed.
   bool WaitForSave();
   // Reads the save into myInfo, or runs the first-run path.
   void Load();
   std::filesystem::path SaveFilePath() const;
 
-  // --- scene settings (read once at start-up from Scene/InGame.json) ---
-  int star = 0;                     // starting stars of a first run
-  int diamond = 0;                  // starting diamonds of a first run
-  std::vector<int> hpIncrease{1, 1, 1, 1};
-  std::vector<int> chapterFirstStages;
-  int lastStage = 0;
-  std::vector<eng::Color> typeColors = std::vector<eng::Color>(7);
-  std::vector<eng::Color> rarityColors = std::vector<eng::Color>(4);
-  eng::Color greyColor{0.5f, 0.5f, 0.5f, 1};
-  eng::Ease plusCashEase = eng::Ease::Linear;
-  eng::Ease CashEase = eng::Ease::Linear;
-  eng::Ease unionEase = eng::Ease::Linear;
-  eng::Ease unionScaleEase = eng::Ease::Linear;
-  eng::Ease flyEase = eng::Ease::Linear;
-  eng::Ease flyEase2 = eng::Ease::Linear;
-  // Reads the scene settings; a missing or malformed file or key is a content error (logged) and the
-  // member keeps its neutral value.
+  // --- scene settings (the values: SceneValues, read once at start-up from Scene/InGame.json) ---
+  // Reads the scene settings; a missing or bad file or key is a content error and keeps the neutral value.
   void LoadSceneSettings();
   // The parsed settings, for subsystems that read keys of their own (never null after the creation step).
   std::shared_ptr<const SceneSettings> sceneSettings;
 
-  // --- start-up values ---
-  eng::Vec3 makeVector{1.414f, 1.414f, 1.414f};  // scale of a cat as it is summoned
-  eng::Vec3 bigVector{1.225f, 1.225f, 1.225f};   // scale of a dragged cat and of a merge result
-  eng::Vec3 smallVector{0.8f, 0.8f, 0.8f};       // scale of two merging cats
-  BigInt enemyHp;
-  BigInt bossHp;
-  std::vector<std::string> numberSymbol;  // the suffix list of the money form
+  // --- start-up operations ---
   // makePercent and unionPercent from the levels of cards 26 and 27.
   void GetPercent();
   // The camera keeps 22.68 world units of width up to an aspect of 2:1.
@@ -212,14 +84,11 @@ class GameManager : public eng::Object {
   // Cash, summon price and summon grade on the main screen.
   void SetText();
 
-  bool artAvailable = false;  // the built pictures are there (else sprites draw shapes in colour)
-
   // Quits the app through the normal quit path (which saves).
   void QuitGame();
 
   // --- main-screen buttons ---
-  // The background, collection, shop, chapter and boost buttons answer only from stage 4 on or after
-  // the first rebirth.
+  // The background, collection, shop, chapter and boost buttons answer from stage 4 or after a rebirth.
   bool MainButtonsOpen() const { return myInfo.rebirthCnt != 0 || myInfo.stage > 3; }
   void BGBtnClick();
   void BoostBtnClick(int id);
@@ -242,24 +111,19 @@ class GameManager : public eng::Object {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // --- the subsystems, built by the constructor in the order the start-up needs ---
-  PanelStack& panelStack() { return *panelStack_; }
-  const PanelStack& panelStack() const { return *panelStack_; }
-  GameClock& clock() { return *clock_; }
-  const GameClock& clock() const { return *clock_; }
-  Rewards& rewards() { return *rewards_; }
-  Fight& fight() { return *fight_; }
-  const Fight& fight() const { return *fight_; }
-  Board& board() { return *board_; }
-  const Board& board() const { return *board_; }
-  Collection& collection() { return *collection_; }
-  StageFlow& stages() { return *stages_; }
-  const StageFlow& stages() const { return *stages_; }
-  Shop& shop() { return *shop_; }
-  const Shop& shop() const { return *shop_; }
-  Gifts& gifts() { return *gifts_; }
-  Boosts& boosts() { return *boosts_; }
-  Tutorial& tutorial() { return *tutorial_; }
+  // --- the subsystems, built by the constructor in the order the start-up needs, lowest first: each
+  // may call those before it and tells those after it through callbacks the constructor fills ---
+  PanelStack& panelStack() const { return *panelStack_; }  // ui/: masks and the open panels
+  GameClock& clock() const { return *clock_; }              // core/: wall clock, return check, speed
+  Rewards& rewards() const { return *rewards_; }            // ui/: reward flights and counters
+  Fight& fight() const { return *fight_; }                  // combat/: enemies and roads
+  Board& board() const { return *board_; }                  // board/: slots and cats
+  Collection& collection() const { return *collection_; }   // collection/: cards and kinds
+  Shop& shop() const { return *shop_; }                     // shop/: shop, day shop, boxes
+  StageFlow& stages() const { return *stages_; }            // stages/: loop, end, row, map, rebirth
+  Gifts& gifts() const { return *gifts_; }                  // ads/: carrier, gift panel, reconnection
+  Boosts& boosts() const { return *boosts_; }               // boosts/
+  Tutorial& tutorial() const { return *tutorial_; }         // tutorial/: the lessons
 
   eng::Prefs& prefs();
   eng::AudioOut* audio();
