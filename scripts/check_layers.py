@@ -44,7 +44,6 @@ combat/BossSkills.cpp -> board/Board.h
 combat/BossSkills.cpp -> board/CatSlot.h
 combat/Cat.cpp -> board/Board.h
 combat/Cat.cpp -> board/CatSlot.h
-combat/Enemy.cpp -> board/Board.h
 shop/DayShop.cpp -> ads/AdButton.h
 shop/ShopKit.cpp -> ads/AdSystem.h
 shop/ShopPanel.cpp -> ads/ADX2Panel.h

@@ -6,7 +6,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/Board.h"
+#include "game/combat/Fight.h"
 #include "game/ui/SceneServices.h"
 #include "game/combat/BoardLayers.h"
 #include "game/combat/Cat.h"
@@ -73,7 +73,7 @@ void Enemy::OnDisable() {
     poisonRoutine = {};
     healGlowTween_.Kill(/*complete=*/true);
     GameManager* gm = GameManager::Instance;
-    if (id == 1 && type == 3 && gm) gm->board().CatsUnLock();
+    if (id == 1 && type == 3 && gm && gm->fight().unlockCats) gm->fight().unlockCats();
     moveSpeed = 3;
     curPos = 0;
     if (enemyImage) enemyImage->SetActive(false);
@@ -151,7 +151,7 @@ void Enemy::Die() {
     eng::Vec3 pos = GetPosition();
     if (eng::Object* fx = SceneServices::AddObj("dieEffect")) fx->SetPosition(pos);
     if (id == 1) {
-        if (type == 3 && gm) gm->board().CatsUnLock();
+        if (type == 3 && gm && gm->fight().unlockCats) gm->fight().unlockCats();
     } else if (gm) {
         gm->fight().EnemyDie(pos);
     }

@@ -32,6 +32,8 @@ class Fight {
   std::function<void()> onNormalKill;
   // Told when an enemy reaches the end of the road (the stage flow, above the fight, fills it).
   std::function<void()> onStageFail;
+  // Frees the board's frozen cats when the ice boss leaves play (the board, above the fight, fills it).
+  std::function<void()> unlockCats;
 
   void CheckEnemies();                // orders the living enemies by distance walked
   void EnemyDie(eng::Vec3 position);  // a normal enemy's pay

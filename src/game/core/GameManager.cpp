@@ -86,6 +86,7 @@ GameManager::GameManager(GameServices services)
   stages().tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };
   shop_->rebirthReset = [this] { stages_->Rebirth(); };
   fight_->onStageFail = [this] { stages_->StageFail(); };
+  fight_->unlockCats = [this] { board_->CatsUnLock(); };
   clock_->onDayOff = [this] { shop_->DayOff(); };
   clock_->onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
   clock_->returnBonusShowing = [this] { return gifts_->ReconnectionShowing(); };
