@@ -38,8 +38,8 @@ void Board::BuildBoard() {
     slotmask = eng::LayerMask::Bit(BoardLayers::CatSlot());
     BoardLayers::Enemy();
     catView = scene.Create<eng::Object>("CatView");
-    gm_.fight().enemyView = scene.Create<eng::Object>("EnemyView");
-    gm_.fight().bulletView = scene.Create<eng::Object>("BulletView");
+    fight_.enemyView = scene.Create<eng::Object>("EnemyView");
+    fight_.bulletView = scene.Create<eng::Object>("BulletView");
 
     // One pool per cat kind, keyed by the card id in decimal; a new cat takes its card's values.
     for (int kind = 0; kind < 24; ++kind) {
@@ -59,17 +59,17 @@ void Board::BuildBoard() {
     PooledEffect::RegisterCashText(scene, "plusCashText");
 
     // The 21 enemies of the scene, reused stage after stage; each has its bar beside it.
-    gm_.fight().enemies.clear();
+    fight_.enemies.clear();
     for (int i = 0; i < 21; ++i) {
-        auto* bar = scene.Create<EnemyImage>("EnemyImage" + std::to_string(i), gm_.fight().enemyView);
+        auto* bar = scene.Create<EnemyImage>("EnemyImage" + std::to_string(i), fight_.enemyView);
         bar->SetActive(false);
-        auto* e = scene.Create<Enemy>("Enemy" + std::to_string(i), gm_.fight().enemyView);
+        auto* e = scene.Create<Enemy>("Enemy" + std::to_string(i), fight_.enemyView);
         e->Index = i;
         e->id = (i == 20) ? 1 : 0;
         e->enemyImage = bar;
         e->SetActive(false);
         e->ready = true;
-        gm_.fight().enemies.push_back(e);
+        fight_.enemies.push_back(e);
     }
 
     // The recycle bin is a world object: a dragged cat is dropped on it by the same point query as

@@ -9,6 +9,8 @@
 #include "engine/Routine.h"
 
 class GameManager;
+class Fight;
+class Rewards;
 class CatSlot;
 class Cat;
 struct CardData;
@@ -35,7 +37,8 @@ class BoardLessons {
 
 class Board {
  public:
-  explicit Board(GameManager& gm) : gm_(gm) {}
+  Board(GameManager& gm, Rewards& rewards, Fight& fight)
+      : gm_(gm), rewards_(rewards), fight_(fight) {}
   // The lesson rules (set once when the subsystems are wired, before the scene starts).
   void SetLessons(BoardLessons* lessons) { lessons_ = lessons; }
 
@@ -102,5 +105,7 @@ class Board {
 
  private:
   GameManager& gm_;
+  Rewards& rewards_;
+  Fight& fight_;
   BoardLessons* lessons_ = nullptr;
 };

@@ -271,7 +271,7 @@ void Board::Recycle() {
     RaiseGradeText(cat, false);
     cat->localScale = {1, 1, 1};
     SceneServices::Despawn(cat);
-    gm_.rewards().CashTextProc(refund);  // a sale worth nothing still shows its 0
+    rewards_.CashTextProc(refund);  // a sale worth nothing still shows its 0
     ShowRecycle(false);
     selectCat1 = nullptr;
 }

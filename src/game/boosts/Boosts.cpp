@@ -11,14 +11,14 @@
 #include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 
-void Boosts::CashBoostOn() { gm_.fight().cashBoost = true; }
+void Boosts::CashBoostOn() { fight_.cashBoost = true; }
 
 void Boosts::SpeedBoostOn() {
-    gm_.fight().speedBoost = true;
+    fight_.speedBoost = true;
     // A field cat's rhythm is fixed when its attack routine starts: one started without the boost is
     // restarted at the doubled rate. One already at that rate keeps going, so the once-a-second call
     // never pushes its next shot back.
-    for (CatSlot* slot : gm_.board().fieldSlots) {
+    for (CatSlot* slot : board_.fieldSlots) {
         Cat* cat = slot ? slot->cat : nullptr;
         if (!cat || !cat->attackRoutine.IsRunning()) continue;
         if (cat->attackRoutineInterval == cat->AttackInterval()) continue;
@@ -27,17 +27,17 @@ void Boosts::SpeedBoostOn() {
 }
 
 void Boosts::MergeBoostOn() {
-    gm_.board().autoMerge = true;
+    board_.autoMerge = true;
     std::vector<Cat*> cats;
-    for (CatSlot* slot : gm_.board().makeSlots)
+    for (CatSlot* slot : board_.makeSlots)
         if (slot && slot->cat && slot->cat->IsActiveInHierarchy()) cats.push_back(slot->cat);
     for (Cat* cat : cats) {
         CatSlot* slot = cat->catSlot;
         gm_.GetScene().tweens().DelayedCall(0.05f, [this, cat, slot] {
             // The cat may have been picked up, merged or moved in the meantime.
-            if (!cat->IsActiveInHierarchy() || cat->catSlot != slot || !slot || cat->isUnion || cat == gm_.board().selectCat1)
+            if (!cat->IsActiveInHierarchy() || cat->catSlot != slot || !slot || cat->isUnion || cat == board_.selectCat1)
                 return;
-            gm_.board().CatSetSlot(cat, slot, true);
+            board_.CatSetSlot(cat, slot, true);
         }, /*realTime=*/true);
     }
 }
@@ -52,7 +52,7 @@ void Boosts::FastBoostOff() {
     SetGameSpeed();
 }
 
-void Boosts::SetGameSpeed() { gm_.clock().SetTimeScale(gm_.myInfo.fastGameSettingsValue == 1 && fastBoost ? 2.0f : 1.0f); }
+void Boosts::SetGameSpeed() { clock_.SetTimeScale(gm_.myInfo.fastGameSettingsValue == 1 && fastBoost ? 2.0f : 1.0f); }
 
 void Boosts::CheckUpGameSpeed() {
     const MyInfo& info = gm_.myInfo;

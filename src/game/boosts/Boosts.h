@@ -4,11 +4,15 @@
 #pragma once
 
 class GameManager;
+class Board;
+class Fight;
+class GameClock;
 class BoostPanel;
 
 class Boosts {
  public:
-  explicit Boosts(GameManager& gm) : gm_(gm) {}
+  Boosts(GameManager& gm, GameClock& clock, Fight& fight, Board& board)
+      : gm_(gm), clock_(clock), fight_(fight), board_(board) {}
 
   bool fastBoost = false;            // the fast boost has time (double speed with the fast setting on)
   BoostPanel* boostPanel = nullptr;  // the panel a boost button opens
@@ -26,4 +30,7 @@ class Boosts {
 
  private:
   GameManager& gm_;
+  GameClock& clock_;
+  Fight& fight_;
+  Board& board_;
 };

@@ -33,7 +33,7 @@ void Fight::EnemyDie(eng::Vec3 position) {
         });
     }
     if (onNormalKill) onNormalKill();  // the gift carrier's chance
-    gm_.rewards().CashTextProc(SafeMath::Mul(cashBoost ? 2 : 1, gm_.myInfo.dropCash));
+    rewards_.CashTextProc(SafeMath::Mul(cashBoost ? 2 : 1, gm_.myInfo.dropCash));
 }
 
 void Fight::DevReleaseEnemies(int n) {

@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 
 class GameManager;
+class Rewards;
 class Cat;
 class Enemy;
 namespace eng {
@@ -16,7 +17,8 @@ class Object;
 
 class Fight {
  public:
-  explicit Fight(GameManager& gm) : gm_(gm) {}
+  Fight(GameManager& gm, Rewards& rewards)
+      : gm_(gm), rewards_(rewards) {}
 
   std::vector<Enemy*> enemies;        // the 21 scene enemies: 0..19 normal, 20 the boss
   std::vector<Enemy*> aliveEnemies;   // spawned this stage and still in play
@@ -49,4 +51,5 @@ class Fight {
 
  private:
   GameManager& gm_;
+  Rewards& rewards_;
 };

@@ -70,15 +70,15 @@ GameManager::GameManager(GameServices services)
     : services_(std::move(services)),
       panelStack_(std::make_unique<PanelStack>(*this)),
       clock_(std::make_unique<GameClock>(*this)),
-      rewards_(std::make_unique<Rewards>(*this)),
-      fight_(std::make_unique<Fight>(*this)),
-      board_(std::make_unique<Board>(*this)),
+      rewards_(std::make_unique<Rewards>(*this, *panelStack_)),
+      fight_(std::make_unique<Fight>(*this, *rewards_)),
+      board_(std::make_unique<Board>(*this, *rewards_, *fight_)),
       collection_(std::make_unique<Collection>(*this, *board_)),
-      shop_(std::make_unique<Shop>(*this)),
-      stages_(std::make_unique<StageFlow>(*this, *board_, *fight_, *collection_, *shop_)),
+      shop_(std::make_unique<Shop>(*this, *panelStack_, *clock_, *collection_)),
+      stages_(std::make_unique<StageFlow>(*this, *panelStack_, *rewards_, *board_, *fight_, *collection_, *shop_)),
       gifts_(std::make_unique<Gifts>(*this)),
-      boosts_(std::make_unique<Boosts>(*this)),
-      tutorial_(std::make_unique<Tutorial>(*this, *board_)) {
+      boosts_(std::make_unique<Boosts>(*this, *clock_, *fight_, *board_)),
+      tutorial_(std::make_unique<Tutorial>(*this, *board_, *stages_)) {
   board_->SetLessons(tutorial_.get());
   fight_->onNormalKill = [this] { gifts_->OnNormalKill(); };
   stages_->offerFailGift = [this](int offer) { return gifts_->OfferFailGift(offer); };

@@ -104,15 +104,15 @@ void Shop::BuildShop() {
     } else if (p || t) {
         ErrorLog::Report({settings.File(), "backgrounds", "prices and priceTypes need six entries each"});
     }
-    if (gm_.panelStack().mainScreen) mainBackground = gm_.panelStack().mainScreen->background;
+    if (panelStack_.mainScreen) mainBackground = panelStack_.mainScreen->background;
 
     bGPanel = BGPanel::Make(scene, scene.CanvasRoot(), prices, priceTypes);
     shopPanel = ShopPanel::Make(scene, scene.CanvasRoot(), ReadOffers(settings, "shop.boxOffers"),
                                 ReadOffers(settings, "shop.starOffers"));
 
     // The shop button's new mark, refreshed every 2 s for as long as the game runs.
-    if (gm_.panelStack().mainScreen && gm_.panelStack().mainScreen->shopBtn) {
-        shopNewObj = ui::MakeImage(scene, gm_.panelStack().mainScreen->shopBtn->owner, "ShopNewObj", {34, 34}, shopkit::kRed, "ui/dot",
+    if (panelStack_.mainScreen && panelStack_.mainScreen->shopBtn) {
+        shopNewObj = ui::MakeImage(scene, panelStack_.mainScreen->shopBtn->owner, "ShopNewObj", {34, 34}, shopkit::kRed, "ui/dot",
                                    eng::Shape::Circle);
         shopNewObj->localPosition = {40, 40, 0};
         shopNewObj->Get<eng::Image>()->raycastTarget = false;
@@ -123,14 +123,14 @@ void Shop::BuildShop() {
 eng::Routine Shop::ShopNewMarkCor() {
     for (;;) {
         if (shopNewObj) shopNewObj->SetActive(ShopHasNew());
-        if (gm_.collection().catNewObj) gm_.collection().catNewObj->SetActive(gm_.collection().CheckNewCat());
+        if (collection_.catNewObj) collection_.catNewObj->SetActive(collection_.CheckNewCat());
         co_await eng::WaitRealSeconds(2.0);
     }
 }
 
 bool Shop::ShopHasNew() const {
-    const bool freeBox = shopkit::HasAdverts() && gm_.clock().currentTime.SecondsSince(gm_.clock().freeBoxTime) >= 30;
-    const bool reset = shopkit::HasAdverts() && gm_.clock().currentTime.SecondsSince(gm_.clock().dayShopResetTime) >= 30;
+    const bool freeBox = shopkit::HasAdverts() && clock_.currentTime.SecondsSince(clock_.freeBoxTime) >= 30;
+    const bool reset = shopkit::HasAdverts() && clock_.currentTime.SecondsSince(clock_.dayShopResetTime) >= 30;
     return freeBox || reset;
 }
 

@@ -9,6 +9,9 @@
 #include "engine/Routine.h"
 
 class GameManager;
+class Collection;
+class GameClock;
+class PanelStack;
 class ShopPanel;
 class BGPanel;
 class BoxOpenPanel;
@@ -20,7 +23,8 @@ class Object;
 
 class Shop {
  public:
-  explicit Shop(GameManager& gm) : gm_(gm) {}
+  Shop(GameManager& gm, PanelStack& panelStack, GameClock& clock, Collection& collection)
+      : gm_(gm), panelStack_(panelStack), clock_(clock), collection_(collection) {}
 
   // --- shop, day shop and backgrounds ---
   ShopPanel* shopPanel = nullptr;
@@ -55,4 +59,7 @@ class Shop {
 
  private:
   GameManager& gm_;
+  PanelStack& panelStack_;
+  GameClock& clock_;
+  Collection& collection_;
 };

@@ -62,7 +62,7 @@ void StageFlow::StageClear() {
                     gm_.GetScene().tweens().Fill(view->chapterRewardImage, 0, 1.0f).OnComplete([this, view] {
                         view->SetGaugePictures(CheckLastStage() ? 2 : 1);
                     });
-                gm_.rewards().StarProc(StageRules::StarReward(gm_.myInfo.stage));
+                rewards_.StarProc(StageRules::StarReward(gm_.myInfo.stage));
             });
         } else if (s == 0) {
             tween.OnComplete([this, view] {
@@ -110,7 +110,7 @@ void StageFlow::StageClear() {
         if (cat && !cat->isMakeSlot) cat->CheckAttackRoutine();
 
     gm_.SaveMyInfo();
-    gm_.rewards().BigTextProc(TextManager::Instance ? TextManager::Instance->GetOther(30) : std::string());
+    rewards_.BigTextProc(TextManager::Instance ? TextManager::Instance->GetOther(30) : std::string());
 }
 
 void StageFlow::StageFail() {
@@ -175,7 +175,7 @@ void StageFlow::BossDie() {
     SafeMath::AddTo(gm_.myInfo.dropCash, 1);
     SafeMath::AddTo(gm_.myInfo.bossDropCash, 20);
     gm_.myInfo.bossHpstr = gm_.bossHp.ToString();
-    gm_.rewards().CashTextProc(SafeMath::Mul(fight_.cashBoost ? 2 : 1, gm_.myInfo.bossDropCash));
+    rewards_.CashTextProc(SafeMath::Mul(fight_.cashBoost ? 2 : 1, gm_.myInfo.bossDropCash));
     gm_.SetText();
     SetRewardText(gm_, 2);
 }

@@ -10,6 +10,8 @@
 #include "game/core/BigInt.h"
 
 class GameManager;
+class Rewards;
+class PanelStack;
 class Board;
 class Fight;
 class Collection;
@@ -25,8 +27,8 @@ class Image;
 
 class StageFlow {
  public:
-  StageFlow(GameManager& gm, Board& board, Fight& fight, Collection& collection, Shop& shop)
-      : gm_(gm), board_(board), fight_(fight), collection_(collection), shop_(shop) {}
+  StageFlow(GameManager& gm, PanelStack& panelStack, Rewards& rewards, Board& board, Fight& fight, Collection& collection, Shop& shop)
+      : gm_(gm), panelStack_(panelStack), rewards_(rewards), board_(board), fight_(fight), collection_(collection), shop_(shop) {}
 
   // --- the map ---
   Map* map = nullptr;                 // the live map object
@@ -112,6 +114,8 @@ class StageFlow {
 
  private:
   GameManager& gm_;
+  PanelStack& panelStack_;
+  Rewards& rewards_;
   Board& board_;
   Fight& fight_;
   Collection& collection_;

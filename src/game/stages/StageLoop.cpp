@@ -104,7 +104,7 @@ eng::Routine StageFlow::StageCor() {
     while (isTutorial) co_await eng::NextFrame();
 
     std::string word = TextManager::Instance ? TextManager::Instance->GetOther(1) : std::string();
-    gm_.rewards().BigTextProc(word + " " + std::to_string(gm_.myInfo.stage));
+    rewards_.BigTextProc(word + " " + std::to_string(gm_.myInfo.stage));
     SetAlternativePathBoolean();
     HighlightStageDesc();
     isBossStage = gm_.myInfo.stage % 5 == 0;

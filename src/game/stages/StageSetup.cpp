@@ -36,8 +36,8 @@ void StageFlow::BuildStages() {
 
     stageView = scene.Create<StageView>("StageView", scene.CanvasRoot());
     stageView->Build(gm_);
-    gm_.rewards().rewardView = scene.Create<RewardView>("RewardView", scene.CanvasRoot());
-    gm_.rewards().rewardView->Build(gm_);
+    rewards_.rewardView = scene.Create<RewardView>("RewardView", scene.CanvasRoot());
+    rewards_.rewardView->Build(gm_);
     chapterPanel = scene.Create<ChapterPanel>("ChapterPanel", scene.CanvasRoot());
     chapterPanel->Build(gm_);
     chapterPanel->SetActive(false);
@@ -56,14 +56,14 @@ void StageFlow::ShowStagesAtStart() {
 
 void StageFlow::StartStagesAtSceneStart() {
     // Rewards land on the main screen's counters once it exists.
-    if (gm_.panelStack().mainScreen) {
-        if (gm_.panelStack().mainScreen->shopBtn) gm_.rewards().shopBtn = gm_.panelStack().mainScreen->shopBtn->owner;
-        if (gm_.panelStack().mainScreen->cashText) gm_.rewards().cashPos = gm_.panelStack().mainScreen->cashText->owner;
+    if (panelStack_.mainScreen) {
+        if (panelStack_.mainScreen->shopBtn) rewards_.shopBtn = panelStack_.mainScreen->shopBtn->owner;
+        if (panelStack_.mainScreen->cashText) rewards_.cashPos = panelStack_.mainScreen->cashText->owner;
     }
     // The flash and the announcements cover the rest of the interface; the chapter screen covers all.
     if (stageView && stageView->stageFailImage)
         stageView->stageFailImage->owner->GetParent()->SetAsLastSibling();
-    if (gm_.rewards().rewardView) gm_.rewards().rewardView->SetAsLastSibling();
+    if (rewards_.rewardView) rewards_.rewardView->SetAsLastSibling();
     if (chapterPanel) chapterPanel->SetAsLastSibling();
     SetRewardGaugeAtStart();
     gm_.StartRoutine(LaunchStageLoopCor(&gm_));

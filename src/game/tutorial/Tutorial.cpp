@@ -157,7 +157,7 @@ eng::Routine Tutorial::UIFingerCor(eng::Object* target1, eng::Object* target2, f
     finger->SetPosition(CanvasPointOf(scene, target1));
     finger->SetActive(true);
     co_await eng::WaitSeconds(0.5);
-    gm_.stages().isTutorial = true;
+    stages_.isTutorial = true;
     if (gm_.myInfo.stage <= 1) SetSummonInput(true);
     for (;;) {
         // Routines run before tweens: the last move's final step would put the finger back on the target.
@@ -176,7 +176,7 @@ eng::Routine Tutorial::FingerCor(eng::Object* target1, eng::Object* target2, flo
     finger->SetPosition(from);
     finger->SetActive(true);
     co_await eng::WaitSeconds(0.5);
-    gm_.stages().isTutorial = true;
+    stages_.isTutorial = true;
     for (;;) {
         scene.tweens().KillTweens(finger);
         finger->SetPosition(from);
@@ -221,13 +221,13 @@ void Tutorial::TutorialStageHook() {
     auto& first = gm_.myInfo.firstTutorial;
     if (stage == 1 && gm_.myInfo.tutorial == 0) {
         StartUIFinger(kTapSummon);
-        gm_.stages().isTutorial = true;
+        stages_.isTutorial = true;
     } else if (stage == 2 && gm_.myInfo.tutorial == 1 && board_.makeBtnMask && !board_.makeBtnMask->activeSelf()) {
         if (board_.makeMaskObj) board_.makeMaskObj->SetActive(false);
         board_.pushCnt = 0;
         StartUIFinger(kSummonTwo);
-        gm_.board().isTutorialMake = false;
-        gm_.stages().isTutorial = true;
+        board_.isTutorialMake = false;
+        stages_.isTutorial = true;
     } else if (stage == 7 && first.size() > 1 && first[1] == 0) {
         first[1] = 1;
         if (tutorialPanel) tutorialPanel->SetInfo(1);
@@ -247,9 +247,9 @@ void Tutorial::TutorialStage3Step() {
     if (gm_.myInfo.rebirthCnt != 0 || gm_.myInfo.stage != 3 || gm_.myInfo.tutorial != 2) return;
     if (board_.makeMaskObj) board_.makeMaskObj->SetActive(false);
     if (board_.makeBtnMask && !board_.makeBtnMask->activeSelf()) {
-        gm_.board().isTutorialMake = false;
+        board_.isTutorialMake = false;
         StartUIFinger(kSummonNew);
-        gm_.stages().isTutorial = true;
+        stages_.isTutorial = true;
     }
 }
 
@@ -261,22 +261,22 @@ void Tutorial::TutorialOnSummonTap() {
     if (stage == 1 && gm_.myInfo.tutorial == 0) {
         StartFinger(At(board_.makeSlots, 0), At(board_.fieldSlots, 0), 2.5f, kDragToField);
         if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
-        gm_.board().isTutorialMake = true;
-        gm_.stages().isTutorial = true;
+        board_.isTutorialMake = true;
+        stages_.isTutorial = true;
     } else if (stage == 2 && gm_.myInfo.tutorial == 1) {
         if (++board_.pushCnt == 2) {
             StopFinger();
             if (board_.makeMaskObj) board_.makeMaskObj->SetActive(true);
             if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
-            gm_.board().isTutorialMake = true;
+            board_.isTutorialMake = true;
             StartFinger(At(board_.makeSlots, 1), At(board_.makeSlots, 0), 1.0f, kMergeThem);
-            gm_.stages().isTutorial = true;
+            stages_.isTutorial = true;
         }
     } else if (stage == 3 && gm_.myInfo.tutorial == 2) {
         StopFinger();
         if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
         StartFinger(At(board_.makeSlots, 0), At(board_.fieldSlots, 0), 2.5f, kSwapThem);
-        gm_.stages().isTutorial = true;
+        stages_.isTutorial = true;
     }
 }
 
@@ -300,7 +300,7 @@ bool Tutorial::TutorialRefusesMerge(const Cat* cat2) const {
 
 void Tutorial::TutorialOnMerge(Cat* cat2) {
     if (gm_.myInfo.stage != 2 || gm_.myInfo.tutorial != 1 || gm_.myInfo.rebirthCnt != 0) return;
-    gm_.stages().isTutorial = true;
+    stages_.isTutorial = true;
     StartFinger(cat2, At(board_.fieldSlots, 1), 1.5f, kPlaceMerged);
 }
 
@@ -309,8 +309,8 @@ bool Tutorial::TutorialAllowsSwap(const Cat* cat2) {
     if (gm_.myInfo.stage == 2) return false;
     if (gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2) {
         if (!cat2->catSlot || cat2->catSlot->id != kFirstFieldSlot) return false;
-        gm_.board().isTutorialMake = false;
-        gm_.stages().isTutorial = false;
+        board_.isTutorialMake = false;
+        stages_.isTutorial = false;
         gm_.myInfo.tutorial = 3;
         StopFinger();
     }
@@ -321,12 +321,12 @@ void Tutorial::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
     if (!FingerRuns()) return;
     if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && slot->id == kFirstFieldSlot) {
         gm_.myInfo.tutorial = 1;
-        gm_.stages().isTutorial = false;
+        stages_.isTutorial = false;
         StopFinger();
         if (board_.makeMaskObj) board_.makeMaskObj->SetActive(true);
     } else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && slot->id == kSecondFieldSlot && cat->grade == 2) {
         gm_.myInfo.tutorial = 2;
-        gm_.stages().isTutorial = false;
+        stages_.isTutorial = false;
         StopFinger();
     } else {
         FollowLessonCat(cat, slot);
@@ -338,7 +338,7 @@ void Tutorial::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
 void Tutorial::FollowLessonCat(const Cat* cat, CatSlot* slot) {
     if (gm_.myInfo.rebirthCnt != 0 || !slot) return;
     const bool summoned = board_.makeBtnMask && !board_.makeBtnMask->activeSelf();
-    if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && gm_.board().isTutorialMake && slot->id != kFirstFieldSlot)
+    if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && board_.isTutorialMake && slot->id != kFirstFieldSlot)
         StartFinger(slot, At(board_.fieldSlots, 0), 2.5f, kDragToField);
     else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && cat->grade == 2 && slot->id != kSecondFieldSlot)
         StartFinger(slot, At(board_.fieldSlots, 1), 1.5f, kPlaceMerged);

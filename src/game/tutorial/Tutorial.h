@@ -6,6 +6,8 @@
 #include "game/board/Board.h"
 
 class GameManager;
+class StageFlow;
+class Board;
 class TutorialPanel;
 namespace eng {
 class Object;
@@ -14,7 +16,8 @@ class Label;
 
 class Tutorial final : public BoardLessons {
  public:
-  Tutorial(GameManager& gm, Board& board) : gm_(gm), board_(board) {}
+  Tutorial(GameManager& gm, Board& board, StageFlow& stages)
+      : gm_(gm), board_(board), stages_(stages) {}
 
   eng::Object* finger = nullptr;          // the pointing finger (an interface image, tip at its origin)
   eng::RoutineHandle fingerRoutine;       // the finger's routine while a lesson step points
@@ -51,4 +54,5 @@ class Tutorial final : public BoardLessons {
  private:
   GameManager& gm_;
   Board& board_;
+  StageFlow& stages_;
 };

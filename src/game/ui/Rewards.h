@@ -7,6 +7,7 @@
 #include <vector>
 
 class GameManager;
+class PanelStack;
 class RewardView;
 namespace eng {
 class Object;
@@ -15,7 +16,8 @@ class Label;
 
 class Rewards {
  public:
-  explicit Rewards(GameManager& gm) : gm_(gm) {}
+  Rewards(GameManager& gm, PanelStack& panelStack)
+      : gm_(gm), panelStack_(panelStack) {}
 
   RewardView* rewardView = nullptr;  // flying coins and stars, their counters' labels, the big text
   eng::Object* shopBtn = nullptr;    // where stars and diamonds land
@@ -29,4 +31,5 @@ class Rewards {
 
  private:
   GameManager& gm_;
+  PanelStack& panelStack_;
 };

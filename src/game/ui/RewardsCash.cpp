@@ -17,7 +17,7 @@ constexpr float kRise = 50;
 }  // namespace
 
 void Rewards::CashTextProc(int cash) {
-    eng::Label* counter = gm_.panelStack().mainScreen ? gm_.panelStack().mainScreen->cashText : nullptr;
+    eng::Label* counter = panelStack_.mainScreen ? panelStack_.mainScreen->cashText : nullptr;
     eng::Scene& scene = gm_.GetScene();
     if (plusCashTexts.empty() && counter) {
         for (int i = 0; i < kPlusCashLabels; ++i) {
