@@ -38,8 +38,6 @@ audio/SettingPanel.h -> ui/Panel.h
 audio/SettingPanel.h -> ui/UiKit.h
 collection/CardDescPanel.cpp -> shop/WarningPanel.h
 collection/CatPanel.cpp -> shop/ShopPanel.h
-collection/NewCatPanel.cpp -> shop/BoxOpenPanel.h
-collection/NewCatPanel.cpp -> shop/Shop.h
 combat/BossSkills.cpp -> board/Board.h
 combat/BossSkills.cpp -> board/CatSlot.h
 combat/Cat.cpp -> board/Board.h

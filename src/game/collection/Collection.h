@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/Routine.h"
@@ -40,6 +41,9 @@ class Collection {
   void CatUpGradeProc(Cat* cat);
   // Deploys kind `kind` if it is not yet deployed and announces it (a first-run unlock).
   void DeployKind(int kind);
+  // Whether the box screen shows a box, which a new kind's announcement waits for (the shop, above the
+  // collection, fills it in when the subsystems are wired).
+  std::function<bool()> boxScreenShowing;
 
  private:
   GameManager& gm_;

@@ -26,6 +26,7 @@
 #include "game/core/SaveWriter.h"
 #include "game/core/SceneSettings.h"
 #include "game/localisation/TextManager.h"
+#include "game/shop/BoxOpenPanel.h"
 #include "game/shop/Shop.h"
 #include "game/stages/StageFlow.h"
 #include "game/tutorial/Tutorial.h"
@@ -75,7 +76,8 @@ GameManager::GameManager(GameServices services)
       board_(std::make_unique<Board>(*this, *rewards_, *fight_)),
       collection_(std::make_unique<Collection>(*this, *board_)),
       shop_(std::make_unique<Shop>(*this, *panelStack_, *clock_, *collection_)),
-      stages_(std::make_unique<StageFlow>(*this, *panelStack_, *rewards_, *board_, *fight_, *collection_, *shop_)),
+      stages_(std::make_unique<StageFlow>(*this, *panelStack_, *rewards_, *board_, *fight_, *collection_,
+                                          *shop_)),
       gifts_(std::make_unique<Gifts>(*this)),
       boosts_(std::make_unique<Boosts>(*this, *clock_, *fight_, *board_)),
       tutorial_(std::make_unique<Tutorial>(*this, *board_, *stages_)) {
@@ -87,6 +89,7 @@ GameManager::GameManager(GameServices services)
   shop_->rebirthReset = [this] { stages_->Rebirth(); };
   fight_->onStageFail = [this] { stages_->StageFail(); };
   fight_->unlockCats = [this] { board_->CatsUnLock(); };
+  collection_->boxScreenShowing = [this] { return shop_->boxOpenPanel && shop_->boxOpenPanel->activeSelf(); };
   clock_->onDayOff = [this] { shop_->DayOff(); };
   clock_->onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
   clock_->returnBonusShowing = [this] { return gifts_->ReconnectionShowing(); };
@@ -126,7 +129,8 @@ void GameManager::LoadSceneSettings() {
     if (auto cnt = settings.Get<int>("enemyCnt")) stages().enemyCnt = std::clamp(*cnt, 1, 20);
     stages().sceneEnemyCnt = stages().enemyCnt;
     // The wave sizes of the first stages after a rebirth; a value outside 1..20 is cut to it at use.
-    if (auto sizes = settings.Get<std::vector<int>>("rebirthEnemyCnt")) stages().rebirthEnemyCnt = std::move(*sizes);
+    if (auto sizes = settings.Get<std::vector<int>>("rebirthEnemyCnt"))
+      stages().rebirthEnemyCnt = std::move(*sizes);
   }
   typeColors.clear();
   for (auto& c : settings.typeColors) typeColors.push_back(ToColor(c));
@@ -287,7 +291,8 @@ void GameManager::Awake() {
 
   // Developer option: as if the game had been closed that many minutes ago.
   if (services_.devLogOutMinutesBack > 0)
-    myInfo.logOutTimes = DateTimeToArr(clock().GetGoogleDateTime().AddSeconds(-60.0 * services_.devLogOutMinutesBack));
+    myInfo.logOutTimes =
+        DateTimeToArr(clock().GetGoogleDateTime().AddSeconds(-60.0 * services_.devLogOutMinutesBack));
 
   ApplyVolumes();
   clock().dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
