@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "CollectionPlayer.h"
+#include "ShopPlayer.h"
 #include "engine/Scene.h"
 #include "game/ads/ADGiftPanel.h"
 #include "game/ads/AdSystem.h"
@@ -29,8 +31,6 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialPanel.h"
 #include "harness/Harness.h"
-#include "CollectionPlayer.h"
-#include "ShopPlayer.h"
 
 namespace autoplay {
 
@@ -228,7 +228,8 @@ class AutoPlayer {
         const GameManager& g = gm();
         const bool boss = g.myInfo.stage % 5 == 0;
         const int rebirths = g.myInfo.rebirthCnt;
-        const BigInt hp = boss ? (rebirths >= 1 ? g.bossHp * (5 * rebirths) : g.bossHp) : g.stages().SpawnEnemyHp();
+        const BigInt hp =
+            boss ? (rebirths >= 1 ? g.bossHp * (5 * rebirths) : g.bossHp) : g.stages().SpawnEnemyHp();
         const double perShot = (c->damage < hp ? c->damage : hp).ToDouble();
         const int wave = boss ? 1 : std::max(1, g.stages().enemyCnt);
         // Enemies walk 3 units a second and are released 0.5 s apart: 1.5 units between two.

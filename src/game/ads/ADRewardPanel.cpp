@@ -83,7 +83,8 @@ void ADRewardPanel::GetReward() {
     auto* gm = GameManager::Instance;
     if (!gm || gm->myInfo.adCnt < kAdverts) return;
     // One flight at a time: the pieces of a flight under way are not taken over.
-    if (gm->rewards().rewardView && !gm->rewards().rewardView->flyObjs.empty() && gm->rewards().rewardView->flyObjs[0]->owner->activeSelf())
+    if (gm->rewards().rewardView && !gm->rewards().rewardView->flyObjs.empty() &&
+        gm->rewards().rewardView->flyObjs[0]->owner->activeSelf())
         return;
     gm->myInfo.adCnt -= kAdverts;
     SetADfillImage();

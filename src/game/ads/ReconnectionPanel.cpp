@@ -3,13 +3,13 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/ads/AdButton.h"
 #include "game/ads/AdSystem.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SafeMath.h"
 #include "game/localisation/TextManager.h"
-#include "game/ads/AdButton.h"
 #include "game/ui/Rewards.h"
 #include "game/ui/UiKit.h"
 
@@ -91,6 +91,7 @@ void ReconnectionPanel::AdBtnClick() {
 
 void ReconnectionPanel::AdReward() {
     auto* gm = GameManager::Instance;
-    if (gm && id >= 0 && id <= 2 && activeSelf() && !isClick) gm->rewards().FlyProc(SafeMath::Mul(2, cnt), id, itemImage->owner);
+    if (gm && id >= 0 && id <= 2 && activeSelf() && !isClick)
+        gm->rewards().FlyProc(SafeMath::Mul(2, cnt), id, itemImage->owner);
     Close();
 }

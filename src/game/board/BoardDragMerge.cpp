@@ -1,9 +1,5 @@
 // Touch handling on the board: picking a cat up, dragging it, and every drop outcome — merge, swap,
 // move to a free slot, return home, recycle — with the timed merge sequence.
-#include "game/board/Board.h"
-
-#include "game/core/GameManager.h"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -11,10 +7,12 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/ui/Rewards.h"
-#include "game/ui/SceneServices.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
+#include "game/core/GameManager.h"
+#include "game/ui/Rewards.h"
+#include "game/ui/SceneServices.h"
 
 namespace {
 void RaiseGradeText(Cat* cat, bool raised) {
@@ -123,7 +121,8 @@ void Board::CatPointerUp() {
         for (eng::Object* o : scene.physics().OverlapPointAll(world.xy())) {
             if (o->tag == "CatSlot") {
                 auto* slot = static_cast<CatSlot*>(o);
-                if (lessons_->TutorialRefusesFieldDrop(selectCat1, slot)) break;  // the second lesson merges first
+                if (lessons_->TutorialRefusesFieldDrop(selectCat1, slot))
+                    break;  // the second lesson merges first
                 targetSlot = slot;
             } else if (o->tag == "Recycle") {
                 Recycle();

@@ -11,7 +11,9 @@
 #include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 
-void Boosts::CashBoostOn() { fight_.cashBoost = true; }
+void Boosts::CashBoostOn() {
+    fight_.cashBoost = true;
+}
 
 void Boosts::SpeedBoostOn() {
     fight_.speedBoost = true;
@@ -33,12 +35,16 @@ void Boosts::MergeBoostOn() {
         if (slot && slot->cat && slot->cat->IsActiveInHierarchy()) cats.push_back(slot->cat);
     for (Cat* cat : cats) {
         CatSlot* slot = cat->catSlot;
-        gm_.GetScene().tweens().DelayedCall(0.05f, [this, cat, slot] {
-            // The cat may have been picked up, merged or moved in the meantime.
-            if (!cat->IsActiveInHierarchy() || cat->catSlot != slot || !slot || cat->isUnion || cat == board_.selectCat1)
-                return;
-            board_.CatSetSlot(cat, slot, true);
-        }, /*realTime=*/true);
+        gm_.GetScene().tweens().DelayedCall(
+            0.05f,
+            [this, cat, slot] {
+                // The cat may have been picked up, merged or moved in the meantime.
+                if (!cat->IsActiveInHierarchy() || cat->catSlot != slot || !slot || cat->isUnion ||
+                    cat == board_.selectCat1)
+                    return;
+                board_.CatSetSlot(cat, slot, true);
+            },
+            /*realTime=*/true);
     }
 }
 
@@ -52,7 +58,9 @@ void Boosts::FastBoostOff() {
     SetGameSpeed();
 }
 
-void Boosts::SetGameSpeed() { clock_.SetTimeScale(gm_.myInfo.fastGameSettingsValue == 1 && fastBoost ? 2.0f : 1.0f); }
+void Boosts::SetGameSpeed() {
+    clock_.SetTimeScale(gm_.myInfo.fastGameSettingsValue == 1 && fastBoost ? 2.0f : 1.0f);
+}
 
 void Boosts::CheckUpGameSpeed() {
     const MyInfo& info = gm_.myInfo;

@@ -17,8 +17,8 @@
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/ShopPanel.h"
-#include "game/ui/MainScreen.h"
 #include "game/ui/Anchors.h"
+#include "game/ui/MainScreen.h"
 #include "game/ui/PanelStack.h"
 #include "game/ui/UiKit.h"
 
@@ -237,8 +237,9 @@ CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent) {
 
     // The collection button's new-card mark on the main screen.
     if (gm && gm->panelStack().mainScreen && gm->panelStack().mainScreen->catBtn) {
-        gm->collection().catNewObj = ui::MakeImage(scene, gm->panelStack().mainScreen->catBtn->owner, "CatNewObj", {34, 34}, kBadgeRed, "ui/dot",
-                                      eng::Shape::Circle);
+        gm->collection().catNewObj =
+            ui::MakeImage(scene, gm->panelStack().mainScreen->catBtn->owner, "CatNewObj", {34, 34}, kBadgeRed,
+                          "ui/dot", eng::Shape::Circle);
         gm->collection().catNewObj->localPosition = {40, 40, 0};
         gm->collection().catNewObj->Get<eng::Image>()->raycastTarget = false;
         gm->collection().catNewObj->SetActive(gm->collection().CheckNewCat());

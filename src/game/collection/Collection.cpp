@@ -6,13 +6,13 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/ui/SceneServices.h"
 #include "game/board/CatSlot.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/combat/Cat.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
+#include "game/ui/SceneServices.h"
 
 CardData* Collection::GetCardData(int id) {
     for (CardData& card : gm_.myInfo.cardDatas)
@@ -111,7 +111,8 @@ void Collection::MakeGradeUp() {
         }
     if (!any) return;
     // Cats that now match merge once the raise is over (real time: the game speed does not hurry it).
-    tweens.DelayedCall(0.65f, [this] { board_.AutoMergeAll(); }, true);
+    tweens.DelayedCall(
+        0.65f, [this] { board_.AutoMergeAll(); }, true);
 }
 
 void Collection::CatUpGradeProc(Cat* cat) {
@@ -120,7 +121,8 @@ void Collection::CatUpGradeProc(Cat* cat) {
     const int type = std::clamp(cat->type, 0, static_cast<int>(gm_.typeColors.size()) - 1);
     if (label) {
         SceneServices::SetLabelText(label, std::to_string(cat->grade));
-        if (auto* l = label->Get<eng::Label>()) l->color = gm_.typeColors.empty() ? eng::Color::White() : gm_.typeColors[type];
+        if (auto* l = label->Get<eng::Label>())
+            l->color = gm_.typeColors.empty() ? eng::Color::White() : gm_.typeColors[type];
         SceneServices::PlaceOverWorld(label, cat->GetPosition());
     }
     auto raise = [this, cat, label] {

@@ -8,7 +8,6 @@
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
-#include "game/ui/SceneServices.h"
 #include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
@@ -18,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/ui/FadeText.h"
+#include "game/ui/SceneServices.h"
 
 namespace {
 
@@ -149,7 +149,8 @@ void Enemy::ShowHeal(const BigInt& heal) {
 void Enemy::PoisonBossSkill() {
     moveSpeed = 0;
     auto spawn = [this] {
-        if (IsActiveInHierarchy() && GameManager::Instance) GameManager::Instance->fight().PoisonBossSkill(this);
+        if (IsActiveInHierarchy() && GameManager::Instance)
+            GameManager::Instance->fight().PoisonBossSkill(this);
     };
     After(*this, 0.5f, spawn);
     After(*this, 1.0f, spawn);

@@ -8,15 +8,15 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/board/Board.h"
-#include "game/ui/SceneServices.h"
-#include "game/combat/BoardLayers.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/BearAnimator.h"
+#include "game/combat/BoardLayers.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/Enemy.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyInfo.h"
 #include "game/core/NumberFormat.h"
+#include "game/ui/SceneServices.h"
 
 Cat::Cat(int cardId) : id(cardId), rarity(cardId % 4), type(cardId / 4 + 1) {}
 
@@ -104,7 +104,8 @@ void Cat::OnEnable() {
         SceneServices::PlaceOverWorld(gradeText, GetPosition());
     }
     if (GameManager* gm = GameManager::Instance) {
-        if (std::find(gm->board().makeCats.begin(), gm->board().makeCats.end(), this) == gm->board().makeCats.end())
+        if (std::find(gm->board().makeCats.begin(), gm->board().makeCats.end(), this) ==
+            gm->board().makeCats.end())
             gm->board().makeCats.push_back(this);
     }
     StopAnimation();
@@ -352,6 +353,7 @@ const Cat::DamageTexts& Cat::DamageText(const BigInt& amount) {
 
 void Cat::SetGradeTextLayer(bool raised) {
     if (!gradeText) return;
-    if (eng::Object* layer = raised ? SceneServices::Canvas250() : SceneServices::Canvas150()) gradeText->SetParent(layer, true);
+    if (eng::Object* layer = raised ? SceneServices::Canvas250() : SceneServices::Canvas150())
+        gradeText->SetParent(layer, true);
     if (auto* label = gradeText->Get<eng::Label>()) label->sortingOrder = raised ? 250 : 150;
 }

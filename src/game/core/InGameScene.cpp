@@ -15,9 +15,9 @@
 #include "game/ads/ReconnectionPanel.h"
 #include "game/ads/UFO.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/SettingPanel.h"
 #include "game/boosts/BoostBtn.h"
 #include "game/boosts/BoostPanel.h"
-#include "game/audio/SettingPanel.h"
 #include "game/boosts/Boosts.h"
 #include "game/collection/CatPanel.h"
 #include "game/collection/NewCatPanel.h"
@@ -96,7 +96,8 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              // The boosts: a timer on each main-screen boost button, and the panel they open.
              gm->boosts().boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
              for (int i = 0; i < 4; ++i) {
-                 auto* timer = BoostBtn::Make(scene, gm->panelStack().mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
+                 auto* timer = BoostBtn::Make(
+                     scene, gm->panelStack().mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
                  gm->boosts().boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
              }
              gm->gifts().uFO = UFO::Make(scene, scene.CanvasRoot());

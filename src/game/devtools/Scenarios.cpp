@@ -1,11 +1,5 @@
 // Developer scenarios for screenshots and frame timing: each puts the running game into one
 // prepared moment, through the game's own operations where a player has one.
-#include "game/shop/WarningPanel.h"
-#include "game/ads/Gifts.h"
-#include "game/board/Board.h"
-#include "game/collection/Collection.h"
-#include "game/combat/Fight.h"
-#include "game/core/GameClock.h"
 #include "game/devtools/Scenarios.h"
 
 #include <algorithm>
@@ -17,20 +11,26 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
-#include "game/audio/SettingPanel.h"
 #include "game/ads/ADGiftPanel.h"
 #include "game/ads/AdSystem.h"
+#include "game/ads/Gifts.h"
 #include "game/ads/UFO.h"
+#include "game/audio/SettingPanel.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
-#include "game/collection/NewCatPanel.h"
 #include "game/boosts/BoostPanel.h"
+#include "game/collection/Collection.h"
+#include "game/collection/NewCatPanel.h"
 #include "game/combat/Cat.h"
 #include "game/combat/EndPos.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
+#include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 #include "game/devtools/CollectionScenarios.h"
 #include "game/devtools/ShopScenarios.h"
+#include "game/shop/WarningPanel.h"
 #include "game/stages/Map.h"
 #include "game/stages/MapData.h"
 #include "game/stages/StageFlow.h"
@@ -101,10 +101,12 @@ void FillBoard(GameManager& gm) {
     OpenFieldSlots(gm, 6);
     const std::pair<int, int> fighters[] = {{3, 14}, {6, 13}, {11, 15}, {14, 12}, {19, 16}, {22, 14}};
     for (size_t i = 0; i < gm.board().fieldSlots.size() && i < std::size(fighters); ++i)
-        if (CatSlot* slot = gm.board().fieldSlots[i]) PlaceCat(gm, fighters[i].first, fighters[i].second, slot->id);
+        if (CatSlot* slot = gm.board().fieldSlots[i])
+            PlaceCat(gm, fighters[i].first, fighters[i].second, slot->id);
     const std::pair<int, int> waiting[] = {{0, 9}, {4, 9}, {9, 10}, {13, 8}, {17, 11}};
     for (size_t i = 0; i < gm.board().makeSlots.size() && i < std::size(waiting); ++i)
-        if (CatSlot* slot = gm.board().makeSlots[i]) PlaceCat(gm, waiting[i].first, waiting[i].second, slot->id);
+        if (CatSlot* slot = gm.board().makeSlots[i])
+            PlaceCat(gm, waiting[i].first, waiting[i].second, slot->id);
 }
 
 // Money enough for the summon button to be free of its mask.
@@ -185,7 +187,9 @@ void Merge(GameManager& gm) {
 }
 
 // The first lesson after its summon tap: the finger from the new cat to the first field slot.
-void Summon(GameManager& gm) { gm.board().MakeBtnClick(); }
+void Summon(GameManager& gm) {
+    gm.board().MakeBtnClick();
+}
 
 // The second lesson at the start of stage 2: the first lesson's cat on the first field slot, two field
 // slots open; with `merge`, both summons made and the finger showing the merge.

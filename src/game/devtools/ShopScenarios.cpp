@@ -63,7 +63,8 @@ void BackgroundInPlay(GameManager& gm) {
     Settle(gm, 2400, 420);
     gm.myInfo.bgs = {1, 0, 0, 1, 0, 0};
     gm.BGBtnClick();
-    if (gm.shop().bGPanel && gm.shop().bGPanel->bGSelectPanels.size() > 3) gm.shop().bGPanel->bGSelectPanels[3]->BtnClick();
+    if (gm.shop().bGPanel && gm.shop().bGPanel->bGSelectPanels.size() > 3)
+        gm.shop().bGPanel->bGSelectPanels[3]->BtnClick();
     if (gm.shop().bGPanel) gm.shop().bGPanel->xBtnClick();
 }
 

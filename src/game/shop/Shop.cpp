@@ -1,18 +1,19 @@
 // GameManager's shop operations: building the shop, day-shop and background screens from the scene
 // settings, handing a shop box to the box panel, and the shop button's new mark.
+#include "game/shop/Shop.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/core/ContentError.h"
 #include "game/collection/Collection.h"
+#include "game/core/ContentError.h"
 #include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneSettings.h"
 #include "game/shop/BGPanel.h"
 #include "game/shop/BoxOpenPanel.h"
-#include "game/shop/Shop.h"
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ShopRules.h"
@@ -48,11 +49,13 @@ std::vector<ShopOffer> ReadOffers(const SceneSettings& settings, const std::stri
             report(where, "an offer needs itemID (string), cnt, priceType, price and name (integers)");
             continue;
         }
-        const bool sellable = o.itemID == "star" || o.itemID == "gold" || o.itemID == "diamond" ||
-                              o.itemID == "legend";
-        if (!sellable || o.cnt < 1 || o.price < 0 || (o.priceType != 0 && o.priceType != 1) || o.nameRow < 0) {
-            report(where, "not an offer the shop can sell (item star/gold/diamond/legend, cnt >= 1, "
-                          "price >= 0, priceType 0 or 1)");
+        const bool sellable =
+            o.itemID == "star" || o.itemID == "gold" || o.itemID == "diamond" || o.itemID == "legend";
+        if (!sellable || o.cnt < 1 || o.price < 0 || (o.priceType != 0 && o.priceType != 1) ||
+            o.nameRow < 0) {
+            report(where,
+                   "not an offer the shop can sell (item star/gold/diamond/legend, cnt >= 1, "
+                   "price >= 0, priceType 0 or 1)");
             continue;
         }
         out.push_back(o);
@@ -61,7 +64,8 @@ std::vector<ShopOffer> ReadOffers(const SceneSettings& settings, const std::stri
 }
 
 // A list of card ids (decimal strings) of the day shop under `key`.
-std::vector<std::string> ReadCardList(const SceneSettings& settings, const std::string& key, int first, int last) {
+std::vector<std::string> ReadCardList(const SceneSettings& settings, const std::string& key, int first,
+                                      int last) {
     std::vector<std::string> out;
     auto list = settings.Get<std::vector<std::string>>(key);
     if (!list) return out;
@@ -69,8 +73,9 @@ std::vector<std::string> ReadCardList(const SceneSettings& settings, const std::
         MyInfo probe;
         const int card = ShopRules::CardId(probe, id);
         if (card < first || card > last) {
-            ErrorLog::Report({settings.File(), key, "'" + id + "' is not a card id in " + std::to_string(first) + ".." +
-                                                        std::to_string(last)});
+            ErrorLog::Report(
+                {settings.File(), key,
+                 "'" + id + "' is not a card id in " + std::to_string(first) + ".." + std::to_string(last)});
             continue;
         }
         out.push_back(id);
@@ -112,8 +117,8 @@ void Shop::BuildShop() {
 
     // The shop button's new mark, refreshed every 2 s for as long as the game runs.
     if (panelStack_.mainScreen && panelStack_.mainScreen->shopBtn) {
-        shopNewObj = ui::MakeImage(scene, panelStack_.mainScreen->shopBtn->owner, "ShopNewObj", {34, 34}, shopkit::kRed, "ui/dot",
-                                   eng::Shape::Circle);
+        shopNewObj = ui::MakeImage(scene, panelStack_.mainScreen->shopBtn->owner, "ShopNewObj", {34, 34},
+                                   shopkit::kRed, "ui/dot", eng::Shape::Circle);
         shopNewObj->localPosition = {40, 40, 0};
         shopNewObj->Get<eng::Image>()->raycastTarget = false;
         shopNewObj->SetActive(false);
@@ -130,7 +135,8 @@ eng::Routine Shop::ShopNewMarkCor() {
 
 bool Shop::ShopHasNew() const {
     const bool freeBox = shopkit::HasAdverts() && clock_.currentTime.SecondsSince(clock_.freeBoxTime) >= 30;
-    const bool reset = shopkit::HasAdverts() && clock_.currentTime.SecondsSince(clock_.dayShopResetTime) >= 30;
+    const bool reset =
+        shopkit::HasAdverts() && clock_.currentTime.SecondsSince(clock_.dayShopResetTime) >= 30;
     return freeBox || reset;
 }
 

@@ -37,7 +37,8 @@ void Shop::CheckItem() {
     // curcnt counts the draws granted after the first, so the next one due is draw curcnt + 1.
     while (open.curcnt < open.maxcnt) {
         BoxRules::Draw d = BoxRules::DrawOne(type, open.curcnt + 1, gm_.myInfo, tables, draw);
-        if (d.kind == BoxRules::ItemType::legend && d.itemid.empty()) d = BoxRules::LegendCard(gm_.myInfo, tables, draw);
+        if (d.kind == BoxRules::ItemType::legend && d.itemid.empty())
+            d = BoxRules::LegendCard(gm_.myInfo, tables, draw);
         BoxRules::Grant(gm_.myInfo, d);
         open.curcnt += 1;
     }

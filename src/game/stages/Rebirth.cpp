@@ -4,7 +4,6 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/ui/SceneServices.h"
 #include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
@@ -14,6 +13,7 @@
 #include "game/stages/StageDesc.h"
 #include "game/stages/StageFlow.h"
 #include "game/stages/StageView.h"
+#include "game/ui/SceneServices.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ void StageFlow::Rebirth() {
     }
     gm_.GetPercent();
     for (const char* id : {"25", "26", "27"})
-        if (std::find(shop_.itemList.begin(), shop_.itemList.end(), id) == shop_.itemList.end()) shop_.itemList.push_back(id);
+        if (std::find(shop_.itemList.begin(), shop_.itemList.end(), id) == shop_.itemList.end())
+            shop_.itemList.push_back(id);
 
     gm_.SetText();
     ChangeMap();

@@ -1,27 +1,26 @@
 // The end of a wave: stage clear with the reward gauge and the boss reward, the failure with its
 // flash and shake, losing a boss, the boss-fight button and the boss retry.
-#include "game/core/GameManager.h"
-#include "game/board/Board.h"
-#include "game/combat/Fight.h"
-#include "game/core/SafeMath.h"
-
 #include <string>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/shop/Shop.h"
-#include "game/stages/StageFlow.h"
-#include "game/ui/Rewards.h"
-#include "game/ui/SceneServices.h"
+#include "game/board/Board.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
+#include "game/core/GameManager.h"
+#include "game/core/SafeMath.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/shop/BoxRules.h"
+#include "game/shop/Shop.h"
 #include "game/shop/WarningPanel.h"
 #include "game/stages/StageDesc.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageRules.h"
 #include "game/stages/StageView.h"
+#include "game/ui/Rewards.h"
+#include "game/ui/SceneServices.h"
 
 namespace {
 
@@ -78,7 +77,8 @@ void StageFlow::StageClear() {
                     gm_.SaveMyInfo();
                     if (shop_.boxOpenPanel) {
                         shop_.boxOpenPanel->orbitAction = [this] { RunRowChange(); };
-                        shop_.boxOpenPanel->SetBoxID(chapterEnd ? BoxRules::kLastBossBox : BoxRules::kBossBox);
+                        shop_.boxOpenPanel->SetBoxID(chapterEnd ? BoxRules::kLastBossBox
+                                                                : BoxRules::kBossBox);
                     } else {
                         RunRowChange();
                     }
@@ -103,7 +103,8 @@ void StageFlow::StageClear() {
     if (gm_.myInfo.bossFail == 0) GrowHp();
 
     const bool bossButtonShown = stageView && stageView->bossFightBtn->activeSelf();
-    if (gm_.myInfo.stage <= 50 && !bossButtonShown && (gm_.myInfo.stage < 6 || cleared % 5 == 0)) board_.FieldSlotOpen();
+    if (gm_.myInfo.stage <= 50 && !bossButtonShown && (gm_.myInfo.stage < 6 || cleared % 5 == 0))
+        board_.FieldSlotOpen();
     if (gm_.lastStage == gm_.myInfo.stage) ShowRebirthPanel();
 
     for (Cat* cat : board_.makeCats)

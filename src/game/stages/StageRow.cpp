@@ -1,7 +1,5 @@
 // The five-stage row (icons, elements, highlighting), rolling the next row when a boss or chapter box
 // closes, the chapter's end, the map change that re-seats the cats, and the reward gauge at start.
-#include "game/core/GameManager.h"
-
 #include <algorithm>
 #include <string>
 
@@ -11,6 +9,7 @@
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Fight.h"
+#include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/shop/Shop.h"
 #include "game/stages/ChapterPanel.h"
@@ -56,8 +55,8 @@ void StageFlow::HighlightStageDesc() {
 }
 
 void StageFlow::NextStageSet() {
-    const auto row =
-        StageRules::NextStageRow(gm_.myInfo.stage, gm_.myInfo.unlockedTypeCnt, DrawFrom(gm_.GetScene().random()));
+    const auto row = StageRules::NextStageRow(gm_.myInfo.stage, gm_.myInfo.unlockedTypeCnt,
+                                              DrawFrom(gm_.GetScene().random()));
     gm_.myInfo.stageDescs.assign(row.begin(), row.end());
     SetStageDesc();
     HighlightStageDesc();
@@ -66,8 +65,8 @@ void StageFlow::NextStageSet() {
 
 void StageFlow::NextChapterProc() {
     if (chapterPanel) chapterPanel->OpenNextChapter();
-    const auto row =
-        StageRules::NextChapterRow(gm_.myInfo.stage, gm_.myInfo.unlockedTypeCnt, DrawFrom(gm_.GetScene().random()));
+    const auto row = StageRules::NextChapterRow(gm_.myInfo.stage, gm_.myInfo.unlockedTypeCnt,
+                                                DrawFrom(gm_.GetScene().random()));
     gm_.myInfo.stageDescs.assign(row.begin(), row.end());
     SetStageDesc();
     HighlightStageDesc();
@@ -100,7 +99,8 @@ void StageFlow::ReplayRowChangeAtStart() {
 bool StageFlow::CheckLastStage() {
     if (stageDescs.size() < 5) return StageRules::IsChapterEndRow(gm_.myInfo.stage, gm_.chapterFirstStages);
     const int boss = stageDescs[4]->stage;
-    return std::find(gm_.chapterFirstStages.begin(), gm_.chapterFirstStages.end(), boss) != gm_.chapterFirstStages.end();
+    return std::find(gm_.chapterFirstStages.begin(), gm_.chapterFirstStages.end(), boss) !=
+           gm_.chapterFirstStages.end();
 }
 
 void StageFlow::ChangeMap() {

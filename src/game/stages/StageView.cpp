@@ -5,10 +5,10 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/ui/SceneServices.h"
 #include "game/core/GameManager.h"
 #include "game/stages/StageDesc.h"
 #include "game/ui/Anchors.h"
+#include "game/ui/SceneServices.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -82,10 +82,11 @@ void StageView::Build(GameManager& gm) {
     gauge->localPosition = {3 * kIconStep + 110, 6, 0};
     rewardBackImage = gauge->Get<eng::Image>();
     rewardBackImage->raycastTarget = false;
-    rewardBackImage->color = SceneServices::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(70, 50, 80);
-    auto* fill =
-        ui::MakeImage(scene, gauge, "RewardFill", {192, 26},
-                      SceneServices::ArtAvailable() ? eng::Color::White() : GaugeTint(0), rewardFillSprites[0]);
+    rewardBackImage->color =
+        SceneServices::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(70, 50, 80);
+    auto* fill = ui::MakeImage(scene, gauge, "RewardFill", {192, 26},
+                               SceneServices::ArtAvailable() ? eng::Color::White() : GaugeTint(0),
+                               rewardFillSprites[0]);
     chapterRewardImage = fill->Get<eng::Image>();
     chapterRewardImage->fillMethod = eng::FillMethod::Horizontal;
     chapterRewardImage->fillAmount = 0;

@@ -3,9 +3,6 @@
 // explanation panels (recycling, stages 7 and 21, the first bosses of each element).
 #include "game/tutorial/Tutorial.h"
 
-#include "game/combat/Fight.h"
-#include "game/core/GameManager.h"
-
 #include <algorithm>
 
 #include "engine/Scene.h"
@@ -14,6 +11,8 @@
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
+#include "game/combat/Fight.h"
+#include "game/core/GameManager.h"
 #include "game/localisation/GlyphFontLocalizer.h"
 #include "game/localisation/TextManager.h"
 #include "game/stages/StageFlow.h"
@@ -34,8 +33,15 @@ constexpr int kSecondFieldSlot = 16;
 constexpr float kFingerSize = 120;
 constexpr eng::Vec2 kFingerTip{21, 13};  // in the picture's own 128-unit square
 // Rows of the lesson lines in the "tutorial" texts.
-enum HintRow { kTapSummon = 14, kDragToField = 15, kSummonTwo = 16, kMergeThem = 17, kPlaceMerged = 18,
-               kSummonNew = 19, kSwapThem = 20 };
+enum HintRow {
+    kTapSummon = 14,
+    kDragToField = 15,
+    kSummonTwo = 16,
+    kMergeThem = 17,
+    kPlaceMerged = 18,
+    kSummonNew = 19,
+    kSwapThem = 20
+};
 
 eng::Vec3 CanvasPointOf(eng::Scene& scene, eng::Object* target) {
     if (!target) return {};
@@ -59,9 +65,12 @@ class HintLine : public eng::Object {
         label->owner->SetActive(true);
     }
     void Reword() {
-        if (row >= 0) label->SetText(TextManager::Instance ? TextManager::Instance->GetTutorial(row) : std::string());
+        if (row >= 0)
+            label->SetText(TextManager::Instance ? TextManager::Instance->GetTutorial(row) : std::string());
     }
-    void Awake() override { subscription_ = TextManager::UpdateTextFont.Subscribe([this] { Reword(); }); }
+    void Awake() override {
+        subscription_ = TextManager::UpdateTextFont.Subscribe([this] { Reword(); });
+    }
     // Keeps the line between the stage row and the roads; where that strip is too short (21:9 and
     // wider, where the row fills it) the line moves beside the row, wrapped, in the top bar's free room.
     void LateUpdate() override { Place(); }
@@ -132,7 +141,8 @@ void Tutorial::BuildTutorial() {
     tutorialText->owner->SetActive(false);
 
     // Above the summon button: the finger's start for the summon-button step.
-    makeFingerPos = scene.Create<eng::Object>("MakeFingerPos", board_.makeBtn ? board_.makeBtn : scene.CanvasRoot());
+    makeFingerPos =
+        scene.Create<eng::Object>("MakeFingerPos", board_.makeBtn ? board_.makeBtn : scene.CanvasRoot());
     makeFingerPos->localPosition = {160, 200, 0};
 
     finger = scene.Create<eng::Object>("Finger", scene.CanvasRoot());
@@ -222,7 +232,8 @@ void Tutorial::TutorialStageHook() {
     if (stage == 1 && gm_.myInfo.tutorial == 0) {
         StartUIFinger(kTapSummon);
         stages_.isTutorial = true;
-    } else if (stage == 2 && gm_.myInfo.tutorial == 1 && board_.makeBtnMask && !board_.makeBtnMask->activeSelf()) {
+    } else if (stage == 2 && gm_.myInfo.tutorial == 1 && board_.makeBtnMask &&
+               !board_.makeBtnMask->activeSelf()) {
         if (board_.makeMaskObj) board_.makeMaskObj->SetActive(false);
         board_.pushCnt = 0;
         StartUIFinger(kSummonTwo);
@@ -281,12 +292,16 @@ void Tutorial::TutorialOnSummonTap() {
 }
 
 int Tutorial::TutorialSummonKind(int kind) const {
-    return gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2 && gm_.myInfo.rebirthCnt == 0 ? kLessonKind : kind;
+    return gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2 && gm_.myInfo.rebirthCnt == 0 ? kLessonKind
+                                                                                           : kind;
 }
 
 bool Tutorial::TutorialAllowsPick(const Cat* cat) const {
-    if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && cat->catSlot && cat->catSlot->isField) return false;
-    if (gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2 && gm_.myInfo.rebirthCnt == 0 && cat->id != kLessonKind) return false;
+    if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && cat->catSlot && cat->catSlot->isField)
+        return false;
+    if (gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2 && gm_.myInfo.rebirthCnt == 0 &&
+        cat->id != kLessonKind)
+        return false;
     return true;
 }
 
@@ -295,7 +310,8 @@ bool Tutorial::TutorialRefusesFieldDrop(const Cat* cat, const CatSlot* slot) con
 }
 
 bool Tutorial::TutorialRefusesMerge(const Cat* cat2) const {
-    return gm_.myInfo.stage == 2 && gm_.myInfo.rebirthCnt == 0 && cat2->catSlot && cat2->catSlot->id == kFirstFieldSlot;
+    return gm_.myInfo.stage == 2 && gm_.myInfo.rebirthCnt == 0 && cat2->catSlot &&
+           cat2->catSlot->id == kFirstFieldSlot;
 }
 
 void Tutorial::TutorialOnMerge(Cat* cat2) {
@@ -324,7 +340,8 @@ void Tutorial::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
         stages_.isTutorial = false;
         StopFinger();
         if (board_.makeMaskObj) board_.makeMaskObj->SetActive(true);
-    } else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && slot->id == kSecondFieldSlot && cat->grade == 2) {
+    } else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && slot->id == kSecondFieldSlot &&
+               cat->grade == 2) {
         gm_.myInfo.tutorial = 2;
         stages_.isTutorial = false;
         StopFinger();
@@ -338,9 +355,11 @@ void Tutorial::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
 void Tutorial::FollowLessonCat(const Cat* cat, CatSlot* slot) {
     if (gm_.myInfo.rebirthCnt != 0 || !slot) return;
     const bool summoned = board_.makeBtnMask && !board_.makeBtnMask->activeSelf();
-    if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && board_.isTutorialMake && slot->id != kFirstFieldSlot)
+    if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && board_.isTutorialMake &&
+        slot->id != kFirstFieldSlot)
         StartFinger(slot, At(board_.fieldSlots, 0), 2.5f, kDragToField);
-    else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && cat->grade == 2 && slot->id != kSecondFieldSlot)
+    else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && cat->grade == 2 &&
+             slot->id != kSecondFieldSlot)
         StartFinger(slot, At(board_.fieldSlots, 1), 1.5f, kPlaceMerged);
     else if (gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2 && summoned && cat->id == kLessonKind &&
              slot->id != kFirstFieldSlot)

@@ -3,18 +3,17 @@
 // cash only when its flight has landed, through the cash counter.
 #include "game/ui/Rewards.h"
 
-#include "game/core/GameManager.h"
-
 #include <memory>
 #include <string>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/ui/SceneServices.h"
+#include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SafeMath.h"
-#include "game/ui/RewardView.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/RewardView.h"
+#include "game/ui/SceneServices.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -42,7 +41,9 @@ void TakeOver(std::shared_ptr<RewardView::Flight>& slot) {
 // that money, so the reward is seen going where it is counted; the shop button without the counters.
 eng::Object* MoneyLanding(GameManager& gm, int id) {
     if (gm.panelStack().mainScreen) {
-        eng::Label* counter = id == 1 ? gm.panelStack().mainScreen->starText : id == 2 ? gm.panelStack().mainScreen->diamondText : nullptr;
+        eng::Label* counter = id == 1   ? gm.panelStack().mainScreen->starText
+                              : id == 2 ? gm.panelStack().mainScreen->diamondText
+                                        : nullptr;
         if (counter && counter->owner->GetParent()) return counter->owner->GetParent();
     }
     return gm.rewards().shopBtn;
@@ -66,7 +67,8 @@ void RisePlusLabel(GameManager& gm, eng::Label* label, int value, eng::Object* l
 // was credited when it took off).
 void ShowStarsAndDiamonds(GameManager& gm) {
     if (!gm.panelStack().mainScreen) return;
-    if (gm.panelStack().mainScreen->starText) gm.panelStack().mainScreen->starText->SetText(NumberFormat::MoneyForm(gm.myInfo.star));
+    if (gm.panelStack().mainScreen->starText)
+        gm.panelStack().mainScreen->starText->SetText(NumberFormat::MoneyForm(gm.myInfo.star));
     if (gm.panelStack().mainScreen->diamondText)
         gm.panelStack().mainScreen->diamondText->SetText(NumberFormat::MoneyForm(gm.myInfo.diamond));
 }
@@ -179,14 +181,18 @@ void Rewards::FlyProc(int value, int id, eng::Object* startPos) {
             .Relative()
             .Ease(gm_.flyEase)
             .OnComplete([this, piece, home, back, flight] {
-                gm_.GetScene().tweens().Move(piece, home, back).Ease(gm_.flyEase2).OnComplete([piece, flight] {
-                    piece->SetActive(false);
-                    if (flight->settled) return;
-                    if (--flight->remaining == 0) {
-                        flight->settled = true;
-                        flight->settle();
-                    }
-                });
+                gm_.GetScene()
+                    .tweens()
+                    .Move(piece, home, back)
+                    .Ease(gm_.flyEase2)
+                    .OnComplete([piece, flight] {
+                        piece->SetActive(false);
+                        if (flight->settled) return;
+                        if (--flight->remaining == 0) {
+                            flight->settled = true;
+                            flight->settle();
+                        }
+                    });
             });
     }
 }
@@ -229,16 +235,20 @@ void Rewards::StarProc(int value) {
             .Relative()
             .Ease(gm_.flyEase)
             .OnComplete([this, star, home, back, flight] {
-                gm_.GetScene().tweens().Move(star, home, back).Ease(gm_.flyEase2).OnComplete([this, star, flight] {
-                    gm_.GetScene().tweens().KillTweens(star);
-                    star->SetActive(false);
-                    star->localPosition = {0, 0, 0};
-                    if (flight->settled) return;
-                    if (--flight->remaining == 0) {
-                        flight->settled = true;
-                        flight->settle();
-                    }
-                });
+                gm_.GetScene()
+                    .tweens()
+                    .Move(star, home, back)
+                    .Ease(gm_.flyEase2)
+                    .OnComplete([this, star, flight] {
+                        gm_.GetScene().tweens().KillTweens(star);
+                        star->SetActive(false);
+                        star->localPosition = {0, 0, 0};
+                        if (flight->settled) return;
+                        if (--flight->remaining == 0) {
+                            flight->settled = true;
+                            flight->settle();
+                        }
+                    });
             });
     }
 }

@@ -152,9 +152,9 @@ TEST_F(BoardTest, DropOnTheBinSellsTheCatThroughTheCashCounter) {
         Place(0, grade, 0);
         Drag(Slot(0)->GetPosition(), gm().board().recycle->GetPosition());
         EXPECT_EQ(Slot(0)->cat, nullptr) << grade;
-        bool zeroShown = std::any_of(gm().rewards().plusCashTexts.begin(), gm().rewards().plusCashTexts.end(), [](eng::Label* l) {
-            return l->owner->activeSelf() && l->GetText() == "0";
-        });
+        bool zeroShown =
+            std::any_of(gm().rewards().plusCashTexts.begin(), gm().rewards().plusCashTexts.end(),
+                        [](eng::Label* l) { return l->owner->activeSelf() && l->GetText() == "0"; });
         EXPECT_TRUE(zeroShown) << grade;
         h.RunSeconds(0.5);
         EXPECT_EQ(info().cash, 32) << grade;

@@ -108,7 +108,8 @@ TEST_F(MapLoadTest, AFaultyChapterMapIsLoggedAndChapterZerosMapIsUsed) {
     ASSERT_EQ(gm().board().fieldSlots.size(), 12u);
     EXPECT_EQ(gm().fight().moveList.size(), 8u);  // chapter 0's road
     EXPECT_EQ(gm().board().fieldSlots[0]->id, 15);
-    EXPECT_TRUE(gm().board().fieldSlots[0]->activeSelf());  // the new map's slots are open by the record's counts
+    EXPECT_TRUE(
+        gm().board().fieldSlots[0]->activeSelf());  // the new map's slots are open by the record's counts
     for (Enemy* e : gm().fight().enemies) EXPECT_EQ(e->moveListMain.size(), 8u);
 }
 

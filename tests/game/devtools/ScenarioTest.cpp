@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "game/board/CatSlot.h"
 #include "game/board/Board.h"
+#include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/EndPos.h"
 #include "game/combat/Enemy.h"
@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_TRUE(gm.stages().isBossStage);
                          EXPECT_EQ(ActiveEnemies(gm, true), 1);
                          EXPECT_EQ(ActiveEnemies(gm, false), 0);
-                         EXPECT_EQ(gm.fight().enemyType, 5) << "the row's boss icon gives the boss its element";
+                         EXPECT_EQ(gm.fight().enemyType, 5)
+                             << "the row's boss icon gives the boss its element";
                      }},
         ScenarioCase{"lost", 0.6,
                      [](purr::Harness& h) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "game/core/NumberFormat.h"
+#include "game/stages/StageFixture.h"
 #include "game/stages/StageFlow.h"
+#include "game/ui/MainScreen.h"
 #include "game/ui/PanelStack.h"
 #include "game/ui/RewardView.h"
-#include "game/ui/MainScreen.h"
-#include "game/stages/StageFixture.h"
 #include "game/ui/Rewards.h"
 
 using RewardFlightTest = StageTest;
@@ -66,8 +66,9 @@ TEST_F(RewardFlightTest, StarsAndDiamondsLandOnTheirCountersWhichShowThemOnceThe
         std::function<eng::Label*()> plus;  // the "+amount" label of this money
     };
     const std::vector<Case> cases = {
-        {"stars of a clear", [&] { gm().rewards().StarProc(180); }, [&] { return gm().panelStack().mainScreen->starText; },
-         [&] { return info().star; }, [&] { return gm().rewards().rewardView->starValueText; }},
+        {"stars of a clear", [&] { gm().rewards().StarProc(180); },
+         [&] { return gm().panelStack().mainScreen->starText; }, [&] { return info().star; },
+         [&] { return gm().rewards().rewardView->starValueText; }},
         {"diamonds", [&] { gm().rewards().FlyProc(100, 2, gm().stages().stageDescs[2]); },
          [&] { return gm().panelStack().mainScreen->diamondText; }, [&] { return info().diamond; },
          [&] { return gm().rewards().rewardView->shopValueText; }},

@@ -144,7 +144,8 @@ TEST_F(StageTest, ClearAdvancesGrowsHitPointsAndPaysTheGauge) {
     h.RunSeconds(1.05);  // the gauge fills, then the stars are paid
     EXPECT_EQ(info().star, stars + StageRules::StarReward(14));
     h.RunSeconds(1.05);
-    EXPECT_EQ(gm().stages().stageView->rewardBackImage->picture, gm().stages().stageView->rewardSprites[1]) << "box gauge";
+    EXPECT_EQ(gm().stages().stageView->rewardBackImage->picture, gm().stages().stageView->rewardSprites[1])
+        << "box gauge";
 }
 
 TEST_F(StageTest, LostBossSendsBackOneStageUntilTheBossFightButton) {
@@ -291,8 +292,11 @@ TEST_F(StageTest, WavesSplitBetweenTheRoadsInBlocksOfFive) {
         gm().stages().enemyCnt = 20;
         PlayStage(7);
         ASSERT_TRUE(RunUntil([&] { return gm().fight().aliveEnemies.size() >= 10; }, 10))
-            << gm().fight().aliveEnemies.size() << " in play, enemyCnt " << gm().stages().enemyCnt << " fail " << gm().stages().isFail;
-        auto onAlt = [&](int i) { return gm().fight().enemies[i]->moveList == gm().fight().moveListAlt && c.hasAlternative; };
+            << gm().fight().aliveEnemies.size() << " in play, enemyCnt " << gm().stages().enemyCnt << " fail "
+            << gm().stages().isFail;
+        auto onAlt = [&](int i) {
+            return gm().fight().enemies[i]->moveList == gm().fight().moveListAlt && c.hasAlternative;
+        };
         for (int i = 0; i < 10; ++i) {
             if (!c.hasAlternative) {
                 EXPECT_EQ(gm().fight().enemies[i]->moveList, gm().fight().moveList) << "enemy " << i;
