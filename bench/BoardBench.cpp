@@ -8,21 +8,24 @@
 
 #include "engine/Scene.h"
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
+#include "game/stages/StageFlow.h"
 #include "harness/Harness.h"
 
 namespace {
 
 // The stage loop is held so that the load stays exactly as built.
 void HoldStages(GameManager& gm) {
-    gm.stageRoutine.Stop();
-    gm.checkEnemyRoutine.Stop();
-    for (Enemy* e : gm.enemies) e->SetActive(false);
-    gm.aliveEnemies.clear();
+    gm.stages().stageRoutine.Stop();
+    gm.stages().checkEnemyRoutine.Stop();
+    for (Enemy* e : gm.fight().enemies) e->SetActive(false);
+    gm.fight().aliveEnemies.clear();
 }
 
 // A long back-and-forth road through the field, so nobody reaches the end while the benchmark runs.
@@ -37,23 +40,23 @@ void BuildPeak(purr::Harness& h) {
     h.RunFrames(2);
     HoldStages(gm);
     gm.myInfo.fieldSlotCnt = 12;
-    gm.SetFieldSlot();
+    gm.board().SetFieldSlot();
     const int kinds[] = {0, 4, 8, 12};
     for (int i = 0; i < 12; ++i) {
-        CatSlot* slot = gm.fieldSlots[static_cast<size_t>(i)];
-        Cat* cat = gm.SpawnCat(kinds[i % 4] + (i / 4) % 2);
+        CatSlot* slot = gm.board().fieldSlots[static_cast<size_t>(i)];
+        Cat* cat = gm.board().SpawnCat(kinds[i % 4] + (i / 4) % 2);
         cat->SetGrade(40);
-        gm.SetStandardDamage(cat);
+        gm.board().SetStandardDamage(cat);
         cat->damage = GetGradeDamage(cat->standardDamage, 40);
         cat->attackSpeed = 60;  // a shot every frame keeps every bullet in flight
         cat->range = 6;         // reaches enemies across the field: long flights
-        gm.CatSetSlot(cat, slot, false);
+        gm.board().CatSetSlot(cat, slot, false);
     }
     BigInt hp = BigInt::FromString(std::string(240, '9')).value();
     for (int i = 0; i < 21; ++i) {
-        Enemy* e = gm.enemies[static_cast<size_t>(i)];
+        Enemy* e = gm.fight().enemies[static_cast<size_t>(i)];
         e->maxHp = hp;
-        gm.aliveEnemies.push_back(e);
+        gm.fight().aliveEnemies.push_back(e);
         e->SetActive(true);
         // Spread along a pacing road through the middle of the field, within the cats' reach.
         e->moveList = PacingRoad({-6.0f + 0.55f * static_cast<float>(i), 0.0f}, {6.0f, 0.6f});
@@ -79,14 +82,14 @@ void PeakFrame(benchmark::State& state, bool logicOnly) {
             h.RunFrames(1);
         if (++n % 64 == 0) {  // sampled now and then, so the count costs the frame nothing
             state.PauseTiming();
-            for (Cat* c : gm.makeCats)
+            for (Cat* c : gm.board().makeCats)
                 for (Bullet* b : c->bullets) inFlight += b->activeSelf();
             samples += 1;
             state.ResumeTiming();
         }
     }
     state.counters["bullets_in_flight"] = samples > 0 ? inFlight / samples : 0;
-    state.counters["enemies"] = static_cast<double>(gm.sortEnemies.size());
+    state.counters["enemies"] = static_cast<double>(gm.fight().sortEnemies.size());
     state.SetItemsProcessed(state.iterations());
 }
 void BM_PeakFightFrame(benchmark::State& state) {
@@ -103,9 +106,9 @@ void BM_BusyFightFrame(benchmark::State& state) {
     purr::Harness h;
     BuildPeak(h);
     GameManager& gm = h.gm();
-    gm.speedBoost = true;
-    for (Cat* c : gm.makeCats) {
-        gm.SetStandardDamage(c);
+    gm.fight().speedBoost = true;
+    for (Cat* c : gm.board().makeCats) {
+        gm.board().SetStandardDamage(c);
         c->range = gm.myInfo.cardDatas[static_cast<size_t>(c->id)].range;
         c->attackRoutine.Stop();
         c->attackRoutine = {};
@@ -127,20 +130,20 @@ void BM_PlacementSave(benchmark::State& state) {
     HoldStages(gm);
     gm.myInfo.stage = 40;
     for (int i = 0; i < 9; ++i) {
-        Cat* cat = gm.SpawnCat(i % 4 * 4);
+        Cat* cat = gm.board().SpawnCat(i % 4 * 4);
         cat->SetGrade(30 + i);
-        gm.SetStandardDamage(cat);
+        gm.board().SetStandardDamage(cat);
         cat->damage = GetGradeDamage(cat->standardDamage, cat->grade);
-        gm.CatSetSlot(cat, gm.makeSlots[static_cast<size_t>(i)], false);
+        gm.board().CatSetSlot(cat, gm.board().makeSlots[static_cast<size_t>(i)], false);
     }
     gm.enemyHp = BigInt::FromString(std::string(240, '7')).value();
     gm.myInfo.enemyHpstr = gm.enemyHp.ToString();
     gm.myInfo.bossHpstr = std::string(241, '8');
-    Cat* mover = gm.makeSlots[0]->cat;
-    CatSlot* slots[2] = {gm.fieldSlots[0], gm.makeSlots[0]};
+    Cat* mover = gm.board().makeSlots[0]->cat;
+    CatSlot* slots[2] = {gm.board().fieldSlots[0], gm.board().makeSlots[0]};
     int n = 0;
     for (auto _ : state) {
-        gm.CatSetSlot(mover, slots[n++ % 2], false);
+        gm.board().CatSetSlot(mover, slots[n++ % 2], false);
         if (untilOnDisk) gm.WaitForSave();
     }
     gm.WaitForSave();
@@ -163,7 +166,7 @@ void BM_FirstCatOfAKind(benchmark::State& state) {
             kind = 0;
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(h->gm().SpawnCat(kind++));
+        benchmark::DoNotOptimize(h->gm().board().SpawnCat(kind++));
     }
 }
 BENCHMARK(BM_FirstCatOfAKind)->Unit(benchmark::kMicrosecond);
@@ -172,10 +175,10 @@ void BM_CatFromAFilledPool(benchmark::State& state) {
     purr::Harness h;
     h.RunFrames(2);
     HoldStages(h.gm());
-    Cat* cat = h.gm().SpawnCat(0);
+    Cat* cat = h.gm().board().SpawnCat(0);
     for (auto _ : state) {
         h.scene().pools().Despawn(cat);
-        cat = h.gm().SpawnCat(0);
+        cat = h.gm().board().SpawnCat(0);
         benchmark::DoNotOptimize(cat);
     }
 }

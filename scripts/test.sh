@@ -22,6 +22,9 @@ web_deps=$!
 set +m
 trap '[ -z "$web_deps" ] || kill -- -"$web_deps" 2>/dev/null || true' EXIT
 
+echo "== layers: no include runs up the subsystem order"
+python3 scripts/check_layers.py
+
 for preset in release asan; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null

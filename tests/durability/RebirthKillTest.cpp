@@ -13,7 +13,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveFile.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 #include "game/stages/RebirthPanel.h"
+#include "game/stages/StageFlow.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -72,10 +74,10 @@ HarnessOptions StartFrom(const std::string& saveBytes) {
 void FinishWhatIsShown(Harness& h) {
     GameManager& gm = h.gm();
     h.RunFrames(2);
-    if (gm.rebirthPanel->activeSelf()) gm.rebirthPanel->OkBtnClick();
+    if (gm.stages().rebirthPanel->activeSelf()) gm.stages().rebirthPanel->OkBtnClick();
     for (int box = 0; box < 8; ++box) {
         h.RunFrames(2);
-        BoxOpenPanel* p = gm.boxOpenPanel;
+        BoxOpenPanel* p = gm.shop().boxOpenPanel;
         if (!p->activeSelf()) break;
         p->BoxBtnClick();
         for (int f = 0; f < 900 && p->step != BoxOpenPanel::Step::Summary; ++f) {
@@ -113,7 +115,7 @@ TEST(RebirthKill, EveryStartFromASaveOfTheRebirthEndsWithTheRebirthDone) {
     {
         Harness h(StartFrom(first));
         h.RunFrames(2);
-        ASSERT_TRUE(h.gm().rebirthPanel->activeSelf());
+        ASSERT_TRUE(h.gm().stages().rebirthPanel->activeSelf());
         durability::afterRename = [&saves](const std::string& to) {
             if (std::filesystem::path(to).filename() == SaveFile::kFileName) saves.push_back(Bytes(to));
         };

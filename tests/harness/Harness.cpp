@@ -10,8 +10,11 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/core/InGameScene.h"
+#include "game/board/Board.h"
 #include "game/core/SaveFile.h"
+#include "game/stages/StageFlow.h"
 #include "game/title/TitleScene.h"
+#include "game/tutorial/Tutorial.h"
 
 namespace purr {
 
@@ -153,13 +156,13 @@ std::vector<std::string> Harness::ErrorLines() {
 
 void Harness::FinishLessons() {
     GameManager& g = gm();
-    g.StopFinger();
-    g.isTutorial = false;
-    g.isTutorialMake = false;
+    g.tutorial().StopFinger();
+    g.stages().isTutorial = false;
+    g.board().isTutorialMake = false;
     if (g.myInfo.tutorial < 3) g.myInfo.tutorial = 3;
     for (int& shown : g.myInfo.firstTutorial) shown = 1;
-    if (g.makeBtnMask) g.makeBtnMask->SetActive(false);
-    g.SetSummonInput(true);
+    if (g.board().makeBtnMask) g.board().makeBtnMask->SetActive(false);
+    g.tutorial().SetSummonInput(true);
 }
 
 }  // namespace purr

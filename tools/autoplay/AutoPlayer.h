@@ -11,22 +11,26 @@
 #include <utility>
 #include <vector>
 
+#include "CollectionPlayer.h"
+#include "ShopPlayer.h"
 #include "engine/Scene.h"
 #include "game/ads/ADGiftPanel.h"
 #include "game/ads/AdSystem.h"
+#include "game/ads/Gifts.h"
 #include "game/ads/HouseAd.h"
 #include "game/ads/ReconnectionPanel.h"
 #include "game/ads/UFO.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
 #include "game/shop/WarningPanel.h"
 #include "game/stages/ChapterPanel.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageView.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialPanel.h"
 #include "harness/Harness.h"
-#include "CollectionPlayer.h"
-#include "ShopPlayer.h"
 
 namespace autoplay {
 
@@ -109,19 +113,19 @@ class AutoPlayer {
         // explanation panel.
         if (g.myInfo.tutorial < 3 && g.myInfo.rebirthCnt == 0) {
             g.myInfo.tutorial = 3;
-            g.StopRoutine(g.fingerRoutine);
-            g.isTutorial = false;
-            g.isTutorialMake = false;
+            g.StopRoutine(g.tutorial().fingerRoutine);
+            g.stages().isTutorial = false;
+            g.board().isTutorialMake = false;
         }
-        if (g.tutorialPanel && g.tutorialPanel->activeSelf()) {
-            if (!g.tutorialPanel->isClick) g.tutorialPanel->Close();
+        if (g.tutorial().tutorialPanel && g.tutorial().tutorialPanel->activeSelf()) {
+            if (!g.tutorial().tutorialPanel->isClick) g.tutorial().tutorialPanel->Close();
             return;
         }
         // The chapter screen: close it once the scroll has brought in the next chapter.
-        if (g.chapterPanel && g.chapterPanel->activeSelf()) {
+        if (g.stages().chapterPanel && g.stages().chapterPanel->activeSelf()) {
             if (chapterOpenedAt_ < 0) chapterOpenedAt_ = scene.clock().time;
             if (scene.clock().time - chapterOpenedAt_ > 2.5) {
-                g.chapterPanel->xBtnClick();
+                g.stages().chapterPanel->xBtnClick();
                 chapterOpenedAt_ = -1;
             }
             return;
@@ -142,10 +146,10 @@ class AutoPlayer {
             if (!sawLoss_) {
                 sawLoss_ = true;
                 clearsSinceLoss_ = 0;
-            } else if (clearsSinceLoss_ >= clearsBeforeBossFight * lossesInARow_ && g.stageView &&
-                       g.stageView->bossFightBtn->activeSelf()) {
+            } else if (clearsSinceLoss_ >= clearsBeforeBossFight * lossesInARow_ && g.stages().stageView &&
+                       g.stages().stageView->bossFightBtn->activeSelf()) {
                 // Every loss in a row adds to the farming before the next try.
-                g.BossFightBtnClick();
+                g.stages().BossFightBtnClick();
                 ++stats.bossFights;
                 sawLoss_ = false;
                 lossesInARow_ = std::min(lossesInARow_ + 1, 5);
@@ -169,19 +173,19 @@ class AutoPlayer {
     // welcome-back bonus, a lost stage's gift or boss retry, and the carrier's gift once it has landed.
     bool AnswerAdverts(GameManager& g) {
         if (auto* ad = AdSystem::Instance; ad && ad->houseAd && ad->houseAd->IsShowing()) return true;
-        if (g.reconnectionPanel && g.reconnectionPanel->activeSelf()) {
-            if (!g.reconnectionPanel->isClick) g.reconnectionPanel->AdBtnClick();
+        if (g.gifts().reconnectionPanel && g.gifts().reconnectionPanel->activeSelf()) {
+            if (!g.gifts().reconnectionPanel->isClick) g.gifts().reconnectionPanel->AdBtnClick();
             return true;
         }
-        if (g.adGiftPanel && g.adGiftPanel->activeSelf()) {
-            if (!g.adGiftPanel->isClick) {
-                g.adGiftPanel->AdBtnClick();
+        if (g.gifts().adGiftPanel && g.gifts().adGiftPanel->activeSelf()) {
+            if (!g.gifts().adGiftPanel->isClick) {
+                g.gifts().adGiftPanel->AdBtnClick();
                 ++stats.giftAdverts;
             }
             return true;
         }
-        if (g.uFO && g.uFO->activeSelf() && g.uFO->landed && !GameManager::isStop) {
-            g.uFO->GiftBtnClick();
+        if (g.gifts().uFO && g.gifts().uFO->activeSelf() && g.gifts().uFO->landed && !GameManager::isStop) {
+            g.gifts().uFO->GiftBtnClick();
             return true;
         }
         return false;
@@ -192,14 +196,14 @@ class AutoPlayer {
     // One merge of two equal cats, into the one on the field when there is one.
     bool MergeOnce() {
         std::map<std::pair<int, int>, std::vector<Cat*>> groups;
-        for (Cat* c : gm().makeCats)
+        for (Cat* c : gm().board().makeCats)
             if (Free(c)) groups[{c->id, c->grade}].push_back(c);
         for (auto& [key, cats] : groups) {
             if (cats.size() < 2) continue;
             std::stable_sort(cats.begin(), cats.end(), [](const Cat* a, const Cat* b) {
                 return a->catSlot->isField > b->catSlot->isField;
             });
-            gm().StartUnion(cats[1], cats[0]);
+            gm().board().StartUnion(cats[1], cats[0]);
             ++stats.merges;
             return true;
         }
@@ -208,10 +212,10 @@ class AutoPlayer {
 
     void Summon() {
         for (int i = 0; i < 4; ++i) {
-            const int before = static_cast<int>(gm().makeCats.size());
-            if (gm().myInfo.cash < gm().myInfo.makeCash || !gm().IsMakeSlotEmpty()) return;
-            gm().MakeBtnClick();
-            if (static_cast<int>(gm().makeCats.size()) == before) return;
+            const int before = static_cast<int>(gm().board().makeCats.size());
+            if (gm().myInfo.cash < gm().myInfo.makeCash || !gm().board().IsMakeSlotEmpty()) return;
+            gm().board().MakeBtnClick();
+            if (static_cast<int>(gm().board().makeCats.size()) == before) return;
             ++stats.summons;
         }
     }
@@ -224,9 +228,10 @@ class AutoPlayer {
         const GameManager& g = gm();
         const bool boss = g.myInfo.stage % 5 == 0;
         const int rebirths = g.myInfo.rebirthCnt;
-        const BigInt hp = boss ? (rebirths >= 1 ? g.bossHp * (5 * rebirths) : g.bossHp) : g.SpawnEnemyHp();
+        const BigInt hp =
+            boss ? (rebirths >= 1 ? g.bossHp * (5 * rebirths) : g.bossHp) : g.stages().SpawnEnemyHp();
         const double perShot = (c->damage < hp ? c->damage : hp).ToDouble();
-        const int wave = boss ? 1 : std::max(1, g.enemyCnt);
+        const int wave = boss ? 1 : std::max(1, g.stages().enemyCnt);
         // Enemies walk 3 units a second and are released 0.5 s apart: 1.5 units between two.
         constexpr double kGap = 1.5;
         auto neighbours = [&](double radius) { return 2.0 * std::floor(radius / kGap); };
@@ -243,12 +248,12 @@ class AutoPlayer {
     // The strongest waiting cat takes an empty field slot, or the place of a weaker field cat.
     void PlaceBest() {
         Cat* best = nullptr;
-        for (CatSlot* s : gm().makeSlots)
+        for (CatSlot* s : gm().board().makeSlots)
             if (s->activeSelf() && Free(s->cat) && (!best || Worth(s->cat) > Worth(best))) best = s->cat;
         if (!best) return;
         CatSlot* empty = nullptr;
         Cat* weakest = nullptr;
-        for (CatSlot* s : gm().fieldSlots) {
+        for (CatSlot* s : gm().board().fieldSlots) {
             if (!s->activeSelf()) continue;
             if (!s->cat) {
                 if (!empty) empty = s;
@@ -257,23 +262,23 @@ class AutoPlayer {
             }
         }
         if (empty) {
-            gm().CatSetSlot(best, empty, false);
+            gm().board().CatSetSlot(best, empty, false);
         } else if (weakest && Worth(best) > Worth(weakest)) {
-            gm().CatSwap(best, weakest);
+            gm().board().CatSwap(best, weakest);
         }
     }
 
     // Full make slots with nothing to merge: sell the weakest waiting cat to make room.
     void SellWhenStuck() {
-        if (gm().IsMakeSlotEmpty() || gm().myInfo.cash < gm().myInfo.makeCash) return;
+        if (gm().board().IsMakeSlotEmpty() || gm().myInfo.cash < gm().myInfo.makeCash) return;
         Cat* weakest = nullptr;
-        for (CatSlot* s : gm().makeSlots)
+        for (CatSlot* s : gm().board().makeSlots)
             if (s->activeSelf() && Free(s->cat) && (!weakest || Worth(s->cat) < Worth(weakest)))
                 weakest = s->cat;
         if (!weakest) return;
-        gm().selectCat1 = weakest;
-        gm().Recycle();
-        gm().selectCat1 = nullptr;
+        gm().board().selectCat1 = weakest;
+        gm().board().Recycle();
+        gm().board().selectCat1 = nullptr;
     }
 
     double nextThink_ = -1;  // game time of the next decision

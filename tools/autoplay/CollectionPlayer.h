@@ -11,10 +11,12 @@
 #include "game/collection/CardRules.h"
 #include "game/collection/CatChangePanel.h"
 #include "game/collection/CatPanel.h"
+#include "game/collection/Collection.h"
 #include "game/collection/LevelUpPanels.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 
 namespace autoplay {
 
@@ -31,7 +33,7 @@ class CollectionPlayer {
 
     // True when it handled a screen this turn (the rest of the turn waits).
     bool Think(GameManager& g, double gameSeconds, CollectionStats& stats) {
-        if (BoxOpenPanel* box = g.boxOpenPanel; box && box->activeSelf()) {
+        if (BoxOpenPanel* box = g.shop().boxOpenPanel; box && box->activeSelf()) {
             using Step = BoxOpenPanel::Step;
             if (box->step == Step::Waiting) {
                 box->BoxBtnClick();
@@ -43,11 +45,11 @@ class CollectionPlayer {
             }
             return true;
         }
-        if (g.newCatPanel && g.newCatPanel->activeSelf()) {
-            if (!g.newCatPanel->isClick) g.newCatPanel->Close();
+        if (g.collection().newCatPanel && g.collection().newCatPanel->activeSelf()) {
+            if (!g.collection().newCatPanel->isClick) g.collection().newCatPanel->Close();
             return true;
         }
-        if (GameManager::isStop || !g.MainButtonsOpen() || !g.catPanel) return false;
+        if (GameManager::isStop || !g.MainButtonsOpen() || !g.collection().catPanel) return false;
         if (gameSeconds < nextVisit_) return false;
         nextVisit_ = gameSeconds + visitInterval;
         if (!WantsVisit(g)) return false;
@@ -106,7 +108,7 @@ class CollectionPlayer {
     static bool WantsVisit(const GameManager& g) { return NextLevel(g) >= 0 || NextChange(g).first >= 0; }
 
     void Visit(GameManager& g, CollectionStats& stats) {
-        CatPanel* panel = g.catPanel;
+        CatPanel* panel = g.collection().catPanel;
         g.CatBtnClick();
         for (int n = 0; n < 200; ++n) {
             const int id = NextLevel(g);

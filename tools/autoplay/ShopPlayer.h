@@ -8,8 +8,10 @@
 #include "game/core/GameManager.h"
 #include "game/shop/BuyOkPanel.h"
 #include "game/shop/DayShop.h"
+#include "game/shop/Shop.h"
 #include "game/shop/ShopPanel.h"
 #include "game/stages/RebirthPanel.h"
+#include "game/stages/StageFlow.h"
 
 namespace autoplay {
 
@@ -29,10 +31,10 @@ class ShopPlayer {
     // Acts when there is something to do; true when it did (the rest of the turn waits).
     bool Think(GameManager& g, double gameSeconds, ShopStats& stats) {
         // The rebirth panel: confirm it.
-        if (g.rebirthPanel && g.rebirthPanel->activeSelf()) {
-            if (!g.rebirthPanel->isClick) {
+        if (g.stages().rebirthPanel && g.stages().rebirthPanel->activeSelf()) {
+            if (!g.stages().rebirthPanel->isClick) {
                 const int before = g.myInfo.rebirthCnt;
-                g.rebirthPanel->OkBtnClick();
+                g.stages().rebirthPanel->OkBtnClick();
                 rebirthWatch_ = before;
             }
             return true;
@@ -43,7 +45,7 @@ class ShopPlayer {
             rebirthWatch_ = -1;
         }
         // The result pop-up of a purchase: close it.
-        ShopPanel* shop = g.shopPanel;
+        ShopPanel* shop = g.shop().shopPanel;
         if (!shop) return false;
         if (shop->buyOkPanel->resultPanel->IsActiveInHierarchy()) {
             shop->buyOkPanel->resultPanel->Close();

@@ -59,7 +59,7 @@ void Close() {
 // so the page hides the button while a panel is open.
 void TellPanelOpen() {
     GameManager* gm = GameManager::Instance;
-    bool open = gm && game->app->CurrentScene() == &gm->GetScene() && !gm->panels.empty();
+    bool open = gm && game->app->CurrentScene() == &gm->GetScene() && !gm->panelStack().panels.empty();
     if (open == game->panelOpen) return;
     game->panelOpen = open;
     EM_ASM({
@@ -122,10 +122,10 @@ EMSCRIPTEN_KEEPALIVE const char* purr_state_json() {
           ",\"fieldSlotCnt\":" + std::to_string(gm->myInfo.fieldSlotCnt) +
           ",\"screen\":[" + std::to_string(game->platform->ScreenWidth()) + "," +
           std::to_string(game->platform->ScreenHeight()) + "]";
-    if (gm->makeBtn) out += ",\"makeBtn\":" + point(gm->makeBtn);
+    if (gm->board().makeBtn) out += ",\"makeBtn\":" + point(gm->board().makeBtn);
     out += ",\"slots\":[";
     bool first = true;
-    for (const CatSlot* slot : gm->allSlots) {
+    for (const CatSlot* slot : gm->board().allSlots) {
         if (!first) out += ",";
         first = false;
         out += "{\"id\":" + std::to_string(slot->id) + ",\"field\":" + (slot->isField ? "true" : "false") +

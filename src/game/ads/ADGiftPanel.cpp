@@ -7,12 +7,15 @@
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
 #include "game/ads/ADRewardPanel.h"
+#include "game/ads/AdButton.h"
 #include "game/ads/AdSystem.h"
 #include "game/ads/UFO.h"
 #include "game/audio/AudioManager.h"
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
-#include "game/ads/AdButton.h"
+#include "game/stages/StageFlow.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -69,8 +72,9 @@ void ADGiftPanel::OnEnable() {
     itemImage->owner->localPosition = itemImagePos;
     // The boss retry shows the boss of the stage lost.
     static const char* const kElements[] = {"none", "fire", "poison", "ice", "wind", "electric", "dark"};
-    const std::string name = kind == 4 && gm ? std::string("boss/") + kElements[std::clamp(gm->enemyType, 0, 6)]
-                                             : itemSprites[static_cast<size_t>(picture)];
+    const std::string name = kind == 4 && gm
+                                 ? std::string("boss/") + kElements[std::clamp(gm->fight().enemyType, 0, 6)]
+                                 : itemSprites[static_cast<size_t>(picture)];
     ui::SetPicture(GetScene(), *itemImage, name, kItemColors[static_cast<size_t>(picture)],
                    picture == 4 ? eng::Shape::RoundedRect : eng::Shape::Circle);
     itemImage->size = kind == 4 ? eng::Vec2{260, 260} : eng::Vec2{300, 300};
@@ -113,13 +117,13 @@ void ADGiftPanel::OkBtnClick() {
     if (maskPanel) maskPanel->SetActive(false);
     switch (id) {
         case 0:
-            gm->FlyProc(cnt, 0, itemImage->owner);
+            gm->rewards().FlyProc(cnt, 0, itemImage->owner);
             HideUfo();
             SetActive(false);
             break;
         case 1:
         case 2: {
-            gm->FlyProc(cnt, id, itemImage->owner);
+            gm->rewards().FlyProc(cnt, id, itemImage->owner);
             SetActive(false);
             UFO* carrier = ufo;
             GetScene().tweens().DelayedCall(1.1f, [carrier] {
@@ -128,12 +132,12 @@ void ADGiftPanel::OkBtnClick() {
             break;
         }
         case 3:
-            gm->FlyProc(cnt, chargeType, itemImage->owner);
+            gm->rewards().FlyProc(cnt, chargeType, itemImage->owner);
             SetActive(false);
             break;
         case 4:
             SetActive(false);
-            gm->BossRetry();
+            gm->stages().BossRetry();
             break;
         default:
             SetActive(false);

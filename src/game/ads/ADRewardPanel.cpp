@@ -10,7 +10,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
-#include "game/shop/RewardView.h"
+#include "game/ui/RewardView.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/UiKit.h"
 
 ADRewardPanel* ADRewardPanel::Make(eng::Scene& scene, eng::Object* parent, eng::Vec2 position) {
@@ -82,10 +83,11 @@ void ADRewardPanel::GetReward() {
     auto* gm = GameManager::Instance;
     if (!gm || gm->myInfo.adCnt < kAdverts) return;
     // One flight at a time: the pieces of a flight under way are not taken over.
-    if (gm->rewardView && !gm->rewardView->flyObjs.empty() && gm->rewardView->flyObjs[0]->owner->activeSelf())
+    if (gm->rewards().rewardView && !gm->rewards().rewardView->flyObjs.empty() &&
+        gm->rewards().rewardView->flyObjs[0]->owner->activeSelf())
         return;
     gm->myInfo.adCnt -= kAdverts;
     SetADfillImage();
-    gm->FlyProc(kDiamonds, 2, btnMaskImage->owner);
+    gm->rewards().FlyProc(kDiamonds, 2, btnMaskImage->owner);
     gm->SaveMyInfo();
 }

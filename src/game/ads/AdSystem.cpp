@@ -7,6 +7,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/ads/HouseAd.h"
+#include "game/core/GameClock.h"
 #include "game/core/SceneSettings.h"
 #include "game/shop/WarningPanel.h"
 
@@ -233,7 +234,7 @@ eng::Routine AdSystem::ClosingCor() {
 
 void AdSystem::ResetTimeScale() {
     if (auto* gm = GameManager::Instance) {
-        gm->SetTimeScale(1);
+        gm->clock().SetTimeScale(1);
     } else {
         GetScene().clock().timeScale = 1;
         GetScene().clock().fixedDeltaTime = 0.02f;

@@ -11,7 +11,6 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "game/ads/AdNetworks.h"
-#include "game/core/GameManager.h"
 
 namespace eng {
 class Scene;

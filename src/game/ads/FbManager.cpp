@@ -2,6 +2,7 @@
 #include "game/ads/FbManager.h"
 
 #include "engine/Scene.h"
+#include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 
 void FbManager::Awake() {
@@ -19,7 +20,7 @@ void FbManager::InitCallback() {
 
 void FbManager::OnHideOrbit(bool isGameShown) {
     if (auto* gm = GameManager::Instance)
-        gm->SetTimeScale(isGameShown ? 1.0f : 0.0f);
+        gm->clock().SetTimeScale(isGameShown ? 1.0f : 0.0f);
     else
         GetScene().clock().timeScale = isGameShown ? 1.0f : 0.0f;
 }

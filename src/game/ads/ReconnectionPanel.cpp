@@ -3,13 +3,14 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/ads/AdButton.h"
 #include "game/ads/AdSystem.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SafeMath.h"
 #include "game/localisation/TextManager.h"
-#include "game/ads/AdButton.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -79,7 +80,7 @@ void ReconnectionPanel::ShowOffer() {
 void ReconnectionPanel::GetBtnClick() {
     auto* gm = GameManager::Instance;
     if (!gm || id < 0 || id > 2 || isClick) return;
-    gm->FlyProc(cnt, id, itemImage->owner);
+    gm->rewards().FlyProc(cnt, id, itemImage->owner);
 }
 
 void ReconnectionPanel::AdBtnClick() {
@@ -90,6 +91,7 @@ void ReconnectionPanel::AdBtnClick() {
 
 void ReconnectionPanel::AdReward() {
     auto* gm = GameManager::Instance;
-    if (gm && id >= 0 && id <= 2 && activeSelf() && !isClick) gm->FlyProc(SafeMath::Mul(2, cnt), id, itemImage->owner);
+    if (gm && id >= 0 && id <= 2 && activeSelf() && !isClick)
+        gm->rewards().FlyProc(SafeMath::Mul(2, cnt), id, itemImage->owner);
     Close();
 }

@@ -7,7 +7,6 @@
 #include "engine/Visuals.h"
 #include "game/ads/ADGiftPanel.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/ui/UiKit.h"
 
 UFO* UFO::Make(eng::Scene& scene, eng::Object* parent) {

@@ -6,8 +6,10 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
+#include "game/board/Board.h"
 #include "game/boosts/BoostBtn.h"
 #include "game/audio/LanguageListPanel.h"
+#include "game/boosts/Boosts.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/UiKit.h"
@@ -124,8 +126,8 @@ void SettingPanel::OnEnable() {
     // A switch shows on while its boost runs and its setting is on; the fast switch turns off by
     // itself when the fast boost runs out while the panel is open.
     const auto& info = gm->myInfo;
-    ShowSwitch(automergeOnOffBtn, gm->autoMerge && info.autoMerge == 1);
-    ShowSwitch(fastOnOffBtn, gm->fastBoost && info.fastGameSettingsValue == 1);
+    ShowSwitch(automergeOnOffBtn, gm->board().autoMerge && info.autoMerge == 1);
+    ShowSwitch(fastOnOffBtn, gm->boosts().fastBoost && info.fastGameSettingsValue == 1);
     timeOffSubscription_ = BoostBtn::OnBoostTimeOff.Subscribe([this] { SetBoostButtonFalse(); });
     rebirthCntText->owner->SetActive(gm->myInfo.rebirthCnt > 0);
     LanguageSelectButton->AddListener([this] { OnClickLanguageSelectButton(); });
@@ -144,7 +146,7 @@ void SettingPanel::OnDisable() {
     LanguageSelectButton->RemoveAllListeners();
     if (LanguagePanel->activeSelf()) LanguagePanel->SetActive(false);
     if (auto* gm = GameManager::Instance) {
-        gm->AutoMergeAll();  // a pending merge, when auto merge was turned back on
+        gm->board().AutoMergeAll();  // a pending merge, when auto merge was turned back on
         gm->SaveMyInfo();
     }
 }

@@ -4,8 +4,8 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
-#include "game/board/BoardLayers.h"
+#include "game/ui/SceneServices.h"
+#include "game/combat/BoardLayers.h"
 
 void CatSlot::Awake() {
     tag = "CatSlot";
@@ -26,7 +26,7 @@ void CatSlot::Setup(int slotId, bool field) {
     name = "Slot" + std::to_string(slotId);
     plate_->picture = field ? "slot/field" : "slot/make";
     // The pictures carry their own colours; the tints are for the plain shapes drawn without them.
-    const bool art = Board::ArtAvailable();
+    const bool art = SceneServices::ArtAvailable();
     if (art)
         plate_->color = eng::Color::White();
     else

@@ -3,7 +3,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UiKit.h"
 
@@ -14,11 +14,11 @@ void SummonButton::Awake() {
     image->shape = eng::Shape::RoundedRect;
     image->cornerRadius = 0.3f;
     image->size = {kSize, kSize};
-    image->color = Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(255, 196, 61);
+    image->color = SceneServices::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(255, 196, 61);
     button = Add<eng::Button>();
     // The summon plays its own sound (or none when it cannot be paid), not the button sound.
     button->AddListener([] {
-        if (GameManager::Instance) GameManager::Instance->MakeBtnClick();
+        if (GameManager::Instance) GameManager::Instance->board().MakeBtnClick();
     });
 
     auto* paw = ui::MakeImage(scene, this, "Paw", {86, 86}, eng::Color::FromBytes(255, 255, 255, 230),
@@ -45,7 +45,7 @@ void SummonButton::Awake() {
 
     // The shade while cash is short covers exactly the round button of the picture (its disc is 0.91 of
     // the picture across, a little below the middle), not the square around it.
-    const bool round = Board::ArtAvailable();
+    const bool round = SceneServices::ArtAvailable();
     mask = ui::MakeImage(scene, this, "Mask", round ? eng::Vec2{kSize * 0.91f, kSize * 0.91f} : eng::Vec2{kSize, kSize},
                          eng::Color(0.15f, 0.15f, 0.2f, 0.55f), "", round ? eng::Shape::Circle : eng::Shape::RoundedRect);
     mask->Get<eng::Image>()->raycastTarget = false;

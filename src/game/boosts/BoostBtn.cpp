@@ -5,7 +5,10 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/board/Board.h"
 #include "game/boosts/BoostPanel.h"
+#include "game/boosts/Boosts.h"
+#include "game/combat/Fight.h"
 #include "game/ui/UiKit.h"
 
 GameEvent BoostBtn::OnBoostTimeOff;
@@ -57,21 +60,21 @@ void BoostBtn::UpdateBooster() {
     SetFillText();
     if (time > 0) {
         switch (id) {
-            case 0: gm->CashBoostOn(); break;
-            case 1: gm->SpeedBoostOn(); break;
-            case 2: gm->FastBoostOn(); break;
-            case 3: gm->MergeBoostOn(); break;
+            case 0: gm->boosts().CashBoostOn(); break;
+            case 1: gm->boosts().SpeedBoostOn(); break;
+            case 2: gm->boosts().FastBoostOn(); break;
+            case 3: gm->boosts().MergeBoostOn(); break;
             default: break;
         }
         return;
     }
     switch (id) {
-        case 0: gm->cashBoost = false; break;
-        case 1: gm->speedBoost = false; break;
-        case 3: gm->autoMerge = false; break;
+        case 0: gm->fight().cashBoost = false; break;
+        case 1: gm->fight().speedBoost = false; break;
+        case 3: gm->board().autoMerge = false; break;
         case 2:
-            gm->fastBoost = false;
-            gm->FastBoostOff();
+            gm->boosts().fastBoost = false;
+            gm->boosts().FastBoostOff();
             OnBoostTimeOff.Raise();
             break;
         default: break;

@@ -8,6 +8,7 @@
 #include "game/ads/ADRewardPanel.h"
 #include "game/ads/AdSystem.h"
 #include "game/audio/AudioManager.h"
+#include "game/board/Board.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/ads/AdButton.h"
@@ -105,7 +106,7 @@ void BoostPanel::Update() {
 
 void BoostPanel::OnDisable() {
     if (IsArmed())
-        if (auto* gm = GameManager::Instance) gm->AutoMergeAll();
+        if (auto* gm = GameManager::Instance) gm->board().AutoMergeAll();
     Panel::OnDisable();
 }
 

@@ -7,8 +7,10 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
+#include "game/board/Board.h"
 #include "game/collection/CatChangePanel.h"
 #include "game/collection/CatPanel.h"
+#include "game/collection/Collection.h"
 #include "game/collection/CollectionKit.h"
 #include "game/collection/LevelUpPanels.h"
 #include "game/core/GameManager.h"
@@ -241,7 +243,7 @@ void CardDescPanel::ShowLevelBlock() {
 void CardDescPanel::SetInfo() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    data = gm->GetCardData(id);
+    data = gm->collection().GetCardData(id);
     if (!data) return;
     eng::Scene& scene = GetScene();
     TextManager* tm = TextManager::Instance;
@@ -371,7 +373,7 @@ void CardDescPanel::LevelUp() {
         if (catPanel->levelupResultPanel) catPanel->levelupResultPanel->SetInfo(itemImage->picture, data->level);
         catPanel->Flash();
     }
-    if (CardRules::IsCatCard(id)) gm->ChangeStandarDamage(*data);
+    if (CardRules::IsCatCard(id)) gm->board().ChangeStandarDamage(*data);
     SetInfo();
     SetCost();
     ShowSellBtn();

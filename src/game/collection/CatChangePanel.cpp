@@ -10,6 +10,7 @@
 #include "game/collection/CardDescPanel.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/CatPanel.h"
+#include "game/collection/Collection.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/UiKit.h"
@@ -26,7 +27,7 @@ void ChangePos::Change() {
     if (!gm) return;
     const auto sel = gm->myInfo.selectCats;
     for (int i = 0; i < static_cast<int>(sel.size()); ++i)
-        if (sel[i] == id && i == posid) gm->ChangeCatID(posid, id, selectid);
+        if (sel[i] == id && i == posid) gm->collection().ChangeCatID(posid, id, selectid);
     if (catPanel) catPanel->SetOutLine();
     if (changePanel) changePanel->Close();
 }

@@ -7,16 +7,19 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
+#include "game/board/Board.h"
 #include "game/collection/CardDescPanel.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/CatChangePanel.h"
+#include "game/collection/Collection.h"
 #include "game/collection/CollectionKit.h"
 #include "game/collection/LevelUpPanels.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/ShopPanel.h"
-#include "game/ui/MainScreen.h"
 #include "game/ui/Anchors.h"
+#include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/UiKit.h"
 
 using collectionkit::kGreen;
@@ -51,7 +54,7 @@ float SectionX(int k) { return -kContentWidth / 2 + kSectionStep / 2 + k * kSect
 void CardPanel::SetInfo() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    data = gm->GetCardData(id);
+    data = gm->collection().GetCardData(id);
     if (!data) return;
     levelText->SetText("LV." + std::to_string(data->level));
     maskImage->SetActive(!CardRules::IsOwned(*data));
@@ -233,12 +236,13 @@ CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->diaLevelupPanel->catPanel = p;
 
     // The collection button's new-card mark on the main screen.
-    if (gm && gm->mainScreen && gm->mainScreen->catBtn) {
-        gm->catNewObj = ui::MakeImage(scene, gm->mainScreen->catBtn->owner, "CatNewObj", {34, 34}, kBadgeRed, "ui/dot",
-                                      eng::Shape::Circle);
-        gm->catNewObj->localPosition = {40, 40, 0};
-        gm->catNewObj->Get<eng::Image>()->raycastTarget = false;
-        gm->catNewObj->SetActive(gm->CheckNewCat());
+    if (gm && gm->panelStack().mainScreen && gm->panelStack().mainScreen->catBtn) {
+        gm->collection().catNewObj =
+            ui::MakeImage(scene, gm->panelStack().mainScreen->catBtn->owner, "CatNewObj", {34, 34}, kBadgeRed,
+                          "ui/dot", eng::Shape::Circle);
+        gm->collection().catNewObj->localPosition = {40, 40, 0};
+        gm->collection().catNewObj->Get<eng::Image>()->raycastTarget = false;
+        gm->collection().catNewObj->SetActive(gm->collection().CheckNewCat());
     }
 
     p->SetActive(false);
@@ -288,11 +292,11 @@ void CatPanel::OnDisable() {
     for (auto& h : countUp_) StopRoutine(h);
     GameManager::isStop = false;
     if (GameManager* gm = GameManager::Instance) {
-        gm->MakeGradeUp();
-        gm->SetMakeSlot();
+        gm->collection().MakeGradeUp();
+        gm->board().SetMakeSlot();
         gm->SetText();
         gm->SaveMyInfo();  // the new-card counts cleared by looking
-        if (gm->catNewObj) gm->catNewObj->SetActive(gm->CheckNewCat());
+        if (gm->collection().catNewObj) gm->collection().catNewObj->SetActive(gm->collection().CheckNewCat());
     }
 }
 
@@ -354,7 +358,7 @@ void CatPanel::SetOutLine() {
 
 void CatPanel::ShowCardDescPanel(int id) {
     GameManager* gm = GameManager::Instance;
-    CardData* card = gm ? gm->GetCardData(id) : nullptr;
+    CardData* card = gm ? gm->collection().GetCardData(id) : nullptr;
     if (!card) return;
     descPanel->nothave = card->curCnt <= 0 && card->level == 1;
     Play("Button");
@@ -365,7 +369,7 @@ void CatPanel::ShowCardDescPanel(int id) {
 
 void CatPanel::ShowItemDescPanel(int id) {
     GameManager* gm = GameManager::Instance;
-    CardData* card = gm ? gm->GetCardData(id) : nullptr;
+    CardData* card = gm ? gm->collection().GetCardData(id) : nullptr;
     if (!card || !CardRules::IsOwned(*card)) return;
     Play("Button");
     itemdescPanel->nothave = false;

@@ -6,9 +6,9 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/collection/CardRules.h"
+#include "game/collection/Collection.h"
 #include "game/collection/CollectionKit.h"
 #include "game/core/GameManager.h"
-#include "game/shop/BoxOpenPanel.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/UiKit.h"
 
@@ -92,7 +92,7 @@ void NewCatPanel::ShowWhenBoxesAreOpen() {
     // A box on the box screen (a boss box not yet tapped) comes first: the announcement waits for it
     // to close rather than covering it.
     GameManager* gm = GameManager::Instance;
-    if (gm && gm->boxOpenPanel && gm->boxOpenPanel->activeSelf()) {
+    if (gm && gm->collection().boxScreenShowing && gm->collection().boxScreenShowing()) {
         GetScene().tweens().DelayedCall(0.2f, [this] { ShowWhenBoxesAreOpen(); }, true).Link(this);
         return;
     }

@@ -8,14 +8,16 @@
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/EnemyImage.h"
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/ui/FadeText.h"
+#include "game/ui/SceneServices.h"
 
 namespace {
 
@@ -117,7 +119,7 @@ void Enemy::FireBossSkill() {
 void Enemy::ShowHeal(const BigInt& heal) {
     if (!IsActiveInHierarchy()) return;
     const eng::Color green = eng::Color::FromBytes(120, 235, 110);
-    if (eng::Object* shown = Board::AddFadeText("+" + NumberFormat::DamageForm(heal), this, -1)) {
+    if (eng::Object* shown = SceneServices::AddFadeText("+" + NumberFormat::DamageForm(heal), this, -1)) {
         if (auto* text = dynamic_cast<FadeText*>(shown); text && text->text) text->text->color = green;
     }
     // A soft green burst swells behind the boss and fades.
@@ -147,7 +149,8 @@ void Enemy::ShowHeal(const BigInt& heal) {
 void Enemy::PoisonBossSkill() {
     moveSpeed = 0;
     auto spawn = [this] {
-        if (IsActiveInHierarchy() && GameManager::Instance) GameManager::Instance->PoisonBossSkill(this);
+        if (IsActiveInHierarchy() && GameManager::Instance)
+            GameManager::Instance->fight().PoisonBossSkill(this);
     };
     After(*this, 0.5f, spawn);
     After(*this, 1.0f, spawn);
@@ -155,7 +158,7 @@ void Enemy::PoisonBossSkill() {
 }
 
 void Enemy::IceBossSkill() {
-    if (GameManager::Instance) GameManager::Instance->IceSkill(this);
+    if (GameManager::Instance) GameManager::Instance->fight().IceSkill(this);
 }
 
 void Enemy::WindBossSkill() {}
@@ -168,13 +171,13 @@ void Enemy::LightBossSkill() {
 void Enemy::DarkBossSkill() {
     // A panel opened during the wind-up: the grade is lost once the game runs again.
     After(*this, 0.5f, [] {
-        if (auto* gm = GameManager::Instance) gm->DarkSkill();
+        if (auto* gm = GameManager::Instance) gm->fight().DarkSkill();
     });
     moveSpeed = 0;
     After(*this, 1.5f, [this] { moveSpeed = 3; });
 }
 
-void GameManager::PoisonBossSkill(Enemy* boss) {
+void Fight::PoisonBossSkill(Enemy* boss) {
     if (!boss || !boss->IsActiveInHierarchy()) return;
     Enemy* minion = nullptr;
     for (Enemy* e : enemies) {
@@ -194,22 +197,22 @@ void GameManager::PoisonBossSkill(Enemy* boss) {
     minion->SetPosition(boss->GetPosition());
 }
 
-void GameManager::IceSkill(Enemy* boss) {
-    if (isStop) return;
+void Fight::IceSkill(Enemy* boss) {
+    if (gm_.isStop) return;
     std::vector<Cat*> candidates;
-    for (CatSlot* slot : fieldSlots)
-        if (slot && slot->cat && !slot->cat->isLock && slot->cat != selectCat1)
+    for (CatSlot* slot : gm_.board().fieldSlots)
+        if (slot && slot->cat && !slot->cat->isLock && slot->cat != gm_.board().selectCat1)
             candidates.push_back(slot->cat);
     if (!candidates.empty()) {
         boss->moveSpeed = 0;
         After(*boss, 0.5f, [this, boss, candidates] {
             Cat* cat = candidates[static_cast<size_t>(
-                GetScene().random().Range(0, static_cast<int>(candidates.size())))];
+                gm_.GetScene().random().Range(0, static_cast<int>(candidates.size())))];
             // The cat may have left the field (merged, moved or recycled) during the wind-up.
             const bool onField = cat->IsActiveInHierarchy() && cat->catSlot && !cat->isMakeSlot;
-            if (cat == selectCat1 || !onField || !boss->IsActiveInHierarchy()) return;
+            if (cat == gm_.board().selectCat1 || !onField || !boss->IsActiveInHierarchy()) return;
             cat->isLock = true;
-            if (eng::Object* mark = Board::AddObj("Silence", cat)) {
+            if (eng::Object* mark = SceneServices::AddObj("Silence", cat)) {
                 mark->localPosition = {0, 0.55f, 0};
                 cat->silenceObj = mark;
             }
@@ -218,12 +221,12 @@ void GameManager::IceSkill(Enemy* boss) {
     After(*boss, 1.5f, [boss] { boss->moveSpeed = 3; });
 }
 
-void GameManager::DarkSkill() {
+void Fight::DarkSkill() {
     std::vector<Cat*> cats;
-    for (CatSlot* slot : fieldSlots)
+    for (CatSlot* slot : gm_.board().fieldSlots)
         if (slot && slot->cat) cats.push_back(slot->cat);
     if (cats.empty()) return;
-    cats[static_cast<size_t>(GetScene().random().Range(0, static_cast<int>(cats.size())))]->DownGrade();
+    cats[static_cast<size_t>(gm_.GetScene().random().Range(0, static_cast<int>(cats.size())))]->DownGrade();
 }
 
 void RegisterBossSkillObjects(eng::Scene& scene) {
@@ -234,7 +237,7 @@ void RegisterBossSkillObjects(eng::Scene& scene) {
         sprite->picture = "ui/silence";
         sprite->shape = eng::Shape::Circle;
         sprite->color =
-            Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(120, 200, 255, 200);
+            SceneServices::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(120, 200, 255, 200);
         sprite->size = {0.7f, 0.7f};
         sprite->sortingOrder = 150;
         return obj;

@@ -5,7 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/combat/Cat.h"
 #include "game/combat/ElementArt.h"
 #include "game/combat/Enemy.h"
@@ -24,7 +24,7 @@ void Bullet::Awake() {
     sprite_->picture = std::string("bullet/") + ElementArtName(type);
     sprite_->shape = eng::Shape::Circle;
     sprite_->size = {0.5f, 0.5f};  // the picture has a wide margin: this reads as a small shot in flight
-    sprite_->color = Board::ArtAvailable() ? eng::Color::White() : Board::TypeColor(type);
+    sprite_->color = SceneServices::ArtAvailable() ? eng::Color::White() : SceneServices::TypeColor(type);
     sprite_->sortingOrder = 150;
 }
 
@@ -53,7 +53,7 @@ void Bullet::Update() {
 void Bullet::Hit() {
     Enemy* e = enemy;
     std::string sound = HitSound(cat->type, cat->rarity);
-    if (!sound.empty()) Board::PlaySound(sound);
+    if (!sound.empty()) SceneServices::PlaySound(sound);
     enemy = nullptr;
     SetActive(false);
     e->TakeDamage(cat, cat->damage);

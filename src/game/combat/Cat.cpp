@@ -7,21 +7,22 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
-#include "game/board/BoardLayers.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/BearAnimator.h"
+#include "game/combat/BoardLayers.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/Enemy.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyInfo.h"
 #include "game/core/NumberFormat.h"
+#include "game/ui/SceneServices.h"
 
 Cat::Cat(int cardId) : id(cardId), rarity(cardId % 4), type(cardId / 4 + 1) {}
 
 void Cat::SetGrade(int value) {
     grade = value;
-    if (gradeText) Board::SetLabelText(gradeText, std::to_string(grade));
+    if (gradeText) SceneServices::SetLabelText(gradeText, std::to_string(grade));
 }
 
 void Cat::Awake() {
@@ -30,7 +31,7 @@ void Cat::Awake() {
     auto* col = Add<eng::CircleCollider>();
     col->radius = 0.5f;
     eng::Scene& scene = GetScene();
-    eng::Color body = Board::TypeColor(type);
+    eng::Color body = SceneServices::TypeColor(type);
 
     auto* still = scene.Create<eng::Object>("Still", this);
     OnMakeSprite = still->Add<eng::Sprite>();
@@ -56,7 +57,7 @@ void Cat::Awake() {
     markSprite->picture = "ui/aim";
     markSprite->shape = eng::Shape::Circle;
     markSprite->size = {0.22f, 0.22f};
-    markSprite->color = Board::ArtAvailable() ? eng::Color::White() : body;
+    markSprite->color = SceneServices::ArtAvailable() ? eng::Color::White() : body;
     markSprite->sortingOrder = 99;
     aimObj->SetActive(false);
 
@@ -66,7 +67,7 @@ void Cat::Awake() {
     // The top of the cat; the grade label is placed from here (GradeLabelWorldPos).
     gradeTextPos->localPosition = {0, 0.45f, 0};
 
-    eng::Object* view = GameManager::Instance ? GameManager::Instance->bulletView : nullptr;
+    eng::Object* view = GameManager::Instance ? GameManager::Instance->fight().bulletView : nullptr;
     for (int i = 0; i < kBulletCount; ++i) {
         auto* b = scene.Create<Bullet>("Bullet", this, this);
         b->SetActive(false);
@@ -80,7 +81,7 @@ void Cat::Awake() {
 
 void Cat::ApplyTint(eng::Color tint) {
     tintColor = tint;
-    eng::Color base = Board::ArtAvailable() ? eng::Color::White() : bodyColor;
+    eng::Color base = SceneServices::ArtAvailable() ? eng::Color::White() : bodyColor;
     eng::Color c = base * tint;
     OnMakeSprite->color = c;
     if (BearAnim && BearAnim->sprite) BearAnim->sprite->color = c;
@@ -96,15 +97,16 @@ int Cat::SortingOrder() const {
 }
 
 void Cat::OnEnable() {
-    gradeText = Board::AddGradeText();
+    gradeText = SceneServices::AddGradeText();
     if (gradeText) {
-        Board::SetLabelText(gradeText, std::to_string(grade));
+        SceneServices::SetLabelText(gradeText, std::to_string(grade));
         gradeText->localScale = {1, 1, 1};
-        Board::PlaceOverWorld(gradeText, GetPosition());
+        SceneServices::PlaceOverWorld(gradeText, GetPosition());
     }
     if (GameManager* gm = GameManager::Instance) {
-        if (std::find(gm->makeCats.begin(), gm->makeCats.end(), this) == gm->makeCats.end())
-            gm->makeCats.push_back(this);
+        if (std::find(gm->board().makeCats.begin(), gm->board().makeCats.end(), this) ==
+            gm->board().makeCats.end())
+            gm->board().makeCats.push_back(this);
     }
     StopAnimation();
     // The grade is usually given just after the cat leaves the pool; show it once the frame is over.
@@ -117,18 +119,18 @@ eng::Routine Cat::RefreshGradeTextCor() {
 }
 
 void Cat::RefreshGradeText() {
-    if (gradeText) Board::SetLabelText(gradeText, std::to_string(grade));
+    if (gradeText) SceneServices::SetLabelText(gradeText, std::to_string(grade));
 }
 
 void Cat::OnDisable() {
     catSlot = nullptr;
     if (gradeText) {
-        if (gradeText->activeSelf()) Board::Despawn(gradeText);
+        if (gradeText->activeSelf()) SceneServices::Despawn(gradeText);
         gradeText = nullptr;
     }
     attackRoutine.Stop();
     attackRoutine = {};
-    if (GameManager* gm = GameManager::Instance) std::erase(gm->makeCats, this);
+    if (GameManager* gm = GameManager::Instance) std::erase(gm->board().makeCats, this);
 }
 
 void Cat::StopAnimation() {
@@ -192,7 +194,7 @@ void Cat::SetInfo(const CardData& data) {
 
 float Cat::AttackInterval() const {
     float rate = attackSpeed + (IsWindType(id) ? skillValue : 0.0f);
-    bool boosted = GameManager::Instance && GameManager::Instance->speedBoost;
+    bool boosted = GameManager::Instance && GameManager::Instance->fight().speedBoost;
     return boosted ? 1.0f / (rate * 2.0f) : 1.0f / rate;
 }
 
@@ -239,7 +241,7 @@ Enemy* Cat::GetCloseEnemy() {
     // Every enemy is one of the manager's 21, made in their list's order: asking each of them is the
     // range query over the whole board, in its order, without a pass over every collider.
     if (GameManager* gm = GameManager::Instance) {
-        for (Enemy* e : gm->enemies)
+        for (Enemy* e : gm->fight().enemies)
             if (e->activeSelf() && physics.OverlapsCircle(*e, here, range, mask)) consider(e);
     } else {
         for (eng::Object* hit : physics.OverlapCircleAll(here, range, mask)) consider(hit);
@@ -257,7 +259,7 @@ void Cat::Attack() {
     if (!free || !target) return;
     free->enemy = target;
     free->SetActive(true);
-    Board::PlaySound("Attack");
+    SceneServices::PlaySound("Attack");
 }
 
 void Cat::Skill(Enemy* /*enemy*/) {}
@@ -297,7 +299,7 @@ eng::Vec3 Cat::GradeLabelWorldPos() const {
 }
 
 void Cat::LateUpdate() {
-    if (gradeText) Board::PlaceOverWorld(gradeText, GradeLabelWorldPos());
+    if (gradeText) SceneServices::PlaceOverWorld(gradeText, GradeLabelWorldPos());
 }
 
 void Cat::UpGrade() {
@@ -311,16 +313,16 @@ void Cat::UpGrade() {
         damage = damage * 15 / 10;
         damage = damage * 15 / 10;
     }
-    gm->ChangeSlotDataGrade(this, catSlot);
+    gm->board().ChangeSlotDataGrade(this, catSlot);
 }
 
 void Cat::DownGrade() {
     GameManager* gm = GameManager::Instance;
-    if (gm->selectCat1 == this) return;  // the cat being dragged is spared
+    if (gm->board().selectCat1 == this) return;  // the cat being dragged is spared
     if (grade == 1) {
         // Leaves the board the way a recycled cat does.
-        if (catSlot) gm->RemoveSlotData(catSlot);
-        Board::Despawn(this);
+        if (catSlot) gm->board().RemoveSlotData(catSlot);
+        SceneServices::Despawn(this);
         return;
     }
     SetGrade(grade - 1);
@@ -328,13 +330,13 @@ void Cat::DownGrade() {
         damage = damage * 10 / 15;
     else
         damage = BigInt(standardDamage);
-    if (eng::Object* label = Board::AddUnionText()) {
-        Board::SetLabelText(label, std::to_string(grade));
-        if (auto* l = label->Get<eng::Label>()) l->color = Board::TypeColor(type);
-        Board::PlaceOverWorld(label, GetPosition());
-        Board::PopUnionText(label, {}, false);  // its wait counts game time, unlike a merge's
+    if (eng::Object* label = SceneServices::AddUnionText()) {
+        SceneServices::SetLabelText(label, std::to_string(grade));
+        if (auto* l = label->Get<eng::Label>()) l->color = SceneServices::TypeColor(type);
+        SceneServices::PlaceOverWorld(label, GetPosition());
+        SceneServices::PopUnionText(label, {}, false);  // its wait counts game time, unlike a merge's
     }
-    gm->ChangeSlotDataGrade(this, catSlot);
+    gm->board().ChangeSlotDataGrade(this, catSlot);
 }
 
 const Cat::DamageTexts& Cat::DamageText(const BigInt& amount) {
@@ -351,6 +353,7 @@ const Cat::DamageTexts& Cat::DamageText(const BigInt& amount) {
 
 void Cat::SetGradeTextLayer(bool raised) {
     if (!gradeText) return;
-    if (eng::Object* layer = raised ? Board::Canvas250() : Board::Canvas150()) gradeText->SetParent(layer, true);
+    if (eng::Object* layer = raised ? SceneServices::Canvas250() : SceneServices::Canvas150())
+        gradeText->SetParent(layer, true);
     if (auto* label = gradeText->Get<eng::Label>()) label->sortingOrder = raised ? 250 : 150;
 }

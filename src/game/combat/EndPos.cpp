@@ -6,8 +6,9 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
-#include "game/board/BoardLayers.h"
+#include "game/combat/Fight.h"
+#include "game/ui/SceneServices.h"
+#include "game/combat/BoardLayers.h"
 #include "game/core/GameManager.h"
 
 namespace {
@@ -23,8 +24,8 @@ void EndPos::Awake() {
     c->isTrigger = true;
     home = Add<eng::Sprite>();
     home->picture = "road/goal";
-    home->shape = Board::ArtAvailable() ? eng::Shape::Picture : eng::Shape::Circle;
-    home->color = Board::ArtAvailable() ? eng::Color::White() : kPlainHome;
+    home->shape = SceneServices::ArtAvailable() ? eng::Shape::Picture : eng::Shape::Circle;
+    home->color = SceneServices::ArtAvailable() ? eng::Color::White() : kPlainHome;
     home->size = {radius * kHomeSize, radius * kHomeSize};
     // Over the road and the slots, under the enemies walking in and the cats' shots.
     home->sortingOrder = 6;
@@ -40,7 +41,7 @@ void EndPos::OnTriggerEnter2D(eng::Object& other) {
     if (other.tag != "Enemy" || !other.IsActiveInHierarchy()) return;
     other.SetActive(false);
     ShowReached();
-    if (GameManager::Instance) GameManager::Instance->StageFail();
+    if (GameManager* gm = GameManager::Instance; gm && gm->fight().onStageFail) gm->fight().onStageFail();
 }
 
 void EndPos::OnDestroy() {
@@ -51,12 +52,12 @@ void EndPos::ShowReached() {
     auto& tweens = GetScene().tweens();
     alarm_.Kill();
     tweens.KillTweens(this);
-    if (eng::Object* fx = Board::AddObj("goalEffect")) fx->SetPosition(GetPosition());
+    if (eng::Object* fx = SceneServices::AddObj("goalEffect")) fx->SetPosition(GetPosition());
     // A jolt, then four strong red pulses over two seconds, the last quarter fading back, so a glance
     // back a second or two later still catches it.
     localScale = {1.45f, 1.45f, 1};
     tweens.Scale(this, 1.0f, 0.5f).Ease(eng::Ease::OutBack);
-    const eng::Color rest = Board::ArtAvailable() ? eng::Color::White() : kPlainHome;
+    const eng::Color rest = SceneServices::ArtAvailable() ? eng::Color::White() : kPlainHome;
     home->color = kAlarmColor;
     alarm_ = tweens.Value(0, 1, kAlarmSeconds, [this, rest](float t) {
         float phase = t * 4;  // four pulses

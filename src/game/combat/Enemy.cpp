@@ -6,8 +6,9 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
-#include "game/board/BoardLayers.h"
+#include "game/combat/Fight.h"
+#include "game/ui/SceneServices.h"
+#include "game/combat/BoardLayers.h"
 #include "game/combat/Cat.h"
 #include "game/combat/ElementArt.h"
 #include "game/combat/EnemyImage.h"
@@ -27,15 +28,15 @@ void Enemy::Awake() {
 
 void Enemy::SetRoad() {
     GameManager* gm = GameManager::Instance;
-    bool alt = gm && Index >= 0 && Index < static_cast<int>(gm->alternativeMoveListFirst.size()) &&
-               gm->alternativeMoveListFirst[static_cast<size_t>(Index)];
+    bool alt = gm && Index >= 0 && Index < static_cast<int>(gm->fight().alternativeMoveListFirst.size()) &&
+               gm->fight().alternativeMoveListFirst[static_cast<size_t>(Index)];
     moveList = (alt && !moveListAlternative.empty()) ? moveListAlternative : moveListMain;
 }
 
 void Enemy::OnEnable() {
     if (!ready) return;  // the scene object is being made, not released
     GameManager* gm = GameManager::Instance;
-    type = gm ? gm->enemyType : 0;
+    type = gm ? gm->fight().enemyType : 0;
     SetRoad();
     if (!moveList.empty()) SetPosition({moveList[0].x, moveList[0].y, 0});
     slowRoutine = {};
@@ -46,9 +47,9 @@ void Enemy::OnEnable() {
     bool boss = id == 1;
     int t = (type >= 0 && type <= 6) ? type : 0;
     sprite_->picture = std::string(boss ? "boss/" : "enemy/") + ElementArtName(t);
-    sprite_->color = Board::ArtAvailable()
+    sprite_->color = SceneServices::ArtAvailable()
                          ? eng::Color::White()
-                         : (t == 0 ? eng::Color::FromBytes(200, 184, 166) : Board::TypeColor(t));
+                         : (t == 0 ? eng::Color::FromBytes(200, 184, 166) : SceneServices::TypeColor(t));
     // The boss picture is drawn well above an enemy's size so it reads as the stage's big foe.
     sprite_->size = boss ? eng::Vec2{1.9f, 1.9f} : eng::Vec2{0.9f, 0.9f};
     Get<eng::CircleCollider>()->radius = boss ? kBossRadius : kRadius;
@@ -72,11 +73,11 @@ void Enemy::OnDisable() {
     poisonRoutine = {};
     healGlowTween_.Kill(/*complete=*/true);
     GameManager* gm = GameManager::Instance;
-    if (id == 1 && type == 3 && gm) gm->CatsUnLock();
+    if (id == 1 && type == 3 && gm && gm->fight().unlockCats) gm->fight().unlockCats();
     moveSpeed = 3;
     curPos = 0;
     if (enemyImage) enemyImage->SetActive(false);
-    if (gm) std::erase(gm->aliveEnemies, this);
+    if (gm) std::erase(gm->fight().aliveEnemies, this);
 }
 
 void Enemy::OnDestroy() {
@@ -118,7 +119,7 @@ void Enemy::ApplyDamage(const BigInt& dealt, int colorIndex, float scale, const 
     } else {
         showStr = NumberFormat::DamageForm(dmgStr);
     }
-    if (eng::Object* text = Board::AddFadeText(showStr, this, colorIndex)) {
+    if (eng::Object* text = SceneServices::AddFadeText(showStr, this, colorIndex)) {
         if (scale != 1.0f) text->localScale = {scale, scale, 1};
     }
 }
@@ -148,11 +149,11 @@ void Enemy::Die() {
     poisonRoutine = {};
     GameManager* gm = GameManager::Instance;
     eng::Vec3 pos = GetPosition();
-    if (eng::Object* fx = Board::AddObj("dieEffect")) fx->SetPosition(pos);
+    if (eng::Object* fx = SceneServices::AddObj("dieEffect")) fx->SetPosition(pos);
     if (id == 1) {
-        if (type == 3 && gm) gm->CatsUnLock();
+        if (type == 3 && gm && gm->fight().unlockCats) gm->fight().unlockCats();
     } else if (gm) {
-        gm->EnemyDie(pos);
+        gm->fight().EnemyDie(pos);
     }
     SetActive(false);
 }

@@ -3,7 +3,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/combat/ElementArt.h"
 
 void EnemyImage::Awake() {
@@ -31,10 +31,10 @@ void EnemyImage::SetElement(int type, bool boss) {
     // Hit points of an enemy of no element read green; the element bars carry their own colour (and
     // without pictures the fill is drawn in the element's colour).
     eng::Color green = eng::Color::FromBytes(110, 220, 90);
-    if (Board::ArtAvailable())
+    if (SceneServices::ArtAvailable())
         fillImage->color = type == 0 ? green : eng::Color::White();
     else
-        fillImage->color = type == 0 ? green : Board::TypeColor(type);
+        fillImage->color = type == 0 ? green : SceneServices::TypeColor(type);
     float w = boss ? 1.4f : 0.9f;
     image->size = {w, boss ? 0.2f : 0.16f};
     fillImage->size = {w - 0.06f, boss ? 0.13f : 0.1f};

@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 #include "game/ui/UiKit.h"
 
 void PooledEffect::Awake() {
@@ -18,7 +18,7 @@ void PooledEffect::Awake() {
 
 void PooledEffect::OnEnable() {
     sprite_->picture = picture;
-    baseColor_ = Board::ArtAvailable() ? eng::Color::White() : color.WithAlpha(0.8f);
+    baseColor_ = SceneServices::ArtAvailable() ? eng::Color::White() : color.WithAlpha(0.8f);
     sprite_->size = {size, size};
     elapsed_ = 0;
     Show(0);

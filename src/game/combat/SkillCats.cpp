@@ -8,7 +8,8 @@
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/combat/Fight.h"
+#include "game/ui/SceneServices.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PooledEffect.h"
 #include "game/core/GameManager.h"
@@ -51,13 +52,13 @@ void RegisterFollow(eng::Scene& scene, const std::string& key, const std::string
 
 // An effect placed once at the enemy.
 void PlaceEffect(const std::string& key, Enemy* enemy) {
-    if (eng::Object* fx = Board::AddObj(key)) fx->SetPosition(enemy->GetPosition());
+    if (eng::Object* fx = SceneServices::AddObj(key)) fx->SetPosition(enemy->GetPosition());
 }
 
 }  // namespace
 
 void FollowWith(const std::string& key, Enemy* enemy) {
-    eng::Object* obj = Board::AddObj(key);
+    eng::Object* obj = SceneServices::AddObj(key);
     if (!obj) return;
     obj->SetPosition(enemy->GetPosition());
     if (auto* fx = dynamic_cast<FollowEffect*>(obj)) fx->follow = enemy;
@@ -115,7 +116,7 @@ std::vector<Enemy*> ElectricChain(const std::vector<Enemy*>& sorted, const Enemy
     return chain;
 }
 
-std::vector<Enemy*> GameManager::Electric(Cat* cat, Enemy* enemy, int cnt) {
+std::vector<Enemy*> Fight::Electric(Cat* cat, Enemy* enemy, int cnt) {
     std::vector<Enemy*> chain = ElectricChain(sortEnemies, enemy, cnt);
     for (Enemy* e : chain) e->TakeDamage(5, cat->damage, 1.0f);
     return chain;
@@ -149,7 +150,7 @@ void ElectricCat::Skill(Enemy* enemy) {
     PlaceEffect("lightEffect", enemy);
     GameManager* gm = GameManager::Instance;
     std::vector<Enemy*> chain =
-        gm ? gm->Electric(this, enemy, static_cast<int>(skillValue)) : std::vector<Enemy*>{};
+        gm ? gm->fight().Electric(this, enemy, static_cast<int>(skillValue)) : std::vector<Enemy*>{};
     for (Enemy* e : chain) PlaceEffect("chainEffect", e);
     if (rarity >= 2) {
         enemy->Stunn(skillValue2);

@@ -9,14 +9,19 @@
 #include "game/boosts/BoostPanel.h"
 #include "game/audio/SettingPanel.h"
 #include "game/collection/CatPanel.h"
+#include "game/boosts/Boosts.h"
+#include "game/collection/Collection.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BGPanel.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 #include "game/shop/ShopPanel.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/RebirthPanel.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/GameClosePanel.h"
 #include "game/ui/Panel.h"
+#include "game/ui/PanelStack.h"
 
 namespace {
 void PlayButton() {
@@ -29,41 +34,41 @@ void PlayButton() {
 void GameManager::BGBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
-  if (bGPanel) bGPanel->SetActive(true);
+  if (shop().bGPanel) shop().bGPanel->SetActive(true);
 }
 
 void GameManager::BoostBtnClick(int id) {
   if (!MainButtonsOpen()) return;
   PlayButton();
-  if (!boostPanel) return;
-  boostPanel->ID = id;
-  boostPanel->SetActive(true);
+  if (!boosts_->boostPanel) return;
+  boosts_->boostPanel->ID = id;
+  boosts_->boostPanel->SetActive(true);
 }
 
 void GameManager::CatBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
-  if (catPanel) catPanel->SetActive(true);
+  if (collection().catPanel) collection().catPanel->SetActive(true);
 }
 
 void GameManager::ShopBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
-  if (shopPanel) {
-    shopPanel->SetActive(true);
-    shopPanel->ShopOpen(0);
+  if (shop().shopPanel) {
+    shop().shopPanel->SetActive(true);
+    shop().shopPanel->ShopOpen(0);
   }
 }
 
 void GameManager::ChapterBtnClick() {
   if (!MainButtonsOpen()) return;
   PlayButton();
-  if (chapterPanel) chapterPanel->SetActive(true);
+  if (stages().chapterPanel) stages().chapterPanel->SetActive(true);
 }
 
 void GameManager::SettingBtnClick() {
   PlayButton();
-  if (settingPanel) settingPanel->SetActive(true);
+  if (panelStack().settingPanel) panelStack().settingPanel->SetActive(true);
 }
 
 void GameManager::OnEscBtnClick() {
@@ -73,46 +78,37 @@ void GameManager::OnEscBtnClick() {
     return;
   }
   // The box screen covers the screens and the panels opened before it.
-  if (boxOpenPanel && boxOpenPanel->activeSelf() &&
-      std::none_of(panels.begin(), panels.end(), [this](Panel* p) {
-        return p->GetParent() == boxOpenPanel->GetParent() &&
-               p->GetSiblingIndex() > boxOpenPanel->GetSiblingIndex();
+  if (shop().boxOpenPanel && shop().boxOpenPanel->activeSelf() &&
+      std::none_of(panelStack().panels.begin(), panelStack().panels.end(), [this](Panel* p) {
+        return p->GetParent() == shop().boxOpenPanel->GetParent() &&
+               p->GetSiblingIndex() > shop().boxOpenPanel->GetSiblingIndex();
       })) {
-    boxOpenPanel->XBtnClick();
+    shop().boxOpenPanel->XBtnClick();
     return;
   }
-  if (rebirthPanel && rebirthPanel->activeSelf()) return;
-  if (!panels.empty()) {
-    panels.back()->Close();
+  if (stages().rebirthPanel && stages().rebirthPanel->activeSelf()) return;
+  if (!panelStack().panels.empty()) {
+    panelStack().panels.back()->Close();
     return;
   }
   // The full screens, in this order: shop, cat collection, background, chapter.
-  if (shopPanel && shopPanel->activeSelf()) {
-    shopPanel->SetActive(false);
+  if (shop().shopPanel && shop().shopPanel->activeSelf()) {
+    shop().shopPanel->SetActive(false);
     return;
   }
-  if (catPanel && catPanel->activeSelf()) {
-    catPanel->SetActive(false);
+  if (collection().catPanel && collection().catPanel->activeSelf()) {
+    collection().catPanel->SetActive(false);
     return;
   }
-  if (bGPanel && bGPanel->activeSelf()) {
-    bGPanel->SetActive(false);
+  if (shop().bGPanel && shop().bGPanel->activeSelf()) {
+    shop().bGPanel->SetActive(false);
     return;
   }
-  if (chapterPanel && chapterPanel->activeSelf()) {
-    chapterPanel->SetActive(false);
+  if (stages().chapterPanel && stages().chapterPanel->activeSelf()) {
+    stages().chapterPanel->SetActive(false);
     return;
   }
-  if (gameClosePanel) gameClosePanel->SetActive(true);
-}
-
-MaskPanel* GameManager::GetMaskPanel() {
-  for (auto* m : maskPanels)
-    if (!m->activeSelf()) return m;
-  // Every mask is in use: one more, so the new panel still dims what lies behind it.
-  auto* extra = MaskPanel::Make(GetScene(), GetScene().CanvasRoot());
-  maskPanels.push_back(extra);
-  return extra;
+  if (panelStack().gameClosePanel) panelStack().gameClosePanel->SetActive(true);
 }
 
 void GameManager::QuitGame() {

@@ -11,17 +11,29 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/WallClock.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
+#include "game/boosts/Boosts.h"
 #include "game/collection/CardRules.h"
+#include "game/collection/Collection.h"
 #include "game/combat/Cat.h"
+#include "game/combat/Fight.h"
+#include "game/ads/Gifts.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/GameClock.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SaveFile.h"
 #include "game/core/SaveWriter.h"
 #include "game/core/SceneSettings.h"
 #include "game/localisation/TextManager.h"
+#include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
+#include "game/stages/StageFlow.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/Panel.h"
+#include "game/ui/PanelStack.h"
+#include "game/ui/Rewards.h"
 #include "game/ui/SaveNotice.h"
 #include "engine/Visuals.h"
 
@@ -55,7 +67,34 @@ std::optional<eng::Ease> EaseByName(const std::string& name) {
   return std::nullopt;
 }
 
-GameManager::GameManager(GameServices services) : services_(std::move(services)) {}
+GameManager::GameManager(GameServices services)
+    : services_(std::move(services)),
+      panelStack_(std::make_unique<PanelStack>(*this)),
+      clock_(std::make_unique<GameClock>(*this)),
+      rewards_(std::make_unique<Rewards>(*this, *panelStack_)),
+      fight_(std::make_unique<Fight>(*this, *rewards_)),
+      board_(std::make_unique<Board>(*this, *rewards_, *fight_)),
+      collection_(std::make_unique<Collection>(*this, *board_)),
+      shop_(std::make_unique<Shop>(*this, *panelStack_, *clock_, *collection_)),
+      stages_(std::make_unique<StageFlow>(*this, *panelStack_, *rewards_, *board_, *fight_, *collection_,
+                                          *shop_)),
+      gifts_(std::make_unique<Gifts>(*this)),
+      boosts_(std::make_unique<Boosts>(*this, *clock_, *fight_, *board_)),
+      tutorial_(std::make_unique<Tutorial>(*this, *board_, *stages_)) {
+  board_->SetLessons(tutorial_.get());
+  fight_->onNormalKill = [this] { gifts_->OnNormalKill(); };
+  stages_->offerFailGift = [this](int offer) { return gifts_->OfferFailGift(offer); };
+  stages().tutorialStageHook = [this] { tutorial_->TutorialStageHook(); };
+  stages().tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };
+  shop_->rebirthReset = [this] { stages_->Rebirth(); };
+  fight_->onStageFail = [this] { stages_->StageFail(); };
+  fight_->unlockCats = [this] { board_->CatsUnLock(); };
+  collection_->boxScreenShowing = [this] { return shop_->boxOpenPanel && shop_->boxOpenPanel->activeSelf(); };
+  clock_->onDayOff = [this] { shop_->DayOff(); };
+  clock_->onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
+  clock_->returnBonusShowing = [this] { return gifts_->ReconnectionShowing(); };
+  clock_->onAbsence = [this](int hours) { gifts_->OnAbsence(hours); };
+}
 
 GameManager::~GameManager() {
   saveWriter_.reset();  // the last save reaches the disk before the game manager goes
@@ -68,11 +107,6 @@ eng::Prefs& GameManager::prefs() { return GetScene().prefs(); }
 eng::AudioOut* GameManager::audio() { return GetScene().ctx().audio; }
 
 std::filesystem::path GameManager::SaveFilePath() const { return path / SaveFile::kFileName; }
-
-LocalDateTime GameManager::GetGoogleDateTime() const {
-  if (auto* clock = GetScene().ctx().wallClock) return LocalDateTime::FromEngine(clock->Now());
-  return LocalDateTime::FromEngine(eng::SystemWallClock().Now());
-}
 
 void GameManager::LoadSceneSettings() {
   std::vector<ContentError> errors;
@@ -92,10 +126,11 @@ void GameManager::LoadSceneSettings() {
   sceneSettings = std::make_shared<const SceneSettings>(settings);
   // The wave size of stages without a first-run hook (after a relaunch or a rebirth), at most 20.
   if (text) {
-    if (auto cnt = settings.Get<int>("enemyCnt")) enemyCnt = std::clamp(*cnt, 1, 20);
-    sceneEnemyCnt = enemyCnt;
+    if (auto cnt = settings.Get<int>("enemyCnt")) stages().enemyCnt = std::clamp(*cnt, 1, 20);
+    stages().sceneEnemyCnt = stages().enemyCnt;
     // The wave sizes of the first stages after a rebirth; a value outside 1..20 is cut to it at use.
-    if (auto sizes = settings.Get<std::vector<int>>("rebirthEnemyCnt")) rebirthEnemyCnt = std::move(*sizes);
+    if (auto sizes = settings.Get<std::vector<int>>("rebirthEnemyCnt"))
+      stages().rebirthEnemyCnt = std::move(*sizes);
   }
   typeColors.clear();
   for (auto& c : settings.typeColors) typeColors.push_back(ToColor(c));
@@ -144,7 +179,7 @@ void GameManager::ShowSaveNotice(int row, const std::string& detail) {
 }
 
 void GameManager::Load() {
-  SaveFile::LoadResult result = SaveFile::Load(SaveFilePath(), GetGoogleDateTime());
+  SaveFile::LoadResult result = SaveFile::Load(SaveFilePath(), clock().GetGoogleDateTime());
   switch (result.kind) {
     case SaveFile::LoadResult::Kind::Loaded:
       myInfo = std::move(result.info);
@@ -173,12 +208,12 @@ void GameManager::FirstRun() {
   myInfo.Init();
   myInfo.diamond = diamond;
   myInfo.star = star;
-  currentTime = GetGoogleDateTime();
-  myInfo.dayShopResetTime = DateTimeToArr(currentTime);
-  myInfo.logOutTimes = DateTimeToArr(currentTime);
-  myInfo.freeboxTime = DateTimeToArr(currentTime);
-  dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
-  freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
+  clock().currentTime = clock().GetGoogleDateTime();
+  myInfo.dayShopResetTime = DateTimeToArr(clock().currentTime);
+  myInfo.logOutTimes = DateTimeToArr(clock().currentTime);
+  myInfo.freeboxTime = DateTimeToArr(clock().currentTime);
+  clock().dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
+  clock().freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
   // No day-shop offers are drawn here: the early restart that always follows a first run gives the
   // default offers back, which stay until the first day change.
   hasRecord = true;
@@ -194,9 +229,9 @@ void GameManager::SetCameraSize() {
 }
 
 void GameManager::SetText() {
-  if (makeCashText) makeCashText->SetText(NumberFormat::MoneyForm(myInfo.makeCash));
-  if (makeGradeText) makeGradeText->SetText(std::to_string(myInfo.makeGrade));
-  if (mainScreen) mainScreen->SetCounters(myInfo);
+  if (board().makeCashText) board().makeCashText->SetText(NumberFormat::MoneyForm(myInfo.makeCash));
+  if (board().makeGradeText) board().makeGradeText->SetText(std::to_string(myInfo.makeGrade));
+  if (panelStack().mainScreen) panelStack().mainScreen->SetCounters(myInfo);
 }
 
 void GameManager::ApplyVolumes() {
@@ -216,10 +251,10 @@ void GameManager::ApplyStartLanguage() {
 void GameManager::Awake() {
   if (auto* platform = GetScene().ctx().platform) platform->SetTargetFrameRate(60);
   // ChangeFightBossSign subscribes to TextManager::UpdateTextFont in BuildStages (stages/).
-  panels.clear();
+  panelStack().panels.clear();
   SetCameraSize();
-  mask = eng::LayerMask::Bit(eng::Layers::NameToLayer("Cat"));
-  slotmask = eng::LayerMask::Bit(eng::Layers::NameToLayer("CatSlot"));
+  board().mask = eng::LayerMask::Bit(eng::Layers::NameToLayer("Cat"));
+  board().slotmask = eng::LayerMask::Bit(eng::Layers::NameToLayer("CatSlot"));
   if (!Instance) {
     Instance = this;
     isStop = false;
@@ -256,33 +291,34 @@ void GameManager::Awake() {
 
   // Developer option: as if the game had been closed that many minutes ago.
   if (services_.devLogOutMinutesBack > 0)
-    myInfo.logOutTimes = DateTimeToArr(GetGoogleDateTime().AddSeconds(-60.0 * services_.devLogOutMinutesBack));
+    myInfo.logOutTimes =
+        DateTimeToArr(clock().GetGoogleDateTime().AddSeconds(-60.0 * services_.devLogOutMinutesBack));
 
   ApplyVolumes();
-  dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
-  freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
+  clock().dayShopResetTime = ArrToDateTime(myInfo.dayShopResetTime);
+  clock().freeBoxTime = ArrToDateTime(myInfo.freeboxTime);
   // The running clock starts at the wall clock; the return check sets it again a second later.
-  currentTime = GetGoogleDateTime();
+  clock().currentTime = clock().GetGoogleDateTime();
   enemyHp = BigInt::FromString(myInfo.enemyHpstr).value_or(BigInt(20));
   bossHp = BigInt::FromString(myInfo.bossHpstr).value_or(BigInt(200));
   GetPercent();
 
   // Start-up steps of later subsystems, in this order, join here:
-  BuildBoard();  // the board's objects and pools, before the map places its slots
-  LoadMap();
-  BuildStages();  // the stage row, reward gauge, boss-fight button, chapter screen, skill effects
-  BuildTutorial();  // the finger, the lesson line and the explanation panel
+  board().BuildBoard();  // the board's objects and pools, before the map places its slots
+  stages().LoadMap();
+  stages().BuildStages();  // the stage row, reward gauge, boss-fight button, chapter screen, skill effects
+  tutorial().BuildTutorial();  // the finger, the lesson line and the explanation panel
   // The summon button takes taps from stage 2 on or after a rebirth; on stage 1 the lesson's finger
   // enables it.
-  SetSummonInput(myInfo.stage > 1 || myInfo.rebirthCnt > 0);
+  tutorial().SetSummonInput(myInfo.stage > 1 || myInfo.rebirthCnt > 0);
   // SetBG() runs once the main screen and the background view exist (InGameScene).
-  ShowStagesAtStart();  // SetStageDesc(), the boss-fight sign and the stage descriptions' colours
-  SetFieldSlot();
-  SetMakeSlot();
+  stages().ShowStagesAtStart();  // SetStageDesc(), the boss-fight sign and the stage descriptions' colours
+  board().SetFieldSlot();
+  board().SetMakeSlot();
   numberSymbol = NumberFormat::BuildNumberSymbol();
   // Each cat takes its card's values when its pool makes it (the cat templates).
-  RestoreBoard();
-  if (!IsMakeSlotEmpty()) ShowRecycle(true);
+  board().RestoreBoard();
+  if (!board().IsMakeSlotEmpty()) board().ShowRecycle(true);
 
   if (myInfo.Version != appVersion) {
     RecordRules::VersionRepair(myInfo, hpIncrease);
@@ -299,24 +335,23 @@ void GameManager::Start() {
   // A damaged save set aside at the start: the player learns where it is.
   if (recordSource == RecordSource::Recovered && !keptAsideFile.empty())
     ShowSaveNotice(kSaveKeptAsideRow, keptAsideFile.filename().string());
-  CheckTime();  // the offline bonus and the day change
+  clock().CheckTime();  // the offline bonus and the day change
   SetText();
   // Draws an opening still owed when the game ended are granted first, in the run they were drawn
   // in: a rebirth that was waiting for that box runs only after them.
-  CheckItem();
+  shop().CheckItem();
   // A rebirth announced before the app ended: carried out now, or the panel again.
-  ResumeRebirthAtStart();
+  stages().ResumeRebirthAtStart();
   // The reward gauge by stage mod 5 and the stage loop launched at the end of this frame.
-  StartStagesAtSceneStart();
-  StartRoutine(ShopNewMarkCor());
+  stages().StartStagesAtSceneStart();
+  StartRoutine(shop().ShopNewMarkCor());
   // Pending boxes open one after another, and a row or chapter change that a quit cut short is
   // replayed.
-  if (myInfo.isRebirth == 0) CheckBox();
-  ReplayRowChangeAtStart();
-  StartRoutine(TimeCor());
+  if (myInfo.isRebirth == 0) shop().CheckBox();
+  stages().ReplayRowChangeAtStart();
+  StartRoutine(clock().TimeCor());
   // NewImageCor joins here with its subsystem.
-  fastBoost = myInfo.boostTimes.size() > 2 && myInfo.boostTimes[2] >= 1;
-  SetGameSpeed();
+  boosts_->StartAtSceneStart();
 }
 
 // ---- frame steps
@@ -339,20 +374,20 @@ void GameManager::Update() {
     ShowSaveNotice(kSaveFailsRow, saveFailure_);
     saveFailure_.clear();
   }
-  CheckEnemies();
-  CheckMakeButtonMaskState();
-  CatchInput();
-  UpdateTime();
+  fight().CheckEnemies();
+  board().CheckMakeButtonMaskState();
+  board().CatchInput();
+  clock().UpdateTime();
 }
 
 void GameManager::LateUpdate() {
   // The slot shadows during a drag.
-  if (selectCat1) {
-    if (selectCat1->catSlot) selectCat1->catSlot->OnSlotCatIsMoving();
-    tempCat = selectCat1;
-  } else if (tempCat) {
-    if (!tempCat->isUnion && tempCat->catSlot) tempCat->catSlot->OnReturnToSlot();
-    tempCat = nullptr;
+  if (board().selectCat1) {
+    if (board().selectCat1->catSlot) board().selectCat1->catSlot->OnSlotCatIsMoving();
+    board().tempCat = board().selectCat1;
+  } else if (board().tempCat) {
+    if (!board().tempCat->isUnion && board().tempCat->catSlot) board().tempCat->catSlot->OnReturnToSlot();
+    board().tempCat = nullptr;
   }
 }
 
@@ -368,7 +403,7 @@ void GameManager::OnApplicationFocus(bool focused) {
   }
   // Back in front: the return check, a second later (on real time, whatever the game speed).
   focusCheckCall.Kill();
-  focusCheckCall = GetScene().tweens().DelayedCall(1.0f, [this] { CheckTime(); }, /*realTime=*/true);
+  focusCheckCall = GetScene().tweens().DelayedCall(1.0f, [this] { clock().CheckTime(); }, /*realTime=*/true);
 }
 
 void GameManager::OnApplicationQuit() { SaveMyInfoAndWait(); }
@@ -376,10 +411,10 @@ void GameManager::OnApplicationQuit() { SaveMyInfoAndWait(); }
 void GameManager::OnDisable() { SaveMyInfoAndWait(); }
 
 void GameManager::OnDestroy() {
-  checkTimeCall.Kill();
-  dayOffCall.Kill();
+  clock().checkTimeCall.Kill();
+  clock().dayOffCall.Kill();
   focusCheckCall.Kill();
-  StopStages();  // ChangeFightBossSign unsubscribes from UpdateTextFont
+  stages().StopStages();  // ChangeFightBossSign unsubscribes from UpdateTextFont
   if (Instance == this) {
     Instance = nullptr;
     isStop = false;

@@ -1,139 +1,46 @@
-// GameManager: the hub of the InGame scene — the player record, start-up, the frame loop, the back
-// key and the main-screen buttons. Other subsystems add their members under their own section below
-// and define their operations in their own folders (board/GameManager.Summon.cpp, ...).
+// GameManager: the hub of the InGame scene — what many subsystems share (the player record and its save,
+// the pause flag, the static events, the scene settings and services) and the subsystems themselves,
+// built in one place in the order the start-up needs. Each subsystem is a class of its own in its
+// folder (board/Board.h, stages/StageFlow.h, ...), reached as gm.board(), gm.stages(), ...
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Physics2D.h"
 #include "engine/Tweens.h"
-#include "game/core/BigInt.h"
-#include "game/core/DateArray.h"
+#include "game/core/GameEvent.h"
+#include "game/core/GameServices.h"
 #include "game/core/MyInfo.h"
+#include "game/core/SceneValues.h"
 
-class TutorialPanel;
 namespace eng {
-class Image;
 class AudioOut;
-class Platform;
 class Prefs;
-class WallClock;
 }  // namespace eng
-
-class Panel;
-class MaskPanel;
-class GameClosePanel;
-class SettingPanel;
-class MainScreen;
-class StageView;
-class StageDesc;
-class ChapterPanel;
-class RewardView;
-class CatSlot;
-class Cat;
-class Enemy;
-class Map;
 class SceneSettings;
-class ShopPanel;
-class BGPanel;
-class RebirthPanel;
-class BoxOpenPanel;
-class CatPanel;
-class NewCatPanel;
-class ReconnectionPanel;
-class BoostPanel;
-class UFO;
-class ADGiftPanel;
-namespace eng {
-class Label;
-class Sprite;
-}  // namespace eng
-namespace ads {
-struct AdClients;
-class AppEventsClient;
-}  // namespace ads
+class SaveWriter;
+class SaveNotice;
+class PanelStack;
+class GameClock;
+class Rewards;
+class Fight;
+class Board;
+class Collection;
+class Shop;
+class StageFlow;
+class Gifts;
+class Boosts;
+class Tutorial;
 
 // The engine's ease by its name in the scene settings ("OutBack", ...); none for an unknown name.
 std::optional<eng::Ease> EaseByName(const std::string& name);
 
-// The version text of this build; a record written by another version gets the version repair.
-inline constexpr const char* kAppVersion = "0.1.0";
-
-// A static event of the game: a multicast list of handlers that starts with one empty handler, so
-// raising it never needs a check. Handlers subscribe when created or shown and unsubscribe when
-// destroyed or hidden, by the id Subscribe gave them.
-class GameEvent {
- public:
-  GameEvent() { handlers_.push_back({0, [] {}}); }
-  int Subscribe(std::function<void()> fn) {
-    handlers_.push_back({++lastId_, std::move(fn)});
-    return lastId_;
-  }
-  void Unsubscribe(int id) {
-    if (id == 0) return;  // the empty handler stays
-    std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
-  }
-  // Calls every handler in subscription order (a copy, so a handler may unsubscribe itself).
-  void Raise() const {
-    auto copy = handlers_;
-    for (auto& e : copy) e.fn();
-  }
-  int HandlerCount() const { return static_cast<int>(handlers_.size()); }
-
- private:
-  struct Entry {
-    int id;
-    std::function<void()> fn;
-  };
-  std::vector<Entry> handlers_;
-  int lastId_ = 0;
-};
-
-// What the scene hands the game manager besides the engine's shared services.
-struct GameServices {
-  // Where myinfo.txt lives; empty = the platform's data folder.
-  std::filesystem::path dataDir;
-  // The running app's version text.
-  std::string appVersion = kAppVersion;
-  // Start in this language, as if it had been chosen in the settings (-2 = no choice given).
-  int startLanguage = -2;
-  // How the quit confirmation ends the app (the normal quit path, which saves). Empty: the app's
-  // own quit request.
-  std::function<void()> quit;
-  // The advert networks and the app-events library this build links (null: none, as on desktop and
-  // in the browser, where every advert is the game's own house advert). Tests pass scripted ones.
-  std::shared_ptr<ads::AdClients> adClients;
-  std::shared_ptr<ads::AppEventsClient> appEvents;
-  // Developer option: the saved log-out time is moved this many minutes back before the first return
-  // check, so the reconnection bonus can be seen without waiting (0: off).
-  int devLogOutMinutesBack = 0;
-  // Developer builds: makes the developer tools once the settings panel exists (empty: none).
-  std::function<void(eng::Scene&)> developerTools;
-  // Whether saves may be written on a worker thread while the frame goes on. A build without
-  // threads (the browser tab) says no: each save is then on disk when SaveMyInfo returns.
-  bool saveOnWorkerThread = true;
-  // Running in a browser tab, where a player has no app store: the sibling games are offered by their
-  // web pages (scene setting promo.WebURL), and a sibling without one is not offered at all.
-  bool inBrowser = false;
-  // Told whether each save the app's lifecycle waits for (pause, focus loss, quit) reached the disk;
-  // the program ends with an error when the last one did not.
-  std::function<void(bool saved)> lifecycleSaved;
-};
-
-class SaveWriter;
-class SaveNotice;
-
-class GameManager : public eng::Object {
+// GameManager is also the scene's values (SceneValues), which every subsystem reads as gm.typeColors, ...
+class GameManager : public eng::Object, public SceneValues {
  public:
   explicit GameManager(GameServices services = {});
   ~GameManager() override;
@@ -147,8 +54,7 @@ class GameManager : public eng::Object {
   std::filesystem::path path;     // the persistent data folder; the save is path / "myinfo.txt"
   MyInfo myInfo;
   bool hasRecord = false;         // false until Load() ran; SaveMyInfo does nothing before
-  // How the record of this launch came: read from the file, made by the first-run path, or made by
-  // the first-run path after an unreadable file was kept aside.
+  // How this launch's record came: read, first run, or first run after a bad file was kept aside.
   enum class RecordSource { Loaded, FirstRun, Recovered };
   RecordSource recordSource = RecordSource::FirstRun;
   std::filesystem::path keptAsideFile;  // the unreadable save, when recordSource is Recovered
@@ -156,49 +62,21 @@ class GameManager : public eng::Object {
 
   // Serialises, encodes and writes `record` to `file` at once (atomically); false when it failed.
   bool Save(const MyInfo& record, const std::filesystem::path& file);
-  // Writes the game manager's record to path / "myinfo.txt"; every change of the record asks this.
-  // The frame hands a copy to the background writer and goes on (see SaveWriter.h).
+  // Writes myInfo to path / "myinfo.txt" (every change asks this): a copy goes to the background writer.
   void SaveMyInfo();
-  // Waits until every save asked so far is on disk; false when the newest write failed. The app's
-  // pause, focus loss, quit and disable wait, as the system may stop the process right after them.
+  // Waits until every save asked so far is on disk (pause, focus loss, quit); false when the newest failed.
   bool WaitForSave();
   // Reads the save into myInfo, or runs the first-run path.
   void Load();
   std::filesystem::path SaveFilePath() const;
 
-  // --- scene settings (read once at start-up from Scene/InGame.json) ---
-  int star = 0;                     // starting stars of a first run
-  int diamond = 0;                  // starting diamonds of a first run
-  std::vector<int> hpIncrease{1, 1, 1, 1};
-  std::vector<int> chapterFirstStages;
-  int lastStage = 0;
-  std::vector<eng::Color> typeColors = std::vector<eng::Color>(7);
-  std::vector<eng::Color> rarityColors = std::vector<eng::Color>(4);
-  eng::Color greyColor{0.5f, 0.5f, 0.5f, 1};
-  eng::Ease plusCashEase = eng::Ease::Linear;
-  eng::Ease CashEase = eng::Ease::Linear;
-  eng::Ease unionEase = eng::Ease::Linear;
-  eng::Ease unionScaleEase = eng::Ease::Linear;
-  eng::Ease flyEase = eng::Ease::Linear;
-  eng::Ease flyEase2 = eng::Ease::Linear;
-  // Reads the scene settings; a missing or malformed file or key is a content error (logged) and the
-  // member keeps its neutral value.
+  // --- scene settings (the values: SceneValues, read once at start-up from Scene/InGame.json) ---
+  // Reads the scene settings; a missing or bad file or key is a content error and keeps the neutral value.
   void LoadSceneSettings();
   // The parsed settings, for subsystems that read keys of their own (never null after the creation step).
   std::shared_ptr<const SceneSettings> sceneSettings;
 
-  // --- start-up values ---
-  eng::Vec3 makeVector{1.414f, 1.414f, 1.414f};  // scale of a cat as it is summoned
-  eng::Vec3 bigVector{1.225f, 1.225f, 1.225f};   // scale of a dragged cat and of a merge result
-  eng::Vec3 smallVector{0.8f, 0.8f, 0.8f};       // scale of two merging cats
-  eng::Vec3 offset{0, 0, 10};                    // depth added under the finger when dragging
-  eng::LayerMask mask = eng::LayerMask::Nothing();      // the "Cat" layer, for touch queries
-  eng::LayerMask slotmask = eng::LayerMask::Nothing();  // the "CatSlot" layer (kept; unused)
-  std::vector<bool> alternativeMoveListFirst = std::vector<bool>(21, false);
-  std::vector<int> prevDateTime = std::vector<int>(6, 0);  // second, minute, hour, day, month, year
-  BigInt enemyHp;
-  BigInt bossHp;
-  std::vector<std::string> numberSymbol;  // the suffix list of the money form
+  // --- start-up operations ---
   // makePercent and unionPercent from the levels of cards 26 and 27.
   void GetPercent();
   // The camera keeps 22.68 world units of width up to an aspect of 2:1.
@@ -206,42 +84,11 @@ class GameManager : public eng::Object {
   // Cash, summon price and summon grade on the main screen.
   void SetText();
 
-  // --- clock and dates (core/) ---
-  LocalDateTime currentTime;       // the game's running clock
-  LocalDateTime dayShopResetTime;  // working copies of the record's date arrays
-  LocalDateTime freeBoxTime;
-  LocalDateTime now;               // the wall clock read this frame
-  // The device's local time now.
-  LocalDateTime GetGoogleDateTime() const;
-  // The wall-clock tick of every frame: reads `now` and raises OnTimeUpdate once per new second,
-  // also while the game is paused.
-  void UpdateTime();
-  // The return check: after 1 s of real time, the offline bonus for hours away and the day change
-  // (a newer check replaces one still waiting).
-  void CheckTime();
-  // Offers `cnt` of the reconnection panel's currency (set before) and shows the panel.
-  void ReconnectionBonus(int cnt);
-  ReconnectionPanel* reconnectionPanel = nullptr;
-  eng::TweenHandle checkTimeCall;  // the return check waiting its second
-  eng::TweenHandle dayOffCall;     // the day change at the next midnight
-  bool clockSet = false;           // the return check has set currentTime; the clock may write logOutTimes
-  eng::Routine TimeCor();          // the one-second clock: currentTime, logOutTimes, the game speed
-  void ScheduleDayOff(double delay);  // the day change after `delay` real seconds, then every midnight
-
-  // --- panels and screens (ui/) ---
-  std::vector<MaskPanel*> maskPanels;  // every mask of the scene, in scene order
-  std::vector<Panel*> panels;          // the open panels, newest last
-  GameClosePanel* gameClosePanel = nullptr;
-  SettingPanel* settingPanel = nullptr;
-  MainScreen* mainScreen = nullptr;
-  // The first mask not shown; a new one is made when every mask is in use, so a panel always dims.
-  MaskPanel* GetMaskPanel();
   // Quits the app through the normal quit path (which saves).
   void QuitGame();
 
   // --- main-screen buttons ---
-  // The background, collection, shop, chapter and boost buttons answer only from stage 4 on or after
-  // the first rebirth.
+  // The background, collection, shop, chapter and boost buttons answer from stage 4 or after a rebirth.
   bool MainButtonsOpen() const { return myInfo.rebirthCnt != 0 || myInfo.stage > 3; }
   void BGBtnClick();
   void BoostBtnClick(int id);
@@ -251,270 +98,6 @@ class GameManager : public eng::Object {
   void SettingBtnClick();
   // The back key: closes the newest panel, else the first full screen shown, else asks to quit.
   void OnEscBtnClick();
-
-  // --- board: slots, cats, summon (board/) ---
-  std::vector<CatSlot*> makeSlots;   // the map's make slots, in map order (up to 15)
-  std::vector<CatSlot*> fieldSlots;  // the map's field slots, in map order (up to 12)
-  std::vector<CatSlot*> allSlots;    // makeSlots followed by fieldSlots
-  std::vector<Cat*> makeCats;        // every cat on the board, despite the name
-  eng::Object* recycle = nullptr;    // the recycle bin, shown in the summon button's place
-  eng::Object* makeBtn = nullptr;    // the summon button
-  eng::Object* catView = nullptr;    // parent of every cat on the board
-  eng::Object* makeMaskObj = nullptr;  // greys the summon button while cash is short
-  eng::Object* makeBtnMask = nullptr;  // the tutorial's highlight round the summon button
-  eng::Label* makeCashText = nullptr;  // the price on the summon button
-  eng::Label* makeGradeText = nullptr; // the summon grade beside it
-  int emptyslotCnt = 0;              // free make slots counted by the last summon (0..2)
-  int pushCnt = 0;                   // summon presses counted in the second lesson
-  Cat* selectCat1 = nullptr;         // the cat being dragged
-  Cat* selectCat2 = nullptr;         // the cat under the finger when it lifted
-  Cat* tempCat = nullptr;            // the dragged cat, remembered by the late-frame step
-  eng::RaycastHit2D touchRay, touchUpRay;
-  std::vector<Cat*> mergeCats;       // make-slot cats gathered by the board sweep
-  bool artAvailable = false;         // the built pictures are there (else sprites draw shapes in colour)
-  void BuildBoard();                 // the board's scene objects and pools (once, before LoadMap)
-  void SetMakeSlot();                // shows the open make slots; the summon button when one is free
-  void SetFieldSlot();               // shows the open field slots
-  void FieldSlotOpen();              // one more field slot
-  bool IsMakeSlotEmpty();            // some shown make slot has no cat
-  void CatSetSlot(Cat* cat, CatSlot* slot, bool isSound);  // the one placement, which saves
-  void AddSlotData(Cat* cat, CatSlot* slot);
-  void RemoveSlotData(CatSlot* slot);
-  // The current map's slot of that id, or none. A routine that waits holds slots by id and asks
-  // again after each wait: a chapter change replaces every slot.
-  CatSlot* SlotById(int id) const;
-  void ChangeSlotDataGrade(Cat* cat, CatSlot* slot);
-  void slotDataSave();               // rebuilds slotDatas from the board (not called by the game)
-  std::vector<Cat*> GetCats();       // the cats on allSlots, in order (not called by the game)
-  void RestoreBoard();               // the saved board at start-up
-  void ShowRecycle(bool show);       // the recycle bin instead of the summon button, or back
-  Cat* SpawnCat(int kind);           // a cat of a kind from the pool, under catView
-  void SetStandardDamage(Cat* cat);  // the kind's current stats from its card
-  void ChangeStandarDamage(const CardData& data);  // a card's new values to its cats on the board
-  void MakeBtnClick();               // the summon button
-  void CheckMakeButtonMaskState();   // the mask shows exactly while cash < makeCash
-  void CatchInput();                 // picking up, dragging and dropping a cat (every frame)
-  void CatPointerUp();               // the drop
-  eng::Routine UnionCor(Cat* cat1, Cat* cat2);  // cat1 slides into cat2, which rises
-  void StartUnion(Cat* cat1, Cat* cat2);        // starts UnionCor on the game manager
-  void CatSwap(Cat* cat1, Cat* cat2);
-  void Recycle();                    // sells the dragged cat
-  static int RecycleRefund(int grade, int makeGrade, int makeCash);
-  void ColorMakeCats(Cat* picked);   // same kind and grade white, others grey; nullptr: all white
-  void AutoMerge(Cat* cat);          // partner search for one cat (the setting is checked here)
-  void AutoMerge(Cat* cat1, Cat* cat2);
-  void AutoMergeAll();               // the board sweep
-
-  // --- combat (combat/) ---
-  std::vector<Enemy*> enemies;        // the 21 scene enemies: 0..19 normal, 20 the boss
-  std::vector<Enemy*> aliveEnemies;   // spawned this stage and still in play
-  std::vector<Enemy*> sortEnemies;    // the active ones, furthest walked first (every frame)
-  int enemyType = 0;                  // the element of the current stage
-  std::vector<eng::Vec2> moveList, moveListAlt;  // the current map's roads
-  Map* map = nullptr;                 // the live map object
-  eng::Object* bulletView = nullptr;  // parent of bullets in flight
-  eng::Object* enemyView = nullptr;   // parent of the enemies and their bars
-  bool speedBoost = false;            // double attack rate (set by the boosts)
-  bool cashBoost = false;             // double cash per kill (set by the boosts)
-  bool autoMerge = false;             // the auto-merge boost is active (set by the boosts)
-  std::vector<eng::Label*> plusCashTexts;  // rising labels of CashTextProc, used in turn
-  void LoadMap();                     // the chapter's map: slots and roads (chapter 0's on error)
-  void SetAlternativePathBoolean();   // which road each of the 21 enemies takes this wave
-  void CheckEnemies();                // orders the living enemies by distance walked
-  void EnemyDie(eng::Vec3 position);  // a normal enemy's pay
-  void CashTextProc(int cash);        // credits cash with its rising label and counter pop
-  void CatsUnLock();                  // frees every frozen cat
-  // The electric chain from `enemy` back along the road (at most cnt enemies), each hit for the cat's
-  // damage (combat/SkillCats.cpp).
-  std::vector<Enemy*> Electric(Cat* cat, Enemy* enemy, int cnt);
-  void PoisonBossSkill(Enemy* boss);  // one minion at the boss (combat/BossSkills.cpp)
-  void IceSkill(Enemy* boss);         // freezes a field cat
-  void DarkSkill();                   // a field cat loses a grade
-  // Releases n enemies of the current stage's hit points onto the road, one every 0.5 s, for manual
-  // play and tests before the stage loop runs (a developer operation; takes no part in play).
-  void DevReleaseEnemies(int n);
-
-  // --- stages and chapters (stages/) ---
-  int enemyCnt = 20;             // normal enemies of a wave (at most 20); the scene's value at start
-  int sceneEnemyCnt = 20;        // the scene's wave size, for stages past the ramp of a later run
-  // Wave sizes of stages 1, 2, ... in a run after a rebirth (the scene's ramp; empty: none).
-  std::vector<int> rebirthEnemyCnt;
-  // Failures of one stage in a row in a run after a rebirth; the third tells the player what gets
-  // past it (crowd-hitting kinds) once.
-  int failStreakStage = 0;
-  int failStreak = 0;
-  bool crowdHintShown = false;
-  // True while the first stage of a run after a rebirth waits for the player's first summon.
-  bool WaitsForFirstCat() const;
-  bool isBossStage = false;      // the stage being played is a boss stage
-  bool isFail = false;           // an enemy reached the end in this stage
-  bool isHpBooster = false;      // the next boss starts at 70 % of its hit points
-  bool isTutorial = false;       // a tutorial step is in progress: the stage waits
-  bool isTutorialMake = false;
-  eng::RoutineHandle stageRoutine, checkEnemyRoutine;
-  // The advert gift the last failure offers: 0 none, 3 the consolation gift, 4 the boss retry. The
-  // advert gift panel shows that offer.
-  int failGiftOffer = 0;
-  StageView* stageView = nullptr;       // the stage row, reward gauge, boss button and fail flash
-  std::vector<StageDesc*> stageDescs;   // the five stage icons of the row, in order
-  ChapterPanel* chapterPanel = nullptr;
-  eng::Routine StageCor();        // one stage: announcement, release, then the watch routine
-  eng::Routine CheckEnemy();      // watches the wave until no spawned enemy is left
-  void StartStageRoutine();       // starts StageCor and keeps its handle in stageRoutine
-  void StageClear();
-  void StageClearBtnClick();
-  void StageFail();               // an enemy reached the end of the road
-  void StageFailProc();           // the failure handling once the failed wave is over
-  void BossFightBtnClick();
-  void BossRetry();               // the boss-retry reward: the boss again at 70 % of its hit points
-  void BossDie();                 // the boss reward
-  void ChangeFightBossSign();
-  void SetStageDesc();
-  void HighlightStageDesc();      // the current stage's icon white, the others grey; sets enemyType
-  void NextStageSet();
-  void NextChapterProc();
-  bool CheckLastStage();
-  void ChangeMap();
-  void SetRewardGaugeAtStart();
-  // Hit points of the next normal enemy and boss as spawned (rebirth factors, the retry's 70 %).
-  BigInt SpawnEnemyHp() const;
-  BigInt SpawnBossHp();
-  // Grows enemyHp and bossHp by hpIncrease and stores them in the record.
-  void GrowHp();
-  void ApplyFirstRunHook();       // the first-run hook of the current stage (kind unlocks, wave size)
-  void DeactivateAllEnemies();    // every one of the 21 enemy objects
-  void FadeInOutAnimation(eng::Image* image);  // the pulsing glow of the boss-fight button
-  void BuildStages();             // the stage pieces of the scene, after the board (creation step)
-  void ShowStagesAtStart();       // the row, its colours and the boss-fight sign as stored
-  void StartStagesAtSceneStart(); // the reward gauge, and the stage loop at the end of the first frame
-  void StopStages();              // unsubscribes the boss-fight sign (destruction)
-  // Rebirth (stages/GameManager.Rebirth.cpp): the panel at lastStage, and the reset once its legend
-  // boxes are opened: stage 1 of chapter 0, an empty board, basic summon values and upgrade cards,
-  // +2000 diamonds; cards, currencies and the collection carry over.
-  RebirthPanel* rebirthPanel = nullptr;
-  void Rebirth();
-  // Shows the rebirth panel (at lastStage, and at start-up while a rebirth waits for its boxes).
-  void ShowRebirthPanel();
-  // Carries an announced rebirth on: the next legend box, or the reset once none is left.
-  void ContinueRebirth();
-  // The start-up step of an announced rebirth: the reset at once when no box is left, else the game
-  // waits behind the panel again.
-  void ResumeRebirthAtStart();
-  // Runs what a closed boss box owes (MyInfo::rowChange): the next row of stages or the next chapter.
-  void RunRowChange();
-  // At start-up: replays a row change or a chapter move that a quit interrupted.
-  void ReplayRowChangeAtStart();
-  int fightSignSubscription = 0;  // ChangeFightBossSign on TextManager::UpdateTextFont
-
-  // --- rewards and counters (shop/) ---
-  RewardView* rewardView = nullptr;  // flying coins and stars, their counters' labels, the big text
-  eng::Object* shopBtn = nullptr;    // where stars and diamonds land
-  eng::Object* cashPos = nullptr;    // where cash lands
-  // Flies `value` of money `id` (0 cash, 1 stars, 2 diamonds) from startPos to its counter.
-  void FlyProc(int value, int id, eng::Object* startPos);
-  void StarProc(int value);          // the stars of a stage clear
-  void BigTextProc(const std::string& str);  // the big centred announcement
-
-  // --- shop, day shop and backgrounds (shop/) ---
-  ShopPanel* shopPanel = nullptr;
-  BGPanel* bGPanel = nullptr;
-  std::vector<std::string> bgSprites;  // the background pictures by id
-  eng::Sprite* mainBackground = nullptr;
-  std::vector<eng::Image*> bgs;        // further images that show the chosen background
-  // Card ids (decimal) the day shop draws from: entry i of a rarity list is that rarity's kind of the
-  // i-th element; itemList holds upgrade card ids.
-  std::vector<std::string> normalList, rareList, epicList, legendList, itemList;
-  void BuildShop();                    // the shop, day shop and background screens (creation step)
-  void SetBG();                        // every background picture shows preference "BG"
-  void SetDayShopNewItem();            // draws new day-shop offers into the record
-  void DayOff();                       // the day change: new offers, the free box's flag re-opened
-  // Opens a box the shop gave on the box panel (a bought box waits in its counter until then).
-  void OpenShopBox(int boxid);
-  // The shop button's new mark: the free box or the day-shop reset ready for 30 s.
-  bool ShopHasNew() const;
-  eng::Object* shopNewObj = nullptr;   // that mark, refreshed every 2 s by ShopNewMarkCor
-  eng::Routine ShopNewMarkCor();
-  // --- boxes (shop/) ---
-  BoxOpenPanel* boxOpenPanel = nullptr;  // the box opening screen
-  // Opens the next pending box (on the next frame): the legend boxes of a rebirth first, else by
-  // kind, a chapter box before a boss box before bought boxes. Runs when the box screen closes and at
-  // start-up.
-  void CheckBox();
-  // Grants at once the draws an opening still owes (one interrupted by a quit, or closed early).
-  void CheckItem();
-
-  // --- collection: cards and deployed kinds (collection/) ---
-  CatPanel* catPanel = nullptr;          // the collection screen
-  NewCatPanel* newCatPanel = nullptr;    // announces a newly deployed kind
-  // The card with this id, or none.
-  CardData* GetCardData(int id);
-  // Whether some collection section counts new cards (the collection button's mark).
-  bool CheckNewCat();
-  eng::Object* catNewObj = nullptr;      // that mark, refreshed with the shop's by ShopNewMarkCor
-  // Deploys kind `changeid` at position `posid` in place of kind `id`; the board's cats of the old
-  // kind turn into the new kind (same grade, same slot) and pop in once the collection is closed.
-  void ChangeCatID(int posid, int id, int changeid);
-  std::array<eng::RoutineHandle, 4> catChangeRoutines;  // the replace routine of each position
-  std::array<std::vector<Cat*>, 4> changeCatLists;      // the new cats of each position's replace
-  eng::Routine CatChangeCor(int posid, int id, int changeid);
-  // Raises every board cat below the summon grade to it, then merges what now matches.
-  void MakeGradeUp();
-  void CatUpGradeProc(Cat* cat);
-  // Deploys kind `kind` if it is not yet deployed and announces it (a first-run unlock).
-  void DeployKind(int kind);
-
-  // --- tutorial: the three lessons and the explanation panels (tutorial/) ---
-  eng::Object* finger = nullptr;          // the pointing finger (an interface image, tip at its origin)
-  eng::RoutineHandle fingerRoutine;       // the finger's routine while a lesson step points
-  eng::Object* makeFingerPos = nullptr;   // the finger's start above the summon button
-  eng::Label* tutorialText = nullptr;     // the lesson step's one line, under the stage row
-  TutorialPanel* tutorialPanel = nullptr;
-  void BuildTutorial();                   // finger, hint line and explanation panel (creation step)
-  // The finger for interface targets (from target1 to target2, again and again); it also sets
-  // isTutorial after 0.5 s and, on stage 1, enables the summon button.
-  eng::Routine UIFingerCor(eng::Object* target1, eng::Object* target2, float time);
-  // The finger for board targets (slots, cats), at their screen points.
-  eng::Routine FingerCor(eng::Object* target1, eng::Object* target2, float time);
-  void StartUIFinger(int hintRow);        // the summon-button finger step of a lesson
-  void StartFinger(eng::Object* target1, eng::Object* target2, float time, int hintRow);
-  void StopFinger();                      // stops the routine and its tweens, hides the finger
-  bool FingerRuns() const { return fingerRoutine.IsRunning(); }
-  void SetSummonInput(bool enabled);      // the summon button takes taps or not
-  // The first run's lesson steps at the start of stages 1-3 (stage 3's after its 0.2 s wait) and the
-  // one-time explanations of stages 7, 21 and the boss stages.
-  void TutorialStageHook();
-  void TutorialStage3Step();
-  // The lessons' rules inside the board operations (first run only).
-  void TutorialOnSummonTap();                           // before a summon that will happen
-  int TutorialSummonKind(int kind) const;               // stage 3's lesson summons kind 4
-  bool TutorialAllowsPick(const Cat* cat) const;
-  bool TutorialRefusesFieldDrop(const Cat* cat, const CatSlot* slot) const;
-  bool TutorialRefusesMerge(const Cat* cat2) const;     // stage 2: not onto the cat of slot 15
-  void TutorialOnMerge(Cat* cat2);                      // stage 2: point from the merged cat to slot 16
-  bool TutorialAllowsSwap(const Cat* cat2);             // false: the dragged cat goes back
-  void TutorialOnPlace(const Cat* cat, CatSlot* slot);  // the placements that end a lesson
-  void FollowLessonCat(const Cat* cat, CatSlot* slot);  // the finger starts again from a moved lesson cat
-  void ShowRecycleTip();                                // the make slots filled up, once
-
-  // --- boosts (boosts/) ---
-  bool fastBoost = false;            // the fast boost has time (double speed with the fast setting on)
-  float devSpeed = 1;                // developer factor on every time scale (autoplay; 1 in play)
-  BoostPanel* boostPanel = nullptr;
-  void CashBoostOn();
-  void SpeedBoostOn();               // restarts the field cats' attack routines at the doubled rate
-  void MergeBoostOn();               // places every make-slot cat again, so equal ones merge
-  void FastBoostOn();
-  void FastBoostOff();
-  // Time scale 2 while the fast boost runs with the fast setting on, else 1; the fixed step follows.
-  void SetGameSpeed();
-  // fastBoost from the fast boost's time and the setting, then SetGameSpeed (once per second).
-  void CheckUpGameSpeed();
-  // The engine's time scale = scale × devSpeed, the fixed step 0.02 s × that.
-  void SetTimeScale(float scale);
-
-  // --- advert gifts (ads/) ---
-  UFO* uFO = nullptr;                // the gift carrier
-  ADGiftPanel* adGiftPanel = nullptr;
 
   // --- lifecycle ---
   void Awake() override;      // the creation step
@@ -527,6 +110,20 @@ class GameManager : public eng::Object {
   eng::TweenHandle focusCheckCall;  // the return check 1 s after focus comes back
   void OnDisable() override;
   void OnDestroy() override;
+
+  // --- the subsystems, built by the constructor in the order the start-up needs, lowest first: each
+  // may call those before it and tells those after it through callbacks the constructor fills ---
+  PanelStack& panelStack() const { return *panelStack_; }  // ui/: masks and the open panels
+  GameClock& clock() const { return *clock_; }              // core/: wall clock, return check, speed
+  Rewards& rewards() const { return *rewards_; }            // ui/: reward flights and counters
+  Fight& fight() const { return *fight_; }                  // combat/: enemies and roads
+  Board& board() const { return *board_; }                  // board/: slots and cats
+  Collection& collection() const { return *collection_; }   // collection/: cards and kinds
+  Shop& shop() const { return *shop_; }                     // shop/: shop, day shop, boxes
+  StageFlow& stages() const { return *stages_; }            // stages/: loop, end, row, map, rebirth
+  Gifts& gifts() const { return *gifts_; }                  // ads/: carrier, gift panel, reconnection
+  Boosts& boosts() const { return *boosts_; }               // boosts/
+  Tutorial& tutorial() const { return *tutorial_; }         // tutorial/: the lessons
 
   eng::Prefs& prefs();
   eng::AudioOut* audio();
@@ -544,6 +141,17 @@ class GameManager : public eng::Object {
   std::string saveFailure_;        // a failure noticed, shown at the next frame
 
   GameServices services_;
+  std::unique_ptr<PanelStack> panelStack_;
+  std::unique_ptr<GameClock> clock_;
+  std::unique_ptr<Rewards> rewards_;
+  std::unique_ptr<Fight> fight_;
+  std::unique_ptr<Board> board_;
+  std::unique_ptr<Collection> collection_;
+  std::unique_ptr<Shop> shop_;
+  std::unique_ptr<StageFlow> stages_;
+  std::unique_ptr<Gifts> gifts_;
+  std::unique_ptr<Boosts> boosts_;
+  std::unique_ptr<Tutorial> tutorial_;
   std::unique_ptr<SaveWriter> saveWriter_;  // made with the first save
   int lastScreenWidth_ = 0;
   int lastScreenHeight_ = 0;

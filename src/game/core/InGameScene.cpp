@@ -15,9 +15,10 @@
 #include "game/ads/ReconnectionPanel.h"
 #include "game/ads/UFO.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/SettingPanel.h"
 #include "game/boosts/BoostBtn.h"
 #include "game/boosts/BoostPanel.h"
-#include "game/audio/SettingPanel.h"
+#include "game/boosts/Boosts.h"
 #include "game/collection/CatPanel.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/localisation/TextManager.h"
@@ -68,39 +69,40 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
         {"screens",
          [](eng::Scene& scene) {
              GameManager* gm = SceneGameManager(scene);
-             gm->mainScreen = MainScreen::Make(scene);
+             gm->panelStack().mainScreen = MainScreen::Make(scene);
              for (int i = 0; i < kMaskPanelCnt; ++i)
-                 gm->maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
-             gm->settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
-             gm->gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
+                 gm->panelStack().maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
+             gm->panelStack().settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
+             gm->panelStack().gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
              if (gm->services().developerTools) gm->services().developerTools(scene);
          }},
         {"shop",
          [](eng::Scene& scene) {
              GameManager* gm = SceneGameManager(scene);
              // The shop, day shop and background screens, then the chosen background everywhere it shows.
-             gm->BuildShop();
-             gm->SetBG();
-             gm->rebirthPanel = RebirthPanel::Make(scene, scene.CanvasRoot());
-             gm->boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
-             gm->boxOpenPanel->LoadSettings();
-             gm->newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
-             gm->catPanel = CatPanel::Make(scene, scene.CanvasRoot());
+             gm->shop().BuildShop();
+             gm->shop().SetBG();
+             gm->stages().rebirthPanel = RebirthPanel::Make(scene, scene.CanvasRoot());
+             gm->shop().boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
+             gm->shop().boxOpenPanel->LoadSettings();
+             gm->collection().newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
+             gm->collection().catPanel = CatPanel::Make(scene, scene.CanvasRoot());
          }},
         // Adverts and what they pay: the service (its house advert above every panel) and its panels.
         {"adverts",
          [services](eng::Scene& scene) {
              GameManager* gm = SceneGameManager(scene);
-             gm->reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
+             gm->gifts().reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
              // The boosts: a timer on each main-screen boost button, and the panel they open.
-             gm->boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
+             gm->boosts().boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
              for (int i = 0; i < 4; ++i) {
-                 auto* timer = BoostBtn::Make(scene, gm->mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
-                 gm->boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
+                 auto* timer = BoostBtn::Make(
+                     scene, gm->panelStack().mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
+                 gm->boosts().boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
              }
-             gm->uFO = UFO::Make(scene, scene.CanvasRoot());
-             gm->adGiftPanel = ADGiftPanel::Make(scene, scene.CanvasRoot());
-             gm->uFO->adGiftPanel = gm->adGiftPanel;
+             gm->gifts().uFO = UFO::Make(scene, scene.CanvasRoot());
+             gm->gifts().adGiftPanel = ADGiftPanel::Make(scene, scene.CanvasRoot());
+             gm->gifts().uFO->adGiftPanel = gm->gifts().adGiftPanel;
              ADX2Panel::Make(scene, scene.CanvasRoot());
              AdSystem::Make(scene, services.adClients ? *services.adClients : ads::AdClients{});
              scene.Create<FbManager>("FbManager", nullptr, services.appEvents);

@@ -5,9 +5,11 @@
 #include "engine/Scene.h"
 #include "game/collection/CardDescPanel.h"
 #include "game/collection/CatPanel.h"
+#include "game/collection/Collection.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 
 namespace devtools {
 namespace {
@@ -37,13 +39,13 @@ void Collector(GameManager& gm) {
 void Box(GameManager& gm, int boxid) {
     gm.myInfo.stage = 12;
     if (int* pending = BoxRules::PendingCounter(gm.myInfo, boxid)) *pending += 1;
-    if (gm.boxOpenPanel) gm.boxOpenPanel->SetBoxID(boxid);
+    if (gm.shop().boxOpenPanel) gm.shop().boxOpenPanel->SetBoxID(boxid);
 }
 
 // A diamond box tapped: the shake, then (at 4 s) the first draw, and after the taps the summary.
 void BoxTapped(GameManager& gm, int taps) {
     Box(gm, BoxRules::kDiamondBox);
-    BoxOpenPanel* p = gm.boxOpenPanel;
+    BoxOpenPanel* p = gm.shop().boxOpenPanel;
     if (!p) return;
     p->BoxBtnClick();
     if (taps <= 0) return;
@@ -59,11 +61,11 @@ void Collection(GameManager& gm) {
 
 void CardDesc(GameManager& gm, int id) {
     Collection(gm);
-    if (!gm.catPanel) return;
+    if (!gm.collection().catPanel) return;
     if (id >= 24)
-        gm.catPanel->ShowItemDescPanel(id);
+        gm.collection().catPanel->ShowItemDescPanel(id);
     else
-        gm.catPanel->ShowCardDescPanel(id);
+        gm.collection().catPanel->ShowCardDescPanel(id);
 }
 
 }  // namespace
@@ -75,7 +77,7 @@ const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Co
         {"boxdraw", [](GameManager& gm) { BoxTapped(gm, 1); }},
         {"boxsummary", [](GameManager& gm) { BoxTapped(gm, 12); }},
         {"boxlegend", [](GameManager& gm) { Box(gm, BoxRules::kLegendBox);
-             BoxOpenPanel* p = gm.boxOpenPanel;
+             BoxOpenPanel* p = gm.shop().boxOpenPanel;
              p->BoxBtnClick();
              for (int i = 0; i < 3; ++i) gm.GetScene().tweens().DelayedCall(3.6f + i * 0.3f, [p] { p->NextBtnClick(); });
          }},
@@ -84,7 +86,7 @@ const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Co
         {"itemdesc", [](GameManager& gm) { CardDesc(gm, 24); }},
         {"newcat", [](GameManager& gm) {
              gm.myInfo.stage = 12;
-             if (gm.newCatPanel) gm.newCatPanel->SetInfo(8);
+             if (gm.collection().newCatPanel) gm.collection().newCatPanel->SetInfo(8);
          }},
     };
     return table;

@@ -6,9 +6,12 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/audio/SettingPanel.h"
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/devtools/Scenarios.h"
 #include "game/promo/MoreGame.h"
+#include "game/stages/StageFlow.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/UiKit.h"
 
 namespace devtools {
@@ -43,13 +46,13 @@ DeveloperPanel* DeveloperPanel::Make(eng::Scene& scene, GameManager& gm) {
          }},
         {"Next Stage", [g] {
              SkipLessons(*g);
-             g->StopRoutine(g->stageRoutine);
-             g->StopRoutine(g->checkEnemyRoutine);
-             g->DeactivateAllEnemies();
-             g->aliveEnemies.clear();
+             g->StopRoutine(g->stages().stageRoutine);
+             g->StopRoutine(g->stages().checkEnemyRoutine);
+             g->stages().DeactivateAllEnemies();
+             g->fight().aliveEnemies.clear();
              g->myInfo.stage += 1;
              g->SaveMyInfo();
-             g->StartStageRoutine();
+             g->stages().StartStageRoutine();
          }},
     };
     for (std::size_t i = 0; i < std::size(tools); ++i) {
@@ -64,12 +67,12 @@ DeveloperPanel* DeveloperPanel::Make(eng::Scene& scene, GameManager& gm) {
 
 void BuildDeveloperTools(eng::Scene& scene) {
     auto* gm = dynamic_cast<GameManager*>(scene.FindObject("GameManager"));
-    if (!gm || !gm->settingPanel) return;
+    if (!gm || !gm->panelStack().settingPanel) return;
     auto* debugger = scene.Create<eng::Object>("Debugger");
     auto* panel = DeveloperPanel::Make(scene, *gm);
-    gm->settingPanel->DebuggerObject = debugger;
-    gm->settingPanel->OpenDebugger = [panel, gm] {
-        if (gm->settingPanel) gm->settingPanel->Close();
+    gm->panelStack().settingPanel->DebuggerObject = debugger;
+    gm->panelStack().settingPanel->OpenDebugger = [panel, gm] {
+        if (gm->panelStack().settingPanel) gm->panelStack().settingPanel->Close();
         panel->SetActive(true);
     };
 }

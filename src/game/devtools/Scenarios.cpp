@@ -1,6 +1,5 @@
 // Developer scenarios for screenshots and frame timing: each puts the running game into one
 // prepared moment, through the game's own operations where a player has one.
-#include "game/shop/WarningPanel.h"
 #include "game/devtools/Scenarios.h"
 
 #include <algorithm>
@@ -12,22 +11,31 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
-#include "game/audio/SettingPanel.h"
 #include "game/ads/ADGiftPanel.h"
 #include "game/ads/AdSystem.h"
+#include "game/ads/Gifts.h"
 #include "game/ads/UFO.h"
+#include "game/audio/SettingPanel.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
-#include "game/collection/NewCatPanel.h"
 #include "game/boosts/BoostPanel.h"
+#include "game/collection/Collection.h"
+#include "game/collection/NewCatPanel.h"
 #include "game/combat/Cat.h"
 #include "game/combat/EndPos.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
+#include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 #include "game/devtools/CollectionScenarios.h"
 #include "game/devtools/ShopScenarios.h"
+#include "game/shop/WarningPanel.h"
 #include "game/stages/Map.h"
 #include "game/stages/MapData.h"
+#include "game/stages/StageFlow.h"
+#include "game/tutorial/Tutorial.h"
+#include "game/ui/PanelStack.h"
 
 namespace devtools {
 namespace {
@@ -35,15 +43,15 @@ namespace {
 // A cat of `kind` and `grade` on the slot of id `slotId`, placed as a summon or a drop would place it
 // (the one placement operation, which also records it). False when the slot is missing or taken.
 bool PlaceCat(GameManager& gm, int kind, int grade, int slotId) {
-    for (CatSlot* slot : gm.allSlots) {
+    for (CatSlot* slot : gm.board().allSlots) {
         if (!slot || slot->id != slotId) continue;
         if (!slot->activeSelf() || slot->cat) return false;
-        Cat* cat = gm.SpawnCat(kind);
+        Cat* cat = gm.board().SpawnCat(kind);
         if (!cat) return false;
         cat->SetGrade(grade);
-        gm.SetStandardDamage(cat);
+        gm.board().SetStandardDamage(cat);
         cat->damage = GetGradeDamage(cat->standardDamage, grade);
-        gm.CatSetSlot(cat, slot, false);
+        gm.board().CatSetSlot(cat, slot, false);
         return true;
     }
     return false;
@@ -51,8 +59,8 @@ bool PlaceCat(GameManager& gm, int kind, int grade, int slotId) {
 
 // Opens field slots, as the card that buys them does, until `count` are open.
 void OpenFieldSlots(GameManager& gm, int count) {
-    const int most = static_cast<int>(gm.fieldSlots.size());
-    while (gm.myInfo.fieldSlotCnt < std::min(count, most)) gm.FieldSlotOpen();
+    const int most = static_cast<int>(gm.board().fieldSlots.size());
+    while (gm.myInfo.fieldSlotCnt < std::min(count, most)) gm.board().FieldSlotOpen();
 }
 
 }  // namespace
@@ -60,11 +68,11 @@ void OpenFieldSlots(GameManager& gm, int count) {
 void SkipLessons(GameManager& gm) {
     if (gm.myInfo.tutorial < 3) gm.myInfo.tutorial = 3;
     for (int& shown : gm.myInfo.firstTutorial) shown = 1;
-    gm.StopFinger();
-    gm.isTutorial = false;
-    gm.isTutorialMake = false;
-    if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
-    gm.SetSummonInput(true);
+    gm.tutorial().StopFinger();
+    gm.stages().isTutorial = false;
+    gm.board().isTutorialMake = false;
+    if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
+    gm.tutorial().SetSummonInput(true);
 }
 
 namespace {
@@ -74,17 +82,17 @@ namespace {
 // `keepLessons`, the lessons count as done.
 void JumpToStage(GameManager& gm, int stage, const std::vector<int>& row, bool keepLessons = false) {
     if (!keepLessons) SkipLessons(gm);
-    gm.StopRoutine(gm.stageRoutine);
-    gm.StopRoutine(gm.checkEnemyRoutine);
-    gm.DeactivateAllEnemies();
-    gm.aliveEnemies.clear();
+    gm.StopRoutine(gm.stages().stageRoutine);
+    gm.StopRoutine(gm.stages().checkEnemyRoutine);
+    gm.stages().DeactivateAllEnemies();
+    gm.fight().aliveEnemies.clear();
     gm.myInfo.stage = stage;
     gm.myInfo.stageDescs = row;
-    gm.SetStageDesc();
-    gm.HighlightStageDesc();
-    gm.SetRewardGaugeAtStart();
+    gm.stages().SetStageDesc();
+    gm.stages().HighlightStageDesc();
+    gm.stages().SetRewardGaugeAtStart();
     gm.SaveMyInfo();
-    gm.StartStageRoutine();
+    gm.stages().StartStageRoutine();
 }
 
 // Six cats of six elements on the first six field slots: the epic and legend kinds, whose second
@@ -92,11 +100,13 @@ void JumpToStage(GameManager& gm, int stage, const std::vector<int>& row, bool k
 void FillBoard(GameManager& gm) {
     OpenFieldSlots(gm, 6);
     const std::pair<int, int> fighters[] = {{3, 14}, {6, 13}, {11, 15}, {14, 12}, {19, 16}, {22, 14}};
-    for (size_t i = 0; i < gm.fieldSlots.size() && i < std::size(fighters); ++i)
-        if (CatSlot* slot = gm.fieldSlots[i]) PlaceCat(gm, fighters[i].first, fighters[i].second, slot->id);
+    for (size_t i = 0; i < gm.board().fieldSlots.size() && i < std::size(fighters); ++i)
+        if (CatSlot* slot = gm.board().fieldSlots[i])
+            PlaceCat(gm, fighters[i].first, fighters[i].second, slot->id);
     const std::pair<int, int> waiting[] = {{0, 9}, {4, 9}, {9, 10}, {13, 8}, {17, 11}};
-    for (size_t i = 0; i < gm.makeSlots.size() && i < std::size(waiting); ++i)
-        if (CatSlot* slot = gm.makeSlots[i]) PlaceCat(gm, waiting[i].first, waiting[i].second, slot->id);
+    for (size_t i = 0; i < gm.board().makeSlots.size() && i < std::size(waiting); ++i)
+        if (CatSlot* slot = gm.board().makeSlots[i])
+            PlaceCat(gm, waiting[i].first, waiting[i].second, slot->id);
 }
 
 // Money enough for the summon button to be free of its mask.
@@ -116,12 +126,12 @@ void Lost(GameManager& gm) {
     FillBoard(gm);
     GiveCash(gm, 0);
     JumpToStage(gm, 25, {1, 3, 4, 2, 5});
-    gm.StopRoutine(gm.stageRoutine);
-    gm.StopRoutine(gm.checkEnemyRoutine);
-    gm.isBossStage = true;
-    if (gm.map && gm.map->endPos) gm.map->endPos->ShowReached();
-    gm.StageFail();
-    gm.StageFailProc();
+    gm.StopRoutine(gm.stages().stageRoutine);
+    gm.StopRoutine(gm.stages().checkEnemyRoutine);
+    gm.stages().isBossStage = true;
+    if (gm.stages().map && gm.stages().map->endPos) gm.stages().map->endPos->ShowReached();
+    gm.stages().StageFail();
+    gm.stages().StageFailProc();
 }
 
 // A fight in chapter 0: six field cats, a full wave of twenty enemies strong enough to stay on the
@@ -129,7 +139,7 @@ void Lost(GameManager& gm) {
 void Busy(GameManager& gm) {
     GiveCash(gm, 18450);
     FillBoard(gm);
-    gm.enemyCnt = 20;
+    gm.stages().enemyCnt = 20;
     gm.enemyHp = BigInt::FromString("2000000").value_or(BigInt(20));
     gm.myInfo.enemyHpstr = gm.enemyHp.ToString();
     JumpToStage(gm, 22, {1, 3, 4, 2, 6});
@@ -139,7 +149,7 @@ void Busy(GameManager& gm) {
 // over that map's roads.
 void BusyOnMap(GameManager& gm, int chapter) {
     gm.myInfo.chapter = chapter;
-    gm.ChangeMap();
+    gm.stages().ChangeMap();
     Busy(gm);
 }
 
@@ -156,7 +166,7 @@ void Boss(GameManager& gm) {
 // the stars of the reward gauge flying to their counter.
 void Clear(GameManager& gm) {
     FillBoard(gm);
-    gm.enemyCnt = 4;
+    gm.stages().enemyCnt = 4;
     gm.enemyHp = BigInt(20);
     gm.myInfo.enemyHpstr = gm.enemyHp.ToString();
     JumpToStage(gm, 23, {1, 3, 4, 2, 6});
@@ -167,33 +177,35 @@ void Clear(GameManager& gm) {
 void Merge(GameManager& gm) {
     SkipLessons(gm);
     GiveCash(gm, 40);
-    if (gm.makeSlots.size() < 3) return;
-    PlaceCat(gm, 4, 3, gm.makeSlots[0]->id);
-    PlaceCat(gm, 4, 3, gm.makeSlots[1]->id);
-    Cat* moving = gm.makeSlots[0]->cat;
-    Cat* staying = gm.makeSlots[1]->cat;
-    if (moving && staying) gm.StartUnion(moving, staying);
-    gm.MakeBtnClick();
+    if (gm.board().makeSlots.size() < 3) return;
+    PlaceCat(gm, 4, 3, gm.board().makeSlots[0]->id);
+    PlaceCat(gm, 4, 3, gm.board().makeSlots[1]->id);
+    Cat* moving = gm.board().makeSlots[0]->cat;
+    Cat* staying = gm.board().makeSlots[1]->cat;
+    if (moving && staying) gm.board().StartUnion(moving, staying);
+    gm.board().MakeBtnClick();
 }
 
 // The first lesson after its summon tap: the finger from the new cat to the first field slot.
-void Summon(GameManager& gm) { gm.MakeBtnClick(); }
+void Summon(GameManager& gm) {
+    gm.board().MakeBtnClick();
+}
 
 // The second lesson at the start of stage 2: the first lesson's cat on the first field slot, two field
 // slots open; with `merge`, both summons made and the finger showing the merge.
 void Lesson2(GameManager& gm, bool merge) {
     GiveCash(gm, 40);
     OpenFieldSlots(gm, 2);
-    gm.StopFinger();
-    gm.isTutorial = false;
-    if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
+    gm.tutorial().StopFinger();
+    gm.stages().isTutorial = false;
+    if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
     gm.myInfo.tutorial = 1;
-    gm.SetSummonInput(true);  // as the first lesson's finger left it
-    if (!gm.fieldSlots.empty()) PlaceCat(gm, 0, 1, gm.fieldSlots[0]->id);
+    gm.tutorial().SetSummonInput(true);  // as the first lesson's finger left it
+    if (!gm.board().fieldSlots.empty()) PlaceCat(gm, 0, 1, gm.board().fieldSlots[0]->id);
     JumpToStage(gm, 2, {0, 0, 0, 0, 0}, true);
     if (!merge) return;
-    gm.MakeBtnClick();
-    gm.MakeBtnClick();
+    gm.board().MakeBtnClick();
+    gm.board().MakeBtnClick();
 }
 
 // The third lesson at stage 3: the grade-2 cat of the second lesson beside the first one; the finger
@@ -201,18 +213,18 @@ void Lesson2(GameManager& gm, bool merge) {
 void Lesson3(GameManager& gm) {
     GiveCash(gm, 40);
     OpenFieldSlots(gm, 3);
-    gm.StopFinger();
-    gm.isTutorial = false;
-    if (gm.makeBtnMask) gm.makeBtnMask->SetActive(false);
+    gm.tutorial().StopFinger();
+    gm.stages().isTutorial = false;
+    if (gm.board().makeBtnMask) gm.board().makeBtnMask->SetActive(false);
     gm.myInfo.tutorial = 2;
-    gm.SetSummonInput(true);
-    if (gm.fieldSlots.size() > 1) {
-        PlaceCat(gm, 0, 1, gm.fieldSlots[0]->id);
-        PlaceCat(gm, 0, 2, gm.fieldSlots[1]->id);
+    gm.tutorial().SetSummonInput(true);
+    if (gm.board().fieldSlots.size() > 1) {
+        PlaceCat(gm, 0, 1, gm.board().fieldSlots[0]->id);
+        PlaceCat(gm, 0, 2, gm.board().fieldSlots[1]->id);
     }
     JumpToStage(gm, 3, {0, 0, 0, 0, 0}, true);
     // The poison cat's announcement, closed as the player's OK would.
-    if (gm.newCatPanel) gm.newCatPanel->SetActive(false);
+    if (gm.collection().newCatPanel) gm.collection().newCatPanel->SetActive(false);
 }
 
 // The first arrival at stage 25 explains the fire boss's skill.
@@ -220,7 +232,7 @@ void BossTip(GameManager& gm) {
     FillBoard(gm);
     JumpToStage(gm, 25, {1, 1, 1, 1, 1});
     gm.myInfo.firstTutorial[3] = 0;
-    gm.StartStageRoutine();
+    gm.stages().StartStageRoutine();
 }
 
 // The back key with nothing open asks whether to quit.
@@ -245,7 +257,7 @@ void CrowdHint(GameManager& gm) {
 void Languages(GameManager& gm) {
     gm.myInfo.rebirthCnt = 2;
     gm.SettingBtnClick();
-    gm.settingPanel->OnClickLanguageSelectButton();
+    gm.panelStack().settingPanel->OnClickLanguageSelectButton();
 }
 
 // The chapter button of a player past the first stages opens the chapter screen.
@@ -295,20 +307,20 @@ void Boosts(GameManager& gm, bool panel) {
 void Carrier(GameManager& gm, bool panel) {
     FillBoard(gm);
     JumpToStage(gm, 12, {1, 3, 4, 2, 6});
-    if (!gm.uFO) return;
-    gm.uFO->SetActive(true);
-    if (panel && gm.adGiftPanel) {
-        gm.adGiftPanel->ufo = gm.uFO;
-        gm.adGiftPanel->id = 0;
-        gm.adGiftPanel->SetActive(true);
+    if (!gm.gifts().uFO) return;
+    gm.gifts().uFO->SetActive(true);
+    if (panel && gm.gifts().adGiftPanel) {
+        gm.gifts().adGiftPanel->ufo = gm.gifts().uFO;
+        gm.gifts().adGiftPanel->id = 0;
+        gm.gifts().adGiftPanel->SetActive(true);
     }
 }
 
 // A return after three hours and ten minutes away: the return check offers the welcome-back bonus.
 void Welcome(GameManager& gm) {
     JumpToStage(gm, 12, {1, 3, 4, 2, 6});
-    gm.myInfo.logOutTimes = DateTimeToArr(gm.GetGoogleDateTime().AddSeconds(-190 * 60.0));
-    gm.CheckTime();
+    gm.myInfo.logOutTimes = DateTimeToArr(gm.clock().GetGoogleDateTime().AddSeconds(-190 * 60.0));
+    gm.clock().CheckTime();
 }
 
 // The chapter N of a name "busy@N" (one or two digits).

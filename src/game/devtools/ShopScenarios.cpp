@@ -8,8 +8,10 @@
 #include "game/devtools/Scenarios.h"
 #include "game/shop/BGPanel.h"
 #include "game/shop/BuyOkPanel.h"
+#include "game/shop/Shop.h"
 #include "game/shop/ShopPanel.h"
 #include "game/stages/RebirthPanel.h"
+#include "game/stages/StageFlow.h"
 
 namespace devtools {
 namespace {
@@ -26,13 +28,13 @@ void Settle(GameManager& gm, int star, int diamond) {
 void ShopTab(GameManager& gm, int tab, int diamond = 420) {
     Settle(gm, 2400, diamond);
     gm.ShopBtnClick();
-    if (gm.shopPanel) gm.shopPanel->ShopOpen(tab);
+    if (gm.shop().shopPanel) gm.shop().shopPanel->ShopOpen(tab);
 }
 
 // The second star offer bought for diamonds: its result and the star label counting up.
 void Purchase(GameManager& gm) {
     ShopTab(gm, 2);
-    auto* shop = gm.shopPanel;
+    auto* shop = gm.shop().shopPanel;
     if (!shop || shop->offers.size() < 5) return;
     shop->offers[4]->BuyBtnClick();
     shop->buyOkPanel->BuyBtnClick();
@@ -41,7 +43,7 @@ void Purchase(GameManager& gm) {
 // A legend box tried with too few diamonds: the warning.
 void Warning(GameManager& gm) {
     ShopTab(gm, 1, 12);
-    auto* shop = gm.shopPanel;
+    auto* shop = gm.shop().shopPanel;
     if (!shop || shop->offers.size() < 3) return;
     shop->offers[2]->BuyBtnClick();
     shop->buyOkPanel->BuyBtnClick();
@@ -52,7 +54,7 @@ void Backgrounds(GameManager& gm) {
     Settle(gm, 2400, 420);
     gm.myInfo.bgs = {1, 0, 1, 0, 0, 0};
     gm.prefs().SetInt("BG", 2);
-    gm.SetBG();
+    gm.shop().SetBG();
     gm.BGBtnClick();
 }
 
@@ -61,8 +63,9 @@ void BackgroundInPlay(GameManager& gm) {
     Settle(gm, 2400, 420);
     gm.myInfo.bgs = {1, 0, 0, 1, 0, 0};
     gm.BGBtnClick();
-    if (gm.bGPanel && gm.bGPanel->bGSelectPanels.size() > 3) gm.bGPanel->bGSelectPanels[3]->BtnClick();
-    if (gm.bGPanel) gm.bGPanel->xBtnClick();
+    if (gm.shop().bGPanel && gm.shop().bGPanel->bGSelectPanels.size() > 3)
+        gm.shop().bGPanel->bGSelectPanels[3]->BtnClick();
+    if (gm.shop().bGPanel) gm.shop().bGPanel->xBtnClick();
 }
 
 // Arriving at the last stage: the rebirth panel.
@@ -70,14 +73,14 @@ void RebirthAnnounced(GameManager& gm) {
     SkipLessons(gm);
     gm.myInfo.stage = gm.lastStage;
     gm.myInfo.rebirthCnt = 1;
-    gm.ShowRebirthPanel();
+    gm.stages().ShowRebirthPanel();
 }
 
 // The rebirth confirmed with its legend boxes already opened: the first stage of the new run.
 void Reborn(GameManager& gm) {
     RebirthAnnounced(gm);
     gm.myInfo.legendBoxCnt = 0;
-    if (gm.rebirthPanel) gm.rebirthPanel->OkBtnClick();
+    if (gm.stages().rebirthPanel) gm.stages().rebirthPanel->OkBtnClick();
 }
 
 }  // namespace
@@ -90,7 +93,7 @@ const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Sh
         {"boxinfo",
          [](GameManager& gm) {
              ShopTab(gm, 1);
-             if (gm.shopPanel) gm.shopPanel->RewardInfoPanelOpen();
+             if (gm.shop().shopPanel) gm.shop().shopPanel->RewardInfoPanelOpen();
          }},
         {"purchase", Purchase},
         {"warning", Warning},

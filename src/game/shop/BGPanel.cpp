@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/core/GameManager.h"
+#include "game/shop/Shop.h"
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopRules.h"
 #include "game/shop/WarningPanel.h"
@@ -26,8 +27,8 @@ void ShowBackground(eng::Scene& scene, eng::Image& image, int id) {
         eng::Color::FromBytes(0xdc, 0xee, 0xf8), eng::Color::FromBytes(0x3e, 0x3a, 0x6e),
         eng::Color::FromBytes(0xe8, 0xb8, 0x6a), eng::Color::FromBytes(0x24, 0x20, 0x48)};
     auto* gm = GameManager::Instance;
-    std::string picture = gm && id >= 0 && id < static_cast<int>(gm->bgSprites.size())
-                              ? gm->bgSprites[static_cast<size_t>(id)]
+    std::string picture = gm && id >= 0 && id < static_cast<int>(gm->shop().bgSprites.size())
+                              ? gm->shop().bgSprites[static_cast<size_t>(id)]
                               : std::string();
     ui::SetPicture(scene, image, picture, kColors[static_cast<size_t>(id) % 6], eng::Shape::RoundedRect);
 }
@@ -37,18 +38,18 @@ int ChosenBackground() {
     auto* gm = GameManager::Instance;
     if (!gm) return 0;
     const int c = gm->prefs().GetInt(kPrefKey, 0);
-    return c >= 0 && c < static_cast<int>(gm->bgSprites.size()) ? c : 0;
+    return c >= 0 && c < static_cast<int>(gm->shop().bgSprites.size()) ? c : 0;
 }
 
 }  // namespace
 
 // ---- the game manager's side
 
-void GameManager::SetBG() {
+void Shop::SetBG() {
     const int c = ChosenBackground();
     if (c >= static_cast<int>(bgSprites.size())) return;
     const std::string& picture = bgSprites[static_cast<size_t>(c)];
-    auto& scene = GetScene();
+    auto& scene = gm_.GetScene();
     if (mainBackground && ui::HasArt(scene)) {
         mainBackground->picture = picture;
         mainBackground->shape = eng::Shape::Picture;
@@ -70,7 +71,7 @@ void BGSelectPanel::BtnClick() {
     gm->prefs().SetInt(kPrefKey, id);
     gm->prefs().Save();
     if (panel) panel->SetOutLine();
-    gm->SetBG();
+    gm->shop().SetBG();
 }
 
 void BGSelectPanel::BuyBtnClick() {

@@ -354,8 +354,8 @@ void BoxOpenPanel::OnDisable() {
     if (gm && (step == Step::Waiting || step == Step::Shaking)) SpendBox();
     // Draws still due when the panel closes are granted now: the next box would otherwise replace
     // the opening that remembers them.
-    if (gm) gm->CheckItem();
-    if (gm) gm->CheckBox();
+    if (gm) gm->shop().CheckItem();
+    if (gm) gm->shop().CheckBox();
     GameManager::isStop = false;
     if (orbitAction) {
         auto action = std::move(orbitAction);
@@ -437,7 +437,7 @@ void BoxOpenPanel::BoxBtnClick() {
 void BoxOpenPanel::StartOpening() {
     GameManager* gm = GameManager::Instance;
     // An earlier opening that still owes draws is finished before this one takes its place.
-    gm->CheckItem();
+    gm->shop().CheckItem();
     MyInfo& info = gm->myInfo;
     if (int* pending = BoxRules::PendingCounter(info, boxid)) *pending = std::max(*pending - 1, 0);
     eng::Random& random = GetScene().random();

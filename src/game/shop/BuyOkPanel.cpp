@@ -216,7 +216,7 @@ void BuyOkPanel::ShowGranted(const std::string& itemid, int cnt, bool wasNew) {
         return;
     }
     if (const int box = ShopRules::BoxId(itemid); box >= 0) {
-        if (auto* gm = GameManager::Instance) gm->OpenShopBox(box);
+        if (auto* gm = GameManager::Instance) gm->shop().OpenShopBox(box);
         if (activeSelf()) Close();
         return;
     }

@@ -6,7 +6,9 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/ads/AdButton.h"
+#include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
+#include "game/shop/Shop.h"
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ShopRules.h"
@@ -14,18 +16,18 @@
 
 // ---- the game manager's side
 
-void GameManager::SetDayShopNewItem() {
-    auto& random = GetScene().random();
+void Shop::SetDayShopNewItem() {
+    auto& random = gm_.GetScene().random();
     ShopRules::DayShopLists lists{normalList, rareList, epicList, legendList, itemList};
-    ShopRules::DrawDayShop(myInfo.dayShopDatas, myInfo.unlockedTypeCnt, lists,
+    ShopRules::DrawDayShop(gm_.myInfo.dayShopDatas, gm_.myInfo.unlockedTypeCnt, lists,
                            [&random](int a, int b) { return random.Range(a, b); });
 }
 
-void GameManager::DayOff() {
+void Shop::DayOff() {
     SetDayShopNewItem();
-    if (myInfo.dayShopDatas.size() > 4) myInfo.dayShopDatas[4].isSell = 0;
+    if (gm_.myInfo.dayShopDatas.size() > 4) gm_.myInfo.dayShopDatas[4].isSell = 0;
     if (shopPanel && shopPanel->dayShop) shopPanel->dayShop->SetItem();
-    SaveMyInfo();
+    gm_.SaveMyInfo();
 }
 
 // ---- the tab
@@ -97,10 +99,10 @@ void DayShop::ResetBtnClick() {
 void DayShop::SetNewItem() {
     auto* gm = GameManager::Instance;
     if (!gm) return;
-    gm->SetDayShopNewItem();
+    gm->shop().SetDayShopNewItem();
     SetItem();
-    gm->dayShopResetTime = gm->currentTime.AddSeconds(5 * 60);
-    gm->myInfo.dayShopResetTime = DateTimeToArr(gm->dayShopResetTime);
+    gm->clock().dayShopResetTime = gm->clock().currentTime.AddSeconds(5 * 60);
+    gm->myInfo.dayShopResetTime = DateTimeToArr(gm->clock().dayShopResetTime);
     gm->SaveMyInfo();
 }
 
@@ -115,7 +117,7 @@ void DayShop::Update() {
     auto* gm = GameManager::Instance;
     if (!gm || !timerText) return;
     SetLockImage();
-    const double remaining = gm->dayShopResetTime.SecondsSince(gm->currentTime);
+    const double remaining = gm->clock().dayShopResetTime.SecondsSince(gm->clock().currentTime);
     if (remaining <= 0) {
         timerText->SetText(shopkit::Text(TextType::shop, 8));
         maskObj->SetActive(false);

@@ -56,7 +56,7 @@ void FullScreenBack(eng::Scene& scene, eng::Object* screen) {
     auto* picture = ui::MakeImage(scene, screen, "Background", {2560, 1440}, eng::Color::FromBytes(0xa8, 0xd8, 0x7a),
                                   "bg/0", eng::Shape::Rect);
     picture->Get<eng::Image>()->raycastTarget = false;
-    if (auto* gm = GameManager::Instance) gm->bgs.push_back(picture->Get<eng::Image>());
+    if (auto* gm = GameManager::Instance) gm->shop().bgs.push_back(picture->Get<eng::Image>());
     ui::MakeImage(scene, screen, "Back", ui::kFullScreen, kBackdrop, "", eng::Shape::Rect);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/ads/ADX2Panel.h"
+#include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxRewardInfoPanel.h"
 #include "game/shop/BuyOkPanel.h"
@@ -331,8 +332,8 @@ void ShopPanel::BuyPanelClick() {
 void ShopPanel::FreeBoxReward() {
     auto* gm = GameManager::Instance;
     if (!gm) return;
-    gm->freeBoxTime = gm->currentTime.AddSeconds(10 * 60);
-    gm->myInfo.freeboxTime = DateTimeToArr(gm->freeBoxTime);
+    gm->clock().freeBoxTime = gm->clock().currentTime.AddSeconds(10 * 60);
+    gm->myInfo.freeboxTime = DateTimeToArr(gm->clock().freeBoxTime);
     buyOkPanel->SetPicture(shopkit::ItemPicture("free"));
     buyOkPanel->GetItem("free", 1);  // counts the box and saves, then opens it
 }
@@ -373,7 +374,7 @@ void ShopPanel::Update() {
     const bool adverts = shopkit::HasAdverts();
     freeBoxPanel->SetActive(adverts);
     dayShopResetBtn->SetActive(id == 0 && adverts);
-    const double remaining = gm->freeBoxTime.SecondsSince(gm->currentTime);
+    const double remaining = gm->clock().freeBoxTime.SecondsSince(gm->clock().currentTime);
     if (remaining <= 0) {
         freeboxTimerText->owner->SetActive(false);
         freeBoxMask->SetActive(false);

@@ -3,11 +3,12 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/collection/CatPanel.h"
+#include "game/collection/Collection.h"
+#include "game/core/GameManager.h"
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/ui/UiKit.h"
-#include "game/collection/CatPanel.h"
-#include "game/core/GameManager.h"
 
 namespace {
 // "other" rows of the crowd hint: its message and its button.
@@ -82,7 +83,8 @@ void WarningPanel::BuyBtnClick() {
             shop->ShopOpen(2);
         }
     } else if (id == kCrowdHint) {
-        if (GameManager* gm = GameManager::Instance; gm && gm->catPanel) gm->catPanel->SetActive(true);
+        if (GameManager* gm = GameManager::Instance; gm && gm->collection().catPanel)
+            gm->collection().catPanel->SetActive(true);
     }
     SetActive(false);
 }

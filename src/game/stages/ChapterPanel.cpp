@@ -6,7 +6,8 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/stages/StageFlow.h"
+#include "game/ui/SceneServices.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/stages/ChapterSelectPanel.h"
@@ -160,7 +161,7 @@ void ChapterPanel::Update() {
 }
 
 void ChapterPanel::xBtnClick() {
-    Board::PlaySound("Button");
+    SceneServices::PlaySound("Button");
     SetActive(false);
 }
 
@@ -189,7 +190,7 @@ void ChapterPanel::ContentXMove(int id) {
             if (!gm) return;
             gm->myInfo.chapter += 1;
             gm->myInfo.chapterChange = 0;
-            gm->ChangeMap();
+            gm->stages().ChangeMap();
             // The chapter is part of the record: keep it even when no cat was re-seated (which saves).
             gm->SaveMyInfo();
             for (ChapterSelectPanel* entry : chapterSelectPanels)

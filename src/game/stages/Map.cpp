@@ -7,10 +7,10 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
-#include "game/board/BoardLayers.h"
 #include "game/board/CatSlot.h"
+#include "game/combat/BoardLayers.h"
 #include "game/combat/EndPos.h"
+#include "game/ui/SceneServices.h"
 
 namespace {
 std::vector<eng::Vec2> ToVec(const std::vector<MapPoint>& pts) {
@@ -23,7 +23,7 @@ std::vector<eng::Vec2> ToVec(const std::vector<MapPoint>& pts) {
 
 void Map::DrawRoad(const std::vector<eng::Vec2>& road, eng::Color color, int order) {
     eng::Scene& scene = GetScene();
-    const bool art = Board::ArtAvailable();
+    const bool art = SceneServices::ArtAvailable();
     auto piece = [&](const char* name, const char* picture, eng::Shape shape, eng::Color tint, int sorting) {
         auto* obj = scene.Create<eng::Object>(name, this);
         auto* s = obj->Add<eng::Sprite>();
@@ -79,7 +79,8 @@ void Map::Build(const MapData& data) {
     auto* tray = makeArea->Add<eng::Sprite>();
     tray->shape = eng::Shape::RoundedRect;
     // A darker patch of the meadow, so the waiting cats read as a group without a grey box.
-    tray->color = Board::ArtAvailable() ? eng::Color::FromBytes(40, 96, 30, 64) : eng::Color(0.16f, 0.2f, 0.3f, 0.28f);
+    tray->color = SceneServices::ArtAvailable() ? eng::Color::FromBytes(40, 96, 30, 64)
+                                                : eng::Color(0.16f, 0.2f, 0.3f, 0.28f);
     tray->cornerRadius = 0.12f;
     tray->size = {data.makeAreaSize.x, data.makeAreaSize.y};
     tray->sortingOrder = -4;

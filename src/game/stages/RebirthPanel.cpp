@@ -69,5 +69,5 @@ void RebirthPanel::OkBtnClick() {
     if (isClick) return;
     auto* gm = GameManager::Instance;
     Close();
-    if (gm) gm->ContinueRebirth();
+    if (gm) gm->stages().ContinueRebirth();
 }

@@ -5,10 +5,10 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
 #include "game/core/GameManager.h"
 #include "game/stages/StageDesc.h"
 #include "game/ui/Anchors.h"
+#include "game/ui/SceneServices.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -54,7 +54,7 @@ void StageView::Build(GameManager& gm) {
 
     // The row hangs from the top edge, centred.
     auto* row = ui::AnchorClearOfRoads(scene, "StageRow", ui::anchor::Top, {0, kRowY}, kRowReach);
-    gm.stageDescs.clear();
+    gm.stages().stageDescs.clear();
     for (int i = 0; i < 5; ++i) {
         auto* desc = scene.Create<StageDesc>("StageDesc" + std::to_string(i), row);
         desc->localPosition = {(i - 2) * kIconStep, 0, 0};
@@ -67,11 +67,11 @@ void StageView::Build(GameManager& gm) {
         desc->text = ui::MakeLabel(scene, desc, "Text", "", 30, eng::Color::White(), eng::TextStyle::Outline,
                                    {kIconSize * 1.3f, 40});
         desc->text->owner->localPosition = {0, -size * 0.5f - kNumberGap, 0};
-        gm.stageDescs.push_back(desc);
+        gm.stages().stageDescs.push_back(desc);
     }
     row->compactReach = kCompactRowReach;
     row->arrange = [&gm](bool compact) {
-        for (StageDesc* desc : gm.stageDescs) {
+        for (StageDesc* desc : gm.stages().stageDescs) {
             const float size = desc->image->size.y;
             desc->text->owner->localPosition.y = -size * 0.5f - (compact ? kCompactNumberGap : kNumberGap);
         }
@@ -82,10 +82,11 @@ void StageView::Build(GameManager& gm) {
     gauge->localPosition = {3 * kIconStep + 110, 6, 0};
     rewardBackImage = gauge->Get<eng::Image>();
     rewardBackImage->raycastTarget = false;
-    rewardBackImage->color = Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(70, 50, 80);
-    auto* fill =
-        ui::MakeImage(scene, gauge, "RewardFill", {192, 26},
-                      Board::ArtAvailable() ? eng::Color::White() : GaugeTint(0), rewardFillSprites[0]);
+    rewardBackImage->color =
+        SceneServices::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(70, 50, 80);
+    auto* fill = ui::MakeImage(scene, gauge, "RewardFill", {192, 26},
+                               SceneServices::ArtAvailable() ? eng::Color::White() : GaugeTint(0),
+                               rewardFillSprites[0]);
     chapterRewardImage = fill->Get<eng::Image>();
     chapterRewardImage->fillMethod = eng::FillMethod::Horizontal;
     chapterRewardImage->fillAmount = 0;
@@ -98,16 +99,16 @@ void StageView::Build(GameManager& gm) {
     // the counters, the stage row and every road (roads keep below the top bar).
     // With the pictures the glow is a soft burst of rays; without them a plain pale plate.
     auto* bossRoot = ui::AnchorToScreen(scene, "BossFight", ui::anchor::TopRight, kBossFightPos);
-    const bool glowArt = Board::ArtAvailable();
+    const bool glowArt = SceneServices::ArtAvailable();
     auto* glow = ui::MakeImage(scene, bossRoot, "BossLight", glowArt ? eng::Vec2{250, 120} : eng::Vec2{210, 104},
                                eng::Color::FromBytes(255, 230, 120), glowArt ? "ui/light" : "",
                                eng::Shape::RoundedRect);
     bosslightImage = glow->Get<eng::Image>();
     bosslightImage->raycastTarget = false;
-    const bool art = Board::ArtAvailable();
+    const bool art = SceneServices::ArtAvailable();
     auto parts = ui::MakeButton(scene, bossRoot, "BossFightBtn", kBossFightSize,
                                 art ? eng::Color::White() : eng::Color::FromBytes(220, 60, 60),
-                                "ui/bossfight", [&gm] { gm.BossFightBtnClick(); });
+                                "ui/bossfight", [&gm] { gm.stages().BossFightBtnClick(); });
     bossFightBtn = parts.object;
     // The sign is a picture in each of two languages: Korean, and English for everyone else.
     const eng::Vec2 signSize{kBossFightSize.x * 0.9f, kBossFightSize.y * 0.68f};
@@ -142,7 +143,7 @@ void StageView::SetGaugePictures(int index) {
     rewardBackImage->picture = rewardSprites[index];
     chapterRewardImage->picture = rewardFillSprites[index];
     // The pictures carry their own colours; without art the tint tells the gauges apart.
-    chapterRewardImage->color = Board::ArtAvailable() ? eng::Color::White() : GaugeTint(index);
+    chapterRewardImage->color = SceneServices::ArtAvailable() ? eng::Color::White() : GaugeTint(index);
 }
 
 void StageView::SetGaugeFill(float fill) {
@@ -169,8 +170,8 @@ void StageView::ShowBossFight(GameManager& gm, bool shown) {
     bossFightBtn->SetActive(shown);
     bosslightImage->owner->SetActive(shown);
     if (shown) {
-        gm.ChangeFightBossSign();
-        gm.FadeInOutAnimation(bosslightImage);
+        gm.stages().ChangeFightBossSign();
+        gm.stages().FadeInOutAnimation(bosslightImage);
     } else {
         GetScene().tweens().KillTweens(bosslightImage->owner);
     }

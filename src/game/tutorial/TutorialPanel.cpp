@@ -7,7 +7,7 @@
 #include "game/ui/UiKit.h"
 
 namespace {
-std::string Tutorial(int row) {
+std::string TutorialRow(int row) {
     return TextManager::Instance ? TextManager::Instance->GetTutorial(row) : std::string();
 }
 }  // namespace
@@ -64,8 +64,8 @@ void TutorialPanel::SetInfo(int infoId) {
     id = infoId;
     const int rows[][2] = {{1, 3}, {4, 5}, {6, 7}};
     if (infoId >= 0 && infoId < 3) {
-        titleText->SetText(Tutorial(rows[infoId][0]));
-        descText->SetText(Tutorial(rows[infoId][1]));
+        titleText->SetText(TutorialRow(rows[infoId][0]));
+        descText->SetText(TutorialRow(rows[infoId][1]));
     }
     eng::Scene& scene = GetScene();
     if (infoId >= 0 && infoId < static_cast<int>(tutorialDatas.size()))
@@ -79,8 +79,8 @@ void TutorialPanel::SetInfo(int infoId) {
 
 void TutorialPanel::SetBoss(int bossId) {
     id = bossId;
-    titleText->SetText(Tutorial(2));
-    descText->SetText(Tutorial(bossId + 8));
+    titleText->SetText(TutorialRow(2));
+    descText->SetText(TutorialRow(bossId + 8));
     eng::Scene& scene = GetScene();
     if (bossId >= 0 && bossId < static_cast<int>(bossDatas.size())) {
         ui::SetPicture(scene, *bossImage, bossDatas[bossId].bossSprite, eng::Color::FromBytes(0x9a, 0x6a, 0xc8),

@@ -7,6 +7,7 @@
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/ui/PanelStack.h"
 
 void Panel::Awake() {
     openEase = eng::Ease::OutBack;
@@ -28,13 +29,13 @@ void Panel::OnEnable() {
     localScale = {0.1f, 0.1f, 1};
     tweens.Scale(this, 1.0f, 0.3f).Ease(openEase).Link(this);
     SetMaskPanel();
-    if (auto* gm = GameManager::Instance) gm->panels.push_back(this);
+    if (auto* gm = GameManager::Instance) gm->panelStack().panels.push_back(this);
 }
 
 void Panel::SetMaskPanel() {
     auto* gm = GameManager::Instance;
     if (!gm) return;
-    maskPanel = gm->GetMaskPanel();
+    maskPanel = gm->panelStack().GetMaskPanel();
     if (!maskPanel) return;
     maskPanel->SetActive(true);
     maskPanel->openPanel = this;
@@ -81,7 +82,7 @@ void Panel::OnDisable() {
     // Leave the stack by this panel's own entry, so a panel closed out of order never takes another
     // open panel's place on it.
     if (auto* gm = GameManager::Instance) {
-        auto& stack = gm->panels;
+        auto& stack = gm->panelStack().panels;
         auto it = std::find(stack.rbegin(), stack.rend(), this);
         if (it != stack.rend()) stack.erase(std::next(it).base());
     }

@@ -8,10 +8,14 @@
 #include "game/ads/ADRewardPanel.h"
 #include "game/ads/ADX2Panel.h"
 #include "game/ads/AdSystem.h"
+#include "game/ads/Gifts.h"
 #include "game/ads/HouseAd.h"
 #include "game/ads/UFO.h"
+#include "game/combat/Fight.h"
+#include "game/core/GameClock.h"
 #include "game/shop/DayShop.h"
-#include "game/shop/RewardView.h"
+#include "game/stages/StageFlow.h"
+#include "game/ui/RewardView.h"
 #include "game/shop/ShopPanel.h"
 #include "game/spine/SpineTestUtil.h"
 #include "harness/Harness.h"
@@ -66,10 +70,10 @@ TEST(AdGift, TheCarrierComesOnlyFromStageSixAboutOnceIn200Kills) {
         h.RunFrames(2);
         int shows = 0;
         for (int kill = 0; kill < 4000; ++kill) {
-            h.gm().EnemyDie({0, 0, 0});
-            if (h.gm().uFO->activeSelf()) {
+            h.gm().fight().EnemyDie({0, 0, 0});
+            if (h.gm().gifts().uFO->activeSelf()) {
                 ++shows;
-                h.gm().uFO->SetActive(false);
+                h.gm().gifts().uFO->SetActive(false);
             }
         }
         if (stage == 5) {
@@ -84,7 +88,7 @@ TEST(AdGift, TheCarrierComesOnlyFromStageSixAboutOnceIn200Kills) {
 TEST(AdGift, TheCarrierDropsAGiftThatWaits180GameSeconds) {
     Harness h(Settled());
     h.RunFrames(2);
-    UFO* ufo = h.gm().uFO;
+    UFO* ufo = h.gm().gifts().uFO;
     h.ClearSounds();
     ufo->SetActive(true);
     EXPECT_EQ(h.CountSound("UFO"), 1);
@@ -95,14 +99,14 @@ TEST(AdGift, TheCarrierDropsAGiftThatWaits180GameSeconds) {
     EXPECT_TRUE(ufo->giftBtn->activeSelf());
     EXPECT_FALSE(ufo->landed);
     ufo->GiftBtnClick();  // not yet
-    EXPECT_FALSE(h.gm().adGiftPanel->activeSelf());
+    EXPECT_FALSE(h.gm().gifts().adGiftPanel->activeSelf());
     h.RunSeconds(2.5);
     EXPECT_TRUE(ufo->landed);
     EXPECT_NEAR(ufo->GiftTransform->localPosition.y, ufo->GiftDestination.y, 0.01f);
     EXPECT_NEAR(ufo->GiftTransform->localScale.x, 1, 0.001f);
     // At double speed the wait is 90 real seconds.
     h.scene().clock().timeScale = 2;
-    h.gm().devSpeed = 2;  // keeps the clock's speed check from undoing it
+    h.gm().clock().devSpeed = 2;  // keeps the clock's speed check from undoing it
     h.RunRealSeconds(89);
     EXPECT_TRUE(ufo->activeSelf());
     h.RunRealSeconds(1.5);
@@ -118,9 +122,9 @@ TEST(AdGift, WatchingTheAdvertPaysTheGiftAndTheCrossLetsItGo) {
         Harness h(Settled());
         h.RunFrames(2);
         auto& gm = h.gm();
-        ADGiftPanel* panel = gm.adGiftPanel;
-        gm.uFO->SetActive(true);
-        panel->ufo = gm.uFO;
+        ADGiftPanel* panel = gm.gifts().adGiftPanel;
+        gm.gifts().uFO->SetActive(true);
+        panel->ufo = gm.gifts().uFO;
         panel->id = c.kind;
         panel->SetActive(true);
         h.RunSeconds(0.5);
@@ -143,9 +147,9 @@ TEST(AdGift, WatchingTheAdvertPaysTheGiftAndTheCrossLetsItGo) {
         }
         if (c.kind == 4) {
             EXPECT_EQ(gm.myInfo.stage, before.stage + 1);
-            EXPECT_TRUE(gm.isHpBooster);
+            EXPECT_TRUE(gm.stages().isHpBooster);
         } else {
-            EXPECT_FALSE(gm.uFO->activeSelf()) << c.kind << ": the carrier leaves with its gift";
+            EXPECT_FALSE(gm.gifts().uFO->activeSelf()) << c.kind << ": the carrier leaves with its gift";
         }
     }
 }
@@ -157,7 +161,7 @@ TEST(AdGift, ARewardArrivingAfterTheGiftWentPaysNothing) {
         Harness h(Settled());
         h.RunFrames(2);
         auto& gm = h.gm();
-        ADGiftPanel* panel = gm.adGiftPanel;
+        ADGiftPanel* panel = gm.gifts().adGiftPanel;
         panel->id = 1;  // stars
         panel->SetActive(true);
         h.RunSeconds(0.5);
@@ -177,10 +181,10 @@ TEST(AdGift, FiveAdvertsAreWorthThirtyDiamondsOneFlightAtATime) {
     Harness h(Settled());
     h.RunFrames(2);
     auto& gm = h.gm();
-    ADRewardPanel* widget = gm.adGiftPanel->rewardPanel;
+    ADRewardPanel* widget = gm.gifts().adGiftPanel->rewardPanel;
     gm.myInfo.adCnt = 7;
-    gm.adGiftPanel->id = 3;
-    gm.adGiftPanel->SetActive(true);
+    gm.gifts().adGiftPanel->id = 3;
+    gm.gifts().adGiftPanel->SetActive(true);
     h.RunSeconds(0.6);
     EXPECT_EQ(widget->cntText->GetText(), "7/5");
     EXPECT_FLOAT_EQ(widget->fillImage->fillAmount, 1);

@@ -7,6 +7,7 @@
 
 #include "engine/Scene.h"
 #include "game/ads/ReconnectionPanel.h"
+#include "game/ads/Gifts.h"
 #include "game/core/OfflineBonus.h"
 #include "game/spine/SpineTestUtil.h"
 #include "harness/Harness.h"
@@ -74,7 +75,7 @@ TEST(ReturnCheck, TheBonusPanelOffersTheTableAmountASecondAfterTheStart) {
     for (const Case& c : cases) {
         Harness h(LeftAt(c.logOut));
         h.RunRealSeconds(0.9);
-        auto* panel = h.gm().reconnectionPanel;
+        auto* panel = h.gm().gifts().reconnectionPanel;
         EXPECT_FALSE(panel->activeSelf());
         h.RunRealSeconds(0.2);
         EXPECT_EQ(panel->activeSelf(), c.hours > 0) << c.logOut.day << " " << c.logOut.hour;
@@ -130,12 +131,12 @@ TEST(ReturnCheck, TwoQuickReturnsPayAndChangeTheDayOnce) {
     h.gm().OnApplicationFocus(true);  // a second check right after the first
     h.RunRealSeconds(1.1);
     EXPECT_EQ(FreeBoxSold(h), 0);
-    EXPECT_TRUE(h.gm().reconnectionPanel->activeSelf());
-    h.gm().reconnectionPanel->Close();
+    EXPECT_TRUE(h.gm().gifts().reconnectionPanel->activeSelf());
+    h.gm().gifts().reconnectionPanel->Close();
     FreeBoxSold(h) = 1;
     h.RunRealSeconds(3);
     EXPECT_EQ(FreeBoxSold(h), 1);
-    EXPECT_FALSE(h.gm().reconnectionPanel->activeSelf());
+    EXPECT_FALSE(h.gm().gifts().reconnectionPanel->activeSelf());
 }
 
 TEST(ReturnCheck, TakingOrDoublingTheBonusPaysItOnceAndCloses) {
@@ -147,7 +148,7 @@ TEST(ReturnCheck, TakingOrDoublingTheBonusPaysItOnceAndCloses) {
     for (const Case c : {Case{false, 150}, Case{true, 150}, Case{true, 1'500'000'000}}) {
         Harness h(LeftAt({2024, 3, 10, 4, 30, 0, 0}));
         h.RunRealSeconds(1.2);
-        auto* panel = h.gm().reconnectionPanel;
+        auto* panel = h.gm().gifts().reconnectionPanel;
         ASSERT_TRUE(panel->activeSelf());
         panel->id = 1;  // stars: credited at once
         panel->cnt = c.cnt;
@@ -173,7 +174,7 @@ TEST(ReturnCheck, ALateAdvertRewardPaysNothingMore) {
     for (Then then : {Then::Taken, Then::Closing, Then::Gone}) {
         Harness h(LeftAt({2024, 3, 10, 4, 30, 0, 0}));
         h.RunRealSeconds(1.2);
-        auto* panel = h.gm().reconnectionPanel;
+        auto* panel = h.gm().gifts().reconnectionPanel;
         ASSERT_TRUE(panel->activeSelf());
         panel->id = 1;  // stars: credited at once
         panel->cnt = 150;
@@ -199,7 +200,7 @@ TEST(ReturnCheck, TheAwayOptionMovesTheSavedLogOutTimeBack) {
     o.services.devLogOutMinutesBack = 190;
     Harness h(o);
     h.RunRealSeconds(1.2);
-    auto* panel = h.gm().reconnectionPanel;
+    auto* panel = h.gm().gifts().reconnectionPanel;
     ASSERT_TRUE(panel->activeSelf());
     EXPECT_EQ(panel->cnt, OfflineBonus::Amount(3, panel->id, 8));
 }

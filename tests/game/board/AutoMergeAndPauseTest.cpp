@@ -1,6 +1,7 @@
 // Merges that start by themselves need both the boost and the setting; the pause stops picking up,
 // shooting and walking.
 #include "BoardFixture.h"
+#include "game/board/Board.h"
 
 namespace {
 
@@ -13,11 +14,11 @@ TEST_F(BoardTest, PlacementMergesByItselfOnlyWithBoostAndSettingOnAMakeSlot) {
     };
     for (Case c : {Case{false, 1, 1, false}, Case{true, 0, 1, false}, Case{true, 1, 1, true},
                    Case{true, 1, 15, false}}) {
-        gm().autoMerge = false;
+        gm().board().autoMerge = false;
         info().autoMerge = c.setting;
         info().stage = 4;
         Cat* a = Place(4, 2, 0);
-        gm().autoMerge = c.boost;
+        gm().board().autoMerge = c.boost;
         Cat* b = Place(4, 2, c.slot);
         h.RunSeconds(0.6);
         EXPECT_EQ(a->activeSelf() && b->activeSelf(), !c.merges)
@@ -25,10 +26,10 @@ TEST_F(BoardTest, PlacementMergesByItselfOnlyWithBoostAndSettingOnAMakeSlot) {
         if (c.merges) {
             EXPECT_EQ(a->grade, 3);  // the placed cat slides into the one already there
         }
-        for (CatSlot* s : gm().allSlots)
+        for (CatSlot* s : gm().board().allSlots)
             if (s->cat) {
                 Cat* cat = s->cat;
-                gm().RemoveSlotData(s);
+                gm().board().RemoveSlotData(s);
                 h.scene().pools().Despawn(cat);
             }
     }
@@ -40,7 +41,7 @@ TEST_F(BoardTest, APlacedCatBetweenTwoEqualsMergesIntoTheLowerSlot) {
     info().stage = 4;
     Cat* low = Place(0, 1, 0);
     Cat* high = Place(0, 1, 2);
-    gm().autoMerge = true;
+    gm().board().autoMerge = true;
     Cat* placed = Place(0, 1, 1);
     h.RunSeconds(0.6);
     EXPECT_FALSE(placed->activeSelf());
@@ -55,8 +56,8 @@ TEST_F(BoardTest, TheSweepDoesNothingWithoutTheBoost) {
     info().stage = 4;
     Cat* c0 = Place(0, 1, 0);
     Cat* c1 = Place(0, 1, 1);
-    gm().autoMerge = false;
-    gm().AutoMergeAll();
+    gm().board().autoMerge = false;
+    gm().board().AutoMergeAll();
     h.RunSeconds(0.6);
     EXPECT_FALSE(c0->isUnion || c1->isUnion);
     EXPECT_TRUE(c0->activeSelf() && c1->activeSelf());
@@ -69,8 +70,8 @@ TEST_F(BoardTest, SweepMergesDisjointPairsInSlotOrder) {
     Cat* c1 = Place(0, 1, 1);
     Cat* c2 = Place(0, 1, 2);
     Cat* c3 = Place(0, 1, 3);
-    gm().autoMerge = true;
-    gm().AutoMergeAll();
+    gm().board().autoMerge = true;
+    gm().board().AutoMergeAll();
     EXPECT_TRUE(c0->isUnion && c1->isUnion && c2->isUnion &&
                 c3->isUnion);  // first into second, third into fourth
     h.RunSeconds(0.6);
@@ -78,7 +79,7 @@ TEST_F(BoardTest, SweepMergesDisjointPairsInSlotOrder) {
     EXPECT_EQ(c3->grade, 2);
     h.RunSeconds(1.0);  // the survivors, now equal, find each other
     int grade3 = 0;
-    for (CatSlot* s : gm().makeSlots) grade3 += s->cat && s->cat->grade == 3;
+    for (CatSlot* s : gm().board().makeSlots) grade3 += s->cat && s->cat->grade == 3;
     EXPECT_EQ(grade3, 1);
 }
 
@@ -88,8 +89,8 @@ TEST_F(BoardTest, SweepOfThreeEqualCatsMergesTheFirstTwoAndLeavesTheThird) {
     Cat* c0 = Place(0, 1, 0);
     Cat* c1 = Place(0, 1, 1);
     Cat* c2 = Place(0, 1, 2);
-    gm().autoMerge = true;
-    gm().AutoMergeAll();
+    gm().board().autoMerge = true;
+    gm().board().AutoMergeAll();
     EXPECT_TRUE(c0->isUnion && c1->isUnion);
     EXPECT_FALSE(c2->isUnion);
     h.RunSeconds(2);  // the survivor looks again and finds no cat of its new grade
@@ -102,10 +103,10 @@ TEST_F(BoardTest, SweepOfThreeEqualCatsMergesTheFirstTwoAndLeavesTheThird) {
 TEST_F(BoardTest, PauseStopsPickingShootingAndWalking) {
     Cat* field = Place(0, 1, 15);
     Cat* waiting = Place(0, 1, 0);
-    gm().DevReleaseEnemies(1);
+    gm().fight().DevReleaseEnemies(1);
     h.RunSeconds(0.6);
-    ASSERT_EQ(gm().aliveEnemies.size(), 1u);
-    Enemy* e = gm().aliveEnemies[0];
+    ASSERT_EQ(gm().fight().aliveEnemies.size(), 1u);
+    Enemy* e = gm().fight().aliveEnemies[0];
     Spawn(5, (field->GetPosition() + eng::Vec3(1, 0, 0)).xy(),
           BigInt(1) * BigInt::Pow(10, 40));  // stands in range
     GameManager::isStop = true;
@@ -116,7 +117,7 @@ TEST_F(BoardTest, PauseStopsPickingShootingAndWalking) {
     EXPECT_EQ(e->GetPosition(), at);
     h.platform().Press(0, h.ScreenPointOf(waiting));
     h.RunFrames(2);
-    EXPECT_EQ(gm().selectCat1, nullptr);
+    EXPECT_EQ(gm().board().selectCat1, nullptr);
     h.platform().Release(0, h.ScreenPointOf(waiting));
     h.RunFrames(1);
     GameManager::isStop = false;

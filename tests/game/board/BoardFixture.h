@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/Scene.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
+#include "game/stages/StageFlow.h"
 #include "harness/Harness.h"
 
 class BoardTest : public ::testing::Test {
@@ -26,16 +29,16 @@ class BoardTest : public ::testing::Test {
 
     // Stops the stage loop and clears the road, so enemies appear only where a test puts them.
     void HoldStages() {
-        gm().stageRoutine.Stop();
-        gm().checkEnemyRoutine.Stop();
-        for (Enemy* e : gm().enemies) e->SetActive(false);
-        gm().aliveEnemies.clear();
+        gm().stages().stageRoutine.Stop();
+        gm().stages().checkEnemyRoutine.Stop();
+        for (Enemy* e : gm().fight().enemies) e->SetActive(false);
+        gm().fight().aliveEnemies.clear();
         GameManager::isStop = false;
         h.FinishLessons();
     }
 
     CatSlot* Slot(int id) {
-        for (CatSlot* s : gm().allSlots)
+        for (CatSlot* s : gm().board().allSlots)
             if (s->id == id) return s;
         return nullptr;
     }
@@ -44,19 +47,19 @@ class BoardTest : public ::testing::Test {
     Cat* Place(int kind, int grade, int slotId) {
         CatSlot* slot = Slot(slotId);
         if (!slot->activeSelf()) slot->SetActive(true);
-        Cat* cat = gm().SpawnCat(kind);
+        Cat* cat = gm().board().SpawnCat(kind);
         cat->SetGrade(grade);
-        gm().SetStandardDamage(cat);
+        gm().board().SetStandardDamage(cat);
         cat->damage = GetGradeDamage(cat->standardDamage, grade);
-        gm().CatSetSlot(cat, slot, false);
+        gm().board().CatSetSlot(cat, slot, false);
         return cat;
     }
 
     // Enemy `index` in play at `pos` with `hp` hit points; `still` keeps it from walking.
     Enemy* Spawn(int index, eng::Vec2 pos, const BigInt& hp, bool still = true) {
-        Enemy* e = gm().enemies[static_cast<size_t>(index)];
+        Enemy* e = gm().fight().enemies[static_cast<size_t>(index)];
         e->maxHp = hp;
-        gm().aliveEnemies.push_back(e);
+        gm().fight().aliveEnemies.push_back(e);
         e->SetActive(true);
         e->SetPosition({pos.x, pos.y, 0});
         if (still) e->curPos = 1000;  // past the road's end: it stays where it is

@@ -3,6 +3,9 @@
 
 #include "BoardFixture.h"
 #include "engine/Visuals.h"
+#include "game/board/Board.h"
+#include "game/stages/StageFlow.h"
+#include "game/ui/Rewards.h"
 
 namespace {
 
@@ -39,8 +42,8 @@ TEST_F(BoardTest, DropOnAnotherGradeOrKindSwaps) {
         EXPECT_FALSE(a->isMakeSlot);  // now fighting
         EXPECT_TRUE(b->isMakeSlot);
         EXPECT_EQ(a->grade, 3);  // kinds never mix, grades stay
-        gm().RemoveSlotData(Slot(0));
-        gm().RemoveSlotData(Slot(15));
+        gm().board().RemoveSlotData(Slot(0));
+        gm().board().RemoveSlotData(Slot(15));
         h.scene().pools().Despawn(a);
         h.scene().pools().Despawn(b);
     }
@@ -103,13 +106,13 @@ TEST_F(BoardTest, PickingUpShowsTheBinOnlyAfterTheFirstThreeStages) {
         eng::Vec2 at = h.ScreenPointOf(a);
         h.platform().Press(0, at);
         h.RunFrames(2);
-        EXPECT_EQ(gm().selectCat1, a);
-        EXPECT_EQ(gm().recycle->activeSelf(), c.bin) << "stage " << c.stage;
-        EXPECT_FALSE(gm().makeBtn->activeSelf());
+        EXPECT_EQ(gm().board().selectCat1, a);
+        EXPECT_EQ(gm().board().recycle->activeSelf(), c.bin) << "stage " << c.stage;
+        EXPECT_FALSE(gm().board().makeBtn->activeSelf());
         h.platform().Release(0, at);
         h.RunFrames(2);
-        EXPECT_TRUE(gm().makeBtn->activeSelf());
-        gm().RemoveSlotData(Slot(0));
+        EXPECT_TRUE(gm().board().makeBtn->activeSelf());
+        gm().board().RemoveSlotData(Slot(0));
         h.scene().pools().Despawn(a);
     }
 }
@@ -120,7 +123,7 @@ TEST(RecycleRefund, FollowsTheSummonGradeAndNeverTakesCash) {
     };
     for (Case c : {Case{1, 1, 40, 32}, Case{9, 1, 40, 32}, Case{3, 3, 40, 32}, Case{2, 3, 40, 0},
                    Case{1, 3, 40, 0}, Case{1, 9, 40, 0}, Case{5, 1, 4, 3}, Case{5, 1, 7, 5}})
-        EXPECT_EQ(GameManager::RecycleRefund(c.grade, c.makeGrade, c.makeCash), c.refund)
+        EXPECT_EQ(Board::RecycleRefund(c.grade, c.makeGrade, c.makeCash), c.refund)
             << "grade " << c.grade << " summon grade " << c.makeGrade << " price " << c.makeCash;
 }
 
@@ -131,7 +134,7 @@ TEST_F(BoardTest, DropOnTheBinSellsTheCatThroughTheCashCounter) {
     info().cash = 0;
     Cat* a = Place(0, 9, 0);
     h.ClearSounds();
-    Drag(Slot(0)->GetPosition(), gm().recycle->GetPosition());
+    Drag(Slot(0)->GetPosition(), gm().board().recycle->GetPosition());
     EXPECT_FALSE(a->activeSelf());
     EXPECT_EQ(Slot(0)->cat, nullptr);
     EXPECT_EQ(Record(0), SlotData(0, 0, -1, -1));
@@ -139,19 +142,19 @@ TEST_F(BoardTest, DropOnTheBinSellsTheCatThroughTheCashCounter) {
     EXPECT_EQ(info().cash, 0);  // the counter credits once its label has risen
     h.RunSeconds(0.5);
     EXPECT_EQ(info().cash, 32);
-    EXPECT_TRUE(gm().makeBtn->activeSelf());
-    EXPECT_FALSE(gm().recycle->activeSelf());
+    EXPECT_TRUE(gm().board().makeBtn->activeSelf());
+    EXPECT_FALSE(gm().board().recycle->activeSelf());
 
     // One grade below the summon grade refunds 0, and two grades below refunds nothing either (never a
     // negative amount); the counter still rises with its 0 so the sale reads as worth nothing.
     info().makeGrade = 3;
     for (int grade : {2, 1}) {
         Place(0, grade, 0);
-        Drag(Slot(0)->GetPosition(), gm().recycle->GetPosition());
+        Drag(Slot(0)->GetPosition(), gm().board().recycle->GetPosition());
         EXPECT_EQ(Slot(0)->cat, nullptr) << grade;
-        bool zeroShown = std::any_of(gm().plusCashTexts.begin(), gm().plusCashTexts.end(), [](eng::Label* l) {
-            return l->owner->activeSelf() && l->GetText() == "0";
-        });
+        bool zeroShown =
+            std::any_of(gm().rewards().plusCashTexts.begin(), gm().rewards().plusCashTexts.end(),
+                        [](eng::Label* l) { return l->owner->activeSelf() && l->GetText() == "0"; });
         EXPECT_TRUE(zeroShown) << grade;
         h.RunSeconds(0.5);
         EXPECT_EQ(info().cash, 32) << grade;
@@ -165,8 +168,8 @@ TEST_F(BoardTest, MergeSlidesOnGameTimeAndRetriesOnRealTime) {
     Place(0, 1, 0);
     Cat* b = Place(0, 1, 1);
     Cat* c = Place(0, 2, 2);
-    gm().autoMerge = true;  // the boost starts after the cats are placed, so placing merged nothing
-    gm().StartUnion(gm().makeSlots[0]->cat, b);
+    gm().board().autoMerge = true;  // the boost starts after the cats are placed, so placing merged nothing
+    gm().board().StartUnion(gm().board().makeSlots[0]->cat, b);
     double start = h.scene().clock().realtime;
     int frames = 0;
     while (b->grade == 1 && frames++ < 120) h.RunFrames(1);
@@ -210,7 +213,7 @@ TEST_F(BoardTest, RestoreRebuildsTheSavedBoard) {
     EXPECT_EQ(field->damage, BigInt(20) * (BigInt::Pow(15, 101) / BigInt::Pow(10, 100)));
     EXPECT_EQ(Slot(14)->cat, nullptr);
     EXPECT_EQ(Slot(20)->cat, nullptr);
-    EXPECT_EQ(gm().makeCats.size(), 2u);
+    EXPECT_EQ(gm().board().makeCats.size(), 2u);
 }
 
 }  // namespace
@@ -223,13 +226,13 @@ TEST_F(BoardTest, AMergeUnderWayFinishesOnTheNewMapWhenTheChapterChanges) {
     for (double changeAfter : {0.1, 0.45}) {
         SCOPED_TRACE(changeAfter);
         info().chapter = 0;
-        gm().ChangeMap();
+        gm().stages().ChangeMap();
         Cat* a = Place(0, 1, 0);
         Cat* b = Place(0, 1, 1);
-        gm().StartUnion(a, b);
+        gm().board().StartUnion(a, b);
         h.RunSeconds(changeAfter);
         info().chapter = 1;
-        gm().ChangeMap();
+        gm().stages().ChangeMap();
         h.RunSeconds(1.0);
         EXPECT_FALSE(a->IsActiveInHierarchy());
         EXPECT_EQ(Slot(0)->cat, nullptr);
@@ -244,9 +247,9 @@ TEST_F(BoardTest, AMergeUnderWayFinishesOnTheNewMapWhenTheChapterChanges) {
         // The freed slot takes a new cat.
         Cat* c = Place(1, 1, 0);
         EXPECT_EQ(Slot(0)->cat, c);
-        gm().RemoveSlotData(Slot(0));
+        gm().board().RemoveSlotData(Slot(0));
         c->SetActive(false);
-        gm().RemoveSlotData(Slot(1));
+        gm().board().RemoveSlotData(Slot(1));
         b->SetActive(false);
     }
 }

@@ -6,7 +6,8 @@
 
 #include "BoardFixture.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
+#include "game/board/Board.h"
 #include "game/core/SaveFile.h"
 
 namespace {
@@ -17,28 +18,28 @@ int ShownCount(const std::vector<CatSlot*>& slots) {
 }
 
 TEST_F(BoardTest, FreshGameOpensNineMakeSlotsAndOneFieldSlot) {
-    EXPECT_EQ(gm().makeSlots.size(), 15u);
-    EXPECT_EQ(gm().fieldSlots.size(), 12u);
-    EXPECT_EQ(ShownCount(gm().makeSlots), 9);
-    EXPECT_EQ(ShownCount(gm().fieldSlots), 1);
-    EXPECT_TRUE(gm().fieldSlots[0]->activeSelf());
-    EXPECT_EQ(gm().fieldSlots[0]->id, 15);
-    EXPECT_TRUE(gm().makeBtn->activeSelf());
-    EXPECT_FALSE(gm().recycle->activeSelf());
+    EXPECT_EQ(gm().board().makeSlots.size(), 15u);
+    EXPECT_EQ(gm().board().fieldSlots.size(), 12u);
+    EXPECT_EQ(ShownCount(gm().board().makeSlots), 9);
+    EXPECT_EQ(ShownCount(gm().board().fieldSlots), 1);
+    EXPECT_TRUE(gm().board().fieldSlots[0]->activeSelf());
+    EXPECT_EQ(gm().board().fieldSlots[0]->id, 15);
+    EXPECT_TRUE(gm().board().makeBtn->activeSelf());
+    EXPECT_FALSE(gm().board().recycle->activeSelf());
 }
 
 TEST_F(BoardTest, MakeSlotCountOpensAtMostTheMapsSlots) {
     for (int count : {12, 15, 40}) {
         info().makeSlotCnt = count;
-        gm().SetMakeSlot();
-        EXPECT_EQ(ShownCount(gm().makeSlots), std::min(count, 15)) << count;
+        gm().board().SetMakeSlot();
+        EXPECT_EQ(ShownCount(gm().board().makeSlots), std::min(count, 15)) << count;
     }
     // Opening beyond the last field slot still counts, and shows nothing more.
     info().fieldSlotCnt = 12;
-    gm().SetFieldSlot();
-    gm().FieldSlotOpen();
+    gm().board().SetFieldSlot();
+    gm().board().FieldSlotOpen();
     EXPECT_EQ(info().fieldSlotCnt, 13);
-    EXPECT_EQ(ShownCount(gm().fieldSlots), 12);
+    EXPECT_EQ(ShownCount(gm().board().fieldSlots), 12);
 }
 
 TEST_F(BoardTest, PlacementMirrorsTheBoardIntoTheRecordAndSaves) {
@@ -47,7 +48,7 @@ TEST_F(BoardTest, PlacementMirrorsTheBoardIntoTheRecordAndSaves) {
     EXPECT_EQ(Record(2), SlotData(2, 1, 0, 3));
     ASSERT_TRUE(std::filesystem::exists(h.SavePath()));  // the placement saved the record
 
-    gm().CatSetSlot(cat, Slot(15), true);
+    gm().board().CatSetSlot(cat, Slot(15), true);
     EXPECT_EQ(Record(2), SlotData(2, 0, -1, -1));  // a slot a cat left
     EXPECT_EQ(Record(3), SlotData(3, 0, 0, 0));    // a slot that never held one
     EXPECT_EQ(Record(15), SlotData(15, 1, 0, 3));
@@ -68,15 +69,15 @@ TEST_F(BoardTest, PlacementMirrorsTheBoardIntoTheRecordAndSaves) {
 TEST_F(BoardTest, PlacementSoundAndFormDependOnTheSlotKind) {
     Cat* cat = Place(0, 1, 0);
     h.ClearSounds();
-    gm().CatSetSlot(cat, Slot(15), true);
+    gm().board().CatSetSlot(cat, Slot(15), true);
     EXPECT_EQ(h.CountSound("SetSlot"), 1);
     EXPECT_FALSE(cat->isMakeSlot);
     EXPECT_TRUE(cat->attackRoutine.IsRunning());
-    gm().CatSetSlot(cat, Slot(1), true);
+    gm().board().CatSetSlot(cat, Slot(1), true);
     EXPECT_EQ(h.CountSound("CatReturn"), 1);
     EXPECT_TRUE(cat->isMakeSlot);
     EXPECT_FALSE(cat->attackRoutine.IsRunning());
-    gm().CatSetSlot(cat, Slot(2), false);
+    gm().board().CatSetSlot(cat, Slot(2), false);
     EXPECT_EQ(h.CountSound("CatReturn"), 1);  // without sound
 }
 
@@ -85,17 +86,17 @@ TEST_F(BoardTest, SummonPaysAndFillsTheFirstFreeMakeSlot) {
     info().makeCash = 4;
     Place(0, 1, 0);  // slot 0 taken: the summon goes to the next one
     h.ClearSounds();
-    h.Tap(gm().makeBtn);
+    h.Tap(gm().board().makeBtn);
     EXPECT_EQ(info().cash, 0);
     ASSERT_NE(Slot(1)->cat, nullptr);
     EXPECT_EQ(Slot(1)->cat->grade, info().makeGrade);
     EXPECT_EQ(Record(1).isCat, 1);
     EXPECT_EQ(h.CountSound("MakeCat"), 1);
     h.RunFrames(1);
-    EXPECT_TRUE(gm().makeMaskObj->activeSelf());  // cash is short now
+    EXPECT_TRUE(gm().board().makeMaskObj->activeSelf());  // cash is short now
 
     h.ClearSounds();
-    h.Tap(gm().makeBtn);  // cannot pay: nothing, not even a sound
+    h.Tap(gm().board().makeBtn);  // cannot pay: nothing, not even a sound
     EXPECT_EQ(info().cash, 0);
     EXPECT_EQ(Slot(2)->cat, nullptr);
     EXPECT_TRUE(h.Sounds().empty());
@@ -103,7 +104,7 @@ TEST_F(BoardTest, SummonPaysAndFillsTheFirstFreeMakeSlot) {
 
 TEST_F(BoardTest, SummonedCatIsUntouchableDuringItsEntrance) {
     info().cash = 100;
-    gm().MakeBtnClick();
+    gm().board().MakeBtnClick();
     Cat* cat = Slot(0)->cat;
     ASSERT_NE(cat, nullptr);
     EXPECT_TRUE(cat->isUnion);
@@ -114,40 +115,40 @@ TEST_F(BoardTest, SummonedCatIsUntouchableDuringItsEntrance) {
 
 TEST_F(BoardTest, SummonedCatsGradeNumberIsDrawnOverItDuringItsEntrance) {
     info().cash = 100;
-    gm().MakeBtnClick();
+    gm().board().MakeBtnClick();
     Cat* cat = Slot(0)->cat;
     ASSERT_NE(cat, nullptr);
     ASSERT_NE(cat->gradeText, nullptr);
     auto* number = cat->gradeText->Get<eng::Label>();
     EXPECT_EQ(cat->SortingOrder(), 200);
-    EXPECT_EQ(cat->gradeText->GetParent(), Board::Canvas250());
+    EXPECT_EQ(cat->gradeText->GetParent(), SceneServices::Canvas250());
     EXPECT_GT(number->sortingOrder, cat->SortingOrder()) << "the enlarged cat would hide its own number";
     h.RunSeconds(0.25);
     EXPECT_EQ(cat->SortingOrder(), 100);
-    EXPECT_EQ(cat->gradeText->GetParent(), Board::Canvas150());
+    EXPECT_EQ(cat->gradeText->GetParent(), SceneServices::Canvas150());
     EXPECT_EQ(number->sortingOrder, 150);
 }
 
 TEST_F(BoardTest, FillingTheLastFreeMakeSlotSwapsTheButtonForTheBin) {
     info().cash = 1000;
-    for (int i = 0; i < 8; ++i) gm().MakeBtnClick();
-    EXPECT_TRUE(gm().makeBtn->activeSelf()) << "one slot is still free";
-    EXPECT_FALSE(gm().recycle->activeSelf());
-    gm().MakeBtnClick();
-    EXPECT_FALSE(gm().makeBtn->activeSelf());
-    EXPECT_TRUE(gm().recycle->activeSelf());
+    for (int i = 0; i < 8; ++i) gm().board().MakeBtnClick();
+    EXPECT_TRUE(gm().board().makeBtn->activeSelf()) << "one slot is still free";
+    EXPECT_FALSE(gm().board().recycle->activeSelf());
+    gm().board().MakeBtnClick();
+    EXPECT_FALSE(gm().board().makeBtn->activeSelf());
+    EXPECT_TRUE(gm().board().recycle->activeSelf());
     int cash = info().cash;
-    gm().MakeBtnClick();  // no free slot: no cat, no payment
+    gm().board().MakeBtnClick();  // no free slot: no cat, no payment
     EXPECT_EQ(info().cash, cash);
 }
 
 // Summons one cat and takes it off the board again, returning its grade.
 int SummonGrade(purr::Harness& h, GameManager& gm) {
-    gm.MakeBtnClick();
-    CatSlot* slot = gm.makeSlots[0];
+    gm.board().MakeBtnClick();
+    CatSlot* slot = gm.board().makeSlots[0];
     Cat* cat = slot->cat;
     int grade = cat->grade;
-    gm.RemoveSlotData(slot);
+    gm.board().RemoveSlotData(slot);
     h.scene().pools().Despawn(cat);
     return grade;
 }
@@ -180,7 +181,7 @@ TEST_F(BoardTest, SummonIsOneGradeHigherOnlyFromStageFive) {
 TEST_F(BoardTest, SummonDoesNothingWhilePaused) {
     info().cash = 100;
     GameManager::isStop = true;
-    gm().MakeBtnClick();
+    gm().board().MakeBtnClick();
     GameManager::isStop = false;
     EXPECT_EQ(Slot(0)->cat, nullptr);
     EXPECT_EQ(info().cash, 100);

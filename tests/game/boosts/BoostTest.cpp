@@ -5,11 +5,15 @@
 #include "game/ads/AdSystem.h"
 #include "game/ads/HouseAd.h"
 #include "game/audio/SettingPanel.h"
+#include "game/board/Board.h"
 #include "game/board/BoardFixture.h"
 #include "game/boosts/BoostBtn.h"
 #include "game/boosts/BoostPanel.h"
+#include "game/boosts/Boosts.h"
+#include "game/combat/Fight.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
 
 namespace {
 
@@ -37,7 +41,7 @@ class BoostTest : public BoardTest {
         }
     }
     float TimeScale() { return h.scene().clock().timeScale; }
-    BoostPanel& Panel() { return *gm().boostPanel; }
+    BoostPanel& Panel() { return *gm().boosts().boostPanel; }
 };
 
 TEST_F(BoostTest, AnAdvertBanksFifteenMinutesUpToAnHourWhileAtMost45MinutesAreBanked) {
@@ -107,11 +111,11 @@ TEST_F(BoostTest, AnAdvertForTheFastOrMergeBoostTurnsItsSettingBackOn) {
 TEST_F(BoostTest, BeforeStageFourWithoutARebirthTheButtonsOpenNothing) {
     info().stage = 3;
     h.ClearSounds();
-    h.Tap(gm().mainScreen->boostBtns[1]);
+    h.Tap(gm().panelStack().mainScreen->boostBtns[1]);
     EXPECT_FALSE(Panel().activeSelf());
     EXPECT_EQ(h.CountSound("Button"), 0);
     info().stage = 4;
-    h.Tap(gm().mainScreen->boostBtns[1]);
+    h.Tap(gm().panelStack().mainScreen->boostBtns[1]);
     EXPECT_TRUE(Panel().activeSelf());
     EXPECT_EQ(Panel().ID, 1);
 }
@@ -149,10 +153,10 @@ class CashBoostTick : public BoostTest {
 
 TEST_F(CashBoostTick, TimeRunsDownOnlyWhileBankedAndTheEffectEndsWithIt) {
     BoostBtn* button = nullptr;
-    for (auto* c : gm().mainScreen->boostBtns[0]->owner->GetChildren())
+    for (auto* c : gm().panelStack().mainScreen->boostBtns[0]->owner->GetChildren())
         if (auto* b = dynamic_cast<BoostBtn*>(c)) button = b;
     ASSERT_TRUE(button);
-    EXPECT_TRUE(gm().cashBoost);
+    EXPECT_TRUE(gm().fight().cashBoost);
     EXPECT_EQ(button->timerText->GetText(), "00:00:03");
     h.RunRealSeconds(3);  // the wall clock stands still: nothing is used
     EXPECT_EQ(info().boostTimes[0], 3);
@@ -162,10 +166,10 @@ TEST_F(CashBoostTick, TimeRunsDownOnlyWhileBankedAndTheEffectEndsWithIt) {
     h.wallClock().AdvanceSeconds(-3600);
     h.RunRealSeconds(1);
     EXPECT_EQ(info().boostTimes[0], 1);
-    EXPECT_TRUE(gm().cashBoost);
+    EXPECT_TRUE(gm().fight().cashBoost);
     WallSeconds(3);
     EXPECT_EQ(info().boostTimes[0], 0);
-    EXPECT_FALSE(gm().cashBoost);
+    EXPECT_FALSE(gm().fight().cashBoost);
     EXPECT_FALSE(button->timerText->owner->activeSelf());
 }
 
@@ -180,7 +184,7 @@ TEST_F(FastBoost, TheSettingDecidesTheSpeedTheTimerRunsAnywayAndItsEndIsAnnounce
     EXPECT_EQ(info().boostTimes[2], 2);
     gm().SettingBtnClick();
     h.RunRealSeconds(0.5);
-    h.Tap(gm().settingPanel->fastOnOffBtn->owner);
+    h.Tap(gm().panelStack().settingPanel->fastOnOffBtn->owner);
     EXPECT_EQ(info().fastGameSettingsValue, 1);
     h.RunRealSeconds(1.0);  // the speed follows within a second
     EXPECT_FLOAT_EQ(TimeScale(), 2);
@@ -192,7 +196,7 @@ TEST_F(FastBoost, TheSettingDecidesTheSpeedTheTimerRunsAnywayAndItsEndIsAnnounce
     EXPECT_EQ(offs, 1);
     EXPECT_FLOAT_EQ(TimeScale(), 1);
     EXPECT_FLOAT_EQ(h.scene().clock().fixedDeltaTime, 0.02f);
-    EXPECT_EQ(gm().settingPanel->fastOnOffBtn->picture, SettingPanel::offSprite);
+    EXPECT_EQ(gm().panelStack().settingPanel->fastOnOffBtn->picture, SettingPanel::offSprite);
     WallSeconds(2);
     EXPECT_EQ(offs, 1);
     BoostBtn::OnBoostTimeOff.Unsubscribe(sub);
@@ -219,7 +223,7 @@ TEST_F(SpeedBoost, AFieldCatShootsTwiceAsOftenAndKeepsTheRateUntilItsRoutineRest
     EXPECT_NEAR(plain, 6, 1);
     EXPECT_GE(boosted, 2 * plain - 1) << "plain " << plain;
     WallSeconds(3);
-    EXPECT_FALSE(gm().speedBoost);
+    EXPECT_FALSE(gm().fight().speedBoost);
     EXPECT_FLOAT_EQ(cat->attackRoutineInterval, 1.0f / 1.2f);  // still the doubled rate
 }
 
@@ -238,9 +242,9 @@ TEST_F(MergeBoost, EqualCatsOnTheMakeSlotsMergeOnceTheBoostRunsButFieldCatsNever
     info().boostTimes[3] = 30;
     BoostPanel::OnGetBooster.Raise(3);
     WallSeconds(2);
-    EXPECT_TRUE(gm().autoMerge);
+    EXPECT_TRUE(gm().board().autoMerge);
     std::vector<int> grades;  // a merge rises one grade, or two with the merge luck
-    for (CatSlot* s : gm().makeSlots)
+    for (CatSlot* s : gm().board().makeSlots)
         if (s->cat) grades.push_back(s->cat->grade);
     ASSERT_EQ(grades.size(), 1u);
     EXPECT_GE(grades[0], 3);

@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "game/board/BoardFixture.h"
+#include "game/board/Board.h"
 #include "game/collection/CardDescPanel.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/CatChangePanel.h"
 #include "game/collection/CatPanel.h"
+#include "game/collection/Collection.h"
 #include "game/collection/LevelUpPanels.h"
 #include "game/shop/WarningPanel.h"
 
@@ -21,7 +23,7 @@ class CollectionTest : public BoardTest {
         info().stage = 12;
         info().selectCats = {0, 4, 8, 12};
     }
-    CatPanel* panel() { return gm().catPanel; }
+    CatPanel* panel() { return gm().collection().catPanel; }
     void Open() {
         gm().CatBtnClick();
         h.RunFrames(1);
@@ -247,7 +249,7 @@ TEST_F(CollectionTest, AKindChangeTurnsTheBoardsCatsAndPopsThemInAfterTheCollect
 }
 
 TEST_F(CollectionTest, ClosingTheCollectionRaisesBoardCatsToTheSummonGradeThenMerges) {
-    gm().autoMerge = true;
+    gm().board().autoMerge = true;
     info().autoMerge = 1;
     Cat* low = Place(0, 1, 0);
     Cat* mid = Place(4, 2, 1);
@@ -273,7 +275,7 @@ TEST_F(CollectionTest, ClosingTheCollectionRaisesBoardCatsToTheSummonGradeThenMe
     EXPECT_EQ(low->damage, GetGradeDamage(info().cardDatas[0].damage, 3));
     h.RunSeconds(3);
     int poison = 0, poisonGrade4 = 0;
-    for (Cat* cat : gm().makeCats) {
+    for (Cat* cat : gm().board().makeCats) {
         if (cat->id != 4) continue;
         ++poison;
         poisonGrade4 += cat->grade >= 4 ? 1 : 0;  // a lucky merge rises two grades
@@ -293,7 +295,7 @@ TEST_F(CollectionTest, SectionsFollowTheStripAndClearTheirBadges) {
         EXPECT_EQ(CatPanel::SectionAt(c.pos), c.section) << c.pos;
 
     info().newCnt = {0, 2, 0, 1, 0, 0, 0};
-    EXPECT_TRUE(gm().CheckNewCat());
+    EXPECT_TRUE(gm().collection().CheckNewCat());
     Open();
     h.RunFrames(1);
     EXPECT_TRUE(panel()->newTexts[1]->owner->GetParent()->activeSelf());

@@ -5,9 +5,12 @@
 
 #include "engine/Visuals.h"
 #include "game/board/BoardFixture.h"
+#include "game/board/Board.h"
 #include "game/combat/BearAnimator.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/EnemyImage.h"
+#include "game/combat/Fight.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/FadeText.h"
 #include "game/ui/ObjectPoolManager.h"
 
@@ -101,9 +104,9 @@ TEST_F(FightTest, IntervalCountsWindBonusAndSpeedBoost) {
     Cat* wind = Place(12, 1, 15);
     EXPECT_FLOAT_EQ(wind->skillValue, 0.095f);
     EXPECT_FLOAT_EQ(wind->AttackInterval(), 1.0f / (0.95f + 0.095f));
-    gm().speedBoost = true;
+    gm().fight().speedBoost = true;
     EXPECT_FLOAT_EQ(wind->AttackInterval(), 1.0f / ((0.95f + 0.095f) * 2));
-    gm().speedBoost = false;
+    gm().fight().speedBoost = false;
     Cat* fire = Place(0, 1, 0);
     EXPECT_FLOAT_EQ(fire->AttackInterval(), 1.0f / 0.6f);
 }
@@ -155,7 +158,7 @@ TEST_F(FightTest, ABulletDealsTheCatsDamageWithItsElementsSound) {
 
 TEST_F(FightTest, SameElementHalvesTheDamageAndShowsItNeutral) {
     Cat* cat = FieldCat();  // fire
-    gm().enemyType = 1;
+    gm().fight().enemyType = 1;
     Enemy* fire = Spawn(0, {6, 6}, 1000);
     fire->TakeDamage(cat, BigInt(101));
     EXPECT_EQ(fire->curHp, BigInt(950));
@@ -164,7 +167,7 @@ TEST_F(FightTest, SameElementHalvesTheDamageAndShowsItNeutral) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->text->color, gm().typeColors[0]);
 
-    gm().enemyType = 3;
+    gm().fight().enemyType = 3;
     Enemy* ice = Spawn(1, {-6, 6}, 1000);
     ice->TakeDamage(cat, BigInt(101));
     EXPECT_EQ(ice->curHp, BigInt(899));
@@ -179,7 +182,7 @@ TEST_F(FightTest, SameElementHalvesTheDamageAndShowsItNeutral) {
 
 TEST_F(FightTest, TheBarMovesInWholePercent) {
     Cat* cat = FieldCat();
-    gm().enemyType = 0;
+    gm().fight().enemyType = 0;
     Enemy* e = Spawn(0, {6, 6}, 1000);
     e->TakeDamage(cat, BigInt(5));
     EXPECT_FLOAT_EQ(e->enemyImage->fillImage->fillAmount, 0.99f);
@@ -200,23 +203,23 @@ TEST_F(FightTest, LivingEnemiesAreOrderedByDistanceWalked) {
     es[2]->moveDistance = 5;
     es[3]->moveDistance = 9;
     es[3]->SetActive(false);  // removed from play: not ordered
-    gm().aliveEnemies = {es[0], es[1], es[2], es[3]};
-    gm().CheckEnemies();
-    EXPECT_EQ(gm().sortEnemies, (std::vector<Enemy*>{es[1], es[0], es[2]}));
+    gm().fight().aliveEnemies = {es[0], es[1], es[2], es[3]};
+    gm().fight().CheckEnemies();
+    EXPECT_EQ(gm().fight().sortEnemies, (std::vector<Enemy*>{es[1], es[0], es[2]}));
 }
 
 TEST_F(FightTest, AStunnedEnemyKeepsItsDistanceAndAWalkingOneGainsIt) {
-    gm().DevReleaseEnemies(2);
+    gm().fight().DevReleaseEnemies(2);
     h.RunSeconds(1.2);
-    ASSERT_EQ(gm().aliveEnemies.size(), 2u);
-    Enemy* first = gm().aliveEnemies[0];
-    Enemy* second = gm().aliveEnemies[1];
+    ASSERT_EQ(gm().fight().aliveEnemies.size(), 2u);
+    Enemy* first = gm().fight().aliveEnemies[0];
+    Enemy* second = gm().fight().aliveEnemies[1];
     EXPECT_GT(first->moveDistance, second->moveDistance);
     first->moveflag = false;
     float held = first->moveDistance;
     h.RunSeconds(1);
     EXPECT_EQ(first->moveDistance, held);
-    EXPECT_EQ(gm().sortEnemies.front(), second);
+    EXPECT_EQ(gm().fight().sortEnemies.front(), second);
 }
 
 TEST_F(FightTest, ANormalKillPaysThroughTheCounterAndTheBossPaysNothing) {
@@ -229,15 +232,15 @@ TEST_F(FightTest, ANormalKillPaysThroughTheCounterAndTheBossPaysNothing) {
     for (Case c : {Case{0, false, 3}, Case{1, true, 6}, Case{20, false, 0}}) {
         info().dropCash = 3;
         info().cash = 100;
-        gm().cashBoost = c.boost;
+        gm().fight().cashBoost = c.boost;
         Enemy* e = Spawn(c.index, {6, 6}, 10);
         e->TakeDamage(cat, BigInt(10));
         EXPECT_FALSE(e->activeSelf());
         EXPECT_EQ(info().cash, 100) << "credited once the label has risen";
         h.RunSeconds(0.5);
         EXPECT_EQ(info().cash, 100 + c.pay) << "enemy " << c.index;
-        EXPECT_TRUE(std::find(gm().aliveEnemies.begin(), gm().aliveEnemies.end(), e) ==
-                    gm().aliveEnemies.end());
+        EXPECT_TRUE(std::find(gm().fight().aliveEnemies.begin(), gm().fight().aliveEnemies.end(), e) ==
+                    gm().fight().aliveEnemies.end());
     }
 }
 
@@ -254,15 +257,15 @@ TEST_F(FightTest, ManyKillsAtOnceAreAllCredited) {
 }
 
 TEST_F(FightTest, AnEnemyAtTheEndOfTheRoadLeavesAndFailsTheStage) {
-    gm().DevReleaseEnemies(1);
+    gm().fight().DevReleaseEnemies(1);
     h.RunSeconds(0.6);
-    ASSERT_EQ(gm().aliveEnemies.size(), 1u);
-    Enemy* e = gm().aliveEnemies[0];
-    EXPECT_LT((e->GetPosition().xy() - gm().moveList[0]).Length(), 1.0f);  // it entered at the road's start
+    ASSERT_EQ(gm().fight().aliveEnemies.size(), 1u);
+    Enemy* e = gm().fight().aliveEnemies[0];
+    EXPECT_LT((e->GetPosition().xy() - gm().fight().moveList[0]).Length(), 1.0f);  // it entered at the road's start
     h.RunSeconds(14);  // the road of chapter 0 is about 36 units at 3 units a second
     EXPECT_FALSE(e->activeSelf());
-    EXPECT_TRUE(gm().isFail);
-    EXPECT_TRUE(gm().aliveEnemies.empty());
+    EXPECT_TRUE(gm().stages().isFail);
+    EXPECT_TRUE(gm().fight().aliveEnemies.empty());
 }
 
 TEST_F(FightTest, MergeRisesOneGradeBeforeStageSixAndSometimesTwoAfter) {
@@ -295,11 +298,11 @@ TEST_F(FightTest, DownGradeLowersOrRemovesButSparesTheDraggedCat) {
     EXPECT_EQ(cat->grade, 1);
     EXPECT_EQ(cat->damage, BigInt(cat->standardDamage));
     EXPECT_EQ(Record(15).catGrade, 1);
-    gm().selectCat1 = cat;
+    gm().board().selectCat1 = cat;
     cat->DownGrade();
     EXPECT_EQ(cat->grade, 1);
     EXPECT_TRUE(cat->activeSelf());
-    gm().selectCat1 = nullptr;
+    gm().board().selectCat1 = nullptr;
     cat->DownGrade();
     EXPECT_FALSE(cat->activeSelf());
     EXPECT_EQ(Slot(15)->cat, nullptr);
@@ -315,7 +318,7 @@ TEST_F(FightTest, ACardsNewValuesReachItsCatsOnBothSlotKindsOnly) {
     const int oldBase = card.damage;
     card.damage = oldBase + 10;
     card.attackSpeed += 0.25f;
-    gm().ChangeStandarDamage(card);
+    gm().board().ChangeStandarDamage(card);
     EXPECT_EQ(waiting->damage, GetGradeDamage(oldBase + 10, 3));
     EXPECT_EQ(fighting->damage, GetGradeDamage(oldBase + 10, 2));
     EXPECT_FLOAT_EQ(fighting->attackSpeed, card.attackSpeed);
@@ -342,7 +345,7 @@ TEST_F(FightTest, AMergeNumberWaitsOnRealTimeAndALostGradesNumberOnGameTime) {
         Cat* cat = Place(0, 3, 15);
         if (c.merge) {
             Cat* other = Place(0, 3, 1);
-            gm().StartUnion(other, cat);
+            gm().board().StartUnion(other, cat);
             while (cat->grade == 3) h.RunFrames(1);
         }
         h.scene().clock().timeScale = 4;
@@ -353,7 +356,7 @@ TEST_F(FightTest, AMergeNumberWaitsOnRealTimeAndALostGradesNumberOnGameTime) {
         EXPECT_EQ(shownNumber(number), c.shownAfter170ms) << (c.merge ? "merge" : "lost grade");
         h.RunRealSeconds(0.2);
         EXPECT_FALSE(shownNumber(number));
-        gm().RemoveSlotData(cat->catSlot);
+        gm().board().RemoveSlotData(cat->catSlot);
         h.scene().pools().Despawn(cat);
     }
 }
@@ -373,7 +376,7 @@ TEST_F(FightTest, TheAttackMotionRunsToItsEndWhenTheNextBeatFindsNoEnemy) {
     while (!anim->isAttackState && guard++ < 60) h.RunFrames(1);
     ASSERT_TRUE(anim->isAttackState);
     e->SetActive(false);  // gone before the next beat, 0.2 s later, while the motion still runs
-    gm().aliveEnemies.clear();
+    gm().fight().aliveEnemies.clear();
     std::vector<std::string> shown;
     float smallest = 1;
     for (int i = 0; i < 40 && (anim->isAttackState || shown.empty()); ++i) {

@@ -101,29 +101,30 @@ TEST_F(MapLoadTest, AFaultyChapterMapIsLoggedAndChapterZerosMapIsUsed) {
     h.scene().resources().SetRoots(roots);
 
     info().chapter = 7;
-    gm().LoadMap();
+    gm().stages().LoadMap();
     h.RunFrames(2);
     EXPECT_TRUE(h.HasLogLine("Map/7.json: moveList: a road needs at least two points"));
-    ASSERT_EQ(gm().makeSlots.size(), 15u);
-    ASSERT_EQ(gm().fieldSlots.size(), 12u);
-    EXPECT_EQ(gm().moveList.size(), 8u);  // chapter 0's road
-    EXPECT_EQ(gm().fieldSlots[0]->id, 15);
-    EXPECT_TRUE(gm().fieldSlots[0]->activeSelf());  // the new map's slots are open by the record's counts
-    for (Enemy* e : gm().enemies) EXPECT_EQ(e->moveListMain.size(), 8u);
+    ASSERT_EQ(gm().board().makeSlots.size(), 15u);
+    ASSERT_EQ(gm().board().fieldSlots.size(), 12u);
+    EXPECT_EQ(gm().fight().moveList.size(), 8u);  // chapter 0's road
+    EXPECT_EQ(gm().board().fieldSlots[0]->id, 15);
+    EXPECT_TRUE(
+        gm().board().fieldSlots[0]->activeSelf());  // the new map's slots are open by the record's counts
+    for (Enemy* e : gm().fight().enemies) EXPECT_EQ(e->moveListMain.size(), 8u);
 }
 
 TEST_F(MapLoadTest, EnemiesTakeTheAlternativeRoadInBlocksOfFive) {
-    gm().moveListAlt = {{-12, -1}, {10.4f, -3.4f}};
+    gm().fight().moveListAlt = {{-12, -1}, {10.4f, -3.4f}};
     for (int i = 0; i < 20; ++i) {
-        gm().SetAlternativePathBoolean();
-        const auto& alt = gm().alternativeMoveListFirst;
+        gm().stages().SetAlternativePathBoolean();
+        const auto& alt = gm().fight().alternativeMoveListFirst;
         ASSERT_EQ(alt.size(), 21u);
         for (int k = 0; k < 20; ++k) EXPECT_EQ(alt[k], ((k / 5) % 2 == 0) == alt[0]) << k;
         EXPECT_EQ(alt[20], alt[0]);  // the boss takes the first block's road
     }
-    gm().moveListAlt.clear();
-    gm().SetAlternativePathBoolean();
-    for (bool b : gm().alternativeMoveListFirst) EXPECT_FALSE(b);
+    gm().fight().moveListAlt.clear();
+    gm().stages().SetAlternativePathBoolean();
+    for (bool b : gm().fight().alternativeMoveListFirst) EXPECT_FALSE(b);
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
+#include "game/boosts/Boosts.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
+#include "game/core/GameClock.h"
 #include "harness/Harness.h"
 
 namespace {
@@ -45,29 +49,29 @@ Outcome Fight(const Run& run, const std::vector<int>& kinds, double gameSeconds)
     GameManager& gm = h.gm();
     gm.myInfo.stage = 8;  // the first wave is the lesson's; the next one is stage 8's
     gm.myInfo.fieldSlotCnt = static_cast<int>(kinds.size());
-    gm.SetFieldSlot();
+    gm.board().SetFieldSlot();
     for (size_t i = 0; i < kinds.size(); ++i) {
-        Cat* cat = gm.SpawnCat(kinds[i]);
+        Cat* cat = gm.board().SpawnCat(kinds[i]);
         cat->SetGrade(2);
-        gm.SetStandardDamage(cat);
+        gm.board().SetStandardDamage(cat);
         cat->damage = GetGradeDamage(cat->standardDamage, 2);
-        gm.CatSetSlot(cat, gm.fieldSlots[i], false);
+        gm.board().CatSetSlot(cat, gm.board().fieldSlots[i], false);
     }
-    gm.devSpeed = run.timeScale;
-    gm.SetGameSpeed();
+    gm.clock().devSpeed = run.timeScale;
+    gm.boosts().SetGameSpeed();
     auto& clock = h.app().ctx().clock;
     clock.fastForward = run.fastForward;
     h.platform().SetFrameDelta(run.frameSeconds);
 
     Outcome out;
-    std::vector<bool> wasActive(gm.enemies.size());
-    for (size_t i = 0; i < gm.enemies.size(); ++i) wasActive[i] = gm.enemies[i]->activeSelf();
+    std::vector<bool> wasActive(gm.fight().enemies.size());
+    for (size_t i = 0; i < gm.fight().enemies.size(); ++i) wasActive[i] = gm.fight().enemies[i]->activeSelf();
     const double until = clock.time + gameSeconds - 1e-9;
     const uint64_t firstStep = clock.frameCount;
     // Looked at after every step, as a kill is one enemy leaving play with no hit points left.
     h.app().SetStepObserver([&] {
-        for (size_t i = 0; i < gm.enemies.size(); ++i) {
-            Enemy* e = gm.enemies[i];
+        for (size_t i = 0; i < gm.fight().enemies.size(); ++i) {
+            Enemy* e = gm.fight().enemies[i];
             const bool active = e->activeSelf();
             if (wasActive[i] && !active && e->curHp.Sign() <= 0) ++out.kills;
             wasActive[i] = active;

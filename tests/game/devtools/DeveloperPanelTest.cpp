@@ -10,6 +10,7 @@
 #include "game/promo/MoreGame.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -22,8 +23,8 @@ TEST(DeveloperPanelTest, TheSettingsButtonOpensTheToolsAndTheirReviewRequest) {
     o.prepare = [info](const std::filesystem::path& dir) { WriteRecord(dir, info); };
     Harness h(o);
     h.RunFrames(2);
-    auto* settings = h.gm().settingPanel;
-    h.Tap(h.gm().mainScreen->settingBtn);
+    auto* settings = h.gm().panelStack().settingPanel;
+    h.Tap(h.gm().panelStack().mainScreen->settingBtn);
     h.RunSeconds(0.4);
     ASSERT_TRUE(settings->DebuggerButton->activeSelf());
     h.Tap(settings->DebuggerButton->Get<eng::Button>());

@@ -5,7 +5,6 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/core/GameManager.h"
 #include "game/promo/MoreGame.h"
 #include "game/spine/SpineTestUtil.h"
 #include "harness/Harness.h"

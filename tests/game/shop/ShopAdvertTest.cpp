@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/shop/DayShop.h"
+#include "game/shop/Shop.h"
 #include "game/shop/ShopPanel.h"
 #include "game/spine/SpineTestUtil.h"
 #include "harness/Harness.h"
@@ -24,7 +25,7 @@ struct ShopWithAdverts {
         n.orbit->ready = true;
         h.RunRealSeconds(1.2);
     }
-    ShopPanel& shop() { return *h.gm().shopPanel; }
+    ShopPanel& shop() { return *h.gm().shop().shopPanel; }
     void Watch(ads::ShowResult result = ads::ShowResult::Finished) {
         n.orbit->End(result);
         h.RunFrames(2);
@@ -46,7 +47,7 @@ TEST(ShopAdvertTest, TheFreeBoxCoolsDownForTenMinutesAcrossARestart) {
     s.Watch();
     EXPECT_EQ(h.record().freeboxTime, (std::vector<int>{2024, 3, 10, 12, 10, 0}));
     EXPECT_EQ(h.record().freeBoxCnt, 1);
-    EXPECT_TRUE(h.gm().boxOpenPanel->activeSelf());
+    EXPECT_TRUE(h.gm().shop().boxOpenPanel->activeSelf());
     h.RunRealSeconds(1.0);  // the clock counts one second
     EXPECT_EQ(s.shop().freeboxTimerText->GetText(), "09:59");
     EXPECT_TRUE(s.shop().freeBoxMask->activeSelf());
@@ -64,19 +65,19 @@ TEST(ShopAdvertTest, TheFreeBoxCoolsDownForTenMinutesAcrossARestart) {
     s.n.orbit->ready = true;
     h.RunRealSeconds(1.2);
     h.gm().ShopBtnClick();
-    h.gm().shopPanel->ShopOpen(1);
+    h.gm().shop().shopPanel->ShopOpen(1);
     h.RunFrames(2);
-    EXPECT_EQ(h.gm().shopPanel->freeboxTimerText->GetText(), "06:00");
-    EXPECT_EQ(h.gm().shopPanel->freeBoxPanel->isSell, 1);
+    EXPECT_EQ(h.gm().shop().shopPanel->freeboxTimerText->GetText(), "06:00");
+    EXPECT_EQ(h.gm().shop().shopPanel->freeBoxPanel->isSell, 1);
     h.wallClock().AdvanceSeconds(6 * 60);
     h.Relaunch();
     h.RunRealSeconds(1.2);
     h.gm().ShopBtnClick();
-    h.gm().shopPanel->ShopOpen(1);
+    h.gm().shop().shopPanel->ShopOpen(1);
     h.RunFrames(2);
-    EXPECT_EQ(h.gm().shopPanel->freeBoxPanel->isSell, 0);
-    EXPECT_FALSE(h.gm().shopPanel->freeBoxMask->activeSelf());
-    EXPECT_TRUE(h.gm().shopPanel->boxNewObj->activeSelf());
+    EXPECT_EQ(h.gm().shop().shopPanel->freeBoxPanel->isSell, 0);
+    EXPECT_FALSE(h.gm().shop().shopPanel->freeBoxMask->activeSelf());
+    EXPECT_TRUE(h.gm().shop().shopPanel->boxNewObj->activeSelf());
 }
 
 TEST(ShopAdvertTest, AnUnfinishedAdvertLeavesTheFreeBoxReady) {
@@ -88,7 +89,7 @@ TEST(ShopAdvertTest, AnUnfinishedAdvertLeavesTheFreeBoxReady) {
     s.Watch(ads::ShowResult::Skipped);
     EXPECT_EQ(s.h.record().freeBoxCnt, 0);
     EXPECT_EQ(s.shop().freeBoxPanel->isSell, 0);  // tappable again on the next frame
-    EXPECT_FALSE(s.h.gm().boxOpenPanel->activeSelf());
+    EXPECT_FALSE(s.h.gm().shop().boxOpenPanel->activeSelf());
 }
 
 TEST(ShopAdvertTest, TheResetDrawsNewOffersAndCoolsDownForFiveMinutes) {

@@ -7,14 +7,17 @@
 #include "engine/Prefs.h"
 #include "engine/Visuals.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameClock.h"
 #include "game/shop/BGPanel.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/shop/BuyOkPanel.h"
 #include "game/shop/DayShop.h"
+#include "game/shop/Shop.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/WarningPanel.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -22,8 +25,8 @@ namespace {
 
 // The star tab's offer `i` (after the three box offers) tapped and confirmed.
 void BuyStarOffer(Harness& h, size_t i) {
-    auto* shop = h.gm().shopPanel;
-    h.Tap(h.gm().mainScreen->shopBtn);
+    auto* shop = h.gm().shop().shopPanel;
+    h.Tap(h.gm().panelStack().mainScreen->shopBtn);
     shop->ShopOpen(2);
     h.RunFrames(2);
     shop->offers.at(3 + i)->BuyBtnClick();
@@ -44,7 +47,7 @@ TEST(ShopScreenTest, ExactlyThePriceBuysAndTheSaveHoldsPaymentAndGrant) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->diamond, 0);
     EXPECT_EQ(saved->star, 540);
-    auto* shop = h.gm().shopPanel;
+    auto* shop = h.gm().shop().shopPanel;
     EXPECT_TRUE(shop->buyOkPanel->resultPanel->activeSelf());
     // The star label counts up to the new total in about half a second.
     h.RunRealSeconds(0.2);
@@ -58,7 +61,7 @@ TEST(ShopScreenTest, TheShippedBoxesCostAndGiveWhatTheyShould) {
     MyInfo info = SettledRecord();
     info.star = 1500;  // exactly a gold box
     Harness h(WithRecord(info));
-    auto* shop = h.gm().shopPanel;
+    auto* shop = h.gm().shop().shopPanel;
     struct Offer {
         const char* itemID;
         int priceType, price;
@@ -72,9 +75,9 @@ TEST(ShopScreenTest, TheShippedBoxesCostAndGiveWhatTheyShould) {
     }
     // Copies of a normal, rare or epic cat, by box: normal, gold, diamond, legend.
     const std::array<std::array<int, 3>, 4> copies = {{{2, 1, 1}, {3, 2, 1}, {5, 3, 1}, {8, 4, 2}}};
-    EXPECT_EQ(h.gm().boxOpenPanel->tables.counts, copies);
+    EXPECT_EQ(h.gm().shop().boxOpenPanel->tables.counts, copies);
 
-    h.Tap(h.gm().mainScreen->shopBtn);
+    h.Tap(h.gm().panelStack().mainScreen->shopBtn);
     shop->ShopOpen(1);
     h.RunFrames(2);
     const int goldBoxes = h.record().goldBoxCnt;
@@ -83,7 +86,7 @@ TEST(ShopScreenTest, TheShippedBoxesCostAndGiveWhatTheyShould) {
     ASSERT_TRUE(shop->buyOkPanel->activeSelf());
     shop->buyOkPanel->BuyBtnClick();
     EXPECT_EQ(h.record().star, 0);
-    EXPECT_TRUE(h.record().goldBoxCnt == goldBoxes + 1 || h.gm().boxOpenPanel->activeSelf())
+    EXPECT_TRUE(h.record().goldBoxCnt == goldBoxes + 1 || h.gm().shop().boxOpenPanel->activeSelf())
         << "the gold box is counted or already opening";
 }
 
@@ -96,7 +99,7 @@ TEST(ShopScreenTest, TheStarLabelEndsOnALargePurseExactly) {
     BuyStarOffer(h, 0);
     ASSERT_EQ(h.record().star, 16'777'501);
     h.RunRealSeconds(1);
-    EXPECT_EQ(h.gm().shopPanel->starText->GetText(), "16777501");
+    EXPECT_EQ(h.gm().shop().shopPanel->starText->GetText(), "16777501");
 }
 
 TEST(ShopScreenTest, OneShortWarnsAndTakesNothing) {
@@ -110,7 +113,7 @@ TEST(ShopScreenTest, OneShortWarnsAndTakesNothing) {
     ASSERT_TRUE(WarningPanel::Instance->activeSelf());
     EXPECT_EQ(WarningPanel::Instance->id, 1);
     h.RunSeconds(0.5);
-    EXPECT_FALSE(h.gm().shopPanel->buyOkPanel->activeSelf());
+    EXPECT_FALSE(h.gm().shop().shopPanel->buyOkPanel->activeSelf());
     // Nothing sells diamonds: the warning says where they come from and its button only closes it.
     EXPECT_EQ(WarningPanel::Instance->descText->GetText(),
               "Not enough diamonds.\nDiamonds come from boxes, the advert bonus and rebirths.");
@@ -118,7 +121,7 @@ TEST(ShopScreenTest, OneShortWarnsAndTakesNothing) {
     WarningPanel::Instance->BuyBtnClick();
     h.RunSeconds(0.5);
     EXPECT_FALSE(WarningPanel::Instance->activeSelf());
-    EXPECT_TRUE(h.gm().shopPanel->activeSelf());
+    EXPECT_TRUE(h.gm().shop().shopPanel->activeSelf());
 }
 
 TEST(ShopScreenTest, ASecondTapWhileTheConfirmationClosesBuysNothingMore) {
@@ -126,7 +129,7 @@ TEST(ShopScreenTest, ASecondTapWhileTheConfirmationClosesBuysNothingMore) {
     info.diamond = 100;
     Harness h(WithRecord(info));
     BuyStarOffer(h, 0);
-    h.gm().shopPanel->buyOkPanel->BuyBtnClick();
+    h.gm().shop().shopPanel->buyOkPanel->BuyBtnClick();
     EXPECT_EQ(h.record().diamond, 70);
     EXPECT_EQ(h.record().star, info.star + 500);
 }
@@ -136,7 +139,7 @@ TEST(ShopScreenTest, ABoughtBoxIsCountedAndOpenedEvenWhenTheScreenClosesFirst) {
     info.diamond = 120;
     Harness h(WithRecord(info));
     h.RunFrames(2);
-    auto* shop = h.gm().shopPanel;
+    auto* shop = h.gm().shop().shopPanel;
     h.gm().ShopBtnClick();
     shop->ShopOpen(1);
     shop->offers.at(1)->BuyBtnClick();  // the diamond box, 120 diamonds
@@ -144,7 +147,7 @@ TEST(ShopScreenTest, ABoughtBoxIsCountedAndOpenedEvenWhenTheScreenClosesFirst) {
     EXPECT_EQ(h.record().diamond, 0);
     EXPECT_EQ(h.record().diaBoxCnt, 1);
     EXPECT_EQ(ReadRecord(h.dataDir())->diaBoxCnt, 1);
-    BoxOpenPanel* box = h.gm().boxOpenPanel;
+    BoxOpenPanel* box = h.gm().shop().boxOpenPanel;
     ASSERT_TRUE(box->activeSelf());
     EXPECT_EQ(box->boxid, 2);
     // Closed before the box is tapped: the box is opened without its show, and does not come back.
@@ -157,26 +160,26 @@ TEST(ShopScreenTest, ABoughtBoxIsCountedAndOpenedEvenWhenTheScreenClosesFirst) {
     EXPECT_EQ(ReadRecord(h.dataDir())->diaBoxCnt, 0);
     h.Relaunch();
     h.RunFrames(3);
-    EXPECT_FALSE(h.gm().boxOpenPanel->activeSelf());
+    EXPECT_FALSE(h.gm().shop().boxOpenPanel->activeSelf());
 }
 
 TEST(ShopScreenTest, AFreeBoxWatchedForSurvivesAQuitBeforeItIsOpened) {
     Harness h(WithRecord(SettledRecord()));
     h.RunFrames(2);
-    h.gm().currentTime = LocalDateTime{2024, 3, 10, 12, 0, 0, 0};
-    h.gm().shopPanel->FreeBoxReward();
+    h.gm().clock().currentTime = LocalDateTime{2024, 3, 10, 12, 0, 0, 0};
+    h.gm().shop().shopPanel->FreeBoxReward();
     EXPECT_EQ(h.record().freeBoxCnt, 1);
     EXPECT_EQ(h.record().freeboxTime, (std::vector<int>{2024, 3, 10, 12, 10, 0}));
-    ASSERT_TRUE(h.gm().boxOpenPanel->activeSelf());
-    EXPECT_EQ(h.gm().boxOpenPanel->boxid, 0);
+    ASSERT_TRUE(h.gm().shop().boxOpenPanel->activeSelf());
+    EXPECT_EQ(h.gm().shop().boxOpenPanel->boxid, 0);
     h.Relaunch();
     h.RunFrames(3);
     EXPECT_EQ(h.record().freeBoxCnt, 1);
-    EXPECT_EQ(h.gm().freeBoxTime, (LocalDateTime{2024, 3, 10, 12, 10, 0, 0}));
-    ASSERT_TRUE(h.gm().boxOpenPanel->activeSelf());
-    EXPECT_EQ(h.gm().boxOpenPanel->boxid, 0);
+    EXPECT_EQ(h.gm().clock().freeBoxTime, (LocalDateTime{2024, 3, 10, 12, 10, 0, 0}));
+    ASSERT_TRUE(h.gm().shop().boxOpenPanel->activeSelf());
+    EXPECT_EQ(h.gm().shop().boxOpenPanel->boxid, 0);
     // Opening it spends it.
-    h.gm().boxOpenPanel->BoxBtnClick();
+    h.gm().shop().boxOpenPanel->BoxBtnClick();
     h.RunSeconds(4);
     EXPECT_EQ(h.record().freeBoxCnt, 0);
 }
@@ -187,7 +190,7 @@ TEST(ShopScreenTest, ADayOfferIsSoldOnceAndStaysSoldAcrossARestart) {
     info.dayShopDatas[2] = DayShopData("9", 2, 0, 100);
     info.cardDatas[9].curCnt = 0;
     Harness h(WithRecord(info));
-    auto* shop = h.gm().shopPanel;
+    auto* shop = h.gm().shop().shopPanel;
     h.gm().ShopBtnClick();
     h.RunFrames(2);
     BuyPanel* offer = shop->dayShop->buyPanels[2];
@@ -213,7 +216,7 @@ TEST(ShopScreenTest, TheGiftIsTakenAtOnceWithoutAPrice) {
     info.star = 10;
     info.dayShopDatas[0] = DayShopData("star", 200, 0, 0);
     Harness h(WithRecord(info));
-    auto* shop = h.gm().shopPanel;
+    auto* shop = h.gm().shop().shopPanel;
     h.gm().ShopBtnClick();
     h.RunFrames(2);
     shop->dayShop->buyPanels[0]->BuyBtnClick();
@@ -228,7 +231,7 @@ TEST(ShopScreenTest, DayOffersOfItemsThatDoNotExistTakeNothingAndStayOpen) {
     info.dayShopDatas[0] = DayShopData("gem", 5, 0, 0);   // a damaged save
     info.dayShopDatas[1] = DayShopData("31", 2, 0, 100);
     Harness h(WithRecord(info));
-    auto* shop = h.gm().shopPanel;
+    auto* shop = h.gm().shop().shopPanel;
     h.gm().ShopBtnClick();
     h.RunFrames(2);
     shop->dayShop->buyPanels[0]->BuyBtnClick();
@@ -244,11 +247,11 @@ TEST(ShopScreenTest, TheDayChangeReopensAndRedrawsTheOffersShown) {
     for (auto& d : info.dayShopDatas) d.isSell = 1;
     info.dayShopDatas[1] = DayShopData("zz", 1, 1, 50);  // not a card any draw gives
     Harness h(WithRecord(info));
-    auto* shop = h.gm().shopPanel;
+    auto* shop = h.gm().shop().shopPanel;
     h.gm().ShopBtnClick();
     h.RunFrames(2);
     ASSERT_TRUE(shop->dayShop->lockImages[1]->activeSelf());
-    h.gm().DayOff();
+    h.gm().shop().DayOff();
     h.RunFrames(2);
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(h.record().dayShopDatas[i].isSell, 0) << i;
     EXPECT_NE(h.record().dayShopDatas[1].itemID, "zz");
@@ -266,14 +269,14 @@ TEST(ShopScreenTest, TheShopPausesTheGameAndTheBackKeyClosesIt) {
     EXPECT_TRUE(GameManager::isStop);
     h.Back();
     h.RunFrames(2);
-    EXPECT_FALSE(h.gm().shopPanel->activeSelf());
+    EXPECT_FALSE(h.gm().shop().shopPanel->activeSelf());
     EXPECT_FALSE(GameManager::isStop);
 }
 
 TEST(BackgroundTest, ANewPlayerOwnsTheFirstBackgroundAndTheFrameMarksIt) {
     Harness h(WithRecord(SettledRecord()));
     h.gm().BGBtnClick();
-    auto* view = h.gm().bGPanel;
+    auto* view = h.gm().shop().bGPanel;
     ASSERT_TRUE(view->activeSelf());
     int locks = 0;
     for (auto* e : view->bGSelectPanels) locks += e->lockObj->activeSelf() ? 1 : 0;
@@ -285,7 +288,7 @@ TEST(BackgroundTest, BuyingDoesNotChooseAndChoosingShowsItEverywhereAfterARestar
     MyInfo info = SettledRecord();
     info.diamond = 200;  // background 4 costs 200 diamonds
     Harness h(WithRecord(info));
-    auto* view = h.gm().bGPanel;
+    auto* view = h.gm().shop().bGPanel;
     h.gm().BGBtnClick();
     BGSelectPanel* entry = view->bGSelectPanels[4];
     entry->BuyBtnClick();
@@ -301,19 +304,19 @@ TEST(BackgroundTest, BuyingDoesNotChooseAndChoosingShowsItEverywhereAfterARestar
     entry->BtnClick();
     EXPECT_EQ(h.gm().prefs().GetInt("BG", 0), 4);
     EXPECT_EQ(view->outlineObj->GetParent(), entry);
-    EXPECT_EQ(h.gm().mainBackground->picture, "bg/4");
+    EXPECT_EQ(h.gm().shop().mainBackground->picture, "bg/4");
     h.Relaunch();
-    EXPECT_EQ(h.gm().mainBackground->picture, "bg/4");
+    EXPECT_EQ(h.gm().shop().mainBackground->picture, "bg/4");
     // The full screens show the chosen background behind their veil too.
-    ASSERT_GE(h.gm().bgs.size(), 2u);
-    for (const eng::Image* image : h.gm().bgs) EXPECT_EQ(image->picture, "bg/4");
+    ASSERT_GE(h.gm().shop().bgs.size(), 2u);
+    for (const eng::Image* image : h.gm().shop().bgs) EXPECT_EQ(image->picture, "bg/4");
 }
 
 TEST(BackgroundTest, ShortOfStarsWarnsAndTheBuyPanelStays) {
     MyInfo info = SettledRecord();
     info.star = 2999;  // background 1 costs 3000 stars
     Harness h(WithRecord(info));
-    auto* view = h.gm().bGPanel;
+    auto* view = h.gm().shop().bGPanel;
     h.gm().BGBtnClick();
     view->bGSelectPanels[1]->BuyBtnClick();
     view->bGBuyPanel->BuyBtnClick();
@@ -330,11 +333,11 @@ TEST(BackgroundTest, AChoiceNamingNoBackgroundShowsTheFirst) {
     Harness h(o);
     h.Launch();
     h.gm().prefs().SetInt("BG", 2);
-    h.gm().SetBG();
-    EXPECT_EQ(h.gm().mainBackground->picture, "bg/2");
+    h.gm().shop().SetBG();
+    EXPECT_EQ(h.gm().shop().mainBackground->picture, "bg/2");
     h.gm().prefs().SetInt("BG", 17);
-    h.gm().SetBG();
-    EXPECT_EQ(h.gm().mainBackground->picture, "bg/0");
+    h.gm().shop().SetBG();
+    EXPECT_EQ(h.gm().shop().mainBackground->picture, "bg/0");
 }
 
 }  // namespace

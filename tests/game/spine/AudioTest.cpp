@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/spine/SpineTestUtil.h"
 #include "harness/Harness.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/GameManager.h"
+#include "game/core/GameClock.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -28,7 +29,7 @@ TEST(ClockTick, OnTimeUpdateFiresOncePerChangedSecond) {
     h.wallClock().AdvanceSeconds(60);
     h.RunFrames(1);
     EXPECT_EQ(ticks, 3);
-    EXPECT_EQ(h.gm().now.ToEngine(), h.wallClock().Now());
+    EXPECT_EQ(h.gm().clock().now.ToEngine(), h.wallClock().Now());
     GameManager::OnTimeUpdate.Unsubscribe(id);
 }
 

@@ -5,9 +5,12 @@
 #include <climits>
 
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
 #include "game/combat/Cat.h"
+#include "game/combat/Fight.h"
 #include "game/core/RecordBounds.h"
 #include "game/spine/SpineTestUtil.h"
+#include "game/stages/StageFlow.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -24,7 +27,7 @@ bool NamesMember(Harness& h, const std::string& member) {
 TEST(CraftedSave, WhatPlayWritesLoadsBackWithNothingClampedOrRepaired) {
     Harness h(WithRecord(SettledRecord()));
     h.RunFrames(2);
-    while (h.record().fieldSlotCnt < 14) h.gm().FieldSlotOpen();
+    while (h.record().fieldSlotCnt < 14) h.gm().board().FieldSlotOpen();
     h.record().stage = 10'001;
     h.gm().SaveMyInfo();
     h.Relaunch();
@@ -42,8 +45,8 @@ TEST(CraftedSave, BoardCatsOfHugeGradesStartAtOnceAtTheGradeBound) {
     Harness h(WithRecord(info));
     EXPECT_EQ(h.record().makeGrade, RecordBounds::kMaxGrade);
     EXPECT_EQ(h.record().slotDatas[15].catGrade, RecordBounds::kMaxGrade);
-    ASSERT_TRUE(h.gm().fieldSlots.size() > 0 && h.gm().fieldSlots[0]->cat);
-    EXPECT_EQ(h.gm().fieldSlots[0]->cat->grade, RecordBounds::kMaxGrade);
+    ASSERT_TRUE(h.gm().board().fieldSlots.size() > 0 && h.gm().board().fieldSlots[0]->cat);
+    EXPECT_EQ(h.gm().board().fieldSlots[0]->cat->grade, RecordBounds::kMaxGrade);
     EXPECT_TRUE(NamesMember(h, "slotDatas.0.catGrade"));
     EXPECT_TRUE(NamesMember(h, "makeGrade"));
     h.RunSeconds(5);  // the cat of the bound grade fights without trouble
@@ -84,13 +87,13 @@ TEST(CraftedSave, IncomeAtTheIntEndsNeitherWrapsNorTakesCash) {
     // boss's rewards raising the price and the incomes.
     h.record().dropCash = INT_MAX;
     h.record().cash = INT_MAX - 10;
-    h.gm().cashBoost = true;
-    h.gm().EnemyDie({0, 0, 0});
+    h.gm().fight().cashBoost = true;
+    h.gm().fight().EnemyDie({0, 0, 0});
     h.RunSeconds(1);
     EXPECT_EQ(h.record().cash, INT_MAX);
     h.record().makeCash = INT_MAX - 1;
     h.record().bossDropCash = INT_MAX - 1;
-    h.gm().BossDie();
+    h.gm().stages().BossDie();
     h.RunSeconds(1);
     EXPECT_EQ(h.record().makeCash, INT_MAX);
     EXPECT_EQ(h.record().dropCash, INT_MAX);

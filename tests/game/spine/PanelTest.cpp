@@ -11,6 +11,7 @@
 #include "game/ui/GameClosePanel.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/Panel.h"
+#include "game/ui/PanelStack.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -31,10 +32,10 @@ class PanelTest : public ::testing::Test {
 
 TEST_F(PanelTest, BackKeyWithNothingOpenAsksToQuitWithTheTextTable) {
     h.Back();
-    auto* quit = gm().gameClosePanel;
+    auto* quit = gm().panelStack().gameClosePanel;
     ASSERT_TRUE(quit->activeSelf());
-    ASSERT_EQ(gm().panels.size(), 1u);
-    EXPECT_EQ(gm().panels.back(), quit);
+    ASSERT_EQ(gm().panelStack().panels.size(), 1u);
+    EXPECT_EQ(gm().panelStack().panels.back(), quit);
     EXPECT_EQ(quit->titleText->GetText(), TextManager::Instance->GetOther(16));
     EXPECT_EQ(quit->yesText->GetText(), TextManager::Instance->GetOther(17));
     EXPECT_EQ(quit->noText->GetText(), TextManager::Instance->GetOther(18));
@@ -50,8 +51,8 @@ TEST_F(PanelTest, BackKeyWithNothingOpenAsksToQuitWithTheTextTable) {
 }
 
 TEST_F(PanelTest, OpeningPopsInFromATenthToFullSizeInThreeTenths) {
-    auto* panel = gm().settingPanel;
-    h.Tap(h.gm().mainScreen->settingBtn);
+    auto* panel = gm().panelStack().settingPanel;
+    h.Tap(h.gm().panelStack().mainScreen->settingBtn);
     ASSERT_TRUE(panel->activeSelf());
     EXPECT_LT(panel->localScale.x, 1.0f);
     h.RunSeconds(0.31);
@@ -59,7 +60,7 @@ TEST_F(PanelTest, OpeningPopsInFromATenthToFullSizeInThreeTenths) {
 }
 
 TEST_F(PanelTest, CloseBouncesThenShrinksAndHidesAfterFourTenths) {
-    auto* panel = gm().settingPanel;
+    auto* panel = gm().panelStack().settingPanel;
     panel->SetActive(true);
     h.RunSeconds(0.4);
     h.ClearSounds();
@@ -72,7 +73,7 @@ TEST_F(PanelTest, CloseBouncesThenShrinksAndHidesAfterFourTenths) {
     EXPECT_LT(panel->localScale.x, 1.0f);
     h.RunSeconds(0.1);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_TRUE(gm().panels.empty());
+    EXPECT_TRUE(gm().panelStack().panels.empty());
     EXPECT_FALSE(GameManager::isStop);
     EXPECT_EQ(h.CountSound("Button"), 1);
     // Ready for the next opening at full size.
@@ -80,7 +81,7 @@ TEST_F(PanelTest, CloseBouncesThenShrinksAndHidesAfterFourTenths) {
 }
 
 TEST_F(PanelTest, DoubleCloseRunsOneCloseWithOneSound) {
-    auto* panel = gm().gameClosePanel;
+    auto* panel = gm().panelStack().gameClosePanel;
     panel->SetActive(true);
     h.RunSeconds(0.4);
     h.ClearSounds();
@@ -90,53 +91,53 @@ TEST_F(PanelTest, DoubleCloseRunsOneCloseWithOneSound) {
     h.RunSeconds(0.5);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(h.CountSound("Button"), 1);
-    EXPECT_TRUE(gm().panels.empty());
+    EXPECT_TRUE(gm().panelStack().panels.empty());
 }
 
 TEST_F(PanelTest, BackClosesTheNewerPanelFirstThenTheOlder) {
-    h.Tap(h.gm().mainScreen->settingBtn);
+    h.Tap(h.gm().panelStack().mainScreen->settingBtn);
     h.RunSeconds(0.4);
-    gm().gameClosePanel->SetActive(true);
+    gm().panelStack().gameClosePanel->SetActive(true);
     h.RunSeconds(0.4);
-    ASSERT_EQ(gm().panels.size(), 2u);
+    ASSERT_EQ(gm().panelStack().panels.size(), 2u);
     // Two masks, each directly behind its own panel.
-    EXPECT_NE(gm().settingPanel->maskPanel, gm().gameClosePanel->maskPanel);
+    EXPECT_NE(gm().panelStack().settingPanel->maskPanel, gm().panelStack().gameClosePanel->maskPanel);
 
     h.Back();
     h.RunSeconds(0.5);
-    EXPECT_FALSE(gm().gameClosePanel->activeSelf());
-    EXPECT_TRUE(gm().settingPanel->activeSelf());
-    ASSERT_EQ(gm().panels.size(), 1u);
-    EXPECT_EQ(gm().panels.back(), gm().settingPanel);
+    EXPECT_FALSE(gm().panelStack().gameClosePanel->activeSelf());
+    EXPECT_TRUE(gm().panelStack().settingPanel->activeSelf());
+    ASSERT_EQ(gm().panelStack().panels.size(), 1u);
+    EXPECT_EQ(gm().panelStack().panels.back(), gm().panelStack().settingPanel);
     h.RunFrames(1);
     EXPECT_TRUE(GameManager::isStop);  // the remaining panel holds the pause
 
     h.Back();
     h.RunSeconds(0.5);
-    EXPECT_FALSE(gm().settingPanel->activeSelf());
-    EXPECT_TRUE(gm().panels.empty());
+    EXPECT_FALSE(gm().panelStack().settingPanel->activeSelf());
+    EXPECT_TRUE(gm().panelStack().panels.empty());
     h.RunFrames(1);
     EXPECT_FALSE(GameManager::isStop);
-    EXPECT_FALSE(gm().gameClosePanel->activeSelf());  // no quit question came up on the way
+    EXPECT_FALSE(gm().panelStack().gameClosePanel->activeSelf());  // no quit question came up on the way
 }
 
 TEST_F(PanelTest, APanelClosedOutOfOrderLeavesTheOtherOnTheStack) {
-    gm().settingPanel->SetActive(true);
-    gm().gameClosePanel->SetActive(true);
+    gm().panelStack().settingPanel->SetActive(true);
+    gm().panelStack().gameClosePanel->SetActive(true);
     h.RunSeconds(0.4);
-    gm().settingPanel->Close();  // the older one, closed by code
+    gm().panelStack().settingPanel->Close();  // the older one, closed by code
     h.RunSeconds(0.5);
-    ASSERT_EQ(gm().panels.size(), 1u);
-    EXPECT_EQ(gm().panels.back(), gm().gameClosePanel);
+    ASSERT_EQ(gm().panelStack().panels.size(), 1u);
+    EXPECT_EQ(gm().panelStack().panels.back(), gm().panelStack().gameClosePanel);
     h.Back();
     h.RunSeconds(0.5);
-    EXPECT_FALSE(gm().gameClosePanel->activeSelf());
-    EXPECT_TRUE(gm().panels.empty());
+    EXPECT_FALSE(gm().panelStack().gameClosePanel->activeSelf());
+    EXPECT_TRUE(gm().panelStack().panels.empty());
 }
 
 TEST_F(PanelTest, MaskTapClosesUnlessOnlyTheButtonCloses) {
     for (bool onlyBtn : {false, true}) {
-        auto* panel = gm().settingPanel;
+        auto* panel = gm().panelStack().settingPanel;
         panel->onlyBtnClose = onlyBtn;
         panel->SetActive(true);
         h.RunSeconds(0.4);
@@ -150,29 +151,29 @@ TEST_F(PanelTest, MaskTapClosesUnlessOnlyTheButtonCloses) {
             panel->Close();
             h.RunSeconds(0.5);
         }
-        EXPECT_TRUE(gm().panels.empty());
+        EXPECT_TRUE(gm().panelStack().panels.empty());
     }
 }
 
 TEST_F(PanelTest, WithEveryMaskInUseANewOneIsMade) {
-    size_t before = gm().maskPanels.size();
+    size_t before = gm().panelStack().maskPanels.size();
     std::vector<MaskPanel*> taken;
     for (size_t i = 0; i < before; ++i) {
-        auto* m = gm().GetMaskPanel();
+        auto* m = gm().panelStack().GetMaskPanel();
         m->SetActive(true);
         taken.push_back(m);
     }
-    gm().settingPanel->SetActive(true);
-    ASSERT_NE(gm().settingPanel->maskPanel, nullptr);
-    EXPECT_EQ(gm().maskPanels.size(), before + 1);
-    for (auto* m : taken) EXPECT_NE(gm().settingPanel->maskPanel, m);
+    gm().panelStack().settingPanel->SetActive(true);
+    ASSERT_NE(gm().panelStack().settingPanel->maskPanel, nullptr);
+    EXPECT_EQ(gm().panelStack().maskPanels.size(), before + 1);
+    for (auto* m : taken) EXPECT_NE(gm().panelStack().settingPanel->maskPanel, m);
 }
 
 TEST_F(PanelTest, YesOnTheQuitPanelQuitsAndSaves) {
     h.Back();
     h.RunSeconds(0.4);
     h.record().cash = 9090;
-    h.Tap(gm().gameClosePanel->yesBtn);
+    h.Tap(gm().panelStack().gameClosePanel->yesBtn);
     EXPECT_TRUE(h.app().QuitRequested());
     auto saved = ReadRecord(h.dataDir());
     ASSERT_TRUE(saved);
@@ -197,12 +198,12 @@ TEST_P(MainButtons, AnswerOnlyFromStageFourOrAfterARebirth) {
     o.prepare = [&](const std::filesystem::path& dir) { WriteRecord(dir, info); };
     Harness h(o);
     h.RunFrames(2);
-    auto* ms = h.gm().mainScreen;
+    auto* ms = h.gm().panelStack().mainScreen;
     h.ClearSounds();
     h.Tap(ms->settingBtn);
     EXPECT_EQ(h.CountSound("Button"), 1);
-    EXPECT_TRUE(h.gm().settingPanel->activeSelf());
-    h.gm().settingPanel->SetActive(false);
+    EXPECT_TRUE(h.gm().panelStack().settingPanel->activeSelf());
+    h.gm().panelStack().settingPanel->SetActive(false);
     h.RunFrames(1);
 
     std::vector<eng::Button*> gated{ms->catBtn, ms->shopBtn, ms->chapterBtn, ms->bgBtn};
@@ -232,7 +233,7 @@ TEST(MainScreenLayout, EdgePiecesKeepClearOfTheUnsafeMargins) {
         o.safeArea = {margin, 0, 0, 0};
         Harness h(o);
         h.RunFrames(2);
-        auto& ms = *h.gm().mainScreen;
+        auto& ms = *h.gm().panelStack().mainScreen;
         return std::pair{ms.cashText->owner->GetParent()->localPosition.x,
                          ms.settingBtn->owner->localPosition.x};
     };
@@ -252,7 +253,7 @@ TEST_F(PanelTest, AnOpeningPanelComesInFrontOfWhatWasShownBefore) {
     // Something shown on the canvas after the panels were built (an announcement, a full screen).
     auto* later = h.scene().Create<eng::Object>("Announcement", h.scene().CanvasRoot());
     later->Add<eng::Image>()->size = {4000, 4000};
-    auto* quit = gm().gameClosePanel;
+    auto* quit = gm().panelStack().gameClosePanel;
     h.Back();
     EXPECT_GT(quit->GetSiblingIndex(), later->GetSiblingIndex());
     EXPECT_GT(quit->maskPanel->GetSiblingIndex(), later->GetSiblingIndex());

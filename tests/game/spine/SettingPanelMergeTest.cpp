@@ -1,6 +1,8 @@
 // Closing the settings panel after turning auto merge back on merges the pairs on the make slots.
 #include "game/audio/SettingPanel.h"
+#include "game/board/Board.h"
 #include "game/board/BoardFixture.h"
+#include "game/ui/PanelStack.h"
 
 namespace {
 
@@ -8,12 +10,12 @@ class SettingPanelMerge : public BoardTest {};
 
 TEST_F(SettingPanelMerge, TurningAutoMergeBackOnMergesThePairsWhenThePanelCloses) {
     info().boostTimes[3] = 600;  // the merge boost has time and runs
-    gm().autoMerge = true;
+    gm().board().autoMerge = true;
     info().autoMerge = 0;  // but the player had switched it off
     Cat* a = Place(0, 1, 0);
     Cat* b = Place(0, 1, 1);
     ASSERT_TRUE(a && b);
-    auto* p = gm().settingPanel;
+    auto* p = gm().panelStack().settingPanel;
     p->SetActive(true);
     h.RunSeconds(0.4);
     p->MergeOnOffBtnClick();

@@ -6,10 +6,12 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/LanguageListPanel.h"
 #include "game/audio/SettingPanel.h"
+#include "game/board/Board.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -17,8 +19,8 @@ namespace {
 
 TEST(SettingPanelTest, SlidersSetTheVolumesAndClosingSavesThem) {
     Harness h(WithRecord(SettledRecord()));
-    auto* p = h.gm().settingPanel;
-    h.Tap(h.gm().mainScreen->settingBtn);
+    auto* p = h.gm().panelStack().settingPanel;
+    h.Tap(h.gm().panelStack().mainScreen->settingBtn);
     h.RunSeconds(0.4);
     EXPECT_FLOAT_EQ(p->bgmSlider->GetValue(), 1);
     p->bgmSlider->SetValue(0.25f);
@@ -41,8 +43,8 @@ TEST(SettingPanelTest, SwitchesChangeOnlyWhileTheirBoostHasTime) {
     MyInfo info = SettledRecord();
     info.boostTimes = {0, 0, 0, 120};  // merge boost running, fast boost not
     Harness h(WithRecord(info));
-    h.gm().autoMerge = true;  // the merge boost's run-time flag, as its boost button sets it
-    auto* p = h.gm().settingPanel;
+    h.gm().board().autoMerge = true;  // the merge boost's run-time flag, as its boost button sets it
+    auto* p = h.gm().panelStack().settingPanel;
     p->SetActive(true);
     EXPECT_EQ(p->automergeOnOffBtn->picture, SettingPanel::onSprite);
     EXPECT_EQ(p->fastOnOffBtn->picture, SettingPanel::offSprite);
@@ -63,7 +65,7 @@ TEST(SettingPanelTest, MergeSwitchShowsOffWhileItsBoostIsNotRunning) {
     MyInfo info = SettledRecord();
     info.autoMerge = 1;
     Harness h(WithRecord(info));
-    auto* p = h.gm().settingPanel;
+    auto* p = h.gm().panelStack().settingPanel;
     p->SetActive(true);
     EXPECT_EQ(p->automergeOnOffBtn->picture, SettingPanel::offSprite);
     p->MergeOnOffBtnClick();  // no merge-boost time: nothing changes
@@ -75,7 +77,7 @@ TEST(SettingPanelTest, RebirthCountShowsOnlyAfterARebirth) {
         MyInfo info = SettledRecord();
         info.rebirthCnt = rebirths;
         Harness h(WithRecord(info));
-        auto* p = h.gm().settingPanel;
+        auto* p = h.gm().panelStack().settingPanel;
         p->SetActive(true);
         EXPECT_EQ(p->rebirthCntText->owner->activeSelf(), rebirths > 0);
         if (rebirths > 0) {
@@ -87,7 +89,7 @@ TEST(SettingPanelTest, RebirthCountShowsOnlyAfterARebirth) {
 
 TEST(SettingPanelTest, ChoosingALanguageLoadsItRelabelsAndClosesTheList) {
     Harness h(WithRecord(SettledRecord()));
-    auto* p = h.gm().settingPanel;
+    auto* p = h.gm().panelStack().settingPanel;
     p->SetActive(true);
     h.RunSeconds(0.4);  // popped in
     h.Tap(p->LanguageSelectButton);
@@ -110,20 +112,20 @@ TEST(SettingPanelTest, ChoosingALanguageLoadsItRelabelsAndClosesTheList) {
     EXPECT_EQ(p->LanguagePanel->LanguageButtons[0].Image->picture, "ui/tab");
     EXPECT_EQ(p->LanguagePanel->titleText->GetText(), "언어");
     // The main screen follows the language at once.
-    EXPECT_EQ(h.gm().mainScreen->settingText->GetText(), TextManager::Instance->GetOther(29));
+    EXPECT_EQ(h.gm().panelStack().mainScreen->settingText->GetText(), TextManager::Instance->GetOther(29));
 }
 
 TEST(SettingPanelTest, DeveloperButtonShowsOnlyWhereTheDeveloperToolsExist) {
     Harness h(WithRecord(SettledRecord()));
-    auto* p = h.gm().settingPanel;
-    h.Tap(h.gm().mainScreen->settingBtn);
+    auto* p = h.gm().panelStack().settingPanel;
+    h.Tap(h.gm().panelStack().mainScreen->settingBtn);
     EXPECT_FALSE(p->DebuggerButton->activeSelf());
     p->SetActive(false);
     h.RunSeconds(0.5);
     int opened = 0;
     p->DebuggerObject = h.scene().Create<eng::Object>("Debugger", h.scene().CanvasRoot());
     p->OpenDebugger = [&] { ++opened; };
-    h.Tap(h.gm().mainScreen->settingBtn);
+    h.Tap(h.gm().panelStack().mainScreen->settingBtn);
     h.RunSeconds(0.4);
     ASSERT_TRUE(p->DebuggerButton->activeSelf());
     h.Tap(p->DebuggerButton->Get<eng::Button>());

@@ -1,6 +1,7 @@
 // Stage 301 opens the dark element to draws: the sixth element, the dark normal kind (card 20)
 // announced with its copies, and the stage itself stays 301.
 #include "game/collection/NewCatPanel.h"
+#include "game/collection/Collection.h"
 #include "game/stages/StageFixture.h"
 
 namespace {
@@ -17,8 +18,8 @@ TEST_F(StageTest, Stage301OpensTheDarkElementWithItsNormalKind) {
     EXPECT_EQ(info().tutorial, 21);
     EXPECT_EQ(info().cardDatas[20].curCnt, darkNormal + 2) << "one copy with the unlock, one with the announcement";
     EXPECT_EQ(info().cardDatas[21].curCnt, darkRare);
-    ASSERT_TRUE(gm().newCatPanel->activeSelf());
-    EXPECT_EQ(gm().newCatPanel->id, 20);
+    ASSERT_TRUE(gm().collection().newCatPanel->activeSelf());
+    EXPECT_EQ(gm().collection().newCatPanel->id, 20);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 
 #include "StageFixture.h"
 #include "game/collection/CatPanel.h"
+#include "game/board/Board.h"
+#include "game/collection/Collection.h"
+#include "game/combat/Fight.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/WarningPanel.h"
+#include "game/stages/StageFlow.h"
 
 namespace {
 
@@ -18,8 +22,8 @@ class RebirthRunTest : public StageTest {
         int released = 0;
         const bool cleared = RunUntil(
             [&] {
-                for (size_t i = 0; i + 1 < gm().enemies.size(); ++i) {
-                    Enemy* e = gm().enemies[i];
+                for (size_t i = 0; i + 1 < gm().fight().enemies.size(); ++i) {
+                    Enemy* e = gm().fight().enemies[i];
                     if (!e->activeSelf()) continue;
                     released = std::max(released, static_cast<int>(i) + 1);
                     e->Die();
@@ -33,9 +37,9 @@ class RebirthRunTest : public StageTest {
 
     // Lets the next wave come on and walks its first enemy to the end of the road.
     void FailOnce() {
-        ASSERT_TRUE(RunUntil([&] { return !gm().aliveEnemies.empty(); }, 12));
+        ASSERT_TRUE(RunUntil([&] { return !gm().fight().aliveEnemies.empty(); }, 12));
         LeakOneEnemy();
-        RunUntil([&] { return gm().aliveEnemies.empty() && !gm().isFail; }, 6);
+        RunUntil([&] { return gm().fight().aliveEnemies.empty() && !gm().stages().isFail; }, 6);
         h.RunSeconds(0.5);
     }
 
@@ -61,12 +65,12 @@ TEST_F(RebirthRunTest, TheFirstWavesOfALaterRunAreSmall) {
 }
 
 TEST_F(RebirthRunTest, TheFirstWaveAfterARebirthWaitsForTheFirstSummon) {
-    ASSERT_TRUE(gm().makeCats.empty());
+    ASSERT_TRUE(gm().board().makeCats.empty());
     PlayStage(1, 1);
     h.RunSeconds(20);
-    EXPECT_TRUE(gm().aliveEnemies.empty()) << "no enemy walks against an empty board";
+    EXPECT_TRUE(gm().fight().aliveEnemies.empty()) << "no enemy walks against an empty board";
     Place(0, 1, 0);
-    EXPECT_TRUE(RunUntil([&] { return !gm().aliveEnemies.empty(); }, 3));
+    EXPECT_TRUE(RunUntil([&] { return !gm().fight().aliveEnemies.empty(); }, 3));
 }
 
 TEST_F(RebirthRunTest, ThreeFailuresInARowAfterARebirthPointToTheCrowdHittingKinds) {
@@ -82,7 +86,7 @@ TEST_F(RebirthRunTest, ThreeFailuresInARowAfterARebirthPointToTheCrowdHittingKin
     // Its button opens the collection.
     WarningPanel::Instance->BuyBtnClick();
     h.RunSeconds(0.5);
-    EXPECT_TRUE(gm().catPanel->activeSelf());
+    EXPECT_TRUE(gm().collection().catPanel->activeSelf());
 }
 
 TEST_F(RebirthRunTest, NoHintInTheFirstRunOrWhenAClearBreaksTheRun) {
@@ -97,7 +101,7 @@ TEST_F(RebirthRunTest, NoHintInTheFirstRunOrWhenAClearBreaksTheRun) {
     FailOnce();
     Hold();
     info().stage = 3;
-    gm().StageClear();
+    gm().stages().StageClear();
     PlayStage(3, 1);
     FailOnce();
     FailOnce();

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/stages/RebirthPanel.h"
+#include "game/stages/StageFlow.h"
 #include "harness/Harness.h"
 
 namespace purr {
@@ -50,7 +53,7 @@ MyInfo LateRecord() {
 // just before the last one closed (the reset runs as it closes).
 MyInfo OpenLegendBoxes(Harness& h) {
     GameManager& gm = h.gm();
-    BoxOpenPanel* p = gm.boxOpenPanel;
+    BoxOpenPanel* p = gm.shop().boxOpenPanel;
     MyInfo beforeReset = gm.myInfo;
     for (int box = 0; box < 8 && gm.myInfo.isRebirth == 1; ++box) {
         h.RunFrames(1);
@@ -73,14 +76,14 @@ TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     Harness h(WithRecord(before));
     GameManager& gm = h.gm();
     h.RunFrames(2);
-    ASSERT_EQ(gm.makeCats.size(), 2u);
-    gm.itemList = {"24"};  // upgrade cards gone from the day shop's list come back
+    ASSERT_EQ(gm.board().makeCats.size(), 2u);
+    gm.shop().itemList = {"24"};  // upgrade cards gone from the day shop's list come back
     gm.myInfo.stage = gm.lastStage;
-    gm.ShowRebirthPanel();
+    gm.stages().ShowRebirthPanel();
     h.RunSeconds(0.4);
     EXPECT_EQ(gm.myInfo.legendBoxCnt, 4);
     EXPECT_EQ(gm.myInfo.isRebirth, 1);
-    gm.rebirthPanel->OkBtnClick();
+    gm.stages().rebirthPanel->OkBtnClick();
     const MyInfo opened = OpenLegendBoxes(h);  // what the four boxes gave is carried over
 
     const MyInfo& r = gm.myInfo;
@@ -98,8 +101,8 @@ TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     EXPECT_EQ(gm.bossHp.ToString(), "200");
     EXPECT_EQ(r.fieldSlotCnt, 1);
     EXPECT_EQ(r.makeSlotCnt, 9);
-    EXPECT_TRUE(gm.makeCats.empty());
-    for (CatSlot* slot : gm.allSlots) EXPECT_EQ(slot->cat, nullptr);
+    EXPECT_TRUE(gm.board().makeCats.empty());
+    for (CatSlot* slot : gm.board().allSlots) EXPECT_EQ(slot->cat, nullptr);
     ASSERT_EQ(r.slotDatas.size(), 27u);
     for (int i = 0; i < 27; ++i) EXPECT_EQ(r.slotDatas[static_cast<size_t>(i)], SlotData(i, 0, 0, 0));
     const int maxCnts[] = {3, 4, 2, 2};
@@ -111,7 +114,7 @@ TEST(RebirthTest, TheResetChangesExactlyWhatARebirthResets) {
     }
     EXPECT_EQ(r.makePercent, 12);
     EXPECT_EQ(r.unionPercent, 12);
-    EXPECT_EQ(gm.itemList, (std::vector<std::string>{"24", "25", "26", "27"}));
+    EXPECT_EQ(gm.shop().itemList, (std::vector<std::string>{"24", "25", "26", "27"}));
     // Carried over unchanged.
     EXPECT_EQ(r.star, opened.star);
     EXPECT_EQ(r.cardDatas[5], opened.cardDatas[5]);
@@ -135,7 +138,7 @@ TEST(RebirthTest, PendingLegendBoxesAreNotToppedUp) {
     info.legendBoxCnt = 2;
     Harness h(WithRecord(info));
     h.RunFrames(2);
-    h.gm().ShowRebirthPanel();
+    h.gm().stages().ShowRebirthPanel();
     EXPECT_EQ(h.gm().myInfo.legendBoxCnt, 2);
 }
 
@@ -145,14 +148,14 @@ TEST(RebirthTest, ClearingTheStageBeforeTheLastOneAnnouncesTheRebirth) {
     h.RunFrames(2);
     GameManager& gm = h.gm();
     gm.myInfo.stage = gm.lastStage - 1;
-    gm.StageClear();
-    EXPECT_TRUE(gm.rebirthPanel->activeSelf());
+    gm.stages().StageClear();
+    EXPECT_TRUE(gm.stages().rebirthPanel->activeSelf());
     EXPECT_EQ(ReadRecord(h.dataDir())->isRebirth, 1);
     // The back key does not dismiss it, nor does a tap beside it.
     h.RunSeconds(0.5);
     h.Back();
     h.RunSeconds(0.5);
-    EXPECT_TRUE(gm.rebirthPanel->activeSelf());
+    EXPECT_TRUE(gm.stages().rebirthPanel->activeSelf());
     EXPECT_TRUE(GameManager::isStop);
 }
 
@@ -171,7 +174,7 @@ TEST(RebirthTest, AnAnnouncedRebirthResumesAtTheNextStart) {
         info.goldBoxCnt = 0;  // no other box opens (and pauses) at the start
         Harness h(WithRecord(info));
         h.RunFrames(2);
-        EXPECT_EQ(h.gm().rebirthPanel->activeSelf(), c.panelShown) << c.legendBoxCnt;
+        EXPECT_EQ(h.gm().stages().rebirthPanel->activeSelf(), c.panelShown) << c.legendBoxCnt;
         EXPECT_EQ(GameManager::isStop, c.panelShown) << c.legendBoxCnt;
         EXPECT_EQ(h.record().isRebirth, c.panelShown ? 1 : 0) << c.legendBoxCnt;
         EXPECT_EQ(h.record().rebirthCnt, c.rebirthCnt) << c.legendBoxCnt;
@@ -186,13 +189,13 @@ TEST(RebirthTest, EnemiesAreTougherAfterEveryRebirth) {
     GameManager& gm = h.gm();
     for (int n = 1; n <= 2; ++n) {
         gm.myInfo.stage = gm.lastStage;
-        gm.ShowRebirthPanel();
-        gm.rebirthPanel->OkBtnClick();
+        gm.stages().ShowRebirthPanel();
+        gm.stages().rebirthPanel->OkBtnClick();
         OpenLegendBoxes(h);
         h.RunSeconds(0.5);
         ASSERT_EQ(gm.myInfo.rebirthCnt, n);
-        EXPECT_EQ(gm.SpawnEnemyHp().ToString(), std::to_string(80 * n)) << n;
-        EXPECT_EQ(gm.SpawnBossHp().ToString(), std::to_string(1000 * n)) << n;
+        EXPECT_EQ(gm.stages().SpawnEnemyHp().ToString(), std::to_string(80 * n)) << n;
+        EXPECT_EQ(gm.stages().SpawnBossHp().ToString(), std::to_string(1000 * n)) << n;
     }
 }
 

@@ -5,30 +5,33 @@
 #include <vector>
 
 #include "game/core/NumberFormat.h"
-#include "game/shop/RewardView.h"
-#include "game/ui/MainScreen.h"
 #include "game/stages/StageFixture.h"
+#include "game/stages/StageFlow.h"
+#include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
+#include "game/ui/RewardView.h"
+#include "game/ui/Rewards.h"
 
 using RewardFlightTest = StageTest;
 
 TEST_F(RewardFlightTest, DiamondsAtOnceAndTheirLabelAfterLanding) {
     const int diamonds = info().diamond;
-    gm().FlyProc(100, 2, gm().stageDescs[2]);
+    gm().rewards().FlyProc(100, 2, gm().stages().stageDescs[2]);
     EXPECT_EQ(info().diamond, diamonds + 100) << "diamonds are in the record before the flight";
     EXPECT_GE(h.CountSound("ShopValue"), 1);
-    eng::Label* label = gm().rewardView->shopValueText;
+    eng::Label* label = gm().rewards().rewardView->shopValueText;
     EXPECT_FALSE(label->owner->activeSelf());
     h.RunSeconds(1.8);  // the scatter (0.4 s) and the longest flight home (1.3 s)
     EXPECT_TRUE(label->owner->activeSelf());
     EXPECT_EQ(label->GetText(), "+100");
-    EXPECT_EQ(gm().rewardView->shopValueIcon->picture, gm().rewardView->moneySprites[2]);
+    EXPECT_EQ(gm().rewards().rewardView->shopValueIcon->picture, gm().rewards().rewardView->moneySprites[2]);
     h.RunSeconds(0.6);
     EXPECT_FALSE(label->owner->activeSelf());
 }
 
 TEST_F(RewardFlightTest, CashOnlyWhenItsFlightHasLanded) {
     const int cash = info().cash;
-    gm().FlyProc(50, 0, gm().stageDescs[2]);
+    gm().rewards().FlyProc(50, 0, gm().stages().stageDescs[2]);
     h.RunSeconds(0.35);
     EXPECT_EQ(info().cash, cash);
     h.RunSeconds(1.5);  // every piece home, then the cash label rises and the counter pops
@@ -38,20 +41,20 @@ TEST_F(RewardFlightTest, CashOnlyWhenItsFlightHasLanded) {
 
 TEST_F(RewardFlightTest, AFlightTakenOverStillCreditsItsCash) {
     const int cash = info().cash;
-    gm().FlyProc(50, 0, gm().stageDescs[0]);
+    gm().rewards().FlyProc(50, 0, gm().stages().stageDescs[0]);
     h.RunSeconds(0.3);
-    gm().FlyProc(70, 0, gm().stageDescs[4]);  // takes the same pieces over
+    gm().rewards().FlyProc(70, 0, gm().stages().stageDescs[4]);  // takes the same pieces over
     h.RunSeconds(2.5);
     EXPECT_EQ(info().cash, cash + 120);
 }
 
 TEST_F(RewardFlightTest, StarsAtOnceAndTheStarPiecesComeHome) {
     const int stars = info().star;
-    gm().StarProc(180);
+    gm().rewards().StarProc(180);
     EXPECT_EQ(info().star, stars + 180);
     h.RunSeconds(1.7);
-    EXPECT_EQ(gm().rewardView->starValueText->GetText(), "+180");
-    for (eng::Object* s : gm().rewardView->starObjs) EXPECT_FALSE(s->activeSelf());
+    EXPECT_EQ(gm().rewards().rewardView->starValueText->GetText(), "+180");
+    for (eng::Object* s : gm().rewards().rewardView->starObjs) EXPECT_FALSE(s->activeSelf());
 }
 
 TEST_F(RewardFlightTest, StarsAndDiamondsLandOnTheirCountersWhichShowThemOnceTheFlightLands) {
@@ -63,11 +66,12 @@ TEST_F(RewardFlightTest, StarsAndDiamondsLandOnTheirCountersWhichShowThemOnceThe
         std::function<eng::Label*()> plus;  // the "+amount" label of this money
     };
     const std::vector<Case> cases = {
-        {"stars of a clear", [&] { gm().StarProc(180); }, [&] { return gm().mainScreen->starText; },
-         [&] { return info().star; }, [&] { return gm().rewardView->starValueText; }},
-        {"diamonds", [&] { gm().FlyProc(100, 2, gm().stageDescs[2]); },
-         [&] { return gm().mainScreen->diamondText; }, [&] { return info().diamond; },
-         [&] { return gm().rewardView->shopValueText; }},
+        {"stars of a clear", [&] { gm().rewards().StarProc(180); },
+         [&] { return gm().panelStack().mainScreen->starText; }, [&] { return info().star; },
+         [&] { return gm().rewards().rewardView->starValueText; }},
+        {"diamonds", [&] { gm().rewards().FlyProc(100, 2, gm().stages().stageDescs[2]); },
+         [&] { return gm().panelStack().mainScreen->diamondText; }, [&] { return info().diamond; },
+         [&] { return gm().rewards().rewardView->shopValueText; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,8 +93,8 @@ TEST_F(RewardFlightTest, StarsAndDiamondsLandOnTheirCountersWhichShowThemOnceThe
 }
 
 TEST_F(RewardFlightTest, BigTextShowsForAboutTwoSeconds) {
-    gm().BigTextProc("Stage 7");
-    eng::Label* big = gm().rewardView->bigText;
+    gm().rewards().BigTextProc("Stage 7");
+    eng::Label* big = gm().rewards().rewardView->bigText;
     EXPECT_TRUE(big->owner->activeSelf());
     EXPECT_EQ(big->GetText(), "Stage 7");
     h.RunSeconds(1.15);

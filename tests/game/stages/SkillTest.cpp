@@ -4,10 +4,12 @@
 
 #include "engine/Visuals.h"
 #include "game/audio/SettingPanel.h"
+#include "game/combat/Fight.h"
 #include "game/combat/SkillCats.h"
 #include "game/ui/FadeText.h"
 #include "game/ui/ObjectPoolManager.h"
 #include "game/stages/StageFixture.h"
+#include "game/ui/PanelStack.h"
 
 namespace {
 
@@ -144,13 +146,13 @@ TEST_F(SkillTest, ElectricChainRunsBackThroughCloseEnemies) {
     e2->moveDistance = 6;
     e3->moveDistance = 2;
     h.RunFrames(1);  // the game manager orders the living enemies
-    ASSERT_EQ(gm().sortEnemies.front(), target);
+    ASSERT_EQ(gm().fight().sortEnemies.front(), target);
     cat->Skill(target);
     EXPECT_EQ(target->curHp, BigInt(1000)) << "the chain never includes the target";
     EXPECT_EQ(e1->curHp, BigInt(1000) - cat->damage);
     EXPECT_EQ(e2->curHp, BigInt(1000) - cat->damage);
     EXPECT_EQ(e3->curHp, BigInt(1000)) << "4 units is too far";
-    EXPECT_TRUE(ElectricChain(gm().sortEnemies, nullptr, 3).empty());
+    EXPECT_TRUE(ElectricChain(gm().fight().sortEnemies, nullptr, 3).empty());
 }
 
 TEST_F(SkillTest, DarkKillsABossOnlyBelowHalf) {
@@ -256,23 +258,23 @@ TEST_F(SkillTest, PoisonBossMinionsTakeAShareOfItsHitPointsNow) {
     boss->PoisonBossSkill();
     EXPECT_FLOAT_EQ(boss->moveSpeed, 0.0f);
     h.RunRealSeconds(0.55);
-    ASSERT_EQ(gm().aliveEnemies.size(), 2u);
-    Enemy* first = gm().aliveEnemies.back();
+    ASSERT_EQ(gm().fight().aliveEnemies.size(), 2u);
+    Enemy* first = gm().fight().aliveEnemies.back();
     EXPECT_EQ(first->id, 0);
     EXPECT_EQ(first->maxHp, BigInt(150));
     EXPECT_EQ(first->GetPosition().xy(), boss->GetPosition().xy());
     boss->curHp = 500;
     h.RunRealSeconds(0.5);
-    ASSERT_EQ(gm().aliveEnemies.size(), 3u);
-    EXPECT_EQ(gm().aliveEnemies.back()->maxHp, BigInt(75));
+    ASSERT_EQ(gm().fight().aliveEnemies.size(), 3u);
+    EXPECT_EQ(gm().fight().aliveEnemies.back()->maxHp, BigInt(75));
     h.RunRealSeconds(0.5);
     EXPECT_FLOAT_EQ(boss->moveSpeed, 3.0f);
 
     for (int i = 0; i < 20; ++i)
-        if (!gm().enemies[i]->activeSelf()) Spawn(i, {5, 0}, 10);
-    const size_t inPlay = gm().aliveEnemies.size();
-    gm().PoisonBossSkill(boss);
-    EXPECT_EQ(gm().aliveEnemies.size(), inPlay) << "no minion when every enemy object is in play";
+        if (!gm().fight().enemies[i]->activeSelf()) Spawn(i, {5, 0}, 10);
+    const size_t inPlay = gm().fight().aliveEnemies.size();
+    gm().fight().PoisonBossSkill(boss);
+    EXPECT_EQ(gm().fight().aliveEnemies.size(), inPlay) << "no minion when every enemy object is in play";
 }
 
 TEST_F(SkillTest, IceBossFreezesAFieldCatUntilItDies) {
@@ -349,14 +351,14 @@ TEST_F(SkillTest, BossSkillsWaitWhileAPanelIsOpen) {
     gm().SettingBtnClick();
     h.RunSeconds(20);
     EXPECT_EQ(cat->grade, 2) << "no skill while the panel is open";
-    gm().settingPanel->Close();  // the close takes 0.4 s, still paused
+    gm().panelStack().settingPanel->Close();  // the close takes 0.4 s, still paused
     h.RunSeconds(4.2);
     EXPECT_EQ(cat->grade, 2) << "the period goes on from where it stopped";
     h.RunSeconds(0.4);  // the skill: its wind-up of half a second starts
     gm().SettingBtnClick();
     h.RunRealSeconds(2);
     EXPECT_EQ(cat->grade, 2) << "the wind-up ended behind the panel";
-    gm().settingPanel->Close();
+    gm().panelStack().settingPanel->Close();
     h.RunRealSeconds(0.8);
     EXPECT_EQ(cat->grade, 1);
     EXPECT_TRUE(boss->activeSelf());
@@ -372,7 +374,7 @@ TEST_F(SkillTest, ASkillsWindUpEndingBehindAPanelLandsWhenItCloses) {
     };
     const std::vector<Case> cases = {
         {"fire heal", 1, [](Enemy* boss, Cat*) { return boss->curHp > BigInt(500); }},
-        {"poison minions", 2, [this](Enemy*, Cat*) { return gm().aliveEnemies.size() > 1; }},
+        {"poison minions", 2, [this](Enemy*, Cat*) { return gm().fight().aliveEnemies.size() > 1; }},
         {"ice freeze", 3, [](Enemy*, Cat* cat) { return cat->isLock; }},
     };
     int slot = 15;
@@ -384,14 +386,14 @@ TEST_F(SkillTest, ASkillsWindUpEndingBehindAPanelLandsWhenItCloses) {
         gm().SettingBtnClick();
         h.RunRealSeconds(2);
         EXPECT_FALSE(c.landed(boss, cat)) << c.what << " landed behind the panel";
-        gm().settingPanel->Close();
+        gm().panelStack().settingPanel->Close();
         h.RunRealSeconds(0.8);
         EXPECT_TRUE(c.landed(boss, cat)) << c.what << " never landed";
         boss->Die();
         h.RunSeconds(1);
-        for (Enemy* e : gm().enemies)
+        for (Enemy* e : gm().fight().enemies)
             if (e && e->activeSelf()) e->SetActive(false);
-        gm().aliveEnemies.clear();
+        gm().fight().aliveEnemies.clear();
     }
 }
 

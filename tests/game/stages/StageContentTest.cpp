@@ -4,6 +4,7 @@
 #include "engine/Resources.h"
 #include "game/stages/MapData.h"
 #include "game/stages/StageFixture.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageRules.h"
 
 using StageContentTest = StageTest;
@@ -34,6 +35,6 @@ TEST_F(StageContentTest, HitPointsGrowFromTheirFirstValues) {
     ASSERT_EQ(g.size(), 4u);
     EXPECT_GT(BigInt(20) * g[0] / g[1], BigInt(20));
     EXPECT_GT(BigInt(200) * g[2] / g[3], BigInt(200));
-    EXPECT_GE(gm().enemyCnt, 1);
-    EXPECT_LE(gm().enemyCnt, 20);
+    EXPECT_GE(gm().stages().enemyCnt, 1);
+    EXPECT_LE(gm().stages().enemyCnt, 20);
 }

@@ -8,13 +8,17 @@
 #include <string>
 
 #include "engine/Scene.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/combat/GradeDamage.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
 #include "game/stages/StageDesc.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageView.h"
 #include "harness/Harness.h"
 
@@ -32,10 +36,10 @@ class StageTest : public ::testing::Test {
 
     // Stops both routines and clears the road.
     void Hold() {
-        gm().StopRoutine(gm().stageRoutine);
-        gm().StopRoutine(gm().checkEnemyRoutine);
-        gm().DeactivateAllEnemies();
-        gm().aliveEnemies.clear();
+        gm().StopRoutine(gm().stages().stageRoutine);
+        gm().StopRoutine(gm().stages().checkEnemyRoutine);
+        gm().stages().DeactivateAllEnemies();
+        gm().fight().aliveEnemies.clear();
         GameManager::isStop = false;
         h.FinishLessons();
     }
@@ -45,8 +49,8 @@ class StageTest : public ::testing::Test {
         Hold();
         info().stage = stage;
         info().rebirthCnt = rebirthCnt;
-        gm().SetStageDesc();
-        gm().StartStageRoutine();
+        gm().stages().SetStageDesc();
+        gm().stages().StartStageRoutine();
     }
 
     // Runs until `pred` holds or `seconds` of game time have passed; true when it held.
@@ -62,7 +66,7 @@ class StageTest : public ::testing::Test {
 
     // Opens the box the box screen shows, taps through every draw and closes the screen.
     void OpenBoxToTheEnd() {
-        BoxOpenPanel* panel = gm().boxOpenPanel;
+        BoxOpenPanel* panel = gm().shop().boxOpenPanel;
         ASSERT_TRUE(panel->activeSelf());
         panel->BoxBtnClick();
         ASSERT_TRUE(RunUntil([&] { return panel->step == BoxOpenPanel::Step::Showing; }, 5));
@@ -81,7 +85,7 @@ class StageTest : public ::testing::Test {
         const int clears = h.CountSound("StageClear");
         const bool cleared = RunUntil(
             [&] {
-                for (Enemy* e : gm().enemies)
+                for (Enemy* e : gm().fight().enemies)
                     if (e->activeSelf()) e->Die();
                 return h.CountSound("StageClear") > clears;
             },
@@ -91,8 +95,8 @@ class StageTest : public ::testing::Test {
 
     // Walks the first enemy in play onto the end of the road.
     void LeakOneEnemy() {
-        ASSERT_TRUE(RunUntil([&] { return !gm().aliveEnemies.empty(); }, 5));
-        Enemy* e = gm().aliveEnemies.front();
+        ASSERT_TRUE(RunUntil([&] { return !gm().fight().aliveEnemies.empty(); }, 5));
+        Enemy* e = gm().fight().aliveEnemies.front();
         const auto& road = e->moveList;
         e->SetPosition({road.back().x, road.back().y, 0});
         e->curPos = static_cast<int>(road.size()) - 1;
@@ -100,7 +104,7 @@ class StageTest : public ::testing::Test {
     }
 
     CatSlot* Slot(int id) {
-        for (CatSlot* s : gm().allSlots)
+        for (CatSlot* s : gm().board().allSlots)
             if (s->id == id) return s;
         throw std::runtime_error("no slot " + std::to_string(id));
     }
@@ -109,20 +113,20 @@ class StageTest : public ::testing::Test {
     Cat* Place(int kind, int grade, int slotId) {
         CatSlot* slot = Slot(slotId);
         if (!slot->activeSelf()) slot->SetActive(true);
-        Cat* cat = gm().SpawnCat(kind);
+        Cat* cat = gm().board().SpawnCat(kind);
         cat->SetGrade(grade);
-        gm().SetStandardDamage(cat);
+        gm().board().SetStandardDamage(cat);
         cat->damage = GetGradeDamage(cat->standardDamage, grade);
-        gm().CatSetSlot(cat, slot, false);
+        gm().board().CatSetSlot(cat, slot, false);
         return cat;
     }
 
     // Enemy `index` in play at `pos` with `hp` hit points, standing still.
     Enemy* Spawn(int index, eng::Vec2 pos, const BigInt& hp, int type = 0) {
-        gm().enemyType = type;
-        Enemy* e = gm().enemies[static_cast<size_t>(index)];
+        gm().fight().enemyType = type;
+        Enemy* e = gm().fight().enemies[static_cast<size_t>(index)];
         e->maxHp = hp;
-        gm().aliveEnemies.push_back(e);
+        gm().fight().aliveEnemies.push_back(e);
         e->SetActive(true);
         e->SetPosition({pos.x, pos.y, 0});
         e->curPos = 1000;  // past the road's end: it stays where it is

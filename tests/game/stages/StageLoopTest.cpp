@@ -3,20 +3,25 @@
 #include <tuple>
 
 #include "game/ads/ADGiftPanel.h"
+#include "game/ads/Gifts.h"
+#include "game/collection/Collection.h"
 #include "game/collection/NewCatPanel.h"
+#include "game/combat/Fight.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/BoxOpenPanel.h"
 #include "game/shop/BoxRules.h"
+#include "game/shop/Shop.h"
 #include "game/stages/ChapterPanel.h"
 #include "game/stages/ChapterSelectPanel.h"
 #include "game/stages/StageFixture.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageRules.h"
 
 namespace {
 
 int ActiveEnemies(GameManager& gm) {
     int n = 0;
-    for (Enemy* e : gm.enemies) n += e->activeSelf() ? 1 : 0;
+    for (Enemy* e : gm.fight().enemies) n += e->activeSelf() ? 1 : 0;
     return n;
 }
 
@@ -29,50 +34,50 @@ TEST_F(StageTest, ReleasesOneEnemyEveryHalfSecondAndPauseStopsTheClock) {
     EXPECT_EQ(ActiveEnemies(gm()), 0);
     h.RunSeconds(0.55);
     EXPECT_EQ(ActiveEnemies(gm()), 1);
-    EXPECT_EQ(gm().enemyCnt, 12);
-    for (Enemy* e : gm().aliveEnemies) EXPECT_EQ(e->maxHp, BigInt(20));
+    EXPECT_EQ(gm().stages().enemyCnt, 12);
+    for (Enemy* e : gm().fight().aliveEnemies) EXPECT_EQ(e->maxHp, BigInt(20));
 
     GameManager::isStop = true;  // what an open panel holds every frame
-    const int before = static_cast<int>(gm().aliveEnemies.size());
+    const int before = static_cast<int>(gm().fight().aliveEnemies.size());
     for (int i = 0; i < 120; ++i) {
         GameManager::isStop = true;
         h.RunFrames(1);
     }
-    EXPECT_EQ(static_cast<int>(gm().aliveEnemies.size()), before) << "no release while paused";
+    EXPECT_EQ(static_cast<int>(gm().fight().aliveEnemies.size()), before) << "no release while paused";
     GameManager::isStop = false;
     h.RunSeconds(0.55);
-    EXPECT_EQ(static_cast<int>(gm().aliveEnemies.size()), before + 1);
+    EXPECT_EQ(static_cast<int>(gm().fight().aliveEnemies.size()), before + 1);
     GameManager::isStop = false;
 }
 
 TEST_F(StageTest, KillingEarlyEnemiesDoesNotEndTheWaveBeforeItIsReleased) {
     PlayStage(4);  // 15 enemies
     h.RunSeconds(2.6);
-    ASSERT_FALSE(gm().aliveEnemies.empty());
-    gm().aliveEnemies.front()->Die();
+    ASSERT_FALSE(gm().fight().aliveEnemies.empty());
+    gm().fight().aliveEnemies.front()->Die();
     h.RunSeconds(0.5);
     EXPECT_EQ(info().stage, 4) << "the wave goes on until all 15 have appeared";
-    EXPECT_TRUE(gm().stageRoutine.IsRunning());
+    EXPECT_TRUE(gm().stages().stageRoutine.IsRunning());
 }
 
 TEST_F(StageTest, LeakStopsReleaseAndFirstFailureOffersTheConsolationGift) {
     PlayStage(7);
     LeakOneEnemy();
-    EXPECT_TRUE(gm().isFail);
+    EXPECT_TRUE(gm().stages().isFail);
     EXPECT_EQ(ActiveEnemies(gm()), 0);
     const int sounds = h.CountSound("StageFail");
     EXPECT_GE(sounds, 1);
     h.RunSeconds(0.5);
     EXPECT_EQ(ActiveEnemies(gm()), 0) << "the release stops at once";
     EXPECT_EQ(info().isFailStage, 1);
-    EXPECT_EQ(gm().failGiftOffer, 3);
+    EXPECT_EQ(gm().stages().failGiftOffer, 3);
     EXPECT_EQ(info().stage, 7) << "the stage repeats";
     // The gift's panel holds the game until the player answers it.
-    ASSERT_TRUE(gm().adGiftPanel->activeSelf());
-    EXPECT_EQ(gm().adGiftPanel->id, 3);
+    ASSERT_TRUE(gm().gifts().adGiftPanel->activeSelf());
+    EXPECT_EQ(gm().gifts().adGiftPanel->id, 3);
     h.RunSeconds(5);
     EXPECT_EQ(ActiveEnemies(gm()), 0);
-    gm().adGiftPanel->CloseBtnClick();
+    gm().gifts().adGiftPanel->CloseBtnClick();
     // Three seconds on the same stage starts again.
     ASSERT_TRUE(RunUntil([&] { return ActiveEnemies(gm()) > 0; }, 8));
     EXPECT_EQ(info().stage, 7);
@@ -83,18 +88,18 @@ TEST_F(StageTest, EarlyFailureChangesNothingButTheReplay) {
     LeakOneEnemy();
     h.RunSeconds(0.5);
     EXPECT_EQ(info().isFailStage, 0);
-    EXPECT_EQ(gm().failGiftOffer, 0);
+    EXPECT_EQ(gm().stages().failGiftOffer, 0);
     EXPECT_EQ(info().stage, 3);
 }
 
 TEST_F(StageTest, FailFlashRestartsFromFullAlpha) {
     PlayStage(7);
-    gm().StageFail();
+    gm().stages().StageFail();
     h.RunSeconds(0.6);
-    eng::Image* flash = gm().stageView->stageFailImage;
+    eng::Image* flash = gm().stages().stageView->stageFailImage;
     ASSERT_TRUE(flash->owner->activeSelf());
     EXPECT_LT(flash->color.a, 0.6f);
-    gm().StageFail();
+    gm().stages().StageFail();
     EXPECT_FLOAT_EQ(flash->color.a, 1.0f);
     h.RunSeconds(1.1);
     EXPECT_FALSE(flash->owner->activeSelf());
@@ -112,14 +117,14 @@ TEST_F(StageTest, HitPointsAtSpawnCarryTheRebirthFactors) {
         gm().enemyHp = 20;
         gm().bossHp = 200;
         PlayStage(9, c.rebirthCnt);
-        ASSERT_TRUE(RunUntil([&] { return !gm().aliveEnemies.empty(); }, 5));
-        EXPECT_EQ(gm().aliveEnemies.front()->maxHp, BigInt(c.normal)) << "rebirths " << c.rebirthCnt;
-        gm().isHpBooster = c.booster;
+        ASSERT_TRUE(RunUntil([&] { return !gm().fight().aliveEnemies.empty(); }, 5));
+        EXPECT_EQ(gm().fight().aliveEnemies.front()->maxHp, BigInt(c.normal)) << "rebirths " << c.rebirthCnt;
+        gm().stages().isHpBooster = c.booster;
         PlayStage(10, c.rebirthCnt);
-        ASSERT_TRUE(RunUntil([&] { return gm().enemies[20]->activeSelf(); }, 5));
-        EXPECT_EQ(gm().enemies[20]->maxHp, BigInt(c.boss))
+        ASSERT_TRUE(RunUntil([&] { return gm().fight().enemies[20]->activeSelf(); }, 5));
+        EXPECT_EQ(gm().fight().enemies[20]->maxHp, BigInt(c.boss))
             << "rebirths " << c.rebirthCnt << " retry " << c.booster;
-        EXPECT_FALSE(gm().isHpBooster) << "only one boss is weakened";
+        EXPECT_FALSE(gm().stages().isHpBooster) << "only one boss is weakened";
         EXPECT_EQ(gm().bossHp, BigInt(200)) << "the factors are never stored";
     }
 }
@@ -139,7 +144,8 @@ TEST_F(StageTest, ClearAdvancesGrowsHitPointsAndPaysTheGauge) {
     h.RunSeconds(1.05);  // the gauge fills, then the stars are paid
     EXPECT_EQ(info().star, stars + StageRules::StarReward(14));
     h.RunSeconds(1.05);
-    EXPECT_EQ(gm().stageView->rewardBackImage->picture, gm().stageView->rewardSprites[1]) << "box gauge";
+    EXPECT_EQ(gm().stages().stageView->rewardBackImage->picture, gm().stages().stageView->rewardSprites[1])
+        << "box gauge";
 }
 
 TEST_F(StageTest, LostBossSendsBackOneStageUntilTheBossFightButton) {
@@ -152,29 +158,29 @@ TEST_F(StageTest, LostBossSendsBackOneStageUntilTheBossFightButton) {
     EXPECT_EQ(info().bossFail, 1);
     EXPECT_EQ(info().isFailStage, 1);
     EXPECT_EQ(info().stage, 9);
-    EXPECT_EQ(gm().failGiftOffer, 4) << "the first loss always offers the retry";
-    ASSERT_TRUE(gm().adGiftPanel->activeSelf());
-    EXPECT_EQ(gm().adGiftPanel->id, 4);
-    gm().adGiftPanel->CloseBtnClick();  // declined
-    EXPECT_TRUE(gm().stageView->bossFightBtn->activeSelf());
-    EXPECT_TRUE(gm().stageView->bosslightImage->owner->activeSelf());
-    EXPECT_FALSE(gm().stageDescs[4]->text->owner->activeSelf());
+    EXPECT_EQ(gm().stages().failGiftOffer, 4) << "the first loss always offers the retry";
+    ASSERT_TRUE(gm().gifts().adGiftPanel->activeSelf());
+    EXPECT_EQ(gm().gifts().adGiftPanel->id, 4);
+    gm().gifts().adGiftPanel->CloseBtnClick();  // declined
+    EXPECT_TRUE(gm().stages().stageView->bossFightBtn->activeSelf());
+    EXPECT_TRUE(gm().stages().stageView->bosslightImage->owner->activeSelf());
+    EXPECT_FALSE(gm().stages().stageDescs[4]->text->owner->activeSelf());
 
     // Stage 9 is played again, and clearing it leaves the game on 9 without growth.
-    ASSERT_TRUE(RunUntil([&] { return !gm().aliveEnemies.empty(); }, 8));
+    ASSERT_TRUE(RunUntil([&] { return !gm().fight().aliveEnemies.empty(); }, 8));
     ClearCurrentStage();
     EXPECT_EQ(info().stage, 9);
     EXPECT_EQ(gm().enemyHp, BigInt(20));
     EXPECT_EQ(gm().bossHp, BigInt(200));
     EXPECT_EQ(info().isFailStage, 0) << "a clear resets the failure";
 
-    h.Tap(gm().stageView->bossFightBtn);
+    h.Tap(gm().stages().stageView->bossFightBtn);
     EXPECT_EQ(info().stage, 10);
     EXPECT_EQ(info().bossFail, 0);
-    EXPECT_FALSE(gm().stageView->bossFightBtn->activeSelf());
-    EXPECT_TRUE(gm().stageDescs[4]->text->owner->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return gm().enemies[20]->activeSelf(); }, 5));
-    EXPECT_EQ(gm().enemies[20]->maxHp, BigInt(200)) << "the button fights the full boss";
+    EXPECT_FALSE(gm().stages().stageView->bossFightBtn->activeSelf());
+    EXPECT_TRUE(gm().stages().stageDescs[4]->text->owner->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return gm().fight().enemies[20]->activeSelf(); }, 5));
+    EXPECT_EQ(gm().fight().enemies[20]->maxHp, BigInt(200)) << "the button fights the full boss";
 }
 
 TEST_F(StageTest, RepeatedBossLossKeepsTheButtonAndBossRetryWeakensTheBoss) {
@@ -186,20 +192,20 @@ TEST_F(StageTest, RepeatedBossLossKeepsTheButtonAndBossRetryWeakensTheBoss) {
     EXPECT_EQ(info().bossFail, 1);
     EXPECT_EQ(info().stage, 14);
     EXPECT_EQ(info().isFailStage, 1);
-    EXPECT_TRUE(gm().failGiftOffer == 0 || gm().failGiftOffer == 4);
-    EXPECT_EQ(gm().adGiftPanel->activeSelf(), gm().failGiftOffer == 4);
-    if (gm().adGiftPanel->activeSelf()) gm().adGiftPanel->SetActive(false);
+    EXPECT_TRUE(gm().stages().failGiftOffer == 0 || gm().stages().failGiftOffer == 4);
+    EXPECT_EQ(gm().gifts().adGiftPanel->activeSelf(), gm().stages().failGiftOffer == 4);
+    if (gm().gifts().adGiftPanel->activeSelf()) gm().gifts().adGiftPanel->SetActive(false);
 
-    gm().BossRetry();
+    gm().stages().BossRetry();
     EXPECT_EQ(info().stage, 15);
     EXPECT_EQ(info().bossFail, 0);
-    EXPECT_FALSE(gm().stageView->bossFightBtn->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return gm().enemies[20]->activeSelf(); }, 5));
-    EXPECT_EQ(gm().enemies[20]->maxHp, BigInt(700));
+    EXPECT_FALSE(gm().stages().stageView->bossFightBtn->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return gm().fight().enemies[20]->activeSelf(); }, 5));
+    EXPECT_EQ(gm().fight().enemies[20]->maxHp, BigInt(700));
 }
 
 TEST_F(StageTest, TheBossRetryOfferSaysWhatItsAdvertGives) {
-    ADGiftPanel* panel = gm().adGiftPanel;
+    ADGiftPanel* panel = gm().gifts().adGiftPanel;
     for (const auto& [offer, retry] : {std::pair{4, true}, std::pair{0, false}, std::pair{4, true}}) {
         panel->id = offer;
         panel->SetActive(true);
@@ -228,19 +234,19 @@ TEST_F(StageTest, BossClearPaysRaisesPricesAndRollsTheNextRow) {
     h.RunSeconds(1.2);
     EXPECT_EQ(info().cash, cash + 70) << "the boss pays its raised reward through the cash counter";
     EXPECT_EQ(info().bossBoxCnt, 1);
-    EXPECT_TRUE(gm().boxOpenPanel->activeSelf()) << "the boss box opens";
-    EXPECT_EQ(gm().boxOpenPanel->boxid, 4);
+    EXPECT_TRUE(gm().shop().boxOpenPanel->activeSelf()) << "the boss box opens";
+    EXPECT_EQ(gm().shop().boxOpenPanel->boxid, 4);
     EXPECT_EQ(info().rowChange, 1) << "the next row is owed to the box's closing";
     EXPECT_EQ(info().stageDescs, (std::vector<int>{0, 0, 0, 0, 0})) << "the row waits for the box";
     OpenBoxToTheEnd();
     EXPECT_EQ(info().bossBoxCnt, 0);
     EXPECT_EQ(info().rowChange, 0);
     EXPECT_EQ(info().stageDescs, (std::vector<int>{1, 0, 0, 0, 1})) << "stage 21's row";
-    EXPECT_EQ(gm().stageDescs[0]->stage, 21);
-    EXPECT_EQ(gm().stageDescs[4]->stage, 25);
-    EXPECT_EQ(gm().enemyType, 1) << "stage 21 is a fire stage";
-    EXPECT_EQ(gm().stageDescs[0]->image->color, eng::Color::White());
-    EXPECT_EQ(gm().stageDescs[1]->image->color, gm().greyColor);
+    EXPECT_EQ(gm().stages().stageDescs[0]->stage, 21);
+    EXPECT_EQ(gm().stages().stageDescs[4]->stage, 25);
+    EXPECT_EQ(gm().fight().enemyType, 1) << "stage 21 is a fire stage";
+    EXPECT_EQ(gm().stages().stageDescs[0]->image->color, eng::Color::White());
+    EXPECT_EQ(gm().stages().stageDescs[1]->image->color, gm().greyColor);
 }
 
 TEST_F(StageTest, ChapterEndOpensTheChapterPanelAndChangesTheMap) {
@@ -249,15 +255,15 @@ TEST_F(StageTest, ChapterEndOpensTheChapterPanelAndChangesTheMap) {
     Cat* waiting = Place(0, 2, 3);
     Cat* fighting = Place(0, 3, 15);
     PlayStage(50);
-    ASSERT_TRUE(gm().CheckLastStage());
+    ASSERT_TRUE(gm().stages().CheckLastStage());
     ClearCurrentStage();
     h.RunSeconds(1.2);
     EXPECT_EQ(info().lastBossBoxCnt, 1);
-    EXPECT_EQ(gm().boxOpenPanel->boxid, 5) << "the chapter box opens first";
-    EXPECT_FALSE(gm().chapterPanel->activeSelf());
+    EXPECT_EQ(gm().shop().boxOpenPanel->boxid, 5) << "the chapter box opens first";
+    EXPECT_FALSE(gm().stages().chapterPanel->activeSelf());
     OpenBoxToTheEnd();
     EXPECT_EQ(info().lastBossBoxCnt, 0);
-    EXPECT_TRUE(gm().chapterPanel->activeSelf());
+    EXPECT_TRUE(gm().stages().chapterPanel->activeSelf());
     EXPECT_EQ(info().chapterChange, 1);
     EXPECT_TRUE(GameManager::isStop) << "the chapter screen pauses the game";
     h.RunSeconds(2.2);  // the scroll, then a second
@@ -268,8 +274,8 @@ TEST_F(StageTest, ChapterEndOpensTheChapterPanelAndChangesTheMap) {
     EXPECT_EQ(fighting->catSlot, Slot(15));
     EXPECT_EQ(fighting->GetPosition().xy(), Slot(15)->GetPosition().xy());
     // The current chapter's entry closes the screen.
-    gm().chapterPanel->chapterSelectPanels[1]->PointerDown();
-    EXPECT_FALSE(gm().chapterPanel->activeSelf());
+    gm().stages().chapterPanel->chapterSelectPanels[1]->PointerDown();
+    EXPECT_FALSE(gm().stages().chapterPanel->activeSelf());
     h.RunFrames(1);
     EXPECT_FALSE(GameManager::isStop);
 }
@@ -281,16 +287,19 @@ TEST_F(StageTest, WavesSplitBetweenTheRoadsInBlocksOfFive) {
     };
     for (const Case c : {Case{0, false}, Case{3, true}}) {
         info().chapter = c.chapter;
-        gm().ChangeMap();
-        ASSERT_EQ(gm().moveListAlt.empty(), !c.hasAlternative) << "chapter " << c.chapter;
-        gm().enemyCnt = 20;
+        gm().stages().ChangeMap();
+        ASSERT_EQ(gm().fight().moveListAlt.empty(), !c.hasAlternative) << "chapter " << c.chapter;
+        gm().stages().enemyCnt = 20;
         PlayStage(7);
-        ASSERT_TRUE(RunUntil([&] { return gm().aliveEnemies.size() >= 10; }, 10))
-            << gm().aliveEnemies.size() << " in play, enemyCnt " << gm().enemyCnt << " fail " << gm().isFail;
-        auto onAlt = [&](int i) { return gm().enemies[i]->moveList == gm().moveListAlt && c.hasAlternative; };
+        ASSERT_TRUE(RunUntil([&] { return gm().fight().aliveEnemies.size() >= 10; }, 10))
+            << gm().fight().aliveEnemies.size() << " in play, enemyCnt " << gm().stages().enemyCnt << " fail "
+            << gm().stages().isFail;
+        auto onAlt = [&](int i) {
+            return gm().fight().enemies[i]->moveList == gm().fight().moveListAlt && c.hasAlternative;
+        };
         for (int i = 0; i < 10; ++i) {
             if (!c.hasAlternative) {
-                EXPECT_EQ(gm().enemies[i]->moveList, gm().moveList) << "enemy " << i;
+                EXPECT_EQ(gm().fight().enemies[i]->moveList, gm().fight().moveList) << "enemy " << i;
                 continue;
             }
             EXPECT_EQ(onAlt(i), onAlt(i / 5 * 5)) << "enemy " << i << " leaves its block of five";
@@ -303,21 +312,21 @@ TEST_F(StageTest, WavesSplitBetweenTheRoadsInBlocksOfFive) {
 
 TEST_F(StageTest, BossFightSignFollowsTheLanguage) {
     info().bossFail = 1;
-    gm().stageView->ShowBossFight(gm(), true);
+    gm().stages().stageView->ShowBossFight(gm(), true);
     const int before = TextManager::currentLanguage;
     for (const auto& [language, korean] :
          {std::pair{Language::Korean, true}, std::pair{Language::English, false}}) {
         TextManager::currentLanguage = static_cast<int>(language);
         TextManager::UpdateTextFont.Raise();  // what every language load raises
-        EXPECT_EQ(gm().stageView->bossFightSignKorean->activeSelf(), korean);
-        EXPECT_EQ(gm().stageView->bossFightSignEnglish->activeSelf(), !korean);
+        EXPECT_EQ(gm().stages().stageView->bossFightSignKorean->activeSelf(), korean);
+        EXPECT_EQ(gm().stages().stageView->bossFightSignEnglish->activeSelf(), !korean);
     }
     TextManager::currentLanguage = before;
 }
 
 TEST_F(StageTest, FirstRunHooksUnlockKindsOnceAndAnnounceThemWithACopy) {
     info().selectCats = {0};
-    NewCatPanel* panel = gm().newCatPanel;
+    NewCatPanel* panel = gm().collection().newCatPanel;
     ASSERT_NE(panel, nullptr);
     for (const auto& [stage, kind, announced] :
          {std::tuple{3, 4, true}, std::tuple{4, 8, true}, std::tuple{6, 12, true}, std::tuple{6, 12, false}}) {
@@ -360,27 +369,27 @@ TEST_F(StageTest, FirstRunHooksUnlockKindsOnceAndAnnounceThemWithACopy) {
 TEST_F(StageTest, ANewKindsAnnouncementWaitsForTheBoxOnTheBoxScreen) {
     info().selectCats = {0};
     info().bossBoxCnt = 1;
-    gm().boxOpenPanel->SetBoxID(BoxRules::kBossBox);  // the boss box, not yet tapped
+    gm().shop().boxOpenPanel->SetBoxID(BoxRules::kBossBox);  // the boss box, not yet tapped
     h.RunFrames(1);
     const int copies = info().cardDatas[4].curCnt;
     PlayStage(3);
     h.RunSeconds(1);
     EXPECT_EQ(info().cardDatas[4].curCnt, copies + 1) << "the copy is granted at once";
-    EXPECT_FALSE(gm().newCatPanel->activeSelf()) << "the box comes first";
-    gm().boxOpenPanel->XBtnClick();
+    EXPECT_FALSE(gm().collection().newCatPanel->activeSelf()) << "the box comes first";
+    gm().shop().boxOpenPanel->XBtnClick();
     h.RunRealSeconds(0.5);
-    EXPECT_FALSE(gm().boxOpenPanel->activeSelf());
-    EXPECT_TRUE(gm().newCatPanel->activeSelf());
-    EXPECT_EQ(gm().newCatPanel->id, 4);
+    EXPECT_FALSE(gm().shop().boxOpenPanel->activeSelf());
+    EXPECT_TRUE(gm().collection().newCatPanel->activeSelf());
+    EXPECT_EQ(gm().collection().newCatPanel->id, 4);
     EXPECT_EQ(info().cardDatas[4].curCnt, copies + 1) << "one copy only";
 }
 
 TEST_F(StageTest, AClearRightAfterAnotherKeepsItsGaugeReward) {
     info().stage = 3;
-    gm().isBossStage = false;
+    gm().stages().isBossStage = false;
     const int stars = info().star;
-    gm().StageClearBtnClick();  // the developer control: clears at once
-    gm().StageClearBtnClick();  // stage 4, before the gauge of stage 3 has filled
+    gm().stages().StageClearBtnClick();  // the developer control: clears at once
+    gm().stages().StageClearBtnClick();  // stage 4, before the gauge of stage 3 has filled
     EXPECT_EQ(info().star, stars + StageRules::StarReward(4)) << "the stars of stage 3 are paid";
     h.RunSeconds(2.5);
     EXPECT_EQ(info().star, stars + StageRules::StarReward(4));
@@ -394,15 +403,15 @@ TEST_F(StageTest, ArrivingAtTheLastStageGivesNoBoxAndKeepsTheRow) {
     info().stageDescs = {1, 2, 3, 4, 5};
     const int boxes = info().bossBoxCnt, chapterBoxes = info().lastBossBoxCnt;
     PlayStage(100);
-    ASSERT_TRUE(gm().CheckLastStage());
+    ASSERT_TRUE(gm().stages().CheckLastStage());
     ClearCurrentStage();
     EXPECT_EQ(info().stage, 101);
     h.RunSeconds(2.2);  // the gauge fills, then empties
     EXPECT_EQ(info().lastBossBoxCnt, chapterBoxes) << "no chapter box on the way to the rebirth";
     EXPECT_EQ(info().bossBoxCnt, boxes);
-    EXPECT_FALSE(gm().chapterPanel->activeSelf()) << "no chapter after the last one";
+    EXPECT_FALSE(gm().stages().chapterPanel->activeSelf()) << "no chapter after the last one";
     EXPECT_EQ(info().chapter, 1);
     EXPECT_EQ(info().stageDescs, (std::vector<int>{1, 2, 3, 4, 5})) << "no new row is rolled";
-    EXPECT_FLOAT_EQ(gm().stageView->chapterRewardImage->fillAmount, 0.0f);
-    EXPECT_EQ(gm().stageView->rewardBackImage->picture, gm().stageView->rewardSprites[0]);
+    EXPECT_FLOAT_EQ(gm().stages().stageView->chapterRewardImage->fillAmount, 0.0f);
+    EXPECT_EQ(gm().stages().stageView->rewardBackImage->picture, gm().stages().stageView->rewardSprites[0]);
 }

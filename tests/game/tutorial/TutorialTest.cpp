@@ -10,11 +10,15 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
+#include "game/stages/StageFlow.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialPanel.h"
 #include "game/stages/StageDesc.h"
 #include "game/ui/Anchors.h"
@@ -30,7 +34,7 @@ class TutorialTest : public ::testing::Test {
     MyInfo& info() { return h.record(); }
 
     CatSlot* Slot(int id) {
-        for (CatSlot* s : gm().allSlots)
+        for (CatSlot* s : gm().board().allSlots)
             if (s->id == id) return s;
         return nullptr;
     }
@@ -41,13 +45,13 @@ class TutorialTest : public ::testing::Test {
         h.RunSeconds(0.6);
     }
     void TapSummon() {
-        h.Tap(gm().makeBtn);
+        h.Tap(gm().board().makeBtn);
         h.RunSeconds(0.3);  // the summon's entrance
     }
-    bool SummonTakesTaps() { return static_cast<SummonButton*>(gm().makeBtn)->button->interactable; }
+    bool SummonTakesTaps() { return static_cast<SummonButton*>(gm().board().makeBtn)->button->interactable; }
     int ActiveEnemies() {
         int n = 0;
-        for (Enemy* e : gm().enemies) n += e->activeSelf() ? 1 : 0;
+        for (Enemy* e : gm().fight().enemies) n += e->activeSelf() ? 1 : 0;
         return n;
     }
     bool EnemyComesWithin(double seconds) {
@@ -61,7 +65,7 @@ class TutorialTest : public ::testing::Test {
     void ClearStage() {
         const int clears = h.CountSound("StageClear");
         for (int i = 0; i < 60 * 40 && h.CountSound("StageClear") == clears; ++i) {
-            for (Enemy* e : gm().enemies)
+            for (Enemy* e : gm().fight().enemies)
                 if (e->activeSelf()) e->Die();
             h.RunFrames(1);
         }
@@ -69,7 +73,7 @@ class TutorialTest : public ::testing::Test {
         h.RunSeconds(3.5);  // the next stage routine and its opening
     }
     std::string Hint() {
-        return gm().tutorialText->owner->activeSelf() ? gm().tutorialText->GetText() : std::string();
+        return gm().tutorial().tutorialText->owner->activeSelf() ? gm().tutorial().tutorialText->GetText() : std::string();
     }
     std::string Tutorial(int row) { return TextManager::Instance->GetTutorial(row); }
 
@@ -81,14 +85,14 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
     EXPECT_FALSE(SummonTakesTaps());
     h.RunSeconds(0.7);
     EXPECT_TRUE(SummonTakesTaps());
-    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
+    EXPECT_TRUE(gm().board().makeBtnMask->activeSelf());
     EXPECT_EQ(Hint(), Tutorial(14));
     h.RunSeconds(4);
     EXPECT_EQ(ActiveEnemies(), 0) << "no enemy before a cat stands on the field";
     info().cash = 100;
     TapSummon();
     ASSERT_NE(CatOn(0), nullptr);
-    EXPECT_FALSE(gm().makeBtnMask->activeSelf());
+    EXPECT_FALSE(gm().board().makeBtnMask->activeSelf());
     EXPECT_EQ(Hint(), Tutorial(15));
     TapSummon();
     EXPECT_EQ(CatOn(1), nullptr) << "one cat only in the first lesson";
@@ -96,7 +100,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
     EXPECT_EQ(ActiveEnemies(), 0);
     Drag(0, 15);
     EXPECT_EQ(info().tutorial, 1);
-    EXPECT_FALSE(gm().finger->activeSelf());
+    EXPECT_FALSE(gm().tutorial().finger->activeSelf());
     EXPECT_TRUE(EnemyComesWithin(3.5));
     TapSummon();
     EXPECT_EQ(CatOn(0), nullptr) << "summons stay held for the rest of stage 1";
@@ -104,19 +108,19 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
 
     // Stage 2: summon two, merge them, put the merged cat on the second field slot.
     ASSERT_EQ(info().stage, 2);
-    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
-    EXPECT_FALSE(gm().makeMaskObj->activeSelf()) << "the summon button is free again";
+    EXPECT_TRUE(gm().board().makeBtnMask->activeSelf());
+    EXPECT_FALSE(gm().board().makeMaskObj->activeSelf()) << "the summon button is free again";
     EXPECT_EQ(ActiveEnemies(), 0);
     TapSummon();
     ASSERT_NE(CatOn(0), nullptr);
     EXPECT_EQ(Hint(), Tutorial(16)) << "the first tap only summons";
-    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
+    EXPECT_TRUE(gm().board().makeBtnMask->activeSelf());
     Drag(15, 16);
     EXPECT_NE(CatOn(15), nullptr) << "a field cat cannot be picked up in this lesson";
     TapSummon();
     ASSERT_NE(CatOn(1), nullptr);
     EXPECT_EQ(Hint(), Tutorial(17));
-    EXPECT_TRUE(gm().isTutorialMake);
+    EXPECT_TRUE(gm().board().isTutorialMake);
     Drag(0, 16);
     EXPECT_NE(CatOn(0), nullptr) << "a grade-1 cat cannot go onto the field here";
     Drag(0, 15);
@@ -139,7 +143,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
 
     // Stage 3: the new poison cat is summoned and swapped with the cat on the first field slot.
     ASSERT_EQ(info().stage, 3);
-    EXPECT_TRUE(gm().makeBtnMask->activeSelf());
+    EXPECT_TRUE(gm().board().makeBtnMask->activeSelf());
     EXPECT_EQ(Hint(), Tutorial(19));
     EXPECT_TRUE(GameManager::isStop) << "the new poison cat is announced first";
     h.Back();
@@ -160,8 +164,8 @@ TEST_F(TutorialTest, ANewPlayerIsLedThroughTheThreeLessonsToStageFour) {
     EXPECT_EQ(CatOn(15)->id, 4);
     EXPECT_EQ(CatOn(0)->id, 0);
     EXPECT_EQ(info().tutorial, 3);
-    EXPECT_FALSE(gm().finger->activeSelf());
-    EXPECT_FALSE(gm().isTutorialMake);
+    EXPECT_FALSE(gm().tutorial().finger->activeSelf());
+    EXPECT_FALSE(gm().board().isTutorialMake);
     EXPECT_TRUE(EnemyComesWithin(3.5));
     ClearStage();
 
@@ -177,7 +181,7 @@ TEST_F(TutorialTest, ATapThatCannotPayLeavesTheFirstLessonWaitingForIt) {
     info().cash = 0;
     TapSummon();
     EXPECT_EQ(CatOn(0), nullptr);
-    EXPECT_FALSE(gm().isTutorialMake) << "the lesson still waits for the summon";
+    EXPECT_FALSE(gm().board().isTutorialMake) << "the lesson still waits for the summon";
     EXPECT_EQ(Hint(), Tutorial(14));
     info().cash = 4;
     TapSummon();
@@ -195,7 +199,7 @@ TEST_F(TutorialTest, TheFingerStartsFromWhereTheLessonCatWasSetDown) {
         float farthest = -1;
         for (int i = 0; i < 60 * 3; ++i) {  // the hold and the run
             h.RunFrames(1);
-            const eng::Vec3 p = gm().finger->GetPosition();
+            const eng::Vec3 p = gm().tutorial().finger->GetPosition();
             const float d = std::hypot(p.x - to.x, p.y - to.y);
             if (d > farthest) farthest = d, start = {p.x, p.y};
         }
@@ -209,13 +213,13 @@ TEST_F(TutorialTest, TheFingerStartsFromWhereTheLessonCatWasSetDown) {
     EXPECT_TRUE(near(start, canvas(Slot(0)))) << "from the new cat on make slot 0";
     h.DragWorld(Slot(0)->GetPosition(), Slot(3)->GetPosition());  // sampled from the drop on
     ASSERT_NE(CatOn(3), nullptr);
-    EXPECT_TRUE(gm().finger->activeSelf());
+    EXPECT_TRUE(gm().tutorial().finger->activeSelf());
     EXPECT_EQ(Hint(), Tutorial(15));
     start = fingerStart().first;
     EXPECT_TRUE(near(start, canvas(Slot(3)))) << "the finger follows the cat, not its empty old slot";
     Drag(3, 15);
     EXPECT_EQ(info().tutorial, 1);
-    EXPECT_FALSE(gm().finger->activeSelf());
+    EXPECT_FALSE(gm().tutorial().finger->activeSelf());
 }
 
 TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWaits) {
@@ -234,7 +238,7 @@ TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWa
             float farthest = 0;
             for (int f = 0; f < static_cast<int>(strokeSeconds * 60); ++f) {
                 h.RunFrames(1);
-                const eng::Vec3 p = gm().finger->GetPosition();
+                const eng::Vec3 p = gm().tutorial().finger->GetPosition();
                 farthest = std::max(farthest, std::hypot(p.x - b.x, p.y - b.y));
             }
             if (farthest > 0.8f * span) ++full;
@@ -243,7 +247,7 @@ TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWa
     };
     // The summon button's finger: a 1 s stroke from above the button onto it.
     h.RunSeconds(0.5);
-    EXPECT_EQ(strokesFromTheStart(gm().makeFingerPos, gm().makeBtn, 1.0, 5), 5);
+    EXPECT_EQ(strokesFromTheStart(gm().tutorial().makeFingerPos, gm().board().makeBtn, 1.0, 5), 5);
     // The field finger of the first lesson: a 2.5 s stroke from the new cat to the field slot.
     info().cash = 100;
     TapSummon();
@@ -255,18 +259,18 @@ TEST_F(TutorialTest, TheFingerMakesEveryStrokeFromItsStartForAsLongAsTheLessonWa
 TEST_F(TutorialTest, TheLessonLineTakesALanguageChangeAtOnce) {
     h.RunSeconds(0.7);
     ASSERT_EQ(Hint(), Tutorial(14));
-    const std::string englishFamily = gm().tutorialText->GetFontFamily();
+    const std::string englishFamily = gm().tutorial().tutorialText->GetFontFamily();
     TextManager::Instance->LoadText(static_cast<int>(Language::Japanese));
     EXPECT_EQ(Hint(), Tutorial(14)) << "the Japanese row, before any frame";
     EXPECT_NE(Hint(), "Tap the button to summon a cat!");
-    EXPECT_NE(gm().tutorialText->GetFontFamily(), englishFamily);
+    EXPECT_NE(gm().tutorial().tutorialText->GetFontFamily(), englishFamily);
 }
 
 TEST(TutorialLine, TheLessonLineIsDrawnInItsLanguagesFontFromItsFirstFrame) {
     HarnessOptions o;
     o.locales = {"ja_JP", "ja"};
     Harness h(o);
-    eng::Label* line = h.gm().tutorialText;
+    eng::Label* line = h.gm().tutorial().tutorialText;
     std::string first;
     for (int i = 0; i < 120 && first.empty(); ++i) {
         h.RunFrames(1);
@@ -291,7 +295,7 @@ TEST(TutorialLine, TheLessonLineKeepsOffTheRoadsAndTheStageRowAtEveryShape) {
             h.RunFrames(1);
             TextManager::Instance->LoadText(language);
             h.RunSeconds(0.7);
-            eng::Label* line = h.gm().tutorialText;
+            eng::Label* line = h.gm().tutorial().tutorialText;
             ASSERT_TRUE(line->owner->activeSelf());
             TextMeasure measure;
             ASSERT_TRUE(measure.Ready());
@@ -299,11 +303,11 @@ TEST(TutorialLine, TheLessonLineKeepsOffTheRoadsAndTheStageRowAtEveryShape) {
             const auto text = measure.Drawn(*line, cam);
             ASSERT_TRUE(text.has_value());
             float roadTop = -1e9f;
-            for (eng::Vec2 p : h.gm().moveList) roadTop = std::max(roadTop, p.y + 0.475f);
+            for (eng::Vec2 p : h.gm().fight().moveList) roadTop = std::max(roadTop, p.y + 0.475f);
             const float roadY = cam.ScreenToCanvas(cam.WorldToScreen({0, roadTop, 0})).y;
             EXPECT_GT(text->min.y, roadY) << "the line ends above the road";
             EXPECT_LT(text->max.y, h.scene().CanvasSize().y / 2) << "on the screen";
-            for (StageDesc* d : h.gm().stageDescs) {
+            for (StageDesc* d : h.gm().stages().stageDescs) {
                 const eng::Rect icon = ui::CanvasRect(*d, d->image->size);
                 EXPECT_FALSE(text->min.x < icon.max.x && icon.min.x < text->max.x && text->min.y < icon.max.y &&
                              icon.min.y < text->max.y)
@@ -319,25 +323,25 @@ TEST_F(TutorialTest, RecyclingTipShowsTheFirstTimeTheMakeSlotsFillUpOnly) {
     info().stage = 12;
     info().cash = 1000;
     for (int i = 0; i < 8; ++i) TapSummon();
-    EXPECT_FALSE(gm().tutorialPanel->activeSelf()) << "one make slot is still free";
+    EXPECT_FALSE(gm().tutorial().tutorialPanel->activeSelf()) << "one make slot is still free";
     TapSummon();
-    ASSERT_TRUE(gm().tutorialPanel->activeSelf());
-    EXPECT_EQ(gm().tutorialPanel->titleText->GetText(), Tutorial(6));
-    EXPECT_EQ(gm().tutorialPanel->descText->GetText(), Tutorial(7));
-    EXPECT_EQ(gm().tutorialPanel->okText->GetText(), TextManager::Instance->GetShop(0));
+    ASSERT_TRUE(gm().tutorial().tutorialPanel->activeSelf());
+    EXPECT_EQ(gm().tutorial().tutorialPanel->titleText->GetText(), Tutorial(6));
+    EXPECT_EQ(gm().tutorial().tutorialPanel->descText->GetText(), Tutorial(7));
+    EXPECT_EQ(gm().tutorial().tutorialPanel->okText->GetText(), TextManager::Instance->GetShop(0));
     EXPECT_EQ(info().firstTutorial[0], 1);
-    EXPECT_TRUE(gm().recycle->activeSelf());
+    EXPECT_TRUE(gm().board().recycle->activeSelf());
     h.Back();
     h.RunSeconds(0.6);
-    ASSERT_FALSE(gm().tutorialPanel->activeSelf());
+    ASSERT_FALSE(gm().tutorial().tutorialPanel->activeSelf());
 
     // A cat sold and the slots filled again: no second tip.
-    h.DragWorld(Slot(0)->GetPosition(), gm().recycle->GetPosition());
+    h.DragWorld(Slot(0)->GetPosition(), gm().board().recycle->GetPosition());
     h.RunSeconds(0.6);
     ASSERT_EQ(CatOn(0), nullptr);
     TapSummon();
     EXPECT_NE(CatOn(0), nullptr);
-    EXPECT_FALSE(gm().tutorialPanel->activeSelf());
+    EXPECT_FALSE(gm().tutorial().tutorialPanel->activeSelf());
 }
 
 TEST_F(TutorialTest, ExplanationPanelsShowOnceAtTheirStagesOfTheFirstRun) {
@@ -353,29 +357,29 @@ TEST_F(TutorialTest, ExplanationPanelsShowOnceAtTheirStagesOfTheFirstRun) {
                           {30, 4, 2, 9, true},    {35, 5, 2, 10, true},   {40, 6, 2, 11, true},
                           {205, 7, 2, 12, true},  {305, 8, 2, 13, true}};
     auto play = [&](int stage, int rebirthCnt) {
-        gm().StopRoutine(gm().stageRoutine);
+        gm().StopRoutine(gm().stages().stageRoutine);
         info().stage = stage;
         info().rebirthCnt = rebirthCnt;
-        gm().StartStageRoutine();
+        gm().stages().StartStageRoutine();
         h.RunFrames(1);
     };
     auto close = [&] {
-        gm().tutorialPanel->SetActive(false);
+        gm().tutorial().tutorialPanel->SetActive(false);
         h.RunFrames(1);
     };
     for (const Case& c : cases) {
         play(c.stage, 1);
-        EXPECT_FALSE(gm().tutorialPanel->activeSelf()) << "not after a rebirth: stage " << c.stage;
+        EXPECT_FALSE(gm().tutorial().tutorialPanel->activeSelf()) << "not after a rebirth: stage " << c.stage;
         play(c.stage, 0);
-        ASSERT_TRUE(gm().tutorialPanel->activeSelf()) << c.stage;
+        ASSERT_TRUE(gm().tutorial().tutorialPanel->activeSelf()) << c.stage;
         EXPECT_EQ(info().firstTutorial[c.flag], 1) << c.stage;
-        EXPECT_EQ(gm().tutorialPanel->titleText->GetText(), Tutorial(c.titleRow)) << c.stage;
-        EXPECT_EQ(gm().tutorialPanel->descText->GetText(), Tutorial(c.descRow)) << c.stage;
-        EXPECT_EQ(gm().tutorialPanel->bossImage->owner->activeSelf(), c.boss) << c.stage;
-        EXPECT_EQ(gm().tutorialPanel->itemImage->owner->activeSelf(), !c.boss) << c.stage;
+        EXPECT_EQ(gm().tutorial().tutorialPanel->titleText->GetText(), Tutorial(c.titleRow)) << c.stage;
+        EXPECT_EQ(gm().tutorial().tutorialPanel->descText->GetText(), Tutorial(c.descRow)) << c.stage;
+        EXPECT_EQ(gm().tutorial().tutorialPanel->bossImage->owner->activeSelf(), c.boss) << c.stage;
+        EXPECT_EQ(gm().tutorial().tutorialPanel->itemImage->owner->activeSelf(), !c.boss) << c.stage;
         close();
         play(c.stage, 0);
-        EXPECT_FALSE(gm().tutorialPanel->activeSelf()) << "only once: stage " << c.stage;
+        EXPECT_FALSE(gm().tutorial().tutorialPanel->activeSelf()) << "only once: stage " << c.stage;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/Viewport.h"
 #include "engine/Visuals.h"
 #include "game/board/CatSlot.h"
+#include "game/board/Board.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/EndPos.h"
 #include "game/core/GameManager.h"
@@ -26,11 +27,13 @@
 #include "game/stages/Map.h"
 #include "game/stages/MapData.h"
 #include "game/stages/StageDesc.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageView.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/MainScreen.h"
 #include "harness/Harness.h"
 #include "platform/sdl/TextRenderer.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/TextMeasure.h"
 
 namespace {
@@ -123,8 +126,8 @@ TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
     GameManager& gm = h.gm();
     eng::Scene& scene = h.scene();
     auto& cam = scene.camera();
-    MainScreen& ms = *gm.mainScreen;
-    StageView& sv = *gm.stageView;
+    MainScreen& ms = *gm.panelStack().mainScreen;
+    StageView& sv = *gm.stages().stageView;
     TextMeasure measure;
     ASSERT_TRUE(measure.Ready()) << "no text renderer to measure captions with";
 
@@ -139,7 +142,7 @@ TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
     for (int i = 0; i < 4; ++i) boost[i] = caption(ms.boostTexts[i]);
     const size_t menu[4] = {caption(ms.catText), caption(ms.shopText), caption(ms.chapterText), caption(ms.bgText)};
     std::vector<size_t> row;
-    for (StageDesc* d : gm.stageDescs) row.push_back(caption(d->text));
+    for (StageDesc* d : gm.stages().stageDescs) row.push_back(caption(d->text));
     row.push_back(caption(sv.rewardText));
     for (int language : kLanguages) {
         TextManager::Instance->LoadText(language);
@@ -179,7 +182,7 @@ TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
     screenPieces.push_back(withCaption("chapters", ms.chapterBtn->owner, menu[2]));
     screenPieces.push_back(withCaption("backgrounds", ms.bgBtn->owner, menu[3]));
     Piece stageRow{"stage row", {}};
-    for (StageDesc* d : gm.stageDescs) stageRow.rects.push_back(Of(d));
+    for (StageDesc* d : gm.stages().stageDescs) stageRow.rects.push_back(Of(d));
     stageRow.rects.push_back(Of(sv.rewardBackImage->owner));
     for (size_t c : row)
         if (!captions[c].language.empty()) stageRow.captions.push_back(captions[c].widest);
@@ -201,16 +204,16 @@ TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
         if (!std::filesystem::exists(std::filesystem::path(PURR_SOURCE_ASSETS) / MapResourcePath(chapter))) break;
         ++maps;
         gm.myInfo.chapter = chapter;
-        gm.ChangeMap();
+        gm.stages().ChangeMap();
         h.RunFrames(1);
-        ASSERT_EQ(gm.map->chapter, chapter);
+        ASSERT_EQ(gm.stages().map->chapter, chapter);
         const std::string onMap = " on map " + std::to_string(chapter);
 
         std::vector<Piece> pieces = screenPieces;
-        pieces.push_back({"summon button", {Of(gm.makeBtn)}, {}, false, true});
+        pieces.push_back({"summon button", {Of(gm.board().makeBtn)}, {}, false, true});
         {
-            eng::Vec3 c = gm.map->makeArea->GetPosition();
-            eng::Vec2 half = gm.map->makeArea->Get<eng::Sprite>()->size * 0.5f;
+            eng::Vec3 c = gm.stages().map->makeArea->GetPosition();
+            eng::Vec2 half = gm.stages().map->makeArea->Get<eng::Sprite>()->size * 0.5f;
             eng::Vec2 a = canvas(c.x - half.x, c.y - half.y), b = canvas(c.x + half.x, c.y + half.y);
             pieces.push_back({"make tray",
                               {{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}}},
@@ -245,18 +248,18 @@ TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
             auto toRoad = [&](eng::Vec2 s, eng::Vec2 e) {
                 return p.round ? DistToSegment(centre, s, e) - radius : DistRectSegment(wr, s, e);
             };
-            for (const auto* road : {&gm.map->moveList, &gm.map->moveListAlt})
+            for (const auto* road : {&gm.stages().map->moveList, &gm.stages().map->moveListAlt})
                 for (size_t k = 0; k + 1 < road->size(); ++k) {
                     eng::Vec2 s = (*road)[k], e = (*road)[k + 1];
                     EXPECT_GE(toRoad(s, e), Map::kRoadWidth / 2 + clearance)
                         << p.name << " covers the road" << onMap << " near (" << s.x << ", " << s.y << ")";
                 }
             // The cats' house at the road's end, where the enemies walk to.
-            const eng::Vec3 h = gm.map->endPos->GetPosition();
-            const eng::Vec2 half = gm.map->endPos->home->size * 0.5f;
+            const eng::Vec3 h = gm.stages().map->endPos->GetPosition();
+            const eng::Vec2 half = gm.stages().map->endPos->home->size * 0.5f;
             EXPECT_FALSE(Overlap(wr, {{h.x - half.x, h.y - half.y}, {h.x + half.x, h.y + half.y}}))
                 << p.name << " covers the cats' house" << onMap;
-            for (const CatSlot* slot : gm.map->fieldSlots) {
+            for (const CatSlot* slot : gm.stages().map->fieldSlots) {
                 eng::Vec3 c = slot->GetPosition();
                 float dx = std::max({wr.min.x - c.x, 0.0f, c.x - wr.max.x});
                 float dy = std::max({wr.min.y - c.y, 0.0f, c.y - wr.max.y});
@@ -281,9 +284,9 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
     o.screenHeight = 720;
     purr::Harness h(o);
     h.RunFrames(3);
-    MainScreen& ms = *h.gm().mainScreen;
+    MainScreen& ms = *h.gm().panelStack().mainScreen;
     auto* shop = dynamic_cast<ui::FittedAnchor*>(ms.shopBtn->owner);
-    auto* row = dynamic_cast<ui::FittedAnchor*>(h.gm().stageDescs.at(0)->GetParent());
+    auto* row = dynamic_cast<ui::FittedAnchor*>(h.gm().stages().stageDescs.at(0)->GetParent());
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(row, nullptr);
     const eng::Rect shopAt = Of(shop), captionAt = Of(ms.shopText->owner), rowAt = Of(row->GetChildren().at(0));

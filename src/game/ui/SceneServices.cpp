@@ -1,6 +1,6 @@
-// The board's narrow view of the scene's services: the audio manager, the pool manager, the scene
+// The scene's shared services for every subsystem: the audio manager, the pool manager, the scene
 // settings kept on the game manager.
-#include "game/board/BoardAccess.h"
+#include "game/ui/SceneServices.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "game/ui/FadeText.h"
 #include "game/ui/ObjectPoolManager.h"
 
-namespace Board {
+namespace SceneServices {
 
 void PlaySound(const std::string& key, float volume) {
     if (AudioManager::Instance) AudioManager::Instance->PlaySound(key, volume);
@@ -98,4 +98,4 @@ void PopUnionText(eng::Object* label, std::function<void()> then, bool realTimeW
     });
 }
 
-}  // namespace Board
+}  // namespace SceneServices

@@ -1,11 +1,13 @@
 // Merges that start by themselves while the auto-merge boost runs and the setting allows it.
+#include "game/board/Board.h"
+
 #include "game/core/GameManager.h"
 
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 
-void GameManager::AutoMerge(Cat* cat) {
-    if (myInfo.autoMerge == 0) return;
+void Board::AutoMerge(Cat* cat) {
+    if (gm_.myInfo.autoMerge == 0) return;
     for (CatSlot* s : makeSlots) {
         Cat* other = s->cat;
         if (!other || other == cat) continue;
@@ -15,12 +17,12 @@ void GameManager::AutoMerge(Cat* cat) {
     }
 }
 
-void GameManager::AutoMerge(Cat* cat1, Cat* cat2) {
-    if (myInfo.autoMerge != 0) StartUnion(cat1, cat2);
+void Board::AutoMerge(Cat* cat1, Cat* cat2) {
+    if (gm_.myInfo.autoMerge != 0) StartUnion(cat1, cat2);
 }
 
-void GameManager::AutoMergeAll() {
-    if (myInfo.autoMerge == 0 || !autoMerge) return;
+void Board::AutoMergeAll() {
+    if (gm_.myInfo.autoMerge == 0 || !autoMerge) return;
     mergeCats.clear();
     for (CatSlot* s : makeSlots)
         if (s->cat) mergeCats.push_back(s->cat);

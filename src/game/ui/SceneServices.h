@@ -1,5 +1,5 @@
-// The few services of the scene that the board and the fight call: sounds, colours, eases, pooled
-// texts and effects. One narrow place, so board and combat code reads the same everywhere.
+// The few services of the scene that the board, the fight and the panels call: sounds, colours, eases,
+// pooled texts and effects. One narrow place below every subsystem, so their code reads the same everywhere.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,7 @@ namespace eng {
 class Object;
 }
 
-namespace Board {
+namespace SceneServices {
 void PlaySound(const std::string& key, float volume = 1.0f);
 eng::Color TypeColor(int type);  // element colour 0..6 from the scene settings
 eng::Color GreyColor();
@@ -29,13 +29,13 @@ eng::Object* Canvas250();
 void SetLabelText(eng::Object* obj, const std::string& text);
 // Places an interface object over a world position.
 void PlaceOverWorld(eng::Object* uiObj, eng::Vec3 world);
-}  // namespace Board
+}  // namespace SceneServices
 
-namespace Board {
+namespace SceneServices {
 // Whether the built pictures are there; without them sprites draw their shapes in element colours.
 bool ArtAvailable();
 // The merge number's pop: to 1.5 in 0.2 s, fade out over 0.2 s after a 0.1 s wait, then back to white
 // and small, and into the pool. `then` runs after it went back. A merge waits on real time, a grade lost
 // to the dark boss on game time.
 void PopUnionText(eng::Object* label, std::function<void()> then = {}, bool realTimeWait = true);
-}  // namespace Board
+}  // namespace SceneServices

@@ -1,17 +1,21 @@
 // The first run's three lessons: the pointing finger, each lesson's steps at the start of stages 1-3,
 // the rules the lessons put on summoning, picking up, dropping, merging and swapping, and the one-time
 // explanation panels (recycling, stages 7 and 21, the first bosses of each element).
-#include "game/core/GameManager.h"
+#include "game/tutorial/Tutorial.h"
 
 #include <algorithm>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
+#include "game/combat/Fight.h"
+#include "game/core/GameManager.h"
 #include "game/localisation/GlyphFontLocalizer.h"
 #include "game/localisation/TextManager.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageRules.h"
 #include "game/tutorial/TutorialPanel.h"
 #include "game/ui/Anchors.h"
@@ -29,8 +33,15 @@ constexpr int kSecondFieldSlot = 16;
 constexpr float kFingerSize = 120;
 constexpr eng::Vec2 kFingerTip{21, 13};  // in the picture's own 128-unit square
 // Rows of the lesson lines in the "tutorial" texts.
-enum HintRow { kTapSummon = 14, kDragToField = 15, kSummonTwo = 16, kMergeThem = 17, kPlaceMerged = 18,
-               kSummonNew = 19, kSwapThem = 20 };
+enum HintRow {
+    kTapSummon = 14,
+    kDragToField = 15,
+    kSummonTwo = 16,
+    kMergeThem = 17,
+    kPlaceMerged = 18,
+    kSummonNew = 19,
+    kSwapThem = 20
+};
 
 eng::Vec3 CanvasPointOf(eng::Scene& scene, eng::Object* target) {
     if (!target) return {};
@@ -54,9 +65,12 @@ class HintLine : public eng::Object {
         label->owner->SetActive(true);
     }
     void Reword() {
-        if (row >= 0) label->SetText(TextManager::Instance ? TextManager::Instance->GetTutorial(row) : std::string());
+        if (row >= 0)
+            label->SetText(TextManager::Instance ? TextManager::Instance->GetTutorial(row) : std::string());
     }
-    void Awake() override { subscription_ = TextManager::UpdateTextFont.Subscribe([this] { Reword(); }); }
+    void Awake() override {
+        subscription_ = TextManager::UpdateTextFont.Subscribe([this] { Reword(); });
+    }
     // Keeps the line between the stage row and the roads; where that strip is too short (21:9 and
     // wider, where the row fills it) the line moves beside the row, wrapped, in the top bar's free room.
     void LateUpdate() override { Place(); }
@@ -67,7 +81,7 @@ class HintLine : public eng::Object {
         // The top of this map's roads (half a road's width above its centre line), else of any map's.
         float top = -1e9f;
         if (GameManager* gm = GameManager::Instance)
-            for (const auto* road : {&gm->moveList, &gm->moveListAlt})
+            for (const auto* road : {&gm->fight().moveList, &gm->fight().moveListAlt})
                 for (eng::Vec2 p : *road) top = std::max(top, p.y + kHalfRoad);
         if (top < -1e8f) top = ui::kRoadsTop;
         const float roadsY = cam.ScreenToCanvas(cam.WorldToScreen({0, top + ui::kRoadClearance, 0})).y;
@@ -115,8 +129,8 @@ eng::Object* At(const std::vector<T*>& slots, std::size_t i) {
 
 }  // namespace
 
-void GameManager::BuildTutorial() {
-    eng::Scene& scene = GetScene();
+void Tutorial::BuildTutorial() {
+    eng::Scene& scene = gm_.GetScene();
     // The hint line sits under the stage row, over the playfield.
     tutorialText = ui::MakeLabel(scene, nullptr, "TutorialText", "", 46, eng::Color::White(),
                                  eng::TextStyle::Outline, {1500, 70});
@@ -127,7 +141,8 @@ void GameManager::BuildTutorial() {
     tutorialText->owner->SetActive(false);
 
     // Above the summon button: the finger's start for the summon-button step.
-    makeFingerPos = scene.Create<eng::Object>("MakeFingerPos", makeBtn ? makeBtn : scene.CanvasRoot());
+    makeFingerPos =
+        scene.Create<eng::Object>("MakeFingerPos", board_.makeBtn ? board_.makeBtn : scene.CanvasRoot());
     makeFingerPos->localPosition = {160, 200, 0};
 
     finger = scene.Create<eng::Object>("Finger", scene.CanvasRoot());
@@ -141,19 +156,19 @@ void GameManager::BuildTutorial() {
     tutorialPanel = TutorialPanel::Make(scene, scene.CanvasRoot());
 }
 
-void GameManager::SetSummonInput(bool enabled) {
-    if (auto* button = dynamic_cast<SummonButton*>(makeBtn); button && button->button)
+void Tutorial::SetSummonInput(bool enabled) {
+    if (auto* button = dynamic_cast<SummonButton*>(board_.makeBtn); button && button->button)
         button->button->interactable = enabled;
 }
 
-eng::Routine GameManager::UIFingerCor(eng::Object* target1, eng::Object* target2, float time) {
-    eng::Scene& scene = GetScene();
+eng::Routine Tutorial::UIFingerCor(eng::Object* target1, eng::Object* target2, float time) {
+    eng::Scene& scene = gm_.GetScene();
     finger->localRotation = 120;
     finger->SetPosition(CanvasPointOf(scene, target1));
     finger->SetActive(true);
     co_await eng::WaitSeconds(0.5);
-    isTutorial = true;
-    if (myInfo.stage <= 1) SetSummonInput(true);
+    stages_.isTutorial = true;
+    if (gm_.myInfo.stage <= 1) SetSummonInput(true);
     for (;;) {
         // Routines run before tweens: the last move's final step would put the finger back on the target.
         scene.tweens().KillTweens(finger);
@@ -163,15 +178,15 @@ eng::Routine GameManager::UIFingerCor(eng::Object* target1, eng::Object* target2
     }
 }
 
-eng::Routine GameManager::FingerCor(eng::Object* target1, eng::Object* target2, float time) {
-    eng::Scene& scene = GetScene();
+eng::Routine Tutorial::FingerCor(eng::Object* target1, eng::Object* target2, float time) {
+    eng::Scene& scene = gm_.GetScene();
     const eng::Vec3 from = CanvasPointOf(scene, target1);
     const eng::Vec3 to = CanvasPointOf(scene, target2);
     finger->localRotation = 0;
     finger->SetPosition(from);
     finger->SetActive(true);
     co_await eng::WaitSeconds(0.5);
-    isTutorial = true;
+    stages_.isTutorial = true;
     for (;;) {
         scene.tweens().KillTweens(finger);
         finger->SetPosition(from);
@@ -187,42 +202,43 @@ void ShowHint(eng::Label* label, int row) {
 }
 }  // namespace
 
-void GameManager::StartUIFinger(int hintRow) {
+void Tutorial::StartUIFinger(int hintRow) {
     StopFinger();
-    if (makeBtnMask) makeBtnMask->SetActive(true);
-    fingerRoutine = StartRoutine(UIFingerCor(makeFingerPos, makeBtn, 1.0f));
+    if (board_.makeBtnMask) board_.makeBtnMask->SetActive(true);
+    fingerRoutine = gm_.StartRoutine(UIFingerCor(makeFingerPos, board_.makeBtn, 1.0f));
     ShowHint(tutorialText, hintRow);
 }
 
-void GameManager::StartFinger(eng::Object* target1, eng::Object* target2, float time, int hintRow) {
+void Tutorial::StartFinger(eng::Object* target1, eng::Object* target2, float time, int hintRow) {
     StopFinger();
-    fingerRoutine = StartRoutine(FingerCor(target1, target2, time));
+    fingerRoutine = gm_.StartRoutine(FingerCor(target1, target2, time));
     ShowHint(tutorialText, hintRow);
 }
 
-void GameManager::StopFinger() {
-    StopRoutine(fingerRoutine);
+void Tutorial::StopFinger() {
+    gm_.StopRoutine(fingerRoutine);
     if (!finger) return;
-    GetScene().tweens().KillTweens(finger);
+    gm_.GetScene().tweens().KillTweens(finger);
     finger->SetActive(false);
     if (tutorialText) tutorialText->owner->SetActive(false);
 }
 
 // ---- the lessons' steps in the stage routine
 
-void GameManager::TutorialStageHook() {
-    if (myInfo.rebirthCnt != 0) return;
-    const int stage = myInfo.stage;
-    auto& first = myInfo.firstTutorial;
-    if (stage == 1 && myInfo.tutorial == 0) {
+void Tutorial::TutorialStageHook() {
+    if (gm_.myInfo.rebirthCnt != 0) return;
+    const int stage = gm_.myInfo.stage;
+    auto& first = gm_.myInfo.firstTutorial;
+    if (stage == 1 && gm_.myInfo.tutorial == 0) {
         StartUIFinger(kTapSummon);
-        isTutorial = true;
-    } else if (stage == 2 && myInfo.tutorial == 1 && makeBtnMask && !makeBtnMask->activeSelf()) {
-        if (makeMaskObj) makeMaskObj->SetActive(false);
-        pushCnt = 0;
+        stages_.isTutorial = true;
+    } else if (stage == 2 && gm_.myInfo.tutorial == 1 && board_.makeBtnMask &&
+               !board_.makeBtnMask->activeSelf()) {
+        if (board_.makeMaskObj) board_.makeMaskObj->SetActive(false);
+        board_.pushCnt = 0;
         StartUIFinger(kSummonTwo);
-        isTutorialMake = false;
-        isTutorial = true;
+        board_.isTutorialMake = false;
+        stages_.isTutorial = true;
     } else if (stage == 7 && first.size() > 1 && first[1] == 0) {
         first[1] = 1;
         if (tutorialPanel) tutorialPanel->SetInfo(1);
@@ -238,90 +254,96 @@ void GameManager::TutorialStageHook() {
     }
 }
 
-void GameManager::TutorialStage3Step() {
-    if (myInfo.rebirthCnt != 0 || myInfo.stage != 3 || myInfo.tutorial != 2) return;
-    if (makeMaskObj) makeMaskObj->SetActive(false);
-    if (makeBtnMask && !makeBtnMask->activeSelf()) {
-        isTutorialMake = false;
+void Tutorial::TutorialStage3Step() {
+    if (gm_.myInfo.rebirthCnt != 0 || gm_.myInfo.stage != 3 || gm_.myInfo.tutorial != 2) return;
+    if (board_.makeMaskObj) board_.makeMaskObj->SetActive(false);
+    if (board_.makeBtnMask && !board_.makeBtnMask->activeSelf()) {
+        board_.isTutorialMake = false;
         StartUIFinger(kSummonNew);
-        isTutorial = true;
+        stages_.isTutorial = true;
     }
 }
 
 // ---- the lessons' rules in the board operations
 
-void GameManager::TutorialOnSummonTap() {
-    if (myInfo.rebirthCnt != 0) return;
-    const int stage = myInfo.stage;
-    if (stage == 1 && myInfo.tutorial == 0) {
-        StartFinger(At(makeSlots, 0), At(fieldSlots, 0), 2.5f, kDragToField);
-        if (makeBtnMask) makeBtnMask->SetActive(false);
-        isTutorialMake = true;
-        isTutorial = true;
-    } else if (stage == 2 && myInfo.tutorial == 1) {
-        if (++pushCnt == 2) {
+void Tutorial::TutorialOnSummonTap() {
+    if (gm_.myInfo.rebirthCnt != 0) return;
+    const int stage = gm_.myInfo.stage;
+    if (stage == 1 && gm_.myInfo.tutorial == 0) {
+        StartFinger(At(board_.makeSlots, 0), At(board_.fieldSlots, 0), 2.5f, kDragToField);
+        if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
+        board_.isTutorialMake = true;
+        stages_.isTutorial = true;
+    } else if (stage == 2 && gm_.myInfo.tutorial == 1) {
+        if (++board_.pushCnt == 2) {
             StopFinger();
-            if (makeMaskObj) makeMaskObj->SetActive(true);
-            if (makeBtnMask) makeBtnMask->SetActive(false);
-            isTutorialMake = true;
-            StartFinger(At(makeSlots, 1), At(makeSlots, 0), 1.0f, kMergeThem);
-            isTutorial = true;
+            if (board_.makeMaskObj) board_.makeMaskObj->SetActive(true);
+            if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
+            board_.isTutorialMake = true;
+            StartFinger(At(board_.makeSlots, 1), At(board_.makeSlots, 0), 1.0f, kMergeThem);
+            stages_.isTutorial = true;
         }
-    } else if (stage == 3 && myInfo.tutorial == 2) {
+    } else if (stage == 3 && gm_.myInfo.tutorial == 2) {
         StopFinger();
-        if (makeBtnMask) makeBtnMask->SetActive(false);
-        StartFinger(At(makeSlots, 0), At(fieldSlots, 0), 2.5f, kSwapThem);
-        isTutorial = true;
+        if (board_.makeBtnMask) board_.makeBtnMask->SetActive(false);
+        StartFinger(At(board_.makeSlots, 0), At(board_.fieldSlots, 0), 2.5f, kSwapThem);
+        stages_.isTutorial = true;
     }
 }
 
-int GameManager::TutorialSummonKind(int kind) const {
-    return myInfo.stage == 3 && myInfo.tutorial == 2 && myInfo.rebirthCnt == 0 ? kLessonKind : kind;
+int Tutorial::TutorialSummonKind(int kind) const {
+    return gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2 && gm_.myInfo.rebirthCnt == 0 ? kLessonKind
+                                                                                           : kind;
 }
 
-bool GameManager::TutorialAllowsPick(const Cat* cat) const {
-    if (myInfo.stage == 2 && myInfo.tutorial == 1 && cat->catSlot && cat->catSlot->isField) return false;
-    if (myInfo.stage == 3 && myInfo.tutorial == 2 && myInfo.rebirthCnt == 0 && cat->id != kLessonKind) return false;
+bool Tutorial::TutorialAllowsPick(const Cat* cat) const {
+    if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && cat->catSlot && cat->catSlot->isField)
+        return false;
+    if (gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2 && gm_.myInfo.rebirthCnt == 0 &&
+        cat->id != kLessonKind)
+        return false;
     return true;
 }
 
-bool GameManager::TutorialRefusesFieldDrop(const Cat* cat, const CatSlot* slot) const {
-    return myInfo.stage == 2 && myInfo.tutorial == 1 && slot->isField && cat->grade == 1;
+bool Tutorial::TutorialRefusesFieldDrop(const Cat* cat, const CatSlot* slot) const {
+    return gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && slot->isField && cat->grade == 1;
 }
 
-bool GameManager::TutorialRefusesMerge(const Cat* cat2) const {
-    return myInfo.stage == 2 && myInfo.rebirthCnt == 0 && cat2->catSlot && cat2->catSlot->id == kFirstFieldSlot;
+bool Tutorial::TutorialRefusesMerge(const Cat* cat2) const {
+    return gm_.myInfo.stage == 2 && gm_.myInfo.rebirthCnt == 0 && cat2->catSlot &&
+           cat2->catSlot->id == kFirstFieldSlot;
 }
 
-void GameManager::TutorialOnMerge(Cat* cat2) {
-    if (myInfo.stage != 2 || myInfo.tutorial != 1 || myInfo.rebirthCnt != 0) return;
-    isTutorial = true;
-    StartFinger(cat2, At(fieldSlots, 1), 1.5f, kPlaceMerged);
+void Tutorial::TutorialOnMerge(Cat* cat2) {
+    if (gm_.myInfo.stage != 2 || gm_.myInfo.tutorial != 1 || gm_.myInfo.rebirthCnt != 0) return;
+    stages_.isTutorial = true;
+    StartFinger(cat2, At(board_.fieldSlots, 1), 1.5f, kPlaceMerged);
 }
 
-bool GameManager::TutorialAllowsSwap(const Cat* cat2) {
-    if (myInfo.rebirthCnt != 0) return true;
-    if (myInfo.stage == 2) return false;
-    if (myInfo.stage == 3 && myInfo.tutorial == 2) {
+bool Tutorial::TutorialAllowsSwap(const Cat* cat2) {
+    if (gm_.myInfo.rebirthCnt != 0) return true;
+    if (gm_.myInfo.stage == 2) return false;
+    if (gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2) {
         if (!cat2->catSlot || cat2->catSlot->id != kFirstFieldSlot) return false;
-        isTutorialMake = false;
-        isTutorial = false;
-        myInfo.tutorial = 3;
+        board_.isTutorialMake = false;
+        stages_.isTutorial = false;
+        gm_.myInfo.tutorial = 3;
         StopFinger();
     }
     return true;
 }
 
-void GameManager::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
+void Tutorial::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
     if (!FingerRuns()) return;
-    if (myInfo.stage == 1 && myInfo.tutorial == 0 && slot->id == kFirstFieldSlot) {
-        myInfo.tutorial = 1;
-        isTutorial = false;
+    if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && slot->id == kFirstFieldSlot) {
+        gm_.myInfo.tutorial = 1;
+        stages_.isTutorial = false;
         StopFinger();
-        if (makeMaskObj) makeMaskObj->SetActive(true);
-    } else if (myInfo.stage == 2 && myInfo.tutorial == 1 && slot->id == kSecondFieldSlot && cat->grade == 2) {
-        myInfo.tutorial = 2;
-        isTutorial = false;
+        if (board_.makeMaskObj) board_.makeMaskObj->SetActive(true);
+    } else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && slot->id == kSecondFieldSlot &&
+               cat->grade == 2) {
+        gm_.myInfo.tutorial = 2;
+        stages_.isTutorial = false;
         StopFinger();
     } else {
         FollowLessonCat(cat, slot);
@@ -330,20 +352,22 @@ void GameManager::TutorialOnPlace(const Cat* cat, CatSlot* slot) {
 
 // A lesson cat set down somewhere other than where the finger leads: the finger starts again from
 // where the cat now stands, so it never points from an empty slot.
-void GameManager::FollowLessonCat(const Cat* cat, CatSlot* slot) {
-    if (myInfo.rebirthCnt != 0 || !slot) return;
-    const bool summoned = makeBtnMask && !makeBtnMask->activeSelf();
-    if (myInfo.stage == 1 && myInfo.tutorial == 0 && isTutorialMake && slot->id != kFirstFieldSlot)
-        StartFinger(slot, At(fieldSlots, 0), 2.5f, kDragToField);
-    else if (myInfo.stage == 2 && myInfo.tutorial == 1 && cat->grade == 2 && slot->id != kSecondFieldSlot)
-        StartFinger(slot, At(fieldSlots, 1), 1.5f, kPlaceMerged);
-    else if (myInfo.stage == 3 && myInfo.tutorial == 2 && summoned && cat->id == kLessonKind &&
+void Tutorial::FollowLessonCat(const Cat* cat, CatSlot* slot) {
+    if (gm_.myInfo.rebirthCnt != 0 || !slot) return;
+    const bool summoned = board_.makeBtnMask && !board_.makeBtnMask->activeSelf();
+    if (gm_.myInfo.stage == 1 && gm_.myInfo.tutorial == 0 && board_.isTutorialMake &&
+        slot->id != kFirstFieldSlot)
+        StartFinger(slot, At(board_.fieldSlots, 0), 2.5f, kDragToField);
+    else if (gm_.myInfo.stage == 2 && gm_.myInfo.tutorial == 1 && cat->grade == 2 &&
+             slot->id != kSecondFieldSlot)
+        StartFinger(slot, At(board_.fieldSlots, 1), 1.5f, kPlaceMerged);
+    else if (gm_.myInfo.stage == 3 && gm_.myInfo.tutorial == 2 && summoned && cat->id == kLessonKind &&
              slot->id != kFirstFieldSlot)
-        StartFinger(slot, At(fieldSlots, 0), 2.5f, kSwapThem);
+        StartFinger(slot, At(board_.fieldSlots, 0), 2.5f, kSwapThem);
 }
 
-void GameManager::ShowRecycleTip() {
-    auto& first = myInfo.firstTutorial;
+void Tutorial::ShowRecycleTip() {
+    auto& first = gm_.myInfo.firstTutorial;
     if (first.empty() || first[0] != 0) return;
     first[0] = 1;
     if (tutorialPanel) tutorialPanel->SetInfo(2);

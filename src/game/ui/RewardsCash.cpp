@@ -1,4 +1,6 @@
 // The cash counter: a rising label with the amount, then the counter pops and the cash is credited.
+#include "game/ui/Rewards.h"
+
 #include "game/core/GameManager.h"
 
 #include "engine/Scene.h"
@@ -14,9 +16,9 @@ constexpr int kPlusCashLabels = 6;
 constexpr float kRise = 50;
 }  // namespace
 
-void GameManager::CashTextProc(int cash) {
-    eng::Label* counter = mainScreen ? mainScreen->cashText : nullptr;
-    eng::Scene& scene = GetScene();
+void Rewards::CashTextProc(int cash) {
+    eng::Label* counter = panelStack_.mainScreen ? panelStack_.mainScreen->cashText : nullptr;
+    eng::Scene& scene = gm_.GetScene();
     if (plusCashTexts.empty() && counter) {
         for (int i = 0; i < kPlusCashLabels; ++i) {
             auto* label =
@@ -38,8 +40,8 @@ void GameManager::CashTextProc(int cash) {
     if (!label || !counter) {
         // Every label is rising already (or there is no counter): the cash is credited at once rather
         // than lost.
-        SafeMath::AddTo(myInfo.cash, cash);
-        if (counter) counter->SetText(NumberFormat::MoneyForm(myInfo.cash));
+        SafeMath::AddTo(gm_.myInfo.cash, cash);
+        if (counter) counter->SetText(NumberFormat::MoneyForm(gm_.myInfo.cash));
         return;
     }
     eng::Object* obj = label->owner;
@@ -49,14 +51,14 @@ void GameManager::CashTextProc(int cash) {
     eng::Tweens& tw = scene.tweens();
     tw.MoveLocalY(obj, kRise, 0.15f)
         .Relative()
-        .Ease(plusCashEase)
+        .Ease(gm_.plusCashEase)
         .OnComplete([this, obj, counterObj, counter, cash, &tw] {
             tw.Scale(counterObj, 1.5f, 0.1f)
-                .Ease(CashEase)
+                .Ease(gm_.CashEase)
                 .OnComplete([this, obj, counterObj, counter, cash, &tw] {
-                    SafeMath::AddTo(myInfo.cash, cash);
-                    counter->SetText(NumberFormat::MoneyForm(myInfo.cash));
-                    tw.Scale(counterObj, 1.0f, 0.1f).Ease(CashEase);
+                    SafeMath::AddTo(gm_.myInfo.cash, cash);
+                    counter->SetText(NumberFormat::MoneyForm(gm_.myInfo.cash));
+                    tw.Scale(counterObj, 1.0f, 0.1f).Ease(gm_.CashEase);
                     obj->localPosition.y -= kRise;
                     obj->SetActive(false);
                 });

@@ -6,11 +6,14 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/stages/Map.h"
 #include "game/stages/MapData.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageRules.h"
 
 namespace {
@@ -30,42 +33,42 @@ std::optional<MapData> ReadMap(eng::Resources& resources, int chapter) {
 }
 }  // namespace
 
-void GameManager::LoadMap() {
-    eng::Scene& scene = GetScene();
+void StageFlow::LoadMap() {
+    eng::Scene& scene = gm_.GetScene();
     if (map) {
         scene.Destroy(map);
         map = nullptr;
     }
-    std::optional<MapData> data = ReadMap(scene.resources(), myInfo.chapter);
-    if (!data && myInfo.chapter != 0)
+    std::optional<MapData> data = ReadMap(scene.resources(), gm_.myInfo.chapter);
+    if (!data && gm_.myInfo.chapter != 0)
         data = ReadMap(scene.resources(), 0);  // keep playing on chapter 0's map
     map = scene.Create<Map>("Map");
-    map->chapter = myInfo.chapter;
+    map->chapter = gm_.myInfo.chapter;
     if (data) map->Build(*data);
-    moveList = map->moveList;
-    moveListAlt = map->moveListAlt;
-    makeSlots = map->makeSlots;
-    fieldSlots = map->fieldSlots;
-    allSlots = makeSlots;
-    allSlots.insert(allSlots.end(), fieldSlots.begin(), fieldSlots.end());
+    fight_.moveList = map->moveList;
+    fight_.moveListAlt = map->moveListAlt;
+    board_.makeSlots = map->makeSlots;
+    board_.fieldSlots = map->fieldSlots;
+    board_.allSlots = board_.makeSlots;
+    board_.allSlots.insert(board_.allSlots.end(), board_.fieldSlots.begin(), board_.fieldSlots.end());
     SetAlternativePathBoolean();
-    for (Enemy* e : enemies) {
-        e->moveListMain = moveList;
-        e->moveListAlternative = moveListAlt;
+    for (Enemy* e : fight_.enemies) {
+        e->moveListMain = fight_.moveList;
+        e->moveListAlternative = fight_.moveListAlt;
         e->SetRoad();
     }
-    if (recycle) recycle->SetPosition(map->summonPos);
-    if (auto* button = dynamic_cast<SummonButton*>(makeBtn)) {
+    if (board_.recycle) board_.recycle->SetPosition(map->summonPos);
+    if (auto* button = dynamic_cast<SummonButton*>(board_.makeBtn)) {
         button->worldAnchor = map->summonPos;
         button->Place();
     }
     // A new map's field slots open by the record's count, as the make slots do in SetMakeSlot.
-    SetFieldSlot();
+    board_.SetFieldSlot();
 }
 
-void GameManager::SetAlternativePathBoolean() {
-    bool hasAlt = !moveListAlt.empty();
-    float draw = hasAlt ? GetScene().random().Range(0.0f, 1.0f) : 0.0f;
+void StageFlow::SetAlternativePathBoolean() {
+    bool hasAlt = !fight_.moveListAlt.empty();
+    float draw = hasAlt ? gm_.GetScene().random().Range(0.0f, 1.0f) : 0.0f;
     auto roads = StageRules::AlternativeRoads(hasAlt, draw);
-    alternativeMoveListFirst.assign(roads.begin(), roads.end());
+    fight_.alternativeMoveListFirst.assign(roads.begin(), roads.end());
 }

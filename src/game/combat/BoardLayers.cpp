@@ -1,5 +1,5 @@
 // Layer numbers for the board's colliders.
-#include "game/board/BoardLayers.h"
+#include "game/combat/BoardLayers.h"
 
 #include "engine/Physics2D.h"
 

@@ -1,5 +1,8 @@
 // The board: building its objects, opening slots, the one placement operation that mirrors cats into
 // the record's slot list and saves, the restore at start-up, and the summon button / recycle bin swap.
+#include "game/board/Board.h"
+
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 
 #include <algorithm>
@@ -8,8 +11,8 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
-#include "game/board/BoardLayers.h"
+#include "game/ui/SceneServices.h"
+#include "game/combat/BoardLayers.h"
 #include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
@@ -28,15 +31,15 @@ SlotData* FindSlotData(MyInfo& info, int slotId) {
 }
 }  // namespace
 
-void GameManager::BuildBoard() {
-    eng::Scene& scene = GetScene();
-    artAvailable = scene.resources().Exists("atlas/atlas.json");
+void Board::BuildBoard() {
+    eng::Scene& scene = gm_.GetScene();
+    gm_.artAvailable = scene.resources().Exists("atlas/atlas.json");
     mask = eng::LayerMask::Bit(BoardLayers::Cat());
     slotmask = eng::LayerMask::Bit(BoardLayers::CatSlot());
     BoardLayers::Enemy();
     catView = scene.Create<eng::Object>("CatView");
-    enemyView = scene.Create<eng::Object>("EnemyView");
-    bulletView = scene.Create<eng::Object>("BulletView");
+    fight_.enemyView = scene.Create<eng::Object>("EnemyView");
+    fight_.bulletView = scene.Create<eng::Object>("BulletView");
 
     // One pool per cat kind, keyed by the card id in decimal; a new cat takes its card's values.
     for (int kind = 0; kind < 24; ++kind) {
@@ -56,17 +59,17 @@ void GameManager::BuildBoard() {
     PooledEffect::RegisterCashText(scene, "plusCashText");
 
     // The 21 enemies of the scene, reused stage after stage; each has its bar beside it.
-    enemies.clear();
+    fight_.enemies.clear();
     for (int i = 0; i < 21; ++i) {
-        auto* bar = scene.Create<EnemyImage>("EnemyImage" + std::to_string(i), enemyView);
+        auto* bar = scene.Create<EnemyImage>("EnemyImage" + std::to_string(i), fight_.enemyView);
         bar->SetActive(false);
-        auto* e = scene.Create<Enemy>("Enemy" + std::to_string(i), enemyView);
+        auto* e = scene.Create<Enemy>("Enemy" + std::to_string(i), fight_.enemyView);
         e->Index = i;
         e->id = (i == 20) ? 1 : 0;
         e->enemyImage = bar;
         e->SetActive(false);
         e->ready = true;
-        enemies.push_back(e);
+        fight_.enemies.push_back(e);
     }
 
     // The recycle bin is a world object: a dragged cat is dropped on it by the same point query as
@@ -77,7 +80,7 @@ void GameManager::BuildBoard() {
     auto* bin = recycle->Add<eng::Sprite>();
     bin->picture = "ui/recycle";
     bin->shape = eng::Shape::RoundedRect;
-    bin->color = Board::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(90, 160, 110);
+    bin->color = SceneServices::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(90, 160, 110);
     bin->size = {1.7f, 1.7f};
     bin->sortingOrder = 5;
     auto* binBox = recycle->Add<eng::BoxCollider>();
@@ -93,24 +96,24 @@ void GameManager::BuildBoard() {
     makeBtnMask = button->highlight;
 }
 
-void GameManager::ShowRecycle(bool show) {
+void Board::ShowRecycle(bool show) {
     if (recycle) recycle->SetActive(show);
     if (makeBtn) makeBtn->SetActive(!show);
 }
 
-void GameManager::SetMakeSlot() {
+void Board::SetMakeSlot() {
     for (size_t i = 0; i < makeSlots.size(); ++i)
-        if (static_cast<int>(i) < myInfo.makeSlotCnt) makeSlots[i]->SetActive(true);
+        if (static_cast<int>(i) < gm_.myInfo.makeSlotCnt) makeSlots[i]->SetActive(true);
     if (IsMakeSlotEmpty()) ShowRecycle(false);
 }
 
-void GameManager::SetFieldSlot() {
+void Board::SetFieldSlot() {
     for (size_t i = 0; i < fieldSlots.size(); ++i)
-        if (static_cast<int>(i) < myInfo.fieldSlotCnt) fieldSlots[i]->SetActive(true);
+        if (static_cast<int>(i) < gm_.myInfo.fieldSlotCnt) fieldSlots[i]->SetActive(true);
 }
 
-void GameManager::FieldSlotOpen() {
-    if (myInfo.fieldSlotCnt < RecordBounds::kMaxFieldSlotCnt) myInfo.fieldSlotCnt += 1;
+void Board::FieldSlotOpen() {
+    if (gm_.myInfo.fieldSlotCnt < RecordBounds::kMaxFieldSlotCnt) gm_.myInfo.fieldSlotCnt += 1;
     for (CatSlot* s : fieldSlots)
         if (!s->activeSelf()) {
             s->SetActive(true);
@@ -118,51 +121,51 @@ void GameManager::FieldSlotOpen() {
         }
 }
 
-bool GameManager::IsMakeSlotEmpty() {
+bool Board::IsMakeSlotEmpty() {
     for (CatSlot* s : makeSlots)
         if (s->activeSelf() && !s->cat) return true;
     return false;
 }
 
-void GameManager::AddSlotData(Cat* cat, CatSlot* slot) {
+void Board::AddSlotData(Cat* cat, CatSlot* slot) {
     if (std::find(makeCats.begin(), makeCats.end(), cat) == makeCats.end()) makeCats.push_back(cat);
-    if (SlotData* d = FindSlotData(myInfo, slot->id)) {
+    if (SlotData* d = FindSlotData(gm_.myInfo, slot->id)) {
         d->catID = cat->id;
         d->isCat = 1;
         d->catGrade = cat->grade;
     }
 }
 
-CatSlot* GameManager::SlotById(int id) const {
+CatSlot* Board::SlotById(int id) const {
     for (CatSlot* s : allSlots)
         if (s && s->id == id) return s;
     return nullptr;
 }
 
-void GameManager::RemoveSlotData(CatSlot* slot) {
+void Board::RemoveSlotData(CatSlot* slot) {
     if (!slot) return;
     slot->cat = nullptr;
-    if (SlotData* d = FindSlotData(myInfo, slot->id)) {
+    if (SlotData* d = FindSlotData(gm_.myInfo, slot->id)) {
         d->isCat = 0;
         d->catID = -1;
         d->catGrade = -1;
     }
 }
 
-void GameManager::ChangeSlotDataGrade(Cat* cat, CatSlot* slot) {
+void Board::ChangeSlotDataGrade(Cat* cat, CatSlot* slot) {
     if (!slot) return;
-    if (SlotData* d = FindSlotData(myInfo, slot->id)) d->catGrade = cat->grade;
+    if (SlotData* d = FindSlotData(gm_.myInfo, slot->id)) d->catGrade = cat->grade;
 }
 
-void GameManager::CatSetSlot(Cat* cat, CatSlot* slot, bool isSound) {
-    TutorialOnPlace(cat, slot);
+void Board::CatSetSlot(Cat* cat, CatSlot* slot, bool isSound) {
+    lessons_->TutorialOnPlace(cat, slot);
     cat->slotID = slot->id;
     if (slot->isField) {
         cat->SetFieldSlot();
-        if (isSound) Board::PlaySound("SetSlot");
+        if (isSound) SceneServices::PlaySound("SetSlot");
     } else {
         cat->SetMakeSlot();
-        if (isSound) Board::PlaySound("CatReturn");
+        if (isSound) SceneServices::PlaySound("CatReturn");
     }
     if (cat->catSlot) RemoveSlotData(cat->catSlot);
     AddSlotData(cat, slot);
@@ -171,35 +174,35 @@ void GameManager::CatSetSlot(Cat* cat, CatSlot* slot, bool isSound) {
     cat->SetPosition({p.x, p.y, cat->GetPosition().z});
     slot->cat = cat;
     if (autoMerge && !cat->isUnion && !slot->isField) AutoMerge(cat);
-    SaveMyInfo();
+    gm_.SaveMyInfo();
 }
 
-void GameManager::slotDataSave() {
-    myInfo.slotDatas.clear();
+void Board::slotDataSave() {
+    gm_.myInfo.slotDatas.clear();
     for (auto* list : {&makeSlots, &fieldSlots})
         for (CatSlot* s : *list) {
             if (s->cat)
-                myInfo.slotDatas.emplace_back(s->id, 1, s->cat->id, s->cat->grade);
+                gm_.myInfo.slotDatas.emplace_back(s->id, 1, s->cat->id, s->cat->grade);
             else
-                myInfo.slotDatas.emplace_back(s->id, 0, 0, 0);
+                gm_.myInfo.slotDatas.emplace_back(s->id, 0, 0, 0);
         }
 }
 
-std::vector<Cat*> GameManager::GetCats() {
+std::vector<Cat*> Board::GetCats() {
     std::vector<Cat*> cats;
     for (CatSlot* s : allSlots)
         if (s->cat) cats.push_back(s->cat);
     return cats;
 }
 
-Cat* GameManager::SpawnCat(int kind) {
+Cat* Board::SpawnCat(int kind) {
     // Through the pool manager, which fills a kind's pool to 20 cats on its first summon.
-    eng::Object* obj = Board::AddObj(std::to_string(kind), catView);
+    eng::Object* obj = SceneServices::AddObj(std::to_string(kind), catView);
     return dynamic_cast<Cat*>(obj);
 }
 
-void GameManager::SetStandardDamage(Cat* cat) {
-    for (const CardData& card : myInfo.cardDatas)
+void Board::SetStandardDamage(Cat* cat) {
+    for (const CardData& card : gm_.myInfo.cardDatas)
         if (card.cardID == cat->id) {
             cat->standardDamage = card.damage;
             cat->skillValue = card.skillvalue1;
@@ -209,7 +212,7 @@ void GameManager::SetStandardDamage(Cat* cat) {
         }
 }
 
-void GameManager::ChangeStandarDamage(const CardData& data) {
+void Board::ChangeStandarDamage(const CardData& data) {
     for (auto* list : {&makeSlots, &fieldSlots})
         for (CatSlot* s : *list) {
             Cat* c = s->cat;
@@ -221,8 +224,8 @@ void GameManager::ChangeStandarDamage(const CardData& data) {
         }
 }
 
-void GameManager::RestoreBoard() {
-    for (const SlotData& d : std::vector<SlotData>(myInfo.slotDatas)) {
+void Board::RestoreBoard() {
+    for (const SlotData& d : std::vector<SlotData>(gm_.myInfo.slotDatas)) {
         if (d.isCat != 1) continue;
         if (d.catID < 0 || d.catID >= 24 || d.catGrade < 1) continue;  // a damaged record restores nothing
         for (auto* list : {&makeSlots, &fieldSlots})
@@ -238,14 +241,14 @@ void GameManager::RestoreBoard() {
     }
 }
 
-void GameManager::CatsUnLock() {
+void Board::CatsUnLock() {
     for (auto* list : {&fieldSlots, &makeSlots})
         for (CatSlot* s : *list) {
             Cat* c = s->cat;
             if (!c || !c->isLock) continue;
             c->isLock = false;
             if (c->silenceObj) {
-                Board::Despawn(c->silenceObj);
+                SceneServices::Despawn(c->silenceObj);
                 c->silenceObj = nullptr;
             }
         }

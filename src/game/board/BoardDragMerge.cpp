@@ -1,7 +1,5 @@
 // Touch handling on the board: picking a cat up, dragging it, and every drop outcome — merge, swap,
 // move to a free slot, return home, recycle — with the timed merge sequence.
-#include "game/core/GameManager.h"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,14 +7,17 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
+#include "game/core/GameManager.h"
+#include "game/ui/Rewards.h"
+#include "game/ui/SceneServices.h"
 
 namespace {
 void RaiseGradeText(Cat* cat, bool raised) {
     if (!cat->gradeText) return;
-    eng::Object* layer = raised ? Board::Canvas250() : Board::Canvas150();
+    eng::Object* layer = raised ? SceneServices::Canvas250() : SceneServices::Canvas150();
     if (layer && cat->gradeText->GetParent() != layer) cat->gradeText->SetParent(layer, true);
     if (auto* label = cat->gradeText->Get<eng::Label>()) label->sortingOrder = raised ? 250 : 150;
 }
@@ -26,21 +27,21 @@ bool HasTag(const std::vector<eng::Object*>& hits, const char* tag) {
 }
 }  // namespace
 
-void GameManager::ColorMakeCats(Cat* picked) {
+void Board::ColorMakeCats(Cat* picked) {
     for (CatSlot* s : makeSlots) {
         Cat* c = s->cat;
         if (!c) continue;
         bool same = !picked || (c->id == picked->id && c->grade == picked->grade);
-        c->ApplyTint(same ? eng::Color::White() : greyColor);
+        c->ApplyTint(same ? eng::Color::White() : gm_.greyColor);
     }
 }
 
-void GameManager::CatchInput() {
-    eng::Scene& scene = GetScene();
+void Board::CatchInput() {
+    eng::Scene& scene = gm_.GetScene();
     eng::Input& input = scene.input();
     eng::Camera& cam = scene.camera();
     if (!selectCat1) {
-        if (input.GetTouchCount() == 0 || isStop) return;
+        if (input.GetTouchCount() == 0 || gm_.isStop) return;
         const eng::Touch& touch = input.GetTouch(0);
         if (touch.phase != eng::TouchPhase::Began) return;
         eng::Vec3 world = cam.ScreenToWorld(touch.position);
@@ -48,14 +49,14 @@ void GameManager::CatchInput() {
         if (!touchRay) return;
         Cat* cat = dynamic_cast<Cat*>(touchRay.object);
         if (!cat || cat->isUnion || cat->isLock) return;
-        if (!TutorialAllowsPick(cat)) return;
+        if (!lessons_->TutorialAllowsPick(cat)) return;
         selectCat1 = cat;
         ColorMakeCats(cat);
         cat->SetSortingOrder(200);
         RaiseGradeText(cat, true);
         if (makeBtn) makeBtn->SetActive(false);
         // The bin is kept out of the way during the first three stages of a first play.
-        if (recycle) recycle->SetActive(myInfo.rebirthCnt != 0 || myInfo.stage > 3);
+        if (recycle) recycle->SetActive(gm_.myInfo.rebirthCnt != 0 || gm_.myInfo.stage > 3);
         return;
     }
 
@@ -72,7 +73,7 @@ void GameManager::CatchInput() {
         return;
     }
     const eng::Touch& touch = input.GetTouch(0);
-    selectCat1->localScale = bigVector;
+    selectCat1->localScale = gm_.bigVector;
     eng::Vec3 world = cam.ScreenToWorld(touch.position);
     auto hits = scene.physics().OverlapPointAll(world.xy());
     if (HasTag(hits, "MakeSlot"))
@@ -91,9 +92,9 @@ void GameManager::CatchInput() {
     }
 }
 
-void GameManager::CatPointerUp() {
+void Board::CatPointerUp() {
     if (!selectCat1) return;
-    eng::Scene& scene = GetScene();
+    eng::Scene& scene = gm_.GetScene();
     if (selectCat2) {
         if (selectCat2->isUnion) {
             // A cat inside a merge takes no part in a drop: the dragged cat goes home.
@@ -120,7 +121,8 @@ void GameManager::CatPointerUp() {
         for (eng::Object* o : scene.physics().OverlapPointAll(world.xy())) {
             if (o->tag == "CatSlot") {
                 auto* slot = static_cast<CatSlot*>(o);
-                if (TutorialRefusesFieldDrop(selectCat1, slot)) break;  // the second lesson merges first
+                if (lessons_->TutorialRefusesFieldDrop(selectCat1, slot))
+                    break;  // the second lesson merges first
                 targetSlot = slot;
             } else if (o->tag == "Recycle") {
                 Recycle();
@@ -154,12 +156,12 @@ void GameManager::CatPointerUp() {
         }
 }
 
-void GameManager::StartUnion(Cat* cat1, Cat* cat2) {
-    StartRoutine(UnionCor(cat1, cat2));
+void Board::StartUnion(Cat* cat1, Cat* cat2) {
+    gm_.StartRoutine(UnionCor(cat1, cat2));
 }
 
-eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
-    if (TutorialRefusesMerge(cat2)) {
+eng::Routine Board::UnionCor(Cat* cat1, Cat* cat2) {
+    if (lessons_->TutorialRefusesMerge(cat2)) {
         if (cat1->catSlot) CatSetSlot(cat1, cat1->catSlot, true);
         co_return;
     }
@@ -170,7 +172,7 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
 
     // The slots are held by id across the waits: a chapter change during the merge frees this map's
     // slots and seats both cats on the new map's slots of the same ids.
-    eng::Scene& scene = GetScene();
+    eng::Scene& scene = gm_.GetScene();
     if (!cat1->catSlot || !cat2->catSlot) {
         cat1->isUnion = false;
         cat2->isUnion = false;
@@ -181,25 +183,25 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
     eng::Vec3 p = cat2->catSlot->GetPosition();
     cat1->SetPosition(p - eng::Vec3(1, 0, 0));
     cat2->SetPosition(p + eng::Vec3(1, 0, 0));
-    cat1->localScale = smallVector;
-    cat2->localScale = smallVector;
+    cat1->localScale = gm_.smallVector;
+    cat2->localScale = gm_.smallVector;
     RaiseGradeText(cat1, true);
     RaiseGradeText(cat2, true);
     cat1->SetSortingOrder(200);
     cat2->SetSortingOrder(200);
     // Shared with the tween's callback, which may outlive this routine if the routine is stopped.
     auto slid = std::make_shared<bool>(false);
-    scene.tweens().Move(cat1, p, 0.3f).Ease(unionEase);
-    scene.tweens().Move(cat2, p, 0.3f).Ease(unionEase).OnComplete([slid] { *slid = true; });
+    scene.tweens().Move(cat1, p, 0.3f).Ease(gm_.unionEase);
+    scene.tweens().Move(cat2, p, 0.3f).Ease(gm_.unionEase).OnComplete([slid] { *slid = true; });
     // A frame-by-frame wait: g++ 12 destroys a capturing predicate temporary of co_await WaitUntil twice.
     while (!*slid) co_await eng::NextFrame();
 
     // Where the survivor stands now: its slot on whichever map is current.
     if (CatSlot* slot2 = SlotById(slot2Id)) p = slot2->GetPosition();
     cat2->SetPosition(p);
-    Board::PlaySound("Union");
-    TutorialOnMerge(cat2);
-    cat2->localScale = bigVector;
+    SceneServices::PlaySound("Union");
+    lessons_->TutorialOnMerge(cat2);
+    cat2->localScale = gm_.bigVector;
     scene.tweens().Scale(cat2, 1.0f, 0.2f);
     RemoveSlotData(SlotById(slot1Id));
     cat1->SetSortingOrder(10);
@@ -207,17 +209,17 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
     RaiseGradeText(cat1, false);
     RaiseGradeText(cat2, false);
     cat1->localScale = {1, 1, 1};
-    Board::Despawn(cat1);  // its grade label goes back with it
+    SceneServices::Despawn(cat1);  // its grade label goes back with it
     if (recycle && recycle->activeSelf()) ShowRecycle(false);
-    if (eng::Object* fx = Board::AddObj("unionEffect")) fx->SetPosition(p);
+    if (eng::Object* fx = SceneServices::AddObj("unionEffect")) fx->SetPosition(p);
     cat2->UpGrade();
-    if (eng::Object* label = Board::AddUnionText()) {
-        Board::SetLabelText(label, std::to_string(cat2->grade));
+    if (eng::Object* label = SceneServices::AddUnionText()) {
+        SceneServices::SetLabelText(label, std::to_string(cat2->grade));
         if (auto* l = label->Get<eng::Label>())
-            l->color = typeColors[static_cast<size_t>(std::clamp(cat2->type, 0, 6))];
-        Board::PlaceOverWorld(label, cat2->GetPosition());
+            l->color = gm_.typeColors[static_cast<size_t>(std::clamp(cat2->type, 0, 6))];
+        SceneServices::PlaceOverWorld(label, cat2->GetPosition());
         // The pop ends half a second later, perhaps on another map: the slots are looked up then.
-        Board::PopUnionText(label, [this, slot1Id, slot2Id] {
+        SceneServices::PopUnionText(label, [this, slot1Id, slot2Id] {
             if (CatSlot* s = SlotById(slot1Id)) s->ForceSetCatIn();
             if (CatSlot* s = SlotById(slot2Id)) s->ForceSetCatIn();
         });
@@ -228,8 +230,8 @@ eng::Routine GameManager::UnionCor(Cat* cat1, Cat* cat2) {
     if (autoMerge && cat2->catSlot && !cat2->catSlot->isField && cat2->IsActiveInHierarchy()) AutoMerge(cat2);
 }
 
-void GameManager::CatSwap(Cat* cat1, Cat* cat2) {
-    if (!TutorialAllowsSwap(cat2)) {
+void Board::CatSwap(Cat* cat1, Cat* cat2) {
+    if (!lessons_->TutorialAllowsSwap(cat2)) {
         if (cat1->catSlot) CatSetSlot(cat1, cat1->catSlot, true);
         return;
     }
@@ -250,7 +252,7 @@ void GameManager::CatSwap(Cat* cat1, Cat* cat2) {
     b->ForceSetCatIn();
 }
 
-int GameManager::RecycleRefund(int grade, int makeGrade, int makeCash) {
+int Board::RecycleRefund(int grade, int makeGrade, int makeCash) {
     int m = std::min(1, grade - makeGrade + 1);
     // A cat two or more grades below the summon grade would make the refund negative: it refunds nothing.
     if (m <= 0) return 0;
@@ -258,17 +260,17 @@ int GameManager::RecycleRefund(int grade, int makeGrade, int makeCash) {
     return static_cast<int>(amount);
 }
 
-void GameManager::Recycle() {
+void Board::Recycle() {
     if (!selectCat1) return;
     Cat* cat = selectCat1;
-    Board::PlaySound("ReCycle");
+    SceneServices::PlaySound("ReCycle");
     RemoveSlotData(cat->catSlot);
-    int refund = RecycleRefund(cat->grade, myInfo.makeGrade, myInfo.makeCash);
+    int refund = RecycleRefund(cat->grade, gm_.myInfo.makeGrade, gm_.myInfo.makeCash);
     cat->SetSortingOrder(100);
     RaiseGradeText(cat, false);
     cat->localScale = {1, 1, 1};
-    Board::Despawn(cat);
-    CashTextProc(refund);  // a sale worth nothing still shows its 0
+    SceneServices::Despawn(cat);
+    rewards_.CashTextProc(refund);  // a sale worth nothing still shows its 0
     ShowRecycle(false);
     selectCat1 = nullptr;
 }

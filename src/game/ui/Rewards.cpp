@@ -1,18 +1,19 @@
 // Reward flights and counters: coins, stars and diamonds flying home (FlyProc), the stars of a stage
 // clear (StarProc) and the big announcement (BigTextProc). Stars and diamonds are credited at once;
 // cash only when its flight has landed, through the cash counter.
-#include "game/core/GameManager.h"
+#include "game/ui/Rewards.h"
 
 #include <memory>
 #include <string>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SafeMath.h"
-#include "game/shop/RewardView.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/RewardView.h"
+#include "game/ui/SceneServices.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -39,11 +40,13 @@ void TakeOver(std::shared_ptr<RewardView::Flight>& slot) {
 // Where stars (id 1) and diamonds (id 2) land and their "+amount" rises: the main screen's counter of
 // that money, so the reward is seen going where it is counted; the shop button without the counters.
 eng::Object* MoneyLanding(GameManager& gm, int id) {
-    if (gm.mainScreen) {
-        eng::Label* counter = id == 1 ? gm.mainScreen->starText : id == 2 ? gm.mainScreen->diamondText : nullptr;
+    if (gm.panelStack().mainScreen) {
+        eng::Label* counter = id == 1   ? gm.panelStack().mainScreen->starText
+                              : id == 2 ? gm.panelStack().mainScreen->diamondText
+                                        : nullptr;
         if (counter && counter->owner->GetParent()) return counter->owner->GetParent();
     }
-    return gm.shopBtn;
+    return gm.rewards().shopBtn;
 }
 
 void RisePlusLabel(GameManager& gm, eng::Label* label, int value, eng::Object* landing) {
@@ -63,10 +66,11 @@ void RisePlusLabel(GameManager& gm, eng::Label* label, int value, eng::Object* l
 // The main screen's star and diamond counters show the record once a flight has landed (the record
 // was credited when it took off).
 void ShowStarsAndDiamonds(GameManager& gm) {
-    if (!gm.mainScreen) return;
-    if (gm.mainScreen->starText) gm.mainScreen->starText->SetText(NumberFormat::MoneyForm(gm.myInfo.star));
-    if (gm.mainScreen->diamondText)
-        gm.mainScreen->diamondText->SetText(NumberFormat::MoneyForm(gm.myInfo.diamond));
+    if (!gm.panelStack().mainScreen) return;
+    if (gm.panelStack().mainScreen->starText)
+        gm.panelStack().mainScreen->starText->SetText(NumberFormat::MoneyForm(gm.myInfo.star));
+    if (gm.panelStack().mainScreen->diamondText)
+        gm.panelStack().mainScreen->diamondText->SetText(NumberFormat::MoneyForm(gm.myInfo.diamond));
 }
 
 void PopLanding(GameManager& gm, eng::Object* landing) {
@@ -80,15 +84,15 @@ void PopLanding(GameManager& gm, eng::Object* landing) {
 
 void RewardView::Build(GameManager& gm) {
     eng::Scene& scene = GetScene();
-    if (!gm.shopBtn) {
-        gm.shopBtn = scene.Create<eng::Object>("ShopBtnAnchor", scene.CanvasRoot());
-        gm.shopBtn->uiAnchor = {1, 1};
-        gm.shopBtn->localPosition = {-120, -60, 0};
+    if (!gm.rewards().shopBtn) {
+        gm.rewards().shopBtn = scene.Create<eng::Object>("ShopBtnAnchor", scene.CanvasRoot());
+        gm.rewards().shopBtn->uiAnchor = {1, 1};
+        gm.rewards().shopBtn->localPosition = {-120, -60, 0};
     }
-    if (!gm.cashPos) {
-        gm.cashPos = scene.Create<eng::Object>("CashPos", scene.CanvasRoot());
-        gm.cashPos->uiAnchor = {0, 1};
-        gm.cashPos->localPosition = {120, -60, 0};
+    if (!gm.rewards().cashPos) {
+        gm.rewards().cashPos = scene.Create<eng::Object>("CashPos", scene.CanvasRoot());
+        gm.rewards().cashPos->uiAnchor = {0, 1};
+        gm.rewards().cashPos->localPosition = {120, -60, 0};
     }
     // The pieces rest hidden under this object, which sits above the rest of the interface.
     for (int i = 0; i < kFlyPieces; ++i) {
@@ -127,33 +131,33 @@ void RewardView::Build(GameManager& gm) {
     bigTextOutline = bigText->outlineColor;
 }
 
-void GameManager::FlyProc(int value, int id, eng::Object* startPos) {
+void Rewards::FlyProc(int value, int id, eng::Object* startPos) {
     if (!rewardView) return;
     RewardView& view = *rewardView;
-    eng::Scene& scene = GetScene();
+    eng::Scene& scene = gm_.GetScene();
     auto& tweens = scene.tweens();
     auto& rnd = scene.random();
 
     eng::Object* landing = cashPos;
-    if (id == 1) SafeMath::AddTo(myInfo.star, value);
-    if (id == 2) SafeMath::AddTo(myInfo.diamond, value);
+    if (id == 1) SafeMath::AddTo(gm_.myInfo.star, value);
+    if (id == 2) SafeMath::AddTo(gm_.myInfo.diamond, value);
     if (id == 1 || id == 2) {
-        Board::PlaySound("ShopValue");
+        SceneServices::PlaySound("ShopValue");
         view.shopValueIcon->picture = view.moneySprites[id];
-        landing = MoneyLanding(*this, id);
+        landing = MoneyLanding(gm_, id);
     }
 
     TakeOver(view.flyFlight);
     auto flight = view.flyFlight;
     flight->remaining = static_cast<int>(view.flyObjs.size());
     flight->settle = [this, value, id, landing] {
-        PopLanding(*this, landing);
+        PopLanding(gm_, landing);
         if (id == 0) {
             CashTextProc(value);
             return;
         }
-        ShowStarsAndDiamonds(*this);
-        if (rewardView) RisePlusLabel(*this, rewardView->shopValueText, value, landing);
+        ShowStarsAndDiamonds(gm_);
+        if (rewardView) RisePlusLabel(gm_, rewardView->shopValueText, value, landing);
     };
     if (flight->remaining == 0) {
         TakeOver(view.flyFlight);
@@ -169,48 +173,52 @@ void GameManager::FlyProc(int value, int id, eng::Object* startPos) {
         piece->SetPosition(start);
         piece->localRotation = 0;
         piece->SetActive(true);
-        tweens.Rotate(piece, static_cast<float>(rnd.Range(-400, 400)), 1.5f).Relative().Ease(flyEase);
+        tweens.Rotate(piece, static_cast<float>(rnd.Range(-400, 400)), 1.5f).Relative().Ease(gm_.flyEase);
         const eng::Vec3 scatter{static_cast<float>(rnd.Range(-300, 300)),
                                 static_cast<float>(rnd.Range(-300, 300)), 0};
         const float back = rnd.Range(0.4f, 1.3f);
         tweens.Move(piece, scatter, 0.4f)
             .Relative()
-            .Ease(flyEase)
+            .Ease(gm_.flyEase)
             .OnComplete([this, piece, home, back, flight] {
-                GetScene().tweens().Move(piece, home, back).Ease(flyEase2).OnComplete([piece, flight] {
-                    piece->SetActive(false);
-                    if (flight->settled) return;
-                    if (--flight->remaining == 0) {
-                        flight->settled = true;
-                        flight->settle();
-                    }
-                });
+                gm_.GetScene()
+                    .tweens()
+                    .Move(piece, home, back)
+                    .Ease(gm_.flyEase2)
+                    .OnComplete([piece, flight] {
+                        piece->SetActive(false);
+                        if (flight->settled) return;
+                        if (--flight->remaining == 0) {
+                            flight->settled = true;
+                            flight->settle();
+                        }
+                    });
             });
     }
 }
 
-void GameManager::StarProc(int value) {
+void Rewards::StarProc(int value) {
     if (!rewardView) {
-        SafeMath::AddTo(myInfo.star, value);
+        SafeMath::AddTo(gm_.myInfo.star, value);
         return;
     }
     RewardView& view = *rewardView;
-    eng::Scene& scene = GetScene();
+    eng::Scene& scene = gm_.GetScene();
     auto& tweens = scene.tweens();
     auto& rnd = scene.random();
 
-    eng::Object* landing = MoneyLanding(*this, 1);
+    eng::Object* landing = MoneyLanding(gm_, 1);
     view.starValueText->owner->SetPosition(CanvasPos(scene, landing) + eng::Vec3{0, 50, 0});
-    Board::PlaySound("ShopValue");
-    SafeMath::AddTo(myInfo.star, value);
+    SceneServices::PlaySound("ShopValue");
+    SafeMath::AddTo(gm_.myInfo.star, value);
 
     TakeOver(view.starFlight);
     auto flight = view.starFlight;
     flight->remaining = static_cast<int>(view.starObjs.size());
     flight->settle = [this, value, landing] {
-        PopLanding(*this, landing);
-        ShowStarsAndDiamonds(*this);
-        if (rewardView) RisePlusLabel(*this, rewardView->starValueText, value, landing);
+        PopLanding(gm_, landing);
+        ShowStarsAndDiamonds(gm_);
+        if (rewardView) RisePlusLabel(gm_, rewardView->starValueText, value, landing);
     };
     const eng::Vec3 home = CanvasPos(scene, landing);
     for (eng::Object* star : view.starObjs) {
@@ -218,34 +226,38 @@ void GameManager::StarProc(int value) {
         star->localPosition = {0, 0, 0};
         star->localRotation = 0;
         star->SetActive(true);
-        tweens.Rotate(star, static_cast<float>(rnd.Range(-400, 400)), 1.5f).Relative().Ease(flyEase);
+        tweens.Rotate(star, static_cast<float>(rnd.Range(-400, 400)), 1.5f).Relative().Ease(gm_.flyEase);
         // Random(0, -400) counts down from 0 to -399: the stars scatter right and downward.
         const eng::Vec3 scatter{static_cast<float>(rnd.Range(0, 500)), -static_cast<float>(rnd.Range(0, 400)),
                                 0};
         const float back = rnd.Range(0.7f, 1.2f);
         tweens.Move(star, scatter, 0.4f)
             .Relative()
-            .Ease(flyEase)
+            .Ease(gm_.flyEase)
             .OnComplete([this, star, home, back, flight] {
-                GetScene().tweens().Move(star, home, back).Ease(flyEase2).OnComplete([this, star, flight] {
-                    GetScene().tweens().KillTweens(star);
-                    star->SetActive(false);
-                    star->localPosition = {0, 0, 0};
-                    if (flight->settled) return;
-                    if (--flight->remaining == 0) {
-                        flight->settled = true;
-                        flight->settle();
-                    }
-                });
+                gm_.GetScene()
+                    .tweens()
+                    .Move(star, home, back)
+                    .Ease(gm_.flyEase2)
+                    .OnComplete([this, star, flight] {
+                        gm_.GetScene().tweens().KillTweens(star);
+                        star->SetActive(false);
+                        star->localPosition = {0, 0, 0};
+                        if (flight->settled) return;
+                        if (--flight->remaining == 0) {
+                            flight->settled = true;
+                            flight->settle();
+                        }
+                    });
             });
     }
 }
 
-void GameManager::BigTextProc(const std::string& str) {
+void Rewards::BigTextProc(const std::string& str) {
     if (!rewardView) return;
     eng::Label* label = rewardView->bigText;
     eng::Object* obj = label->owner;
-    auto& tweens = GetScene().tweens();
+    auto& tweens = gm_.GetScene().tweens();
     tweens.KillTweens(obj);
     obj->localScale = {0.2f, 0.2f, 1};
     label->color = eng::Color::White();
@@ -254,13 +266,13 @@ void GameManager::BigTextProc(const std::string& str) {
     obj->SetActive(true);
     // Grows in 0.2 s, stays a second, fades over a second, then waits white and hidden for the next one.
     tweens.Scale(obj, eng::Vec3{1, 1, 1}, 0.2f).OnComplete([this, label, obj] {
-        GetScene()
+        gm_.GetScene()
             .tweens()
             .DelayedCall(1.0f,
                          [this, label, obj] {
                              // The outline fades with the letters, or it would be left behind.
                              const eng::Color outline = rewardView->bigTextOutline;
-                             GetScene()
+                             gm_.GetScene()
                                  .tweens()
                                  .Value(1, 0, 1.0f,
                                         [label, outline](float a) {

@@ -1,11 +1,15 @@
 // GameManager's shop operations: building the shop, day-shop and background screens from the scene
 // settings, handing a shop box to the box panel, and the shop button's new mark.
+#include "game/shop/Shop.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/collection/Collection.h"
 #include "game/core/ContentError.h"
+#include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneSettings.h"
 #include "game/shop/BGPanel.h"
@@ -14,6 +18,7 @@
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ShopRules.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -44,11 +49,13 @@ std::vector<ShopOffer> ReadOffers(const SceneSettings& settings, const std::stri
             report(where, "an offer needs itemID (string), cnt, priceType, price and name (integers)");
             continue;
         }
-        const bool sellable = o.itemID == "star" || o.itemID == "gold" || o.itemID == "diamond" ||
-                              o.itemID == "legend";
-        if (!sellable || o.cnt < 1 || o.price < 0 || (o.priceType != 0 && o.priceType != 1) || o.nameRow < 0) {
-            report(where, "not an offer the shop can sell (item star/gold/diamond/legend, cnt >= 1, "
-                          "price >= 0, priceType 0 or 1)");
+        const bool sellable =
+            o.itemID == "star" || o.itemID == "gold" || o.itemID == "diamond" || o.itemID == "legend";
+        if (!sellable || o.cnt < 1 || o.price < 0 || (o.priceType != 0 && o.priceType != 1) ||
+            o.nameRow < 0) {
+            report(where,
+                   "not an offer the shop can sell (item star/gold/diamond/legend, cnt >= 1, "
+                   "price >= 0, priceType 0 or 1)");
             continue;
         }
         out.push_back(o);
@@ -57,7 +64,8 @@ std::vector<ShopOffer> ReadOffers(const SceneSettings& settings, const std::stri
 }
 
 // A list of card ids (decimal strings) of the day shop under `key`.
-std::vector<std::string> ReadCardList(const SceneSettings& settings, const std::string& key, int first, int last) {
+std::vector<std::string> ReadCardList(const SceneSettings& settings, const std::string& key, int first,
+                                      int last) {
     std::vector<std::string> out;
     auto list = settings.Get<std::vector<std::string>>(key);
     if (!list) return out;
@@ -65,8 +73,9 @@ std::vector<std::string> ReadCardList(const SceneSettings& settings, const std::
         MyInfo probe;
         const int card = ShopRules::CardId(probe, id);
         if (card < first || card > last) {
-            ErrorLog::Report({settings.File(), key, "'" + id + "' is not a card id in " + std::to_string(first) + ".." +
-                                                        std::to_string(last)});
+            ErrorLog::Report(
+                {settings.File(), key,
+                 "'" + id + "' is not a card id in " + std::to_string(first) + ".." + std::to_string(last)});
             continue;
         }
         out.push_back(id);
@@ -76,10 +85,10 @@ std::vector<std::string> ReadCardList(const SceneSettings& settings, const std::
 
 }  // namespace
 
-void GameManager::BuildShop() {
-    auto& scene = GetScene();
+void Shop::BuildShop() {
+    auto& scene = gm_.GetScene();
     static const SceneSettings kEmpty;
-    const SceneSettings& settings = sceneSettings ? *sceneSettings : kEmpty;
+    const SceneSettings& settings = gm_.sceneSettings ? *gm_.sceneSettings : kEmpty;
 
     // The day shop's card lists.
     normalList = ReadCardList(settings, "dayShop.normalList", 0, 23);
@@ -100,37 +109,38 @@ void GameManager::BuildShop() {
     } else if (p || t) {
         ErrorLog::Report({settings.File(), "backgrounds", "prices and priceTypes need six entries each"});
     }
-    if (mainScreen) mainBackground = mainScreen->background;
+    if (panelStack_.mainScreen) mainBackground = panelStack_.mainScreen->background;
 
     bGPanel = BGPanel::Make(scene, scene.CanvasRoot(), prices, priceTypes);
     shopPanel = ShopPanel::Make(scene, scene.CanvasRoot(), ReadOffers(settings, "shop.boxOffers"),
                                 ReadOffers(settings, "shop.starOffers"));
 
     // The shop button's new mark, refreshed every 2 s for as long as the game runs.
-    if (mainScreen && mainScreen->shopBtn) {
-        shopNewObj = ui::MakeImage(scene, mainScreen->shopBtn->owner, "ShopNewObj", {34, 34}, shopkit::kRed, "ui/dot",
-                                   eng::Shape::Circle);
+    if (panelStack_.mainScreen && panelStack_.mainScreen->shopBtn) {
+        shopNewObj = ui::MakeImage(scene, panelStack_.mainScreen->shopBtn->owner, "ShopNewObj", {34, 34},
+                                   shopkit::kRed, "ui/dot", eng::Shape::Circle);
         shopNewObj->localPosition = {40, 40, 0};
         shopNewObj->Get<eng::Image>()->raycastTarget = false;
         shopNewObj->SetActive(false);
     }
 }
 
-eng::Routine GameManager::ShopNewMarkCor() {
+eng::Routine Shop::ShopNewMarkCor() {
     for (;;) {
         if (shopNewObj) shopNewObj->SetActive(ShopHasNew());
-        if (catNewObj) catNewObj->SetActive(CheckNewCat());
+        if (collection_.catNewObj) collection_.catNewObj->SetActive(collection_.CheckNewCat());
         co_await eng::WaitRealSeconds(2.0);
     }
 }
 
-bool GameManager::ShopHasNew() const {
-    const bool freeBox = shopkit::HasAdverts() && currentTime.SecondsSince(freeBoxTime) >= 30;
-    const bool reset = shopkit::HasAdverts() && currentTime.SecondsSince(dayShopResetTime) >= 30;
+bool Shop::ShopHasNew() const {
+    const bool freeBox = shopkit::HasAdverts() && clock_.currentTime.SecondsSince(clock_.freeBoxTime) >= 30;
+    const bool reset =
+        shopkit::HasAdverts() && clock_.currentTime.SecondsSince(clock_.dayShopResetTime) >= 30;
     return freeBox || reset;
 }
 
-void GameManager::OpenShopBox(int boxid) {
+void Shop::OpenShopBox(int boxid) {
     // A bought box waits in its counter until the box screen opens it.
     if (boxOpenPanel) boxOpenPanel->SetBoxID(boxid);
 }

@@ -1,6 +1,8 @@
 // The stage loop: the stage routine (announcement, release of the wave or the boss), the watch
 // routine that settles the wave, the first-run stage hooks and the hit points given at spawn.
 #include "game/core/GameManager.h"
+#include "game/board/Board.h"
+#include "game/combat/Fight.h"
 #include "game/core/SafeMath.h"
 
 #include <algorithm>
@@ -9,10 +11,13 @@
 
 #include "engine/Scene.h"
 #include "game/collection/CardRules.h"
+#include "game/collection/Collection.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/combat/Enemy.h"
 #include "game/localisation/TextManager.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageRules.h"
+#include "game/ui/Rewards.h"
 
 namespace {
 
@@ -25,127 +30,127 @@ constexpr double kNextStageDelay = 3.0;
 
 }  // namespace
 
-void GameManager::StartStageRoutine() {
-    StopRoutine(stageRoutine);
-    stageRoutine = StartRoutine(StageCor());
+void StageFlow::StartStageRoutine() {
+    gm_.StopRoutine(stageRoutine);
+    stageRoutine = gm_.StartRoutine(StageCor());
 }
 
-bool GameManager::WaitsForFirstCat() const {
-    return myInfo.rebirthCnt > 0 && myInfo.stage == 1 && makeCats.empty();
+bool StageFlow::WaitsForFirstCat() const {
+    return gm_.myInfo.rebirthCnt > 0 && gm_.myInfo.stage == 1 && board_.makeCats.empty();
 }
 
-BigInt GameManager::SpawnEnemyHp() const {
-    if (myInfo.rebirthCnt >= 1) return enemyHp * (4 * myInfo.rebirthCnt);
-    return enemyHp;
+BigInt StageFlow::SpawnEnemyHp() const {
+    if (gm_.myInfo.rebirthCnt >= 1) return gm_.enemyHp * (4 * gm_.myInfo.rebirthCnt);
+    return gm_.enemyHp;
 }
 
-BigInt GameManager::SpawnBossHp() {
-    BigInt hp = bossHp;
+BigInt StageFlow::SpawnBossHp() {
+    BigInt hp = gm_.bossHp;
     if (isHpBooster) {
         hp = hp * 7 / 10;
         isHpBooster = false;
     }
-    if (myInfo.rebirthCnt >= 1) hp = hp * (5 * myInfo.rebirthCnt);
+    if (gm_.myInfo.rebirthCnt >= 1) hp = hp * (5 * gm_.myInfo.rebirthCnt);
     return hp;
 }
 
-void GameManager::GrowHp() {
-    if (hpIncrease.size() < 4) return;
-    enemyHp = enemyHp * hpIncrease[0] / hpIncrease[1];
-    bossHp = bossHp * hpIncrease[2] / hpIncrease[3];
-    myInfo.enemyHpstr = enemyHp.ToString();
-    myInfo.bossHpstr = bossHp.ToString();
+void StageFlow::GrowHp() {
+    if (gm_.hpIncrease.size() < 4) return;
+    gm_.enemyHp = gm_.enemyHp * gm_.hpIncrease[0] / gm_.hpIncrease[1];
+    gm_.bossHp = gm_.bossHp * gm_.hpIncrease[2] / gm_.hpIncrease[3];
+    gm_.myInfo.enemyHpstr = gm_.enemyHp.ToString();
+    gm_.myInfo.bossHpstr = gm_.bossHp.ToString();
 }
 
 // First-run hooks that run before the first wait of the stage routine.
-void GameManager::ApplyFirstRunHook() {
-    const int stage = myInfo.stage;
+void StageFlow::ApplyFirstRunHook() {
+    const int stage = gm_.myInfo.stage;
     if (auto cnt = StageRules::FirstRunEnemyCnt(stage)) enemyCnt = std::min(*cnt, 20);
     // A newly deployed kind is announced, and the announcement gives a copy of its card.
-    if (auto kind = StageRules::FirstRunKindUnlock(stage)) DeployKind(*kind);
+    if (auto kind = StageRules::FirstRunKindUnlock(stage)) collection_.DeployKind(*kind);
     // The electric and dark elements open to draws; their normal kind is announced, not deployed.
     for (auto [at, mark, types, kind] : {std::array{201, 20, 5, 16}, std::array{301, 21, 6, 20}}) {
-        if (stage != at || myInfo.tutorial == mark) continue;
-        myInfo.tutorial = mark;
-        myInfo.unlockedTypeCnt = types;
-        CardRules::Grant(myInfo, kind, 1);
-        if (newCatPanel) newCatPanel->SetInfo(kind);
-        SaveMyInfo();
+        if (stage != at || gm_.myInfo.tutorial == mark) continue;
+        gm_.myInfo.tutorial = mark;
+        gm_.myInfo.unlockedTypeCnt = types;
+        CardRules::Grant(gm_.myInfo, kind, 1);
+        if (collection_.newCatPanel) collection_.newCatPanel->SetInfo(kind);
+        gm_.SaveMyInfo();
     }
 }
 
-void GameManager::DeactivateAllEnemies() {
-    for (Enemy* e : enemies)
+void StageFlow::DeactivateAllEnemies() {
+    for (Enemy* e : fight_.enemies)
         if (e && e->activeSelf()) e->SetActive(false);
 }
 
-eng::Routine GameManager::StageCor() {
+eng::Routine StageFlow::StageCor() {
     isFail = false;
-    aliveEnemies.clear();
-    if (myInfo.rebirthCnt == 0) {
+    fight_.aliveEnemies.clear();
+    if (gm_.myInfo.rebirthCnt == 0) {
         ApplyFirstRunHook();
-        TutorialStageHook();
+        if (tutorialStageHook) tutorialStageHook();
     } else {
         // A later run starts again with one field slot: its first waves are smaller, as the first
         // run's are, whether the stage follows a clear or a relaunch.
-        enemyCnt = StageRules::RebirthRunEnemyCnt(myInfo.stage, rebirthEnemyCnt, sceneEnemyCnt);
+        enemyCnt = StageRules::RebirthRunEnemyCnt(gm_.myInfo.stage, rebirthEnemyCnt, sceneEnemyCnt);
     }
-    if (myInfo.stage == 3) {
+    if (gm_.myInfo.stage == 3) {
         co_await eng::WaitSeconds(0.2);
-        TutorialStage3Step();
+        if (tutorialStage3Step) tutorialStage3Step();
     }
     co_await eng::WaitSeconds(1.0);
-    while (isStop) co_await eng::NextFrame();
+    while (gm_.isStop) co_await eng::NextFrame();
     while (isTutorial) co_await eng::NextFrame();
 
     std::string word = TextManager::Instance ? TextManager::Instance->GetOther(1) : std::string();
-    BigTextProc(word + " " + std::to_string(myInfo.stage));
+    rewards_.BigTextProc(word + " " + std::to_string(gm_.myInfo.stage));
     SetAlternativePathBoolean();
     HighlightStageDesc();
-    isBossStage = myInfo.stage % 5 == 0;
+    isBossStage = gm_.myInfo.stage % 5 == 0;
     // After a rebirth the board is empty: the announced first wave waits for the player's first summon.
-    while (WaitsForFirstCat() || isStop) co_await eng::NextFrame();
+    while (WaitsForFirstCat() || gm_.isStop) co_await eng::NextFrame();
 
     co_await eng::WaitSeconds(1.0);
     DeactivateAllEnemies();
 
     if (isBossStage) {
-        if (enemies.size() > 20 && enemies[20]) {
-            Enemy* boss = enemies[20];
+        if (fight_.enemies.size() > 20 && fight_.enemies[20]) {
+            Enemy* boss = fight_.enemies[20];
             boss->maxHp = SpawnBossHp();
-            aliveEnemies.push_back(boss);
+            fight_.aliveEnemies.push_back(boss);
             boss->SetActive(true);
         }
-        checkEnemyRoutine = StartRoutine(CheckEnemy());
+        checkEnemyRoutine = gm_.StartRoutine(CheckEnemy());
         co_return;
     }
 
     int cnt = 0;
     float t = 0;
-    const int waveSize = std::clamp(enemyCnt, 0, std::min<int>(20, static_cast<int>(enemies.size())));
+    const int waveSize = std::clamp(enemyCnt, 0, std::min<int>(20, static_cast<int>(fight_.enemies.size())));
     for (;;) {
         if (isFail || cnt >= waveSize) {
-            checkEnemyRoutine = StartRoutine(CheckEnemy());
+            checkEnemyRoutine = gm_.StartRoutine(CheckEnemy());
             co_return;
         }
         if (t >= kReleaseInterval) {
             t -= kReleaseInterval;
-            Enemy* e = enemies[cnt];
+            Enemy* e = fight_.enemies[cnt];
             // A slot still in play is skipped this time and tried again half a second later.
             if (e && !e->activeSelf()) {
                 e->maxHp = SpawnEnemyHp();
-                aliveEnemies.push_back(e);
+                fight_.aliveEnemies.push_back(e);
                 ++cnt;
                 e->SetActive(true);
             }
         }
-        if (!isStop) t += GetScene().clock().deltaTime;
+        if (!gm_.isStop) t += gm_.GetScene().clock().deltaTime;
         co_await eng::NextFrame();
     }
 }
 
-eng::Routine GameManager::CheckEnemy() {
-    while (!aliveEnemies.empty()) co_await eng::WaitSeconds(kWatchInterval);
+eng::Routine StageFlow::CheckEnemy() {
+    while (!fight_.aliveEnemies.empty()) co_await eng::WaitSeconds(kWatchInterval);
     if (isFail)
         StageFailProc();
     else

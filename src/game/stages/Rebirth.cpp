@@ -4,13 +4,16 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/BoardAccess.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
+#include "game/shop/Shop.h"
 #include "game/stages/RebirthPanel.h"
 #include "game/stages/StageDesc.h"
+#include "game/stages/StageFlow.h"
 #include "game/stages/StageView.h"
+#include "game/ui/SceneServices.h"
 
 namespace {
 
@@ -23,75 +26,76 @@ constexpr UpgradeReset kUpgradeResets[] = {{24, 3}, {25, 4}, {26, 2}, {27, 2}};
 
 }  // namespace
 
-void GameManager::ShowRebirthPanel() {
+void StageFlow::ShowRebirthPanel() {
     if (rebirthPanel) rebirthPanel->SetActive(true);
 }
 
-void GameManager::ContinueRebirth() {
-    if (myInfo.isRebirth != 1) return;
+void StageFlow::ContinueRebirth() {
+    if (gm_.myInfo.isRebirth != 1) return;
     // The box screen opens the legend boxes one after another; once none is left its pending-box
     // check carries out the reset.
-    CheckBox();
+    shop_.CheckBox();
 }
 
-void GameManager::ResumeRebirthAtStart() {
-    if (myInfo.isRebirth != 1) return;
-    if (myInfo.legendBoxCnt < 1) {
+void StageFlow::ResumeRebirthAtStart() {
+    if (gm_.myInfo.isRebirth != 1) return;
+    if (gm_.myInfo.legendBoxCnt < 1) {
         Rebirth();
         return;
     }
-    isStop = true;
+    gm_.isStop = true;
     ShowRebirthPanel();
 }
 
-void GameManager::Rebirth() {
+void StageFlow::Rebirth() {
     // The flag that says a rebirth is owed is cleared in the same record as the reset and reaches the
     // disk with it in one save: a quit at any moment leaves either the rebirth still owed or done.
-    myInfo.isRebirth = 0;
-    myInfo.rebirthCnt += 1;
-    myInfo.chapter = 0;
-    myInfo.stage = 1;
-    myInfo.cash = 16;
-    myInfo.makeCash = 4;
-    myInfo.makeGrade = 1;
-    myInfo.diamond = myInfo.diamond > INT_MAX - 2000 ? INT_MAX : myInfo.diamond + 2000;
-    myInfo.enemyHpstr = "20";
-    myInfo.bossHpstr = "200";
-    myInfo.fieldSlotCnt = 1;
-    enemyHp = BigInt(20);
-    bossHp = BigInt(200);
+    gm_.myInfo.isRebirth = 0;
+    gm_.myInfo.rebirthCnt += 1;
+    gm_.myInfo.chapter = 0;
+    gm_.myInfo.stage = 1;
+    gm_.myInfo.cash = 16;
+    gm_.myInfo.makeCash = 4;
+    gm_.myInfo.makeGrade = 1;
+    gm_.myInfo.diamond = gm_.myInfo.diamond > INT_MAX - 2000 ? INT_MAX : gm_.myInfo.diamond + 2000;
+    gm_.myInfo.enemyHpstr = "20";
+    gm_.myInfo.bossHpstr = "200";
+    gm_.myInfo.fieldSlotCnt = 1;
+    gm_.enemyHp = BigInt(20);
+    gm_.bossHp = BigInt(200);
     failStreak = 0;
     crowdHintShown = false;
 
     // The board empties: every cat goes back to its pool.
-    selectCat1 = selectCat2 = tempCat = nullptr;
-    const std::vector<Cat*> cats = makeCats;
+    board_.selectCat1 = board_.selectCat2 = board_.tempCat = nullptr;
+    const std::vector<Cat*> cats = board_.makeCats;
     for (Cat* cat : cats) {
         if (!cat) continue;
         if (cat->catSlot) cat->catSlot->cat = nullptr;
-        Board::Despawn(cat);
+        SceneServices::Despawn(cat);
     }
-    makeCats.clear();
-    for (CatSlot* slot : allSlots)
+    board_.makeCats.clear();
+    for (CatSlot* slot : board_.allSlots)
         if (slot) slot->cat = nullptr;
-    myInfo.slotDatas.clear();
-    for (int id = 0; id < MyInfo::kSlotCnt; ++id) myInfo.slotDatas.emplace_back(id, 0, 0, 0);
-    myInfo.makeSlotCnt = 9;
+    gm_.myInfo.slotDatas.clear();
+    for (int id = 0; id < MyInfo::kSlotCnt; ++id) gm_.myInfo.slotDatas.emplace_back(id, 0, 0, 0);
+    gm_.myInfo.makeSlotCnt = 9;
 
     for (const auto& r : kUpgradeResets) {
-        if (r.cardID >= static_cast<int>(myInfo.cardDatas.size())) continue;
-        CardData& card = myInfo.cardDatas[static_cast<size_t>(r.cardID)];
+        if (r.cardID >= static_cast<int>(gm_.myInfo.cardDatas.size())) continue;
+        CardData& card = gm_.myInfo.cardDatas[static_cast<size_t>(r.cardID)];
         card.curCnt = 1;
         card.maxCnt = r.maxCnt;
         card.level = 1;
     }
-    GetPercent();
+    gm_.GetPercent();
     for (const char* id : {"25", "26", "27"})
-        if (std::find(itemList.begin(), itemList.end(), id) == itemList.end()) itemList.push_back(id);
+        if (std::find(shop_.itemList.begin(), shop_.itemList.end(), id) == shop_.itemList.end())
+            shop_.itemList.push_back(id);
 
-    SetText();
+    gm_.SetText();
     ChangeMap();
-    SetFieldSlot();
+    board_.SetFieldSlot();
     SetStageDesc();
     HighlightStageDesc();
     if (stageView) {
@@ -100,6 +104,6 @@ void GameManager::Rebirth() {
         stageView->SetGaugePictures(0);
         if (stageDescs.size() > 2) stageView->rewardText->SetText(stageDescs[2]->text->GetText());
     }
-    if (recycle && recycle->activeSelf()) ShowRecycle(false);
-    SaveMyInfo();
+    if (board_.recycle && board_.recycle->activeSelf()) board_.ShowRecycle(false);
+    gm_.SaveMyInfo();
 }

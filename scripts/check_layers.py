@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Fails when a file of src/game includes a header of a folder higher in the subsystem order.
+
+The order (lowest first) is the one src/game/README.md explains. A file may include headers of its own
+folder and of folders below it. The hub files (the game manager's source and the InGame scene) build
+every subsystem and sit above them all. Includes that still run upward are listed one by one in
+KNOWN_UPWARD, each to be removed as the code moves; a listed include that no longer exists is an error
+too, so the list only shrinks.
+"""
+import pathlib
+import re
+import sys
+
+ORDER = [
+    "core", "localisation", "audio", "ui", "combat", "board", "collection", "shop", "stages",
+    "ads", "boosts", "tutorial", "promo", "title", "devtools",
+]
+LEVEL = {name: i for i, name in enumerate(ORDER)}
+HUB_LEVEL = len(ORDER)
+
+# Files above every subsystem: they build and wire the subsystems.
+HUB_FILES = {
+    "core/GameManager.cpp",
+    "core/GameManager.Buttons.cpp",
+    "core/InGameScene.cpp",
+}
+
+# Includes that still run up the order: "file -> included header", both relative to src/game.
+KNOWN_UPWARD = set("""
+ads/HouseAd.cpp -> promo/MoreGame.h
+audio/LanguageListPanel.cpp -> ui/UiKit.h
+audio/LanguageListPanel.h -> ui/Panel.h
+audio/SettingPanel.cpp -> board/Board.h
+audio/SettingPanel.cpp -> boosts/BoostBtn.h
+audio/SettingPanel.cpp -> boosts/Boosts.h
+audio/SettingPanel.cpp -> ui/UiKit.h
+audio/SettingPanel.h -> ui/Panel.h
+audio/SettingPanel.h -> ui/UiKit.h
+collection/CardDescPanel.cpp -> shop/WarningPanel.h
+collection/CatPanel.cpp -> shop/ShopPanel.h
+combat/BossSkills.cpp -> board/Board.h
+combat/BossSkills.cpp -> board/CatSlot.h
+combat/Cat.cpp -> board/Board.h
+combat/Cat.cpp -> board/CatSlot.h
+shop/DayShop.cpp -> ads/AdButton.h
+shop/ShopKit.cpp -> ads/AdSystem.h
+shop/ShopPanel.cpp -> ads/ADX2Panel.h
+""".split("\n")) - {""}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([a-z]+)/([^"]+)"')
+
+
+def main() -> int:
+    root = pathlib.Path(__file__).resolve().parent.parent / "src" / "game"
+    found = set()
+    errors = []
+    for f in sorted(root.rglob("*")):
+        if f.suffix not in (".h", ".cpp"):
+            continue
+        rel = f.relative_to(root).as_posix()
+        folder = rel.split("/")[0]
+        if folder not in LEVEL:
+            errors.append(f"{rel}: folder '{folder}' has no place in the subsystem order")
+            continue
+        level = HUB_LEVEL if rel in HUB_FILES else LEVEL[folder]
+        for n, line in enumerate(f.read_text(encoding="utf-8").splitlines(), 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target_folder, header = m.group(1), m.group(2)
+            target = f"{target_folder}/{header}"
+            if target_folder not in LEVEL:
+                errors.append(f"{rel}:{n}: includes '{target}' from an unknown folder")
+                continue
+            if LEVEL[target_folder] <= level:
+                continue
+            key = f"{rel} -> {target}"
+            if key in KNOWN_UPWARD:
+                found.add(key)
+                continue
+            errors.append(f"{rel}:{n}: includes {target}, which is above {folder} in the order")
+    for key in sorted(KNOWN_UPWARD - found):
+        errors.append(f"known exception no longer present (remove it from the list): {key}")
+    for e in errors:
+        print(e, file=sys.stderr)
+    if errors:
+        print(f"{len(errors)} include(s) against the subsystem order", file=sys.stderr)
+        return 1
+    print(f"subsystem order kept ({len(found)} known upward includes left)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
