@@ -124,13 +124,14 @@ void GameManager::LoadSceneSettings() {
   chapterFirstStages = settings.chapterFirstStages;
   lastStage = settings.lastStage;
   sceneSettings = std::make_shared<const SceneSettings>(settings);
-  // The wave size of stages without a first-run hook (after a relaunch or a rebirth), at most 20.
+  // The wave size of a first run's stages without a hook (after a relaunch of the app), at most 20.
   if (text) {
     if (auto cnt = settings.Get<int>("enemyCnt")) stages().enemyCnt = std::clamp(*cnt, 1, 20);
-    stages().sceneEnemyCnt = stages().enemyCnt;
     // The wave sizes of the first stages after a rebirth; a value outside 1..20 is cut to it at use.
     if (auto sizes = settings.Get<std::vector<int>>("rebirthEnemyCnt"))
       stages().rebirthEnemyCnt = std::move(*sizes);
+    // The wave size of a later run's stages past that ramp (the first run keeps its own sizes).
+    if (auto cnt = settings.Get<int>("rebirthLaterEnemyCnt")) stages().laterRunEnemyCnt = std::clamp(*cnt, 1, 20);
   }
   typeColors.clear();
   for (auto& c : settings.typeColors) typeColors.push_back(ToColor(c));

@@ -37,7 +37,7 @@ class StageFlow {
 
   // --- stages and chapters ---
   int enemyCnt = 20;             // normal enemies of a wave (at most 20); the scene's value at start
-  int sceneEnemyCnt = 20;        // the scene's wave size, for stages past the ramp of a later run
+  int laterRunEnemyCnt = 20;     // the wave size of a later run's stages past the ramp (the scene's)
   // Wave sizes of stages 1, 2, ... in a run after a rebirth (the scene's ramp; empty: none).
   std::vector<int> rebirthEnemyCnt;
   // Failures of one stage in a row in a run after a rebirth; the third tells the player what gets

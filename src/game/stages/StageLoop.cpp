@@ -93,7 +93,7 @@ eng::Routine StageFlow::StageCor() {
     } else {
         // A later run starts again with one field slot: its first waves are smaller, as the first
         // run's are, whether the stage follows a clear or a relaunch.
-        enemyCnt = StageRules::RebirthRunEnemyCnt(gm_.myInfo.stage, rebirthEnemyCnt, sceneEnemyCnt);
+        enemyCnt = StageRules::RebirthRunEnemyCnt(gm_.myInfo.stage, rebirthEnemyCnt, laterRunEnemyCnt);
     }
     if (gm_.myInfo.stage == 3) {
         co_await eng::WaitSeconds(0.2);

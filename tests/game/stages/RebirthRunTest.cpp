@@ -53,10 +53,11 @@ TEST_F(RebirthRunTest, TheFirstWavesOfALaterRunAreSmall) {
     struct Case {
         int stage, rebirthCnt, released;
     };
-    // The first run's sizes come from its own hooks; a later run follows the scene's ramp for its
-    // first stages, then the scene's full wave.
-    for (const Case c : {Case{1, 1, 5}, Case{2, 1, 8}, Case{3, 2, 12}, Case{4, 1, 15}, Case{7, 1, 20},
-                         Case{1, 0, 8}}) {
+    // The first run's sizes come from its own hooks and the scene's full wave; a later run follows
+    // the scene's ramp for its first stages, then the scene's later-run wave (smaller than the full
+    // one, since a later run's hit points are several times the first run's).
+    for (const Case c : {Case{1, 1, 5}, Case{2, 1, 8}, Case{3, 2, 12}, Case{4, 1, 15},
+                         Case{7, 1, 18}, Case{301, 3, 18}, Case{1, 0, 8}}) {
         Place(0, 1, 0);
         PlayStage(c.stage, c.rebirthCnt);
         EXPECT_EQ(ReleasedInAClearedWave(), c.released) << "stage " << c.stage << ", rebirths " << c.rebirthCnt;

@@ -1,5 +1,9 @@
 // The stage values of the scene settings fit the chapters, the maps and the first-run hooks.
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/Resources.h"
 #include "game/stages/MapData.h"
@@ -37,4 +41,40 @@ TEST_F(StageContentTest, HitPointsGrowFromTheirFirstValues) {
     EXPECT_GT(BigInt(200) * g[2] / g[3], BigInt(200));
     EXPECT_GE(gm().stages().enemyCnt, 1);
     EXPECT_LE(gm().stages().enemyCnt, 20);
+}
+
+// The wave size of a later run past its ramp is a scene value of its own: read and cut to 1..20, and
+// a scene file without it names the key and keeps the full wave.
+TEST(StageContent, LaterRunWaveSizeComesFromTheScene) {
+    struct Case {
+        const char* value;  // nullptr: the key is left out
+        int expected;
+        bool named;
+    };
+    const std::filesystem::path shipped = std::filesystem::path(PURR_SOURCE_ASSETS) / "Scene" / "InGame.json";
+    for (const Case& c : {Case{"18", 18, false}, Case{"0", 1, false}, Case{"35", 20, false}, Case{nullptr, 20, true}}) {
+        std::ifstream in(shipped);
+        auto j = nlohmann::ordered_json::parse(in);
+        if (c.value)
+            j["rebirthLaterEnemyCnt"] = std::stoi(c.value);
+        else
+            j.erase("rebirthLaterEnemyCnt");
+        const auto root = std::filesystem::temp_directory_path() / ("purr-later-wave-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "Scene");
+        std::ofstream(root / "Scene" / "InGame.json") << j.dump();
+        {
+            purr::HarnessOptions o;
+            o.contentRootsFirst = {root};
+            purr::Harness h(o);
+            h.RunFrames(2);
+            const char* shown = c.value ? c.value : "(missing)";
+            EXPECT_EQ(h.gm().stages().laterRunEnemyCnt, c.expected) << shown;
+            bool named = false;
+            for (const auto& line : h.ErrorLines())
+                named = named || (line.find("Scene/InGame.json") != std::string::npos &&
+                                  line.find("rebirthLaterEnemyCnt") != std::string::npos);
+            EXPECT_EQ(named, c.named) << shown;
+        }
+        std::filesystem::remove_all(root);
+    }
 }

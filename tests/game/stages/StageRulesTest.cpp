@@ -182,7 +182,7 @@ TEST(StageHooks, FirstRunTables) {
     EXPECT_FALSE(FirstRunBossExplanation(45).has_value());
 }
 
-// A later run's wave sizes: the scene's ramp by stage, the full wave after it, and values out of the
+// A later run's wave sizes: the scene's ramp by stage, the later-run wave after it, and values out of the
 // wave's range (a hand-edited scene file) cut to 1..20.
 TEST(StageHooks, LaterRunWaveSizes) {
     struct Case {
@@ -191,9 +191,9 @@ TEST(StageHooks, LaterRunWaveSizes) {
         int later, expected;
     };
     const Case cases[] = {
-        {1, {5, 8, 12, 15}, 20, 5}, {4, {5, 8, 12, 15}, 20, 15}, {5, {5, 8, 12, 15}, 20, 20},
-        {300, {5, 8, 12, 15}, 17, 17}, {1, {}, 20, 20},         {2, {0, 99}, 20, 20},
-        {1, {0, 99}, 20, 1},
+        {1, {5, 8, 12, 15}, 18, 5},    {4, {5, 8, 12, 15}, 18, 15}, {5, {5, 8, 12, 15}, 20, 20},
+        {5, {5, 8, 12, 15}, 18, 18},   {300, {5, 8, 12, 15}, 17, 17}, {1, {}, 20, 20},
+        {2, {0, 99}, 20, 20},          {1, {0, 99}, 20, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RebirthRunEnemyCnt(c.stage, c.ramp, c.later), c.expected) << "stage " << c.stage;
