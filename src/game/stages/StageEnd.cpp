@@ -20,9 +20,13 @@
 #include "game/stages/StageRules.h"
 #include "game/stages/StageView.h"
 #include "game/ui/Rewards.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SceneServices.h"
 
 namespace {
+
+// The "other" row of the lost line; "{0}" is the number of enemies that reached the end.
+constexpr int kStageLostRow = 48;  // "Stage lost! Enemies that got home: {0}"
 
 std::string IconText(const GameManager& gm, int icon) {
     if (icon < 0 || icon >= static_cast<int>(gm.stages().stageDescs.size())) return {};
@@ -116,6 +120,8 @@ void StageFlow::StageClear() {
 
 void StageFlow::StageFail() {
     isFail = true;
+    SafeMath::AddTo(enemiesHome, 1);
+    if (stageView) stageView->ShowLostLine(SaveNotice::Compose(kStageLostRow, std::to_string(enemiesHome)));
     SceneServices::PlaySound("StageFail");
     gm_.GetScene().camera().Shake(0.5f, 0.3f);
     if (stageView) stageView->ShowFailFlash();

@@ -49,6 +49,7 @@ class StageFlow {
   bool WaitsForFirstCat() const;
   bool isBossStage = false;      // the stage being played is a boss stage
   bool isFail = false;           // an enemy reached the end in this stage
+  int enemiesHome = 0;           // how many enemies reached the end in this stage
   bool isHpBooster = false;      // the next boss starts at 70 % of its hit points
   bool isTutorial = false;       // a tutorial step is in progress: the stage waits
   eng::RoutineHandle stageRoutine, checkEnemyRoutine;

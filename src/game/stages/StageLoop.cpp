@@ -86,6 +86,7 @@ void StageFlow::DeactivateAllEnemies() {
 
 eng::Routine StageFlow::StageCor() {
     isFail = false;
+    enemiesHome = 0;
     fight_.aliveEnemies.clear();
     if (gm_.myInfo.rebirthCnt == 0) {
         ApplyFirstRunHook();

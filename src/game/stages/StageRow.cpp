@@ -27,7 +27,10 @@ StageRules::IntDraw DrawFrom(eng::Random& random) {
 }  // namespace
 
 void StageFlow::SetStageDesc() {
-    const int s = gm_.myInfo.stage;
+    // Arriving at the last stage opens no row of its own (its boss box and row change are not given),
+    // so the record's row is still that of the stage before it, the one the player saw it announced on.
+    const bool atLastStage = gm_.lastStage > 1 && gm_.myInfo.stage >= gm_.lastStage;
+    const int s = atLastStage ? gm_.lastStage - 1 : gm_.myInfo.stage;
     for (int i = 0; i < static_cast<int>(stageDescs.size()) && i < 5; ++i) {
         StageDesc* desc = stageDescs[i];
         desc->stage = StageRules::RowStage(s, i);

@@ -63,6 +63,7 @@ void StageFlow::StartStagesAtSceneStart() {
     // The flash and the announcements cover the rest of the interface; the chapter screen covers all.
     if (stageView && stageView->stageFailImage)
         stageView->stageFailImage->owner->GetParent()->SetAsLastSibling();
+    if (stageView && stageView->lostLine) stageView->lostLine->GetParent()->SetAsLastSibling();
     if (rewards_.rewardView) rewards_.rewardView->SetAsLastSibling();
     if (chapterPanel) chapterPanel->SetAsLastSibling();
     SetRewardGaugeAtStart();

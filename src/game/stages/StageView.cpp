@@ -26,6 +26,10 @@ constexpr float kCompactRowReach = kRowReach + kCompactNumberGap - kNumberGap;
 // The boss-fight button, from the top right corner, and its size.
 constexpr eng::Vec2 kBossFightPos{-270, -58};
 constexpr eng::Vec2 kBossFightSize{180, 90};
+// The lost line, from the top left corner: under the counters, left of the middle of the screen where
+// the boss retry and the consolation gift open (their left edge keeps right of it from 4:3 to 21:9).
+constexpr eng::Vec2 kLostLinePos{280, -178};
+constexpr eng::Vec2 kLostLineSize{500, 112};
 
 eng::Color GaugeTint(int index) {
     switch (index) {
@@ -134,6 +138,16 @@ void StageView::Build(GameManager& gm) {
     stageFailImage->raycastTarget = false;
     flash->SetActive(false);
 
+    // The lost line: a dark plate with the words, over the board, under the panels.
+    auto* lostRoot = ui::AnchorToScreen(scene, "StageLost", ui::anchor::TopLeft, kLostLinePos);
+    lostLine = ui::MakeImage(scene, lostRoot, "Plate", kLostLineSize,
+                             eng::Color::FromBytes(0x3a, 0x10, 0x14, 0xe0), "", eng::Shape::RoundedRect);
+    lostLine->Get<eng::Image>()->raycastTarget = false;
+    lostText = ui::MakeLabel(scene, lostLine, "Text", "", 30, eng::Color::White(), eng::TextStyle::Plain,
+                             {kLostLineSize.x - 36, kLostLineSize.y - 12});
+    lostText->wrap = true;
+    lostLine->SetActive(false);
+
     // Where the clear effect bursts: the middle of the field and its two sides.
     clearEffectPos = {{-6.5f, 1.5f, 0}, {0, 2.0f, 0}, {6.5f, 1.5f, 0}};
 }
@@ -164,6 +178,13 @@ void StageView::ShowFailFlash() {
         stageFailImage->color.a = 1;
         obj->SetActive(false);
     });
+}
+
+void StageView::ShowLostLine(const std::string& line) {
+    lostFade.Kill();
+    lostText->SetText(line);
+    lostLine->SetActive(true);
+    lostFade = GetScene().tweens().DelayedCall(kLostShownSeconds, [this] { lostLine->SetActive(false); });
 }
 
 void StageView::ShowBossFight(GameManager& gm, bool shown) {

@@ -36,6 +36,12 @@ class StageView : public eng::Object {
     // ---- failure
     eng::Image* stageFailImage = nullptr;
     eng::TweenHandle failFlash;
+    // The line that says the stage is lost and why, under the stage row, above the offers a failure
+    // may open in the middle of the screen.
+    eng::Object* lostLine = nullptr;
+    eng::Label* lostText = nullptr;
+    eng::TweenHandle lostFade;
+    static constexpr float kLostShownSeconds = 4.0f;
 
     // ---- clear effect anchors (world positions)
     std::vector<eng::Vec3> clearEffectPos;
@@ -52,6 +58,8 @@ class StageView : public eng::Object {
     void SetGaugeFill(float fill);
     // The fail flash: full alpha, fading out over a second (restarted if it is still fading).
     void ShowFailFlash();
+    // Shows the lost line with `line` for kLostShownSeconds, then fades it out (a newer one replaces it).
+    void ShowLostLine(const std::string& line);
     // Shows or hides the boss-fight button and its glow; hiding stops the glow's pulse.
     void ShowBossFight(GameManager& gm, bool shown);
 

@@ -2,6 +2,11 @@
 // the resume at start-up, and the enemies' hit points after one and two rebirths.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Visuals.h"
 #include "game/board/CatSlot.h"
 #include "game/board/Board.h"
 #include "game/combat/Cat.h"
@@ -10,6 +15,7 @@
 #include "game/shop/Shop.h"
 #include "game/spine/SpineTestUtil.h"
 #include "game/stages/RebirthPanel.h"
+#include "game/stages/StageDesc.h"
 #include "game/stages/StageFlow.h"
 #include "harness/Harness.h"
 
@@ -181,6 +187,35 @@ TEST(RebirthTest, AnAnnouncedRebirthResumesAtTheNextStart) {
         EXPECT_EQ(h.record().stage, c.stage) << c.legendBoxCnt;
         EXPECT_EQ(h.record().legendBoxCnt, c.legendBoxCnt) << c.legendBoxCnt;
     }
+}
+
+// The row the player saw when the rebirth was announced is the row they see after a restart: the last
+// stage opens no new row, so the record's row is still the boss row just cleared.
+TEST(RebirthTest, TheAnnouncedRebirthKeepsItsStageRowOverARestart) {
+    Harness h(WithRecord(LateRecord()));
+    h.RunFrames(2);
+    GameManager& gm = h.gm();
+    gm.myInfo.stage = gm.lastStage - 1;
+    gm.stages().SetStageDesc();
+    gm.stages().StageClear();
+    h.RunSeconds(2.5);  // the gauge's box step has run (it opens no box at the last stage)
+    ASSERT_TRUE(gm.stages().rebirthPanel->activeSelf());
+    auto row = [&h] {
+        std::vector<std::pair<std::string, int>> shown;
+        for (StageDesc* desc : h.gm().stages().stageDescs)
+            shown.emplace_back(desc->text->GetText(), desc->id);
+        return shown;
+    };
+    const auto before = row();
+    ASSERT_EQ(before.front().first, std::to_string(gm.lastStage - 5));
+    ASSERT_EQ(before.back().first, std::to_string(gm.lastStage - 1));
+
+    h.Relaunch();
+    h.RunFrames(2);
+    ASSERT_EQ(h.gm().myInfo.stage, h.gm().lastStage);
+    ASSERT_TRUE(h.gm().stages().rebirthPanel->activeSelf());
+    EXPECT_EQ(row(), before);
+    for (StageDesc* desc : h.gm().stages().stageDescs) EXPECT_LT(desc->stage, h.gm().lastStage);
 }
 
 TEST(RebirthTest, EnemiesAreTougherAfterEveryRebirth) {
