@@ -9,11 +9,13 @@
 
 #include "engine/App.h"
 #include "engine/WallClock.h"
+#include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
 #include "game/core/InGameScene.h"
 #include "game/title/TitleScene.h"
+#include "game/ui/PanelStack.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
