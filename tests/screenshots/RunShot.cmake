@@ -2,7 +2,8 @@
 # one, else under xvfb-run when given, else on SDL's offscreen driver) on a fresh data folder with a fixed seed and fixed frame steps, sets the developer scenario,
 # writes the frame after SECONDS of game time and compares it with the reference picture.
 # Variables: GAME, COMPARE, DISPLAY_FILE and XVFB_RUN (may be empty), NAME, SCENARIO, SECONDS, REF, OUT_DIR, and WINDOW
-# (WIDTHxHEIGHT, 1280x720 when not given) and LANG (a language name, English when not given).
+# (WIDTHxHEIGHT, 1280x720 when not given), LANG (a language name, English when not given) and
+# WATCH_SECONDS (how long a run may take before it counts as stuck, 120 when not given).
 foreach(var GAME COMPARE NAME SCENARIO SECONDS REF OUT_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunShot.cmake needs -D${var}=...")
@@ -40,16 +41,32 @@ if(DEFINED DISPLAY_FILE AND NOT DISPLAY_FILE STREQUAL "")
   endif()
   file(STRINGS "${DISPLAY_FILE}" display LIMIT_COUNT 1)
 endif()
-if(display)
-  set(ENV{DISPLAY} "${display}")
-  execute_process(COMMAND "${GAME}" ${game_args} RESULT_VARIABLE rc)
-elseif(XVFB_RUN)
-  execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1920x1200x24" "${GAME}" ${game_args}
-    RESULT_VARIABLE rc)
-else()
-  set(ENV{SDL_VIDEODRIVER} offscreen)
-  execute_process(COMMAND "${GAME}" ${game_args} RESULT_VARIABLE rc)
+# A picture takes seconds (tens under the sanitizers); a game still running after two minutes is stuck
+# (seen once in hundreds of runs on a shared display): Watch.sh prints its threads' stacks and ends it,
+# and the check runs the game once more on a fresh data folder. A second stuck run fails the check.
+if(NOT DEFINED WATCH_SECONDS)
+  set(WATCH_SECONDS 120)
 endif()
+set(watch sh "${CMAKE_CURRENT_LIST_DIR}/Watch.sh" ${WATCH_SECONDS})
+foreach(attempt 1 2)
+  file(REMOVE "${shot}")
+  file(REMOVE_RECURSE "${data}")
+  file(MAKE_DIRECTORY "${data}")
+  if(display)
+    set(ENV{DISPLAY} "${display}")
+    execute_process(COMMAND ${watch} "${GAME}" ${game_args} RESULT_VARIABLE rc)
+  elseif(XVFB_RUN)
+    execute_process(COMMAND ${watch} "${XVFB_RUN}" -a -s "-screen 0 1920x1200x24" "${GAME}" ${game_args}
+      RESULT_VARIABLE rc)
+  else()
+    set(ENV{SDL_VIDEODRIVER} offscreen)
+    execute_process(COMMAND ${watch} "${GAME}" ${game_args} RESULT_VARIABLE rc)
+  endif()
+  if(NOT rc EQUAL 124)
+    break()
+  endif()
+  message(WARNING "${NAME}: run ${attempt} of the game was stuck after ${WATCH_SECONDS} s (its stacks above)")
+endforeach()
 if(NOT rc EQUAL 0 OR NOT EXISTS "${shot}")
   message(FATAL_ERROR "the game did not write ${shot} (exit ${rc})")
 endif()
