@@ -309,8 +309,8 @@ void CatPanel::SetText() {
         shown_[1] = gm->myInfo.diamond;
     }
     if (auto* tm = TextManager::Instance) {
-        text201->SetText("201 " + tm->GetOther(1));
-        text301->SetText("301 " + tm->GetOther(1));
+        text201->SetText(tm->GetOther(TextManager::kStageNumberRow, {"201"}));
+        text301->SetText(tm->GetOther(TextManager::kStageNumberRow, {"301"}));
         for (int k = 0; k < kSectionCnt; ++k) tabTexts[k]->SetText(tm->GetUpgrade(4 + k));
     }
 }

@@ -102,6 +102,19 @@ bool TextManager::ParseTable(std::string_view text, const std::string& path,
     return true;
 }
 
+std::string TextManager::Fill(std::string pattern, std::initializer_list<std::string> values) {
+    std::size_t i = 0;
+    for (const std::string& value : values) {
+        const std::string place = "{" + std::to_string(i++) + "}";
+        const auto at = pattern.find(place);
+        if (at == std::string::npos)
+            pattern += (pattern.empty() ? "" : " ") + value;
+        else
+            pattern.replace(at, place.size(), value);
+    }
+    return pattern;
+}
+
 std::string TextManager::Get(TextType type, int row) const {
     const char* key = TypeKey(type);
     auto it = dic.find(key);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -94,6 +95,15 @@ class TextManager {
     std::string GetTutorial(int id) const { return Get(TextType::tutorial, id); }
     std::string GetChapterName(int id) const { return Get(TextType::chapter, id); }
     std::string GetOther(int id) const { return Get(TextType::other, id); }
+    // The "other" rows that put stage numbers in each language's own order: one stage ("Stage {0}")
+    // and a range of them ("Stages {0}–{1}").
+    static constexpr int kStageNumberRow = 50, kStageRangeRow = 49;
+    // An "other" row with "{0}", "{1}"... replaced by `values` in order.
+    std::string GetOther(int id, std::initializer_list<std::string> values) const {
+        return Fill(GetOther(id), values);
+    }
+    // `pattern` with every "{i}" replaced by values[i]; a value without its place follows after a space.
+    static std::string Fill(std::string pattern, std::initializer_list<std::string> values);
     // The string at `row` of a category; a missing category or row is a content error (logged once per
     // load) and gives the empty string.
     std::string Get(TextType type, int row) const;

@@ -28,8 +28,9 @@ std::string Text(TextType type, int row) {
 void ChapterSelectPanel::TextSet() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    stageText->SetText(std::to_string(startStage) + "~" + std::to_string(endStage) + " " +
-                       Text(TextType::other, 1));
+    if (auto* tm = TextManager::Instance)
+        stageText->SetText(
+            tm->GetOther(TextManager::kStageRangeRow, {std::to_string(startStage), std::to_string(endStage)}));
     nameText->SetText(Text(TextType::chapter, chapter + 1));
     lockImage->SetActive(gm->myInfo.chapter < chapter);
     const auto p = StageRules::ChapterEntryProgress(gm->myInfo.stage, startStage, endStage);

@@ -104,8 +104,9 @@ eng::Routine StageFlow::StageCor() {
     while (gm_.isStop) co_await eng::NextFrame();
     while (isTutorial) co_await eng::NextFrame();
 
-    std::string word = TextManager::Instance ? TextManager::Instance->GetOther(1) : std::string();
-    rewards_.BigTextProc(word + " " + std::to_string(gm_.myInfo.stage));
+    const std::string stage = std::to_string(gm_.myInfo.stage);
+    rewards_.BigTextProc(TextManager::Instance ? TextManager::Instance->GetOther(TextManager::kStageNumberRow, {stage})
+                                               : stage);
     SetAlternativePathBoolean();
     HighlightStageDesc();
     isBossStage = gm_.myInfo.stage % 5 == 0;

@@ -23,6 +23,18 @@ constexpr float kRowReach = -kRowY + kIconSize * 1.15f / 2 + 4 + 42;
 // Where that strip is short, the numbers move up over the icons' lower rim, so the row shrinks less.
 constexpr float kNumberGap = 4, kCompactNumberGap = -12;
 constexpr float kCompactRowReach = kRowReach + kCompactNumberGap - kNumberGap;
+// Where even that would shrink the row (2:1 and wider) and the top bar is wide enough, the row keeps its
+// full size and spreads out: each number beside its icon, the gauge's text on the gauge, the row
+// a little higher. It then reaches only as far down as the boss icon.
+constexpr float kWideIconStep = 136, kWideRowY = -44;
+constexpr float kWideRowReach = -kWideRowY + kIconSize * 1.15f / 2 + 1;
+// The number's middle under the icon's: its letters keep a caption's distance from a road.
+constexpr float kWideNumberY = -9;
+constexpr float kWideFrom = 2140;      // the least canvas width: the counters keep left of it
+// How far the spread row reaches right of the middle: the gauge's right end.
+constexpr float kGaugeWidth = 200;
+constexpr float kWideGaugeX = 2 * kWideIconStep + kIconSize * 1.15f / 2 + 70 + kGaugeWidth / 2;
+constexpr float kWideRowRight = kWideGaugeX + kGaugeWidth / 2;
 // The boss-fight button, from the top right corner, and its size.
 constexpr eng::Vec2 kBossFightPos{-270, -58};
 constexpr eng::Vec2 kBossFightSize{180, 90};
@@ -73,16 +85,8 @@ void StageView::Build(GameManager& gm) {
         desc->text->owner->localPosition = {0, -size * 0.5f - kNumberGap, 0};
         gm.stages().stageDescs.push_back(desc);
     }
-    row->compactReach = kCompactRowReach;
-    row->arrange = [&gm](bool compact) {
-        for (StageDesc* desc : gm.stages().stageDescs) {
-            const float size = desc->image->size.y;
-            desc->text->owner->localPosition.y = -size * 0.5f - (compact ? kCompactNumberGap : kNumberGap);
-        }
-    };
-
     // The reward gauge to the right of the row.
-    auto* gauge = ui::MakeImage(scene, row, "RewardBack", {200, 34}, GaugeTint(0), rewardSprites[0]);
+    auto* gauge = ui::MakeImage(scene, row, "RewardBack", {kGaugeWidth, 34}, GaugeTint(0), rewardSprites[0]);
     gauge->localPosition = {3 * kIconStep + 110, 6, 0};
     rewardBackImage = gauge->Get<eng::Image>();
     rewardBackImage->raycastTarget = false;
@@ -98,6 +102,38 @@ void StageView::Build(GameManager& gm) {
     rewardText = ui::MakeLabel(scene, gauge, "RewardText", "", 26, eng::Color::White(),
                                eng::TextStyle::Outline, {200, 36});
     rewardText->owner->localPosition = {0, -34, 0};
+
+    row->compactReach = kCompactRowReach;
+    row->wideReach = kWideRowReach;
+    row->arrange = [&gm, row, gauge, this](bool compact) {
+        for (std::size_t i = 0; i < gm.stages().stageDescs.size(); ++i) {
+            StageDesc* desc = gm.stages().stageDescs[i];
+            const float size = desc->image->size.y;
+            desc->localPosition.x = (static_cast<float>(i) - 2) * kIconStep;
+            desc->text->alignment = eng::TextAlign::Center;
+            desc->text->owner->localPosition = {0, -size * 0.5f - (compact ? kCompactNumberGap : kNumberGap), 0};
+        }
+        gauge->localPosition.x = 3 * kIconStep + 110;
+        rewardText->owner->localPosition.y = -34;
+        row->offset.y = kRowY;
+        row->sideReach = 0;
+    };
+    row->wideRoom = [row] { return row->GetScene().CanvasSize().x >= kWideFrom; };
+    row->arrangeWide = [&gm, row, gauge, this] {
+        for (std::size_t i = 0; i < gm.stages().stageDescs.size(); ++i) {
+            StageDesc* desc = gm.stages().stageDescs[i];
+            const float size = desc->image->size.y;
+            desc->localPosition.x = (static_cast<float>(i) - 2) * kWideIconStep;
+            // The number starts just right of its icon.
+            desc->text->alignment = eng::TextAlign::Left;
+            desc->text->owner->localPosition = {size * 0.5f + 4 + desc->text->size.x / 2,
+                                                kWideNumberY, 0};
+        }
+        gauge->localPosition.x = kWideGaugeX;
+        rewardText->owner->localPosition.y = 0;
+        row->offset.y = kWideRowY;
+        row->sideReach = kWideRowRight;
+    };
 
     // The boss-fight button with its glow behind it, in the top bar left of the settings button: clear of
     // the counters, the stage row and every road (roads keep below the top bar).

@@ -88,8 +88,8 @@ class HintLine : public eng::Object {
         const float roadsTop = cs.y / 2 - roadsY;  // the strip's height under the top edge
         float rowBottom = 0, rowRight = kRowHalfWidth;
         if (auto* row = dynamic_cast<ui::FittedAnchor*>(scene.CanvasRoot()->Find("StageRow"))) {
-            rowBottom = (row->compact ? row->compactReach : row->reach) * row->scale;
-            rowRight *= row->scale;
+            rowBottom = row->ActiveReach() * row->scale;
+            rowRight = (row->sideReach > 0 ? row->sideReach : kRowHalfWidth) * row->scale;
         }
         eng::Object* line = label->owner;
         const float room = roadsTop - rowBottom;

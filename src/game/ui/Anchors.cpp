@@ -45,15 +45,18 @@ void FittedAnchor::Fit() {
     const float roadsY = cam.ScreenToCanvas(cam.WorldToScreen({0, edge, 0})).y;
     const float strip = top ? cs.y / 2 - roadsY : roadsY + cs.y / 2;
     const bool tight = compactReach > 0 && arrange && strip < reach;
-    if (tight != compact) {
+    const bool roomy = tight && arrangeWide && wideRoom && strip < compactReach && wideRoom();
+    if (tight != compact || roomy != wide) {
         compact = tight;
+        wide = roomy;
         arrange(compact);
     }
-    const float r = compact ? compactReach : reach;
-    scale = r > 0 ? std::clamp(strip / r, 0.0f, 1.0f) : 1.0f;
+    if (wide) arrangeWide();
+    const float r = ActiveReach();
+    scale = r > 0 && !(wide && wideReach <= 0) ? std::clamp(strip / r, 0.0f, 1.0f) : 1.0f;
     // The side inset of the safe area stays as it is: only the offset from the anchor shrinks.
     const float inset = uiAnchor.x < 0.5f ? appliedInset : uiAnchor.x > 0.5f ? -appliedInset : 0.0f;
-    localPosition = {offset.x * scale + inset, offset.y * scale, localPosition.z};
+    localPosition = {offset.x * (keepsSpacing ? 1 : scale) + inset, offset.y * scale, localPosition.z};
     localScale = {scale, scale, 1};
 }
 
@@ -66,6 +69,12 @@ void BoardAnchor::Place() {
         localPosition = {canvas.x + offset.x, canvas.y + offset.y, localPosition.z};
     else
         SetPosition({canvas.x + offset.x, canvas.y + offset.y, GetPosition().z});
+}
+
+float RoomRightOfHomes(eng::Scene& scene) {
+    const auto& cam = scene.camera();
+    const float home = cam.ScreenToCanvas(cam.WorldToScreen({kHomesRight, 0, 0})).x;
+    return SafeCanvasRect(scene).max.x - home;
 }
 
 eng::Rect SafeCanvasRect(eng::Scene& scene) {

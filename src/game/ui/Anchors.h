@@ -47,6 +47,9 @@ UISafeArea* AnchorToScreen(eng::Scene& scene, const std::string& name, eng::Vec2
 inline constexpr float kRoadsTop = 4.2f + 0.475f;
 inline constexpr float kRoadsBottom = -4.0f - 0.475f;
 inline constexpr float kHomesBottom = -3.8f - 0.85f;
+// Every road ends at x 10.4, where the cats' house stands: right of the house the bottom edge has a
+// corner to itself once the screen is wider than the board (about 21:9 and wider).
+inline constexpr float kHomesRight = 10.4f + 0.85f;
 // World units a piece keeps clear of a road's edge.
 inline constexpr float kRoadClearance = 0.1f;
 
@@ -60,12 +63,29 @@ class FittedAnchor : public UISafeArea {
     eng::Vec2 offset{};  // from the anchor point at full size
     float reach = 0;
     float scale = 1;  // the scale last applied
+    // Pieces of a row that keep their spacing as they shrink (their offset shrinks only upwards or
+    // downwards), so that their captions keep apart.
+    bool keepsSpacing = false;
     // A tighter arrangement for a short strip, so the piece need not shrink as much: when the strip is
     // shorter than `reach`, `arrange(true)` rearranges the piece (and may change `offset`) to reach
     // only `compactReach`; `arrange(false)` puts it back when the strip is long enough again.
     float compactReach = 0;
     std::function<void(bool)> arrange;
     bool compact = false;
+    // A third arrangement for a screen so wide that the strip is short even for the tight one, but the
+    // width beside the board has room: while `wideRoom()` says so, the piece keeps its full size
+    // reaching `wideReach` (0: it stands beside the strip, not in it), and `arrangeWide()` moves it
+    // there after every `arrange(true)` and every fit (the room changes with the width); `arrange`
+    // alone puts it back.
+    float wideReach = 0;
+    std::function<bool()> wideRoom;
+    std::function<void()> arrangeWide;
+    bool wide = false;
+    // How far the piece reaches sideways from its anchor point at full size in the arrangement in use,
+    // for a neighbour that keeps beside it (0: not said).
+    float sideReach = 0;
+    // The reach of the arrangement in use, at full size.
+    float ActiveReach() const { return wide ? wideReach : compact ? compactReach : reach; }
     void Start() override;
     void LateUpdate() override { Fit(); }
     void Fit();
@@ -83,6 +103,9 @@ class BoardAnchor : public eng::Object {
     void LateUpdate() override { Place(); }
     void Place();
 };
+
+// The canvas units between the cats' house's right edge and the right edge of the safe area.
+float RoomRightOfHomes(eng::Scene& scene);
 
 // The canvas rectangle (origin at the centre, y up) the screen shows, less the unsafe margins.
 eng::Rect SafeCanvasRect(eng::Scene& scene);

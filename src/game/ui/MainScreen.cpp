@@ -39,6 +39,12 @@ constexpr float kBottomRowReach = kBottomRowY + 52 + 1;
 constexpr float kCaptionY = -70, kCompactCaptionY = -50;
 constexpr float kCompactRowY = 73;
 constexpr float kCompactRowReach = kCompactRowY + 52 + 1;
+// Where the screen is so wide that the bottom corner right of the cats' house holds a button with its
+// caption (21:9 and wider), the four stand there at full size as a column, top to bottom in the row's
+// order, and the boosts' column moves in beside it, over the field right of the roads.
+constexpr float kColumnX = -94, kColumnBottomY = kBottomRowY, kColumnStep = 150;
+constexpr float kColumnRoom = 176;  // the room the column needs right of the house
+constexpr float kBoostX = -92, kWideBoostX = kColumnX - 176;
 
 // A currency pill: dark bar, round icon, white number.
 eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, float width,
@@ -61,9 +67,10 @@ eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor
 }
 
 // A round main-screen button with a caption under it; with a `reach`, it keeps clear of the roads.
+// `column` is its place in the bottom row, from the left, and in the wide screens' column, from the top.
 eng::Button* MenuButton(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos,
                         const std::string& picture, eng::Color color, void (GameManager::*handler)(),
-                        eng::Label*& caption, float reach = 0) {
+                        eng::Label*& caption, float reach = 0, int column = 0) {
     eng::Object* root = reach > 0 ? static_cast<eng::Object*>(ui::AnchorClearOfRoads(scene, name, anchor, pos, reach))
                                   : ui::AnchorToScreen(scene, name, anchor, pos);
     auto* img = root->Add<eng::Image>();
@@ -79,10 +86,16 @@ eng::Button* MenuButton(eng::Scene& scene, const std::string& name, eng::Vec2 an
     caption->owner->localPosition = {0, kCaptionY, 0};
     if (auto* fitted = dynamic_cast<ui::FittedAnchor*>(root)) {
         fitted->compactReach = kCompactRowReach;
+        fitted->keepsSpacing = true;
         eng::Object* text = caption->owner;
         fitted->arrange = [fitted, text, pos](bool compact) {
             text->localPosition.y = compact ? kCompactCaptionY : kCaptionY;
-            fitted->offset.y = compact ? kCompactRowY : pos.y;
+            fitted->offset = {pos.x, compact ? kCompactRowY : pos.y};
+        };
+        fitted->wideRoom = [fitted] { return ui::RoomRightOfHomes(fitted->GetScene()) >= kColumnRoom; };
+        fitted->arrangeWide = [fitted, text, column] {
+            text->localPosition.y = kCaptionY;
+            fitted->offset = {kColumnX, kColumnBottomY + static_cast<float>(3 - column) * kColumnStep};
         };
     }
     return btn;
@@ -124,7 +137,7 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
                    eng::Color::FromBytes(0xd8, 0xcc, 0xbd), &GameManager::SettingBtnClick, settingCaption);
     ms->settingText = settingCaption;
     for (int i = 0; i < 4; ++i) {
-        auto* root = ui::AnchorToScreen(scene, "BoostBtn" + std::to_string(i), TopRight, {-92, -215.0f - i * 120.0f});
+        auto* root = ui::AnchorToScreen(scene, "BoostBtn" + std::to_string(i), TopRight, {kBoostX, -215.0f - i * 120.0f});
         auto* img = root->Add<eng::Image>();
         img->size = {92, 92};
         img->cornerRadius = 0.3f;
@@ -147,13 +160,13 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
     // Bottom right: collection, shop, chapter and background screens. (The bottom left belongs to the
     // make slots and the summon button, placed by the board from the map.)
     ms->catBtn = MenuButton(scene, "CatBtn", BottomRight, {-620, kBottomRowY}, "ui/collection", kButtonColor,
-                            &GameManager::CatBtnClick, ms->catText, kBottomRowReach);
+                            &GameManager::CatBtnClick, ms->catText, kBottomRowReach, 0);
     ms->shopBtn = MenuButton(scene, "ShopBtn", BottomRight, {-460, kBottomRowY}, "ui/shop", kButtonColor,
-                             &GameManager::ShopBtnClick, ms->shopText, kBottomRowReach);
+                             &GameManager::ShopBtnClick, ms->shopText, kBottomRowReach, 1);
     ms->chapterBtn = MenuButton(scene, "ChapterBtn", BottomRight, {-300, kBottomRowY}, "ui/chapter", kButtonColor,
-                                &GameManager::ChapterBtnClick, ms->chapterText, kBottomRowReach);
+                                &GameManager::ChapterBtnClick, ms->chapterText, kBottomRowReach, 2);
     ms->bgBtn = MenuButton(scene, "BGBtn", BottomRight, {-140, kBottomRowY}, "ui/background", kButtonColor,
-                           &GameManager::BGBtnClick, ms->bgText, kBottomRowReach);
+                           &GameManager::BGBtnClick, ms->bgText, kBottomRowReach, 3);
     ms->SetTexts();
     return ms;
 }
@@ -179,6 +192,13 @@ void MainScreen::SetTexts() {
 }
 
 void MainScreen::LateUpdate() {
+    // The boosts' column stands beside the bottom buttons' column where those stand at the right edge.
+    auto* row = catBtn ? dynamic_cast<ui::FittedAnchor*>(catBtn->owner) : nullptr;
+    if (row) row->Fit();
+    const float boostX = row && row->wide ? kWideBoostX : kBoostX;
+    for (eng::Button* btn : boostBtns)
+        if (auto* root = dynamic_cast<UISafeArea*>(btn->owner)) root->localPosition.x = boostX - root->appliedInset;
+
     // The background covers the camera's whole view at any aspect, keeping its own proportions.
     const auto& cam = GetScene().camera();
     float viewH = 2 * cam.orthographicSize;

@@ -324,6 +324,9 @@ TEST_F(CollectionTest, CoversHideTheElementsAFirstRunHasNotReached) {
         EXPECT_EQ(panel()->lock301->activeSelf(), c.dark) << c.stage;
         Close();
     }
+    // The covers name the stage that opens them.
+    EXPECT_EQ(panel()->text201->GetText(), "Stage 201");
+    EXPECT_EQ(panel()->text301->GetText(), "Stage 301");
 }
 
 TEST_F(CollectionTest, SkillRowsAreOutlinedWhileTheNextLevelStillRaisesThem) {

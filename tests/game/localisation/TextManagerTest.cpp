@@ -103,6 +103,41 @@ TEST(TextManager, EveryLanguageHasTheRowsOfEnglishInItsOwnWords) {
     EXPECT_EQ(ko.text.GetCat(0), "불꽃냥");
 }
 
+// Stage numbers go into each language's own rows, so no table can drop one or read "1~50 Stage".
+TEST(TextManager, StageNumbersTakeTheirPlaceInEveryLanguage) {
+    for (Language language : kGameLanguages) {
+        const char* name = TextManager::LanguageName(static_cast<int>(language));
+        Table t({Shipped()});
+        t.text.LoadText(static_cast<int>(language));
+        const std::string one = t.text.GetOther(TextManager::kStageNumberRow, {"201"});
+        const std::string range = t.text.GetOther(TextManager::kStageRangeRow, {"51", "100"});
+        EXPECT_NE(one.find("201"), std::string::npos) << name << ": " << one;
+        EXPECT_EQ(one.find('{'), std::string::npos) << name << ": " << one;
+        EXPECT_LT(range.find("51"), range.find("100")) << name << ": " << range;
+        EXPECT_EQ(range.find('{'), std::string::npos) << name << ": " << range;
+    }
+    Table en({Shipped()});
+    en.text.LoadText(static_cast<int>(Language::English));
+    EXPECT_EQ(en.text.GetOther(TextManager::kStageRangeRow, {"1", "50"}), "Stages 1–50");
+    EXPECT_EQ(en.text.GetOther(TextManager::kStageNumberRow, {"12"}), "Stage 12");
+}
+
+TEST(TextManager, FillPutsEachValueInItsPlace) {
+    struct Case {
+        const char* pattern;
+        std::initializer_list<std::string> values;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"Stages {0}–{1}", {"1", "50"}, "Stages 1–50"},
+        {"{1}, then {0}", {"a", "b"}, "b, then a"},
+        {"No place", {"7"}, "No place 7"},  // a row without its place still shows the value
+        {"", {"7"}, "7"},
+        {"{0} and {0}", {"x"}, "x and {0}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextManager::Fill(c.pattern, c.values), c.filled) << c.pattern;
+}
+
 // A small table whose every string names its own category and row, to check the lookup offsets.
 class SmallTable : public ::testing::Test {
   protected:

@@ -273,6 +273,12 @@ TEST_F(StageTest, ChapterEndOpensTheChapterPanelAndChangesTheMap) {
     EXPECT_EQ(fighting->slotID, 15);
     EXPECT_EQ(fighting->catSlot, Slot(15));
     EXPECT_EQ(fighting->GetPosition().xy(), Slot(15)->GetPosition().xy());
+    // Each entry names its stages in the player's language.
+    EXPECT_EQ(gm().stages().chapterPanel->chapterSelectPanels[0]->stageText->GetText(), "Stages 1–50");
+    TextManager::Instance->LoadText(static_cast<int>(Language::Korean));
+    gm().stages().chapterPanel->chapterSelectPanels[1]->TextSet();
+    EXPECT_EQ(gm().stages().chapterPanel->chapterSelectPanels[1]->stageText->GetText(), "스테이지 51~75");
+    TextManager::Instance->LoadText(static_cast<int>(Language::English));
     // The current chapter's entry closes the screen.
     gm().stages().chapterPanel->chapterSelectPanels[1]->PointerDown();
     EXPECT_FALSE(gm().stages().chapterPanel->activeSelf());

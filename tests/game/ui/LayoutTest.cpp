@@ -57,6 +57,14 @@ bool Overlap(const eng::Rect& a, const eng::Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
+// The room between two rectangles side by side or one above the other (negative where they overlap).
+float Gap(const eng::Rect& a, const eng::Rect& b) {
+    return std::max({b.min.x - a.max.x, a.min.x - b.max.x, b.min.y - a.max.y, a.min.y - b.max.y});
+}
+// Canvas units of room between two captions of the bottom buttons (about 6 pixels at 800 x 600, 9 at
+// 1680 x 720).
+constexpr float kCaptionGap = 14;
+
 // Distance from a point to a segment.
 float DistToSegment(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b) {
     eng::Vec2 d = b - a;
@@ -95,6 +103,14 @@ std::string Named(const Shape& s) {
     return std::to_string(s.w) + "x" + std::to_string(s.h);
 }
 
+purr::HarnessOptions Options(const Shape& s) {
+    purr::HarnessOptions o;
+    o.screenWidth = s.w;
+    o.screenHeight = s.h;
+    o.safeArea = s.safe;
+    return o;
+}
+
 void PrintTo(const Shape& s, std::ostream* os) {
     *os << Named(s) << (s.safe.left > 0 ? " with side notches" : "");
 }
@@ -117,11 +133,7 @@ class LayoutTest : public ::testing::TestWithParam<Shape> {};
 // make tray is the board's own.)
 TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
     const Shape shape = GetParam();
-    purr::HarnessOptions o;
-    o.screenWidth = shape.w;
-    o.screenHeight = shape.h;
-    o.safeArea = shape.safe;
-    purr::Harness h(o);
+    purr::Harness h(Options(shape));
     h.RunFrames(3);
     GameManager& gm = h.gm();
     eng::Scene& scene = h.scene();
@@ -147,6 +159,14 @@ TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
     for (int language : kLanguages) {
         TextManager::Instance->LoadText(language);
         h.RunFrames(1);
+        // The bottom buttons' captions keep apart in every language, so a reader sees where one ends.
+        std::vector<eng::Rect> bottom;
+        for (size_t c : menu)
+            if (auto drawn = measure.Drawn(*captions[c].label, cam)) bottom.push_back(*drawn);
+        for (size_t i = 0; i < bottom.size(); ++i)
+            for (size_t j = i + 1; j < bottom.size(); ++j)
+                EXPECT_GE(Gap(bottom[i], bottom[j]), kCaptionGap)
+                    << "bottom captions " << i << " and " << j << " touch in " << TextManager::LanguageName(language);
         for (Caption& c : captions) {
             auto drawn = measure.Drawn(*c.label, cam);
             if (!drawn) continue;
@@ -276,8 +296,31 @@ TEST_P(LayoutTest, MainScreenPiecesKeepToTheScreenAndOffEachOtherAndTheRoads) {
     EXPECT_GE(maps, 20) << "the chapters' maps were not found";
 }
 
-// A window that changes shape while playing: at 2:1 the bottom row and the stage row take their
-// tighter arrangement and shrink, and back at 16:9 both are exactly as they were.
+// The bottom buttons and the stage row are tapped and read all the time: up to 16:9 and from 21:9 on
+// (where the width beside the board takes them) they keep their full size; only the shapes between
+// may shrink them.
+class LayoutSizeTest : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(LayoutSizeTest, TheStripsPiecesKeepTheirFullSize) {
+    purr::Harness h(Options(GetParam()));
+    h.RunFrames(3);
+    MainScreen& ms = *h.gm().panelStack().mainScreen;
+    auto width = [](const eng::Rect& r) { return r.max.x - r.min.x; };
+    for (auto [btn, caption] : {std::pair{ms.catBtn, ms.catText}, std::pair{ms.shopBtn, ms.shopText},
+                                std::pair{ms.chapterBtn, ms.chapterText}, std::pair{ms.bgBtn, ms.bgText}}) {
+        EXPECT_NEAR(width(Of(btn->owner)), 104, 0.01f) << btn->owner->name;
+        EXPECT_NEAR(width(Of(caption->owner)), 160, 0.01f) << btn->owner->name << "'s caption";
+    }
+    const auto& descs = h.gm().stages().stageDescs;
+    for (size_t i = 0; i < descs.size(); ++i) {
+        EXPECT_NEAR(width(Of(descs[i])), i == 4 ? 68 * 1.15f : 68, 0.01f) << "stage icon " << i;
+        EXPECT_NEAR(width(Of(descs[i]->text->owner)), 68 * 1.3f, 0.01f) << "stage number " << i;
+    }
+}
+
+// A window that changes shape while playing: at 2:1 the bottom row takes its tighter arrangement and
+// shrinks and the stage row spreads out at full size, at 21:9 the bottom buttons stand right of the
+// cats' house at full size, and back at 16:9 all are exactly as they were.
 TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
     purr::HarnessOptions o;
     o.screenWidth = 1280;
@@ -289,7 +332,10 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
     auto* row = dynamic_cast<ui::FittedAnchor*>(h.gm().stages().stageDescs.at(0)->GetParent());
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(row, nullptr);
+    const eng::Object* numberObj = h.gm().stages().stageDescs.at(0)->text->owner;
+    const eng::Object* gaugeTextObj = h.gm().stages().stageView->rewardText->owner;
     const eng::Rect shopAt = Of(shop), captionAt = Of(ms.shopText->owner), rowAt = Of(row->GetChildren().at(0));
+    const eng::Rect numberAt = Of(numberObj), boostAt = Of(ms.boostBtns[0]->owner), gaugeTextAt = Of(gaugeTextObj);
     EXPECT_FALSE(shop->compact);
     EXPECT_FALSE(row->compact);
     EXPECT_FLOAT_EQ(shop->scale, 1);
@@ -298,20 +344,44 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
     h.platform().SetScreenSize(2400, 1080);
     h.RunFrames(2);
     EXPECT_TRUE(shop->compact);
-    EXPECT_TRUE(row->compact);
+    EXPECT_FALSE(shop->wide);
     EXPECT_LT(shop->scale, 0.9f);
-    EXPECT_LT(row->scale, 0.9f);
-    // The caption over the button's lower rim: it starts below the button's middle, ends below it.
-    const eng::Rect button = Of(shop), caption = Of(ms.shopText->owner);
-    EXPECT_LT(caption.max.y, (button.min.y + button.max.y) / 2);
-    EXPECT_GT(caption.max.y, button.min.y);
+    EXPECT_TRUE(row->wide);
+    EXPECT_FLOAT_EQ(row->scale, 1);
+    {
+        // The caption over the button's lower rim: it starts below the button's middle, ends below it.
+        const eng::Rect button = Of(shop), caption = Of(ms.shopText->owner);
+        EXPECT_LT(caption.max.y, (button.min.y + button.max.y) / 2);
+        EXPECT_GT(caption.max.y, button.min.y);
+        // Each stage number beside its icon, right of it.
+        const eng::Rect icon = Of(row->GetChildren().at(0)), number = Of(h.gm().stages().stageDescs[0]->text->owner);
+        EXPECT_GT(number.min.x, icon.max.x - 0.01f);
+    }
+
+    h.platform().SetScreenSize(2520, 1080);
+    h.RunFrames(2);
+    EXPECT_TRUE(shop->wide);
+    EXPECT_FLOAT_EQ(shop->scale, 1);
+    {
+        // A column at the right edge, in the row's order from the top, the boosts' column beside it.
+        const eng::Rect cat = Of(ms.catBtn->owner), bg = Of(ms.bgBtn->owner), boost = Of(ms.boostBtns[3]->owner);
+        EXPECT_NEAR(cat.min.x, bg.min.x, 0.01f);
+        EXPECT_GT(cat.min.y, Of(shop).max.y);
+        EXPECT_LT(boost.max.x, cat.min.x);
+        // The caption under the button again.
+        EXPECT_LT(Of(ms.shopText->owner).max.y, Of(shop).min.y + 0.01f);
+    }
 
     h.platform().SetScreenSize(1280, 720);
     h.RunFrames(2);
     EXPECT_FALSE(shop->compact);
+    EXPECT_FALSE(shop->wide);
     EXPECT_FALSE(row->compact);
-    for (auto [before, after] : {std::pair{shopAt, Of(shop)}, std::pair{captionAt, Of(ms.shopText->owner)},
-                                 std::pair{rowAt, Of(row->GetChildren().at(0))}}) {
+    EXPECT_FALSE(row->wide);
+    for (auto [before, after] :
+         {std::pair{shopAt, Of(shop)}, std::pair{captionAt, Of(ms.shopText->owner)},
+          std::pair{rowAt, Of(row->GetChildren().at(0))}, std::pair{numberAt, Of(numberObj)},
+          std::pair{boostAt, Of(ms.boostBtns[0]->owner)}, std::pair{gaugeTextAt, Of(gaugeTextObj)}}) {
         EXPECT_NEAR(after.min.x, before.min.x, 0.01f);
         EXPECT_NEAR(after.min.y, before.min.y, 0.01f);
         EXPECT_NEAR(after.max.x, before.max.x, 0.01f);
@@ -326,8 +396,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Shape{800, 600}, Shape{1024, 768}, Shape{1280, 800}, Shape{1280, 720}, Shape{1920, 1080},
                       Shape{2340, 1080}, Shape{2400, 1080}, Shape{2520, 1080}, Shape{3440, 1440},
                       Shape{Portrait.w, Portrait.h},
-                      // a phone with a notch at either side
-                      Shape{2400, 1080, {110, 110, 0, 0}}),
+                      // phones with a notch at either side
+                      Shape{2400, 1080, {110, 110, 0, 0}}, Shape{2740, 1080, {110, 110, 0, 0}}),
+    [](const ::testing::TestParamInfo<Shape>& info) {
+        return "w" + Named(info.param) + (info.param.safe.left > 0 ? "_notch" : "");
+    });
+
+// Up to 16:9 and from 21:9 on (the notched phone's safe area is 21:9).
+INSTANTIATE_TEST_SUITE_P(
+    WindowShapes, LayoutSizeTest,
+    ::testing::Values(Shape{800, 600}, Shape{1024, 768}, Shape{1280, 720}, Shape{1680, 720}, Shape{2520, 1080},
+                      Shape{3440, 1440}, Shape{Portrait.w, Portrait.h}, Shape{2740, 1080, {110, 110, 0, 0}}),
     [](const ::testing::TestParamInfo<Shape>& info) {
         return "w" + Named(info.param) + (info.param.safe.left > 0 ? "_notch" : "");
     });
