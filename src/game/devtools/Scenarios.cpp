@@ -147,8 +147,9 @@ void Busy(GameManager& gm) {
 
 // The board without a fight, to see the cats' marks: on the field one cat of each step of the grade
 // ring (grades 1, 3, 6, 9, 12, 15, 18 and five between) in every element, on the make slots one cat
-// of each element at grade 1, which wears only its emblem.
+// of each element at grade 1, which wears only its emblem; summons come at grade 6, in silver.
 void Grades(GameManager& gm) {
+    gm.myInfo.makeGrade = 6;
     GiveCash(gm, 1000);
     OpenFieldSlots(gm, 12);
     const int grades[] = {1, 3, 6, 9, 12, 15, 18, 2, 5, 8, 11, 14};

@@ -7,6 +7,7 @@
 
 #include "engine/Visuals.h"
 #include "game/board/BoardFixture.h"
+#include "game/board/SummonButton.h"
 #include "game/collection/CardDescPanel.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/CatChangePanel.h"
@@ -111,6 +112,26 @@ TEST_F(ElementMarksTest, AKindChangeToAnotherElementChangesTheEmblemAndKeepsTheR
         EXPECT_TRUE(now->gradeMark->owner->activeSelf()) << "slot " << e.slot;
         EXPECT_EQ(now->gradeMark->picture, e.ring) << "slot " << e.slot;
     }
+}
+
+TEST_F(ElementMarksTest, TheSummonButtonWearsTheRingOfTheGradeItSummons) {
+    SummonButton* button = gm().board().summonButton;
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->gradeRing->owner->activeSelf()) << "grade 1 summons wear no ring";
+    // Each level of the summon grade card raises the grade; the third grade brings the first ring.
+    info().star = 1000;
+    info().cardDatas[24].curCnt = 6;
+    Open();
+    panel()->ShowItemDescPanel(24);
+    CardDescPanel* item = panel()->itemdescPanel;
+    item->LevelUpBtnClick();
+    EXPECT_EQ(info().makeGrade, 2);
+    EXPECT_FALSE(button->gradeRing->owner->activeSelf());
+    item->LevelUpBtnClick();
+    ASSERT_EQ(info().makeGrade, 3);
+    EXPECT_EQ(button->gradeText->GetText(), "3");
+    EXPECT_TRUE(button->gradeRing->owner->activeSelf());
+    EXPECT_EQ(button->gradeRing->picture, "mark/grade/1");
 }
 
 }  // namespace
