@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -25,8 +26,9 @@ std::vector<std::string> RequiredPictures() {
     n.push_back("cat/" + std::to_string(id));
     for (int f = 0; f < 3; ++f) n.push_back("cat/" + std::to_string(id) + "/attack/" + std::to_string(f));
   }
+  for (int step = 1; step <= 6; ++step) n.push_back("mark/grade/" + std::to_string(step));
   for (const auto& e : ElementNames()) {
-    for (const char* fam : {"enemy/", "boss/", "bullet/", "stage/", "stage/boss/", "icon/element/",
+    for (const char* fam : {"enemy/", "boss/", "bullet/", "stage/", "stage/boss/", "icon/element/", "mark/element/",
                             "bar/back/", "bar/fill/", "card/outline/"})
       n.push_back(fam + e);
   }
@@ -115,6 +117,38 @@ class AtlasContent : public ::testing::Test {
       for (int i = r.x * 4; i < (r.x + r.w) * 4; ++i) h = (h ^ row[i]) * 1099511628211ull;
     }
     return h;
+  }
+
+  // A sprite as a player who tells no colours apart sees it: the luminance of each pixel over a
+  // mid-grey ground, and whether anything is drawn there.
+  struct GreyPixel {
+    float luminance;
+    bool drawn;
+  };
+  static std::vector<GreyPixel> Grey(const std::string& name) {
+    const Rect r = rects_.at(name);
+    const SDL_Surface* s = pages_[r.page].get();
+    std::vector<GreyPixel> out;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        const Uint8* px = row + x * 4;
+        const float a = px[3] / 255.0f;
+        const float lum = 0.299f * px[0] + 0.587f * px[1] + 0.114f * px[2];
+        out.push_back({lum * a + 128 * (1 - a), px[3] > 24});
+      }
+    }
+    return out;
+  }
+  // Share of the pixels drawn in either picture whose grey differs plainly (pictures of one size).
+  static double GreyDifference(const std::vector<GreyPixel>& a, const std::vector<GreyPixel>& b) {
+    long either = 0, differ = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      if (!a[i].drawn && !b[i].drawn) continue;
+      ++either;
+      differ += std::abs(a[i].luminance - b[i].luminance) > 40;
+    }
+    return either ? static_cast<double>(differ) / either : 0;
   }
 
   static json index_;
@@ -266,6 +300,39 @@ TEST_F(AtlasContent, EpicAndLegendCatsAreMoreSplendid) {
     const double legend = Coverage("cat/" + std::to_string(first + 3));
     EXPECT_GT(epic, normal * 1.15) << "element " << element;
     EXPECT_GT(legend, epic) << "element " << element;
+  }
+}
+
+TEST_F(AtlasContent, ElementsAndGradeStepsDifferWithoutTheirColours) {
+  ASSERT_FALSE(rects_.empty());
+  // Red and green, blue and teal look alike to many players: each element's mark on a cat, card and
+  // box tile, and each element's bullet, must differ from every other in shape, seen in grey. So
+  // must the grade rings, step from step. (Two pictures that differ only in hue stay under a few
+  // per cent here.)
+  struct Family {
+    std::vector<std::string> names;
+    double atLeast;
+  };
+  std::vector<Family> families;
+  for (const char* fam : {"mark/element/", "bullet/"}) {
+    Family f{{}, 0.10};
+    for (const auto& e : ElementNames())
+      if (e != "none") f.names.push_back(fam + e);
+    families.push_back(f);
+  }
+  Family rings{{}, 0.05};
+  for (int step = 1; step <= 6; ++step) rings.names.push_back("mark/grade/" + std::to_string(step));
+  families.push_back(rings);
+  for (const Family& fam : families) {
+    std::vector<std::vector<GreyPixel>> grey;
+    for (const auto& name : fam.names) {
+      ASSERT_TRUE(rects_.count(name)) << name;
+      grey.push_back(Grey(name));
+    }
+    for (std::size_t i = 0; i < grey.size(); ++i)
+      for (std::size_t j = i + 1; j < grey.size(); ++j)
+        EXPECT_GE(GreyDifference(grey[i], grey[j]), fam.atLeast)
+            << fam.names[i] << " and " << fam.names[j] << " differ too little without colour";
   }
 }
 

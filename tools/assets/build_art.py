@@ -222,6 +222,7 @@ class Art:
         self.add_element_family("templates/stage.svg", "stage/%s")
         self.add_element_family("templates/stage_boss.svg", "stage/boss/%s")
         self.add_element_family("templates/element_badge.svg", "icon/element/%s")
+        self.add_element_family("templates/element_mark.svg", "mark/element/%s")
         self.add_element_family("templates/bar_back.svg", "bar/back/%s")
         self.add_element_family("templates/bar_fill.svg", "bar/fill/%s")
         self.add_element_family("templates/card_outline.svg", "card/outline/%s")
@@ -308,7 +309,7 @@ GROUPS = [
     (r"logo/default$", "logo-default", "first", True),
     (r"logo/(\w+)$", "logo-{0}", "demand", True),
     (r"ui/gauge_(back|fill)$", "title", "first", False),
-    (r"(road|slot|stage|gauge|bar|enemy|bullet)/", "main", "behind", False),
+    (r"(road|slot|stage|gauge|bar|enemy|bullet|mark)/", "main", "behind", False),
     (r"icon/(cash|star|dia)$", "main", "behind", False),
     (r"ui/(%s)$" % MAIN_UI, "main", "behind", False),
     (r"cat/\d+$", "cats", "behind", False),

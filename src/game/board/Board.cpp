@@ -90,6 +90,7 @@ void Board::BuildBoard() {
 
     auto* button = scene.Create<SummonButton>("MakeBtn", scene.CanvasRoot());
     makeBtn = button;
+    summonButton = button;
     makeMaskObj = button->mask;
     makeCashText = button->priceText;
     makeGradeText = button->gradeText;

@@ -13,6 +13,7 @@ class Fight;
 class Rewards;
 class CatSlot;
 class Cat;
+class SummonButton;
 struct CardData;
 namespace eng {
 class Object;
@@ -54,6 +55,7 @@ class Board {
   std::vector<Cat*> makeCats;        // every cat on the board, despite the name
   eng::Object* recycle = nullptr;    // the recycle bin, shown in the summon button's place
   eng::Object* makeBtn = nullptr;    // the summon button
+  SummonButton* summonButton = nullptr;  // the same button, with its pieces
   eng::Object* catView = nullptr;    // parent of every cat on the board
   eng::Object* makeMaskObj = nullptr;  // greys the summon button while cash is short
   eng::Object* makeBtnMask = nullptr;  // the tutorial's highlight round the summon button

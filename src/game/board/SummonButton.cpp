@@ -3,6 +3,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "game/combat/ElementArt.h"
 #include "game/ui/SceneServices.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UiKit.h"
@@ -21,6 +22,11 @@ void SummonButton::Awake() {
         if (GameManager::Instance) GameManager::Instance->board().MakeBtnClick();
     });
 
+    gradeRing = ui::MakeImage(scene, this, "GradeRing", {112, 112}, eng::Color::White(), "", eng::Shape::Circle)
+                    ->Get<eng::Image>();
+    gradeRing->owner->localPosition = {0, 30, 0};
+    gradeRing->raycastTarget = false;
+    gradeRing->owner->SetActive(false);
     auto* paw = ui::MakeImage(scene, this, "Paw", {86, 86}, eng::Color::FromBytes(255, 255, 255, 230),
                               "cat/0", eng::Shape::Circle);
     paw->localPosition = {0, 30, 0};
@@ -56,4 +62,13 @@ void SummonButton::Awake() {
                               eng::Color(1, 1, 0.6f, 0.6f), "slot/outline", eng::Shape::RoundedRect);
     highlight->Get<eng::Image>()->raycastTarget = false;
     highlight->SetActive(false);
+}
+
+void SummonButton::ShowGrade(int grade) {
+    if (gradeText) gradeText->SetText(std::to_string(grade));
+    if (!gradeRing) return;
+    const std::string ring = GradeMarkPicture(grade);
+    gradeRing->owner->SetActive(!ring.empty());
+    if (!ring.empty())
+        ui::SetPicture(GetScene(), *gradeRing, ring, eng::Color::FromBytes(255, 230, 150), eng::Shape::Circle);
 }

@@ -18,6 +18,7 @@ class SummonButton : public ui::BoardAnchor {
     eng::Button* button = nullptr;
     eng::Label* priceText = nullptr;
     eng::Label* gradeText = nullptr;
+    eng::Image* gradeRing = nullptr;   // the ring a summoned cat's grade wears, round the cat picture
     eng::Object* mask = nullptr;       // greys the button while cash is short
     eng::Object* highlight = nullptr;  // the lesson's ring round the button
     // worldAnchor (from BoardAnchor): the map's summon place; the button follows it every frame.
@@ -25,4 +26,6 @@ class SummonButton : public ui::BoardAnchor {
     static constexpr float kSize = 190;  // canvas units
 
     void Awake() override;
+    // The grade new summons get: its number, and its ring round the cat (none below grade 3).
+    void ShowGrade(int grade);
 };

@@ -13,6 +13,7 @@
 #include "game/collection/Collection.h"
 #include "game/collection/CollectionKit.h"
 #include "game/collection/LevelUpPanels.h"
+#include "game/combat/ElementArt.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/WarningPanel.h"
@@ -75,6 +76,11 @@ CardDescPanel* CardDescPanel::Make(eng::Scene& scene, eng::Object* parent, bool 
                          ->Get<eng::Image>();
     p->rarityImage->owner->localPosition = {-115, 150, 0};
     p->rarityImage->raycastTarget = false;
+    p->elementMark = ui::MakeImage(scene, card, "ElementMark", {76, 76}, eng::Color::White(), ElementMarkPicture(1),
+                                   eng::Shape::Circle)
+                         ->Get<eng::Image>();
+    p->elementMark->owner->localPosition = {112, 150, 0};
+    p->elementMark->raycastTarget = false;
     p->levelText = ui::MakeLabel(scene, card, "LevelText", "LV.1", 40, eng::Color::White(), eng::TextStyle::Outline,
                                  {240, 56});
     p->levelText->outlineColor = ui::kInk;
@@ -259,6 +265,8 @@ void CardDescPanel::SetInfo() {
     ui::SetPicture(scene, *outLineImage,
                    cat ? std::string("card/outline/") + kElementNames[element] : std::string("card/frame/0"), typeColor,
                    eng::Shape::RoundedRect);
+    elementMark->owner->SetActive(cat);
+    if (cat) ui::SetPicture(scene, *elementMark, ElementMarkPicture(element + 1), typeColor, eng::Shape::Circle);
     for (eng::Image* row : descOutLineImages)
         if (row) row->color = kRowColor;
 

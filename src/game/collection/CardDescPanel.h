@@ -31,6 +31,7 @@ class CardDescPanel : public Panel {
     eng::Image* itemImage = nullptr;
     eng::Image* outLineImage = nullptr;
     eng::Image* rarityImage = nullptr;
+    eng::Image* elementMark = nullptr;  // the element's emblem at the card's top right (cat cards)
     eng::Image* progressImage = nullptr;
     eng::Object* upArrowImage = nullptr;
     eng::Object* maxlevelObj = nullptr;

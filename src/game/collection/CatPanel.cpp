@@ -14,6 +14,7 @@
 #include "game/collection/Collection.h"
 #include "game/collection/CollectionKit.h"
 #include "game/collection/LevelUpPanels.h"
+#include "game/combat/ElementArt.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/shop/ShopPanel.h"
@@ -179,6 +180,14 @@ CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent) {
                               ->Get<eng::Image>();
         tile->itemImage->owner->localPosition = {0, 18, 0};
         tile->itemImage->raycastTarget = false;
+        if (cat) {
+            // The element by its shape too, over the outline's corner.
+            tile->elementMark = ui::MakeImage(scene, tile, "ElementMark", {58, 58}, typeColor,
+                                              ElementMarkPicture(id / 4 + 1), eng::Shape::Circle)
+                                    ->Get<eng::Image>();
+            tile->elementMark->owner->localPosition = {72, 100, 0};
+            tile->elementMark->raycastTarget = false;
+        }
         tile->levelText = ui::MakeLabel(scene, tile, "Level", "LV.1", 30, eng::Color::White(), eng::TextStyle::Outline,
                                         {180, 40});
         tile->levelText->outlineColor = ui::kInk;

@@ -30,6 +30,7 @@ class CardPanel : public eng::Object {
     int id = 0;
     CardData* data = nullptr;
     eng::Image *itemImage = nullptr, *backImage = nullptr, *fillImage = nullptr;
+    eng::Image* elementMark = nullptr;  // the element's emblem at the top right (cat cards only)
     eng::Object *upArrowImage = nullptr, *maskImage = nullptr;
     eng::Label *levelText = nullptr, *cntText = nullptr;
     void SetInfo();

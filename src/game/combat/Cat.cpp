@@ -12,17 +12,63 @@
 #include "game/combat/BearAnimator.h"
 #include "game/combat/BoardLayers.h"
 #include "game/combat/Bullet.h"
+#include "game/combat/ElementArt.h"
 #include "game/combat/Enemy.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyInfo.h"
 #include "game/core/NumberFormat.h"
 #include "game/ui/SceneServices.h"
 
+namespace {
+
+// The ring's colour where the pictures are plain shapes: bronze, silver, gold, gold, ruby, prism.
+eng::Color PlainGradeMarkColor(int step) {
+    static const eng::Color kColors[kGradeMarkSteps] = {
+        eng::Color::FromBytes(217, 137, 74),  eng::Color::FromBytes(195, 204, 214),
+        eng::Color::FromBytes(255, 198, 41),  eng::Color::FromBytes(255, 226, 122),
+        eng::Color::FromBytes(255, 79, 123),  eng::Color::FromBytes(143, 232, 255)};
+    return kColors[std::clamp(step, 1, kGradeMarkSteps) - 1];
+}
+
+// Where the marks sit, in the cat's own units, for the waiting picture (1 unit) and the fighting one
+// (drawn at 0.75). The ring stays wider than the fighting picture, so it shows round it.
+constexpr float kRingSize = 1.22f;
+constexpr float kFieldRingSize = 1.12f;
+constexpr float kElementMarkSize = 0.42f;
+constexpr eng::Vec3 kElementMarkAt{-0.36f, 0.3f, 0};
+constexpr float kFieldScale = 0.75f;
+constexpr float kFieldElementMarkScale = 0.85f;
+
+}  // namespace
+
 Cat::Cat(int cardId) : id(cardId), rarity(cardId % 4), type(cardId / 4 + 1) {}
 
 void Cat::SetGrade(int value) {
     grade = value;
     if (gradeText) SceneServices::SetLabelText(gradeText, std::to_string(grade));
+    RefreshGradeMark();
+}
+
+void Cat::RefreshGradeMark() {
+    if (!gradeMark) return;
+    const int step = GradeMarkStep(grade);
+    gradeMark->owner->SetActive(step > 0);
+    if (step == 0) return;
+    gradeMark->picture = GradeMarkPicture(grade);
+    eng::Color base = SceneServices::ArtAvailable() ? eng::Color::White() : PlainGradeMarkColor(step);
+    gradeMark->color = base * tintColor;
+}
+
+void Cat::PlaceMarks(bool field) {
+    if (gradeMark) {
+        const float ring = field ? kFieldRingSize : kRingSize;
+        gradeMark->size = {ring, ring};
+    }
+    if (elementMark) {
+        const float s = field ? kFieldElementMarkScale : 1.0f;
+        elementMark->owner->localPosition = kElementMarkAt * (field ? kFieldScale : 1.0f);
+        elementMark->owner->localScale = {s, s, 1};
+    }
 }
 
 void Cat::Awake() {
@@ -41,6 +87,20 @@ void Cat::Awake() {
     OnMakeSprite->sortingOrder = 100;
     OnMakeSprite->color = eng::Color::White();
     bodyColor = body;
+
+    // The grade ring behind the cat and the element's emblem over its upper left.
+    auto* ring = scene.Create<eng::Object>("GradeMark", this);
+    gradeMark = ring->Add<eng::Sprite>();
+    gradeMark->shape = eng::Shape::Circle;
+    gradeMark->size = {kRingSize, kRingSize};
+    gradeMark->sortingOrder = 99;
+    auto* emblem = scene.Create<eng::Object>("ElementMark", this);
+    elementMark = emblem->Add<eng::Sprite>();
+    elementMark->picture = ElementMarkPicture(type);
+    elementMark->shape = eng::Shape::Circle;
+    elementMark->size = {kElementMarkSize, kElementMarkSize};
+    elementMark->sortingOrder = 101;
+    PlaceMarks(false);
 
     BearAnim = scene.Create<BearAnimator>("Bear", this);
     BearAnim->cat = this;
@@ -85,11 +145,16 @@ void Cat::ApplyTint(eng::Color tint) {
     eng::Color c = base * tint;
     OnMakeSprite->color = c;
     if (BearAnim && BearAnim->sprite) BearAnim->sprite->color = c;
+    if (elementMark)
+        elementMark->color = (SceneServices::ArtAvailable() ? eng::Color::White() : bodyColor) * tint;
+    RefreshGradeMark();
 }
 
 void Cat::SetSortingOrder(int order) {
     OnMakeSprite->sortingOrder = order;
     if (BearAnim && BearAnim->sprite) BearAnim->sprite->sortingOrder = order;
+    if (gradeMark) gradeMark->sortingOrder = order - 1;
+    if (elementMark) elementMark->sortingOrder = order + 1;
 }
 
 int Cat::SortingOrder() const {
@@ -139,6 +204,7 @@ void Cat::StopAnimation() {
     OnMakeSprite->owner->SetActive(true);
     isMakeSlot = true;
     spriteRenderer = OnMakeSprite;
+    PlaceMarks(false);
 }
 
 void Cat::SetMakeSlot() {
@@ -149,6 +215,7 @@ void Cat::SetMakeSlot() {
     OnMakeSprite->owner->SetActive(true);
     isMakeSlot = true;
     spriteRenderer = OnMakeSprite;
+    PlaceMarks(false);
     attackRoutine.Stop();
     attackRoutine = {};
 }
@@ -158,6 +225,7 @@ void Cat::ShowFieldForm() {
     BearAnim->SetActive(true);
     isMakeSlot = false;
     spriteRenderer = BearAnim->sprite;
+    PlaceMarks(true);
 }
 
 void Cat::SetFieldSlot() {

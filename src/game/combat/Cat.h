@@ -40,6 +40,8 @@ class Cat : public eng::Object {
     eng::Sprite* OnMakeSprite = nullptr;    // still picture shown on a make slot
     BearAnimator* BearAnim = nullptr;       // field picture and motions
     eng::Object* gradeText = nullptr;       // the floating grade label (pooled), or none
+    eng::Sprite* gradeMark = nullptr;       // the ring of its grade behind it (hidden below grade 3)
+    eng::Sprite* elementMark = nullptr;     // its element's emblem at its upper left
     Enemy* target = nullptr;
     CatSlot* catSlot = nullptr;
     eng::Object* silenceObj = nullptr;    // "Silence" marker while locked
@@ -117,6 +119,9 @@ class Cat : public eng::Object {
     eng::Routine AttackCor();
     eng::Routine RefreshGradeTextCor();
     void ShowFieldForm();
+    // Sizes and places the marks for the form shown: the fighting picture is drawn smaller.
+    void PlaceMarks(bool field);
+    void RefreshGradeMark();
     void RefreshGradeText();
     eng::Vec3 GradeLabelWorldPos() const;
 

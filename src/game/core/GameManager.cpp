@@ -13,6 +13,7 @@
 #include "engine/WallClock.h"
 #include "game/board/Board.h"
 #include "game/board/CatSlot.h"
+#include "game/board/SummonButton.h"
 #include "game/boosts/Boosts.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/Collection.h"
@@ -231,7 +232,7 @@ void GameManager::SetCameraSize() {
 
 void GameManager::SetText() {
   if (board().makeCashText) board().makeCashText->SetText(NumberFormat::MoneyForm(myInfo.makeCash));
-  if (board().makeGradeText) board().makeGradeText->SetText(std::to_string(myInfo.makeGrade));
+  if (board().summonButton) board().summonButton->ShowGrade(myInfo.makeGrade);
   if (panelStack().mainScreen) panelStack().mainScreen->SetCounters(myInfo);
 }
 

@@ -145,6 +145,24 @@ void Busy(GameManager& gm) {
     JumpToStage(gm, 22, {1, 3, 4, 2, 6});
 }
 
+// The board without a fight, to see the cats' marks: on the field one cat of each step of the grade
+// ring (grades 1, 3, 6, 9, 12, 15, 18 and five between) in every element, on the make slots one cat
+// of each element at grade 1, which wears only its emblem; summons come at grade 6, in silver.
+void Grades(GameManager& gm) {
+    gm.myInfo.makeGrade = 6;
+    GiveCash(gm, 1000);
+    OpenFieldSlots(gm, 12);
+    const int grades[] = {1, 3, 6, 9, 12, 15, 18, 2, 5, 8, 11, 14};
+    for (size_t i = 0; i < gm.board().fieldSlots.size() && i < std::size(grades); ++i)
+        if (CatSlot* slot = gm.board().fieldSlots[i])
+            PlaceCat(gm, static_cast<int>(i % 6) * 4 + static_cast<int>(i % 4), grades[i], slot->id);
+    for (size_t i = 0; i < gm.board().makeSlots.size() && i < 6; ++i)
+        if (CatSlot* slot = gm.board().makeSlots[i]) PlaceCat(gm, static_cast<int>(i) * 4 + 1, 1, slot->id);
+    JumpToStage(gm, 22, {1, 3, 4, 2, 6});
+    gm.StopRoutine(gm.stages().stageRoutine);
+    gm.StopRoutine(gm.stages().checkEnemyRoutine);
+}
+
 // The same fight on another chapter's map (the scenario "busy@N", N the chapter), to see the interface
 // over that map's roads.
 void BusyOnMap(GameManager& gm, int chapter) {
@@ -338,7 +356,7 @@ std::optional<int> BusyMapChapter(const std::string& name) {
 
 const std::vector<std::pair<std::string, std::function<void(GameManager&)>>>& Table() {
     static const std::vector<std::pair<std::string, std::function<void(GameManager&)>>> table = {
-        {"fresh", Fresh}, {"title", Title}, {"lost", Lost}, {"busy", Busy}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
+        {"fresh", Fresh}, {"title", Title}, {"lost", Lost}, {"busy", Busy}, {"grades", Grades}, {"boss", Boss}, {"quit", QuitPanel}, {"chapter", ChapterScreen},
         {"merge", Merge}, {"clear", Clear}, {"settings", Settings}, {"languages", Languages}, {"rebornsettings", RebornSettings},
         {"crowdhint", CrowdHint},
         {"saves", SaveLoop},

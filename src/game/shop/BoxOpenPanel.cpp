@@ -8,10 +8,12 @@
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
 #include "game/collection/CardRules.h"
+#include "game/combat/ElementArt.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneSettings.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/Anchors.h"
+#include "game/ui/SceneServices.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -84,6 +86,12 @@ ItemResultPanel* ItemResultPanel::Make(eng::Scene& scene, eng::Object* parent, c
     p->newObj->localPosition = {105 * scale, 125 * scale, 0};
     p->newObj->Get<eng::Image>()->raycastTarget = false;
     p->newObj->SetActive(false);
+    p->elementMark = ui::MakeImage(scene, p, "ElementMark", {54 * scale, 54 * scale}, eng::Color::White(),
+                                   ElementMarkPicture(1), eng::Shape::Circle)
+                         ->Get<eng::Image>();
+    p->elementMark->owner->localPosition = {-72 * scale, -30 * scale, 0};
+    p->elementMark->raycastTarget = false;
+    p->elementMark->owner->SetActive(false);
     p->SetActive(false);
     p->armed = true;
     return p;
@@ -102,6 +110,7 @@ void ItemResultPanel::SetDraw(const Draw& draw, bool isNew) {
     rarityImage->owner->SetActive(cat);
     rarityText->owner->SetActive(cat);
     newObj->SetActive(cat && isNew);
+    elementMark->owner->SetActive(cat);
     if (cat) {
         const eng::Color c = RarityColor(rarity);
         ui::SetPicture(scene, *lightImage, "ui/light", c.WithAlpha(0.8f), eng::Shape::Circle);
@@ -109,6 +118,8 @@ void ItemResultPanel::SetDraw(const Draw& draw, bool isNew) {
         ui::SetPicture(scene, *rarityImage, "icon/rarity/" + std::to_string(rarity), c, eng::Shape::Circle);
         rarityText->SetText(TM() ? TM()->GetRarity(rarity) : std::string());
         rarityText->color = c;
+        ui::SetPicture(scene, *elementMark, ElementMarkPicture(id / 4 + 1), SceneServices::TypeColor(id / 4 + 1),
+                       eng::Shape::Circle);
     }
 }
 
@@ -125,6 +136,7 @@ void ItemResultPanel::OnDisable() {
     if (lightImage) lightImage->owner->SetActive(false);
     if (rarityImage) rarityImage->owner->SetActive(false);
     if (rarityText) rarityText->owner->SetActive(false);
+    if (elementMark) elementMark->owner->SetActive(false);
 }
 
 // ---- the screen
@@ -180,6 +192,8 @@ BoxOpenPanel* BoxOpenPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->itemResult->rarityText->owner->localPosition = {0, -135, 0};
     p->itemResult->rarityImage->owner->localPosition = {-170, 245, 0};
     p->itemResult->newObj->localPosition = {160, 245, 0};
+    p->itemResult->elementMark->owner->localPosition = {-170, 170, 0};
+    p->itemResult->elementMark->size = {66, 66};
     p->itemResult->isSound = true;  // the draw's own sounds play instead
     p->itemResult->SetSiblingIndex(p->itemImage->owner->GetSiblingIndex());  // its glow behind the picture
 

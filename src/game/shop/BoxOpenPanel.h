@@ -29,6 +29,7 @@ class ItemResultPanel : public eng::Object {
     eng::Label* countText = nullptr;
     eng::Label* nameText = nullptr;
     eng::Object* newObj = nullptr;      // the new-item mark
+    eng::Image* elementMark = nullptr;  // a cat card's element by its emblem, left of the count
     bool isSound = false;               // set: shows without the "ItemResult" sound
     eng::Ease openEase = eng::Ease::OutBack;
     bool armed = false;                 // set once built
