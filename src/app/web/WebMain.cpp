@@ -106,6 +106,15 @@ EMSCRIPTEN_KEEPALIVE void purr_page_shown() {
     game->platform->SetBackground(false);
 }
 
+// The page has written more of the assets it downloads behind the title (art pages, a language's
+// font) into the asset folder; `last` when nothing more is coming, so what is missing by then is a
+// fault as on the desktop.
+EMSCRIPTEN_KEEPALIVE void purr_assets_arrived(int last) {
+    if (!game || !game->platform) return;
+    game->platform->AssetsArrived();
+    if (last) game->platform->SetLateAssets(false);
+}
+
 // For the browser test: the stage, the cash, where the summon button and the slots are (in canvas
 // pixels) and the cats on them, as one JSON line. Reads the game; changes nothing.
 EMSCRIPTEN_KEEPALIVE const char* purr_state_json() {
@@ -158,6 +167,8 @@ int main() {
         EM_ASM({ if (Module.purrFailed) Module.purrFailed(UTF8ToString($0)); }, error.c_str());
         return 1;
     }
+    // Some pages and fonts come after the game starts when the page says so (page.js).
+    if (PageInt("Module.purrLateAssets ? 1 : 0")) game->platform->SetLateAssets(true);
     auto seed = static_cast<std::uint32_t>(PageInt("Module.purrSeed|0"));
     if (seed == 0) seed = static_cast<std::uint32_t>(game->wallClock.Now().ToSeconds());
     game->app = std::make_unique<eng::App>(*game->platform, game->wallClock,
