@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/App.h"
+#include "engine/Scene.h"
 #include "engine/WallClock.h"
 #include "game/board/Board.h"
 #include "game/board/CatSlot.h"
@@ -69,8 +70,22 @@ void TellPanelOpen() {
     }, open);
 }
 
+// On a touch screen a button takes a touch over at least 44 CSS pixels each way (its picture as
+// drawn): the floor in the canvas's pixels, which are CSS pixels times the device's pixel ratio.
+constexpr double kMinTouchCss = 44;
+
+void SetTouchFloor() {
+    double pixelsPerCss = EM_ASM_DOUBLE({
+        if (!(navigator.maxTouchPoints > 0 || 'ontouchstart' in window)) return 0;
+        var c = Module.canvas;
+        return c && c.clientWidth > 0 ? c.width / c.clientWidth : 0;
+    });
+    if (eng::Scene* scene = game->app->CurrentScene()) scene->SetMinTouchSize(static_cast<float>(kMinTouchCss * pixelsPerCss));
+}
+
 void Step() {
     if (!game || game->closed) return;
+    SetTouchFloor();
     game->app->Frame();
     SyncIfChanged();
     TellPanelOpen();
