@@ -629,6 +629,25 @@ test('a language’s own files come before its title; one that fails or is malfo
   }
 });
 
+test('the language the player chose in the game, not the browser’s, decides the pack the title waits for', async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}, locale: 'en-US'});
+  const files = midGameFolder();
+  const prefs = JSON.parse(Buffer.from(files['prefs.json'], 'base64').toString());
+  prefs.language = 4;  // Traditional Chinese
+  await seedStorage(context, {...files, 'prefs.json': Buffer.from(JSON.stringify(prefs)).toString('base64')});
+  let failing = true;
+  const {page, errors} = await openWith(context, {routes: [['**/zh-Hant.*.pack', (route) => (failing ? route.abort() : route.continue())]]});
+  await page.waitForFunction(() => window.purrStopped === 'download', null, {timeout: 30000});
+  failing = false;
+  await page.click('#retry');
+  await waitFirstFrame(page);
+  assert.ok(await page.evaluate(() => FS.analyzePath('/assets/fonts/TC.otf').exists), 'its font came before the title');
+  await startFromTitle(page);
+  await waitState(page, (s) => s.stage >= 21, 'the stored record', 20000);
+  assert.deepEqual(errors.filter((e) => !/ERR_FAILED|Failed to load resource|could not be downloaded/.test(e)), [], 'console errors');
+  await context.close();
+});
+
 test('the art the title does not draw comes behind it, and the game draws it once in', async () => {
   const context = await browser.newContext({viewport: {width: 1280, height: 720}, locale: 'en-US'});
   let release;
