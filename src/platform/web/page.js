@@ -295,6 +295,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return function (buffer) {
       unpack(buffer);
       unpacked[name] = true;
+      if (Module.purrForgetPack) Module.purrForgetPack(name);
     };
   };
 
