@@ -2,11 +2,16 @@
 // (through the browser test's playwright-core) opens the built page from a local server, each load
 // in a fresh profile (an empty cache), and the time from navigation to the first frame the game
 // draws is taken from the page itself. Prints each load, the median, and the files the page fetched.
-//   bash scripts/web-build.sh && (cd tests/web && npm ci) && node bench/web-startup.mjs [--loads N] [--mbps N --rtt MS] [--fast3g] [--repeat] [DIR...]
+//   bash scripts/web-build.sh && (cd tests/web && npm ci) && node bench/web-startup.mjs [--loads N] [--mbps N --rtt MS] [--fast3g] [--repeat] [--locale L] [DIR...]
 //   --mbps N --rtt MS   a slower network than this machine's own (N megabits a second, MS ms of
 //                       round trip), as a phone on a good mobile connection sees the page
 //   --fast3g            the browser's own "Fast 3G" profile (1.44 Mbit/s down, 562.5 ms round trip)
 //   --repeat            each load is a second visit: the profile (on disk) has been to the page once
+//   --locale L          the browser's language (default en-US): ja-JP, zh-CN or zh-TW start with
+//                       their font's pack, ko-KR with its logo's
+// After the first frame each load waits for the packs the page fetches behind the title (the
+// art, the other languages' files) and prints when they were all in; their bytes are not counted
+// in the first frame's.
 // The bytes are as transferred: compressed as the server sent them, headers included.
 // DIR: built pages to measure (default $PURR_WEB_DIR, else build/web/web). With several (a copy of
 // an earlier build beside the new one), their loads take turns, so a busy machine slows them alike.
@@ -28,6 +33,7 @@ const dirs = [];
 let loads = 7;
 let network = null;  // {mbps, rtt}
 let repeat = false;
+let locale = 'en-US';
 for (let i = 2; i < process.argv.length; ++i) {
   const arg = process.argv[i];
   if (arg === '--loads' && i + 1 < process.argv.length) loads = Number(process.argv[++i]);
@@ -37,9 +43,10 @@ for (let i = 2; i < process.argv.length; ++i) {
     network[arg.slice(2)] = Number(process.argv[++i]);
   } else if (arg === '--fast3g') network = {mbps: 1.44, rtt: 562.5, name: 'Fast 3G'};
   else if (arg === '--repeat') repeat = true;
+  else if (arg === '--locale' && i + 1 < process.argv.length && /^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8})*$/.test(process.argv[i + 1])) locale = process.argv[++i];
   else if (!arg.startsWith('-')) dirs.push(path.resolve(arg));
   else {
-    console.error('usage: node bench/web-startup.mjs [--loads N] [--mbps N --rtt MS] [--fast3g] [--repeat] [DIR...]');
+    console.error('usage: node bench/web-startup.mjs [--loads N] [--mbps N --rtt MS] [--fast3g] [--repeat] [--locale L] [DIR...]');
     process.exit(2);
   }
 }
@@ -73,8 +80,8 @@ const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 async function load(browser, base) {
   const profile = repeat ? mkdtempSync(path.join(os.tmpdir(), 'purr-bench-')) : null;
   const context = repeat
-    ? await chromium.launchPersistentContext(profile, {executablePath, headless: true, viewport: {width: 1280, height: 720}})
-    : await browser.newContext({viewport: {width: 1280, height: 720}});
+    ? await chromium.launchPersistentContext(profile, {executablePath, headless: true, viewport: {width: 1280, height: 720}, locale})
+    : await browser.newContext({viewport: {width: 1280, height: 720}, locale});
   try {
     if (repeat) {
       const visit = await context.newPage();
@@ -110,7 +117,11 @@ async function load(browser, base) {
       files: performance.getEntriesByType('resource').map((e) => [new URL(e.name).pathname.slice(1), e.responseEnd]),
     }));
     await page.waitForTimeout(200);  // the last finished requests report their sizes
-    return {...timing, sizes};
+    const firstSizes = new Map(sizes);
+    // The packs behind the title (a page without them has nothing more to wait for).
+    await page.waitForFunction(() => window.purrAssetsSettled === true || !(Module.purrPackNames || []).length, null, {timeout: 600000});
+    const settled = await page.evaluate(() => performance.now());
+    return {...timing, sizes: firstSizes, settled};
   } finally {
     await context.close();
     if (profile) rmSync(profile, {recursive: true, force: true});
@@ -133,7 +144,8 @@ try {
       const ends = t.files.map(([name, end]) => `${name} ${end.toFixed(0)}`).join(', ');
       const ready = t.ready === undefined ? '' : `, program ready at ${t.ready.toFixed(0)}`;
       const label = runs.length > 1 ? `${path.relative(process.cwd(), run.dir) || '.'} ` : '';
-      console.log(`${label}load ${i + 1}: first frame ${t.firstFrame.toFixed(0)} ms (files done at ms: ${ends}${ready})`);
+      console.log(`${label}load ${i + 1}: first frame ${t.firstFrame.toFixed(0)} ms (files done at ms: ${ends}${ready}); ` +
+                  `the packs behind the title in by ${t.settled.toFixed(0)} ms`);
     }
   }
 } finally {
@@ -142,6 +154,7 @@ try {
 }
 if (network) console.log(`network: ${network.name ? network.name + ', ' : ''}${network.mbps} Mbit/s, ${network.rtt} ms round trip`);
 if (repeat) console.log('each load a repeat visit');
+console.log(`browser language: ${locale}`);
 for (const run of runs) {
   const {firstFrames, readies} = run;
   console.log(`${run.dir}`);

@@ -46,4 +46,4 @@ web_deps=
 cat build/web-deps.log
 bash scripts/web-build.sh
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-node --test tests/web/browser.test.mjs tests/web/sound.test.mjs
+node --test tests/web/browser.test.mjs tests/web/downloads.test.mjs tests/web/sound.test.mjs

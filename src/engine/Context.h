@@ -26,6 +26,9 @@ struct Context {
   AudioOut* audio = nullptr;
   WallClock* wallClock = nullptr;
   App* app = nullptr;
+  // On a touch screen, the least width and height in screen pixels a button takes a touch over
+  // (its picture stays as drawn); 0 = each button only over its own rectangle.
+  float minTouchPx = 0;
 };
 
 }  // namespace eng

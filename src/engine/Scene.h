@@ -124,8 +124,14 @@ class Scene {
   bool IsPointerOverUI(Vec2 screenPos) const;
   // Whether the touch with this id is currently held by the interface (began on it).
   bool IsTouchOnUI(int touchId) const;
-  // The topmost raycast-target object under `screenPos`, or nullptr.
+  // The topmost raycast-target object under `screenPos`, or nullptr. With a touch floor set, a
+  // touch that lands on no button or slider goes to the nearest button whose rectangle, grown
+  // to the floor each way around its centre, holds it, if that button is drawn above what the
+  // touch landed on (a panel's shade keeps the buttons under it out of reach): neighbours closer
+  // than the floor share the space between them at its middle.
   Object* RaycastUI(Vec2 screenPos) const;
+  // The touch floor in screen pixels, for every scene of the app (0 = off).
+  void SetMinTouchSize(float screenPx) { ctx_->minTouchPx = screenPx; }
 
   // ---- app events, delivered to every object active in the hierarchy, in hierarchy order
   void SendApplicationPause(bool paused);

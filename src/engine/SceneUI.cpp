@@ -1,5 +1,6 @@
 // Interface input: hit-testing the canvas and routing touches to buttons, sliders and scroll views.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
@@ -13,6 +14,16 @@ constexpr float kDragThreshold = 20.0f;
 struct UIHit {
   Object* object = nullptr;
   bool interactable = true;
+  int order = -1;  // where it comes in drawing order
+  Rect rect;       // its rectangle on the canvas
+};
+
+// The nearest button to a touch that lands outside it but within the touch floor around it.
+struct NearHit {
+  Object* object = nullptr;
+  float distance = 0;
+  int order = -1;
+  Rect rect;
 };
 
 bool InsideRect(const Affine2& m, Vec2 size, Vec2 p) {
@@ -20,21 +31,55 @@ bool InsideRect(const Affine2& m, Vec2 size, Vec2 p) {
   return std::abs(l.x) <= size.x * 0.5f && std::abs(l.y) <= size.y * 0.5f;
 }
 
+// What a touch at p meets on the canvas: the topmost hit, and with a touch floor (`floor` canvas
+// units, 0 = none) the buttons drawn above it whose grown rectangles hold p.
+struct HitSearch {
+  Vec2 p;
+  float floor = 0;
+  int order = 0;
+  UIHit best;
+  NearHit near;
+};
+
+// The distance from p to a rectangle it lies outside of, when p lies within the rectangle grown to
+// `floor` each way around its centre; else a negative number.
+float NearDistance(const Rect& r, float floor, Vec2 p) {
+  Vec2 c = (r.min + r.max) * 0.5f;
+  float hw = std::max(r.max.x - r.min.x, floor) * 0.5f;
+  float hh = std::max(r.max.y - r.min.y, floor) * 0.5f;
+  if (std::abs(p.x - c.x) > hw || std::abs(p.y - c.y) > hh) return -1;
+  float dx = std::max({r.min.x - p.x, 0.0f, p.x - r.max.x});
+  float dy = std::max({r.min.y - p.y, 0.0f, p.y - r.max.y});
+  return dx > 0 || dy > 0 ? std::sqrt(dx * dx + dy * dy) : -1;
+}
+
 // Walks the canvas in drawing order; the last hit is the topmost.
-void HitWalk(Object* o, const Affine2& parentM, bool interactable, bool hasClip, Rect clip, Vec2 p,
-             UIHit& best) {
+void HitWalk(Object* o, const Affine2& parentM, bool interactable, bool hasClip, Rect clip, HitSearch& s) {
   if (!o->activeSelf() || o->IsDestroyed()) return;
   if (auto* g = o->Get<CanvasGroup>()) {
     if (!g->blocksRaycasts) return;
     interactable = interactable && g->interactable;
   }
+  const Vec2 p = s.p;
+  const int order = s.order++;
   Affine2 m = parentM * o->LocalMatrix();
   bool inClip = !hasClip || clip.Contains(p);
   if (inClip) {
     bool hit = false;
-    if (auto* img = o->Get<Image>(); img && img->raycastTarget && InsideRect(m, img->size, p)) hit = true;
-    if (auto* lab = o->Get<Label>(); !hit && lab && lab->raycastTarget && InsideRect(m, lab->size, p)) hit = true;
-    if (hit) best = {o, interactable};
+    Image* img = o->Get<Image>();
+    Label* lab = o->Get<Label>();
+    Vec2 size{0, 0};
+    if (img && img->raycastTarget && InsideRect(m, img->size, p)) hit = true, size = img->size;
+    if (!hit && lab && lab->raycastTarget && InsideRect(m, lab->size, p)) hit = true, size = lab->size;
+    if (hit) s.best = {o, interactable, order, BoundsOf(m, size)};
+    Button* button = s.floor > 0 && interactable && !hit ? o->Get<Button>() : nullptr;
+    if (button && button->interactable) {
+      size = img && img->raycastTarget ? img->size : lab && lab->raycastTarget ? lab->size : Vec2{0, 0};
+      Rect r = BoundsOf(m, size);
+      float d = size.x > 0 && size.y > 0 ? NearDistance(r, s.floor, p) : -1;
+      // The nearest; of two as near, the one drawn later (on top).
+      if (d >= 0 && (!s.near.object || d <= s.near.distance)) s.near = {o, d, order, r};
+    }
   }
   if (o->Get<ScrollView>()) {
     if (auto* img = o->Get<Image>()) {
@@ -43,7 +88,7 @@ void HitWalk(Object* o, const Affine2& parentM, bool interactable, bool hasClip,
       hasClip = true;
     }
   }
-  for (Object* c : o->GetChildren()) HitWalk(c, m, interactable, hasClip, clip, p, best);
+  for (Object* c : o->GetChildren()) HitWalk(c, m, interactable, hasClip, clip, s);
 }
 
 Vec2 RectSizeOf(Object* o) {
@@ -70,10 +115,23 @@ void SetSliderFrom(Object* o, Slider* s, Vec2 canvasPos) {
 }  // namespace
 
 Object* Scene::RaycastUI(Vec2 screenPos) const {
-  Vec2 p = camera_.ScreenToCanvas(screenPos);
-  UIHit best;
-  for (Object* c : canvasRoot_->GetChildren()) HitWalk(c, Affine2{}, true, false, Rect{}, p, best);
-  return best.object;
+  HitSearch s;
+  s.p = camera_.ScreenToCanvas(screenPos);
+  s.floor = ctx_->minTouchPx * camera_.CanvasPerPixel();
+  for (Object* c : canvasRoot_->GetChildren()) HitWalk(c, Affine2{}, true, false, Rect{}, s);
+  // The nearest button around the touch takes it when drawn above what the touch met. A touch on a
+  // button or a slider stays theirs, unless the nearer button lies on top of it (on a shade that
+  // closes the panel when touched, for one).
+  if (!s.near.object || s.near.order <= s.best.order) return s.best.object;
+  for (Object* a = s.best.object; a && a != canvasRoot_; a = a->GetParent())
+    if (a->Get<Button>() || a->Get<Slider>()) {
+      const Rect& under = s.best.rect;
+      const Rect& over = s.near.rect;
+      bool onTop = under.min.x <= over.min.x && under.min.y <= over.min.y && under.max.x >= over.max.x &&
+                   under.max.y >= over.max.y;
+      return onTop ? s.near.object : s.best.object;
+    }
+  return s.near.object;
 }
 
 bool Scene::IsPointerOverUI(Vec2 screenPos) const { return RaycastUI(screenPos) != nullptr; }

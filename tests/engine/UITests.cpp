@@ -195,3 +195,49 @@ TEST(InputPhases, APressAndReleaseInOneFrameStillShowBeganThenEnded) {
   in.BeginFrame();
   EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
 }
+
+// A touch floor (a phone's finger): a touch near a small button goes to it; neighbours closer than
+// the floor share the space at the middle; a touch on a control stays its own, a shade's included
+// unless the small button lies on it; what covers a button keeps it out of reach.
+TEST_F(UIFixture, ATouchFloorGrowsSmallButtonsTouchAreasWhereNothingElseIsTouched) {
+  const float floor = 120;  // canvas units
+  s->SetMinTouchSize(floor / s->camera().CanvasPerPixel());
+  int small = 0, left = 0, right = 0, shade = 0, covered = 0, big = 0;
+  auto* shadeObj = MakeButton("shade", {0, 0}, {4000, 4000}, &shade);
+  (void)shadeObj;
+  MakeButton("small", {0, 0}, {40, 40}, &small);
+  MakeButton("left", {-300, 300}, {40, 40}, &left);
+  MakeButton("right", {-220, 300}, {40, 40}, &right);  // 80 apart: closer than the floor
+  MakeButton("big", {300, -300}, {200, 200}, &big);
+  MakeButton("covered", {300, 300}, {40, 40}, &covered);
+  auto* cover = s->Create<Object>("cover", s->CanvasRoot());
+  cover->localPosition = {300, 300};
+  cover->Add<Image>()->size = {400, 400};
+  struct Case {
+    const char* what;
+    Vec2 at;
+    int* expect;
+  };
+  const Case cases[] = {
+      {"on the small button", {0, 0}, &small},
+      {"beside it, within the floor", {55, 0}, &small},
+      {"at a corner of the floor", {-58, 58}, &small},
+      {"past the floor: the shade", {65, 0}, &shade},
+      {"nearer the left one", {-265, 300}, &left},
+      {"nearer the right one", {-255, 300}, &right},
+      {"beside the big button, outside it", {300, -405}, &shade},
+      {"beside a covered button: the cover", {340, 300}, nullptr},
+  };
+  for (const Case& c : cases) {
+    small = left = right = shade = covered = big = 0;
+    Tap(c.at, c.at);
+    for (int* counter : {&small, &left, &right, &shade, &covered, &big})
+      EXPECT_EQ(*counter, counter == c.expect ? 1 : 0) << c.what;
+  }
+  // Without the floor each button takes only its own rectangle.
+  s->SetMinTouchSize(0);
+  small = shade = 0;
+  Tap({55, 0}, {55, 0});
+  EXPECT_EQ(small, 0);
+  EXPECT_EQ(shade, 1);
+}

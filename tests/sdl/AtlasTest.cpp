@@ -202,6 +202,49 @@ TEST_F(AtlasPages, AFailedPageCostsOnlyItsOwnPicturesAndIsReportedOnce) {
     }
 }
 
+// In a browser tab the pages the title does not draw arrive after the game has started.
+TEST_F(AtlasPages, APageExpectedLaterWaitsQuietlyAndIsDrawnOnceItArrives) {
+    for (bool worker : {true, false}) {
+        SCOPED_TRACE(worker ? "worker" : "in frames");
+        WriteIndex();
+        fs::rename(root / "atlas" / "demand.png", root / "atlas" / "demand.later");
+        logged.clear();
+        ASSERT_TRUE(Open(worker));
+        atlas->SetLateFiles(true);
+        atlas->WaitForWorker();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(atlas->Find("demand"), nullptr) << "drawn as its shape until it is there";
+            atlas->EndFrame();
+        }
+        EXPECT_NE(atlas->StateOf(2), State::Failed);
+        EXPECT_NE(atlas->Find("first"), nullptr) << "the other pages draw as always";
+        EXPECT_TRUE(logged.empty()) << logged.front();
+
+        fs::rename(root / "atlas" / "demand.later", root / "atlas" / "demand.png");
+        EXPECT_EQ(atlas->Find("demand"), nullptr) << "looked for again only when told";
+        atlas->FilesArrived();
+        const AtlasRegion* r = atlas->Find("demand");
+        ASSERT_NE(r, nullptr);
+        EXPECT_NE(r->texture, nullptr);
+        EXPECT_EQ(atlas->StateOf(2), State::Ready);
+        EXPECT_TRUE(logged.empty()) << logged.front();
+    }
+}
+
+TEST_F(AtlasPages, APageStillMissingWhenNoMoreAreExpectedIsReported) {
+    WriteIndex();
+    fs::remove(root / "atlas" / "demand.png");
+    ASSERT_TRUE(Open(false));
+    atlas->SetLateFiles(true);
+    EXPECT_EQ(atlas->Find("demand"), nullptr);
+    EXPECT_TRUE(logged.empty());
+    atlas->SetLateFiles(false);
+    EXPECT_EQ(atlas->Find("demand"), nullptr);
+    EXPECT_EQ(atlas->StateOf(2), State::Failed);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("demand.png"), std::string::npos) << logged[0];
+}
+
 TEST_F(AtlasPages, AFreePageGoesWhenUndrawnAndComesBackWhenDrawnAgain) {
     WriteIndex();
     ASSERT_TRUE(Open(true));

@@ -79,6 +79,40 @@ TEST_F(Fonts, AnUnknownFamilyIsDrawnInTheDefaultOneAndReportedOnce) {
     EXPECT_NE(errors[0].find("Comic"), std::string::npos);
 }
 
+// In a browser tab a language's font may arrive after the game has started.
+TEST_F(Fonts, AFontExpectedLaterDrawsNothingQuietlyUntilItArrives) {
+    if (!fs::exists(TextRenderer::kSystemFont)) GTEST_SKIP() << "no CJK font collection installed";
+    const fs::path arrived = dir / "fonts" / "JP.ttf";
+    {
+        std::vector<std::string> errors;
+        TextRenderer text(renderer, {dir}, [&](const std::string& e) { errors.push_back(e); });
+        text.SetLateFiles(true);
+        TextRequest req;
+        req.family = "JP";
+        req.px = 30;
+        req.text = "ステージ";
+        EXPECT_EQ(text.Get(&req, 1, req), nullptr) << "no stand-in font while its own is on its way";
+        EXPECT_EQ(text.FontSourceFor("JP", "ステージ"), "");
+        text.FilesArrived();
+        EXPECT_EQ(text.FontSourceFor("JP", "ステージ"), "") << "still not there";
+
+        fs::copy_file(TextRenderer::kSystemFont, arrived);
+        EXPECT_EQ(text.FontSourceFor("JP", "ステージ"), "") << "looked for again only when told";
+        text.FilesArrived();
+        EXPECT_EQ(text.FontSourceFor("JP", "ステージ"), arrived.string() + "#0");
+        EXPECT_NE(text.Get(&req, 2, req), nullptr);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+    }  // one renderer at a time: each holds the font library while it lives
+
+    // With nothing more expected a family without its own font takes the collection's face.
+    fs::remove(arrived);
+    TextRenderer later(renderer, {dir}, nullptr);
+    later.SetLateFiles(true);
+    EXPECT_EQ(later.FontSourceFor("JP"), "");
+    later.SetLateFiles(false);
+    EXPECT_EQ(later.FontSourceFor("JP"), std::string(TextRenderer::kSystemFont) + "#0");
+}
+
 TEST_F(Fonts, EmptyOrBlankTextHasNoImage) {
     TextRenderer text(renderer, {}, nullptr);
     TextRequest req;
@@ -159,7 +193,8 @@ Uint32 DrawnColour(SDL_Renderer* renderer, SDL_Texture* texture, const UvRect& u
 TEST_F(Fonts, ATextPageGrowsAsItFillsAndItsPicturesKeepTheirPixels) {
     TextAtlas atlas(renderer);
     auto colour = [](int i) {
-        return 0xFF000000u | static_cast<Uint32>((i * 37 % 256) << 16 | (i * 91 % 256) << 8 | (255 - i * 13 % 256));
+        return 0xFF000000u |
+               static_cast<Uint32>((i * 37 % 256) << 16 | (i * 91 % 256) << 8 | (255 - i * 13 % 256));
     };
     auto place = [&](int i, TextPiece* piece) {
         SDL_Surface* s = Blank(460, 60, colour(i));
@@ -178,10 +213,12 @@ TEST_F(Fonts, ATextPageGrowsAsItFillsAndItsPicturesKeepTheirPixels) {
     for (int i = 1; i < 20; ++i) ASSERT_TRUE(place(i, &pieces[i])) << i;
     EXPECT_EQ(atlas.PageCount(), 1);
     EXPECT_EQ(atlas.PageHeight(0), TextAtlas::kPageSize);
-    EXPECT_EQ(DrawnColour(renderer, before, beforeUv, 60, 60), colour(0)) << "the outgrown texture lasts the frame";
+    EXPECT_EQ(DrawnColour(renderer, before, beforeUv, 60, 60), colour(0))
+        << "the outgrown texture lasts the frame";
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(pieces[i].texture, pieces[0].texture) << i;
-        EXPECT_EQ(DrawnColour(renderer, pieces[i].texture, pieces[i].uv, 60, 60), colour(i)) << "picture " << i;
+        EXPECT_EQ(DrawnColour(renderer, pieces[i].texture, pieces[i].uv, 60, 60), colour(i))
+            << "picture " << i;
     }
     atlas.EndFrame();
     // Released pictures empty the page, which keeps its size for the next ones.

@@ -1,5 +1,5 @@
 // The web build in Debian's chromium, driven through playwright-core with real pointer and touch
-// events, served from this process on 127.0.0.1. Run: node --test tests/web/ (scripts/test.sh does).
+// events, served from this process on 127.0.0.1 (support.mjs). Run: node --test tests/web/ (scripts/test.sh does).
 //   PURR_WEB_DIR         the built page (default build/web/web)
 //   PURR_SHOTCOMPARE     the screenshot comparer (default: the release build's purr_shotcompare)
 //   PURR_GAME            the native program, which makes the mid-game record (default build/release/purrimeter)
@@ -13,177 +13,20 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 import {serve} from '../../tools/web/serve.mjs';
+import {SEED, boardOf, catSlots, firstFieldSlot, gameState, midGameFolder, mouseDrag, openGame, openWith,
+  repo, seedStorage, shotDir, startFromTitle, summonBy, summonByMouse, closeSession, openSession, waitFirstFrame, waitState,
+  watchErrors, webDir} from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const webDir = process.env.PURR_WEB_DIR || path.join(repo, 'build/web/web');
 const shotCompare = process.env.PURR_SHOTCOMPARE || path.join(repo, 'build/release/tests/screenshots/purr_shotcompare');
-const nativeGame = process.env.PURR_GAME || path.join(repo, 'build/release/purrimeter');
-const shotDir = path.join(repo, 'build/web/browser-shots');
 const updateRefs = process.env.PURR_UPDATE_WEB_REFS === '1';
-const SEED = 7;
 
-let server;
 let browser;
 let base;
-
 before(async () => {
-  server = await serve(webDir, 0);
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({executablePath: process.env.PURR_CHROMIUM || '/usr/bin/chromium', headless: true});
-  mkdirSync(shotDir, {recursive: true});
+  ({browser, base} = await openSession());
 });
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// Console errors and page errors of a page, gathered for the end of a test. The software WebGL's
-// performance notes are warnings, not errors.
-function watchErrors(page) {
-  const errors = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(m.text());
-  });
-  page.on('pageerror', (e) => errors.push(String(e)));
-  return errors;
-}
-
-async function openGame(context, query = `seed=${SEED}`) {
-  const page = await context.newPage();
-  const errors = watchErrors(page);
-  await page.goto(base + '?' + query);
-  await waitFirstFrame(page);
-  await startFromTitle(page);
-  return {page, errors};
-}
-
-// The title asks for a touch once the game behind it is ready: tap (on the empty grass below the
-// logo) until the game is on screen.
-async function startFromTitle(page, tap = ([x, y]) => page.mouse.click(x, y)) {
-  const end = Date.now() + 60000;
-  while (Date.now() < end) {
-    if ((await gameState(page)).stage !== undefined) return;
-    const box = await page.evaluate(() => {
-      const r = Module.canvas.getBoundingClientRect();
-      return [r.left + r.width * 0.5, r.top + r.height * 0.62];
-    });
-    await tap(box);
-    await page.waitForTimeout(300);
-  }
-  assert.fail('the game did not start from the title');
-}
-
-// The page's first frame: the title, which then prepares the game.
-async function waitFirstFrame(page) {
-  await page.waitForFunction(() => window.purrFirstFrameMs !== undefined, null, {timeout: 60000});
-}
-
-// The game's own view of the stage, the cash and the board, with the summon button and the slots
-// in CSS pixels of the page.
-async function gameState(page) {
-  return page.evaluate(() => {
-    const s = JSON.parse(UTF8ToString(Module._purr_state_json()));
-    if (!s.screen) return s;
-    const r = Module.canvas.getBoundingClientRect();
-    const k = r.width / s.screen[0];
-    const css = (p) => [r.left + p[0] * k, r.top + p[1] * k];
-    s.makeBtn = css(s.makeBtn);
-    for (const slot of s.slots) slot.at = css(slot.at);
-    return s;
-  });
-}
-
-async function waitState(page, predicate, what, timeout = 90000) {
-  const end = Date.now() + timeout;
-  let s;
-  while (Date.now() < end) {
-    s = await gameState(page);
-    if (predicate(s)) return s;
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`timed out waiting for ${what}; last state: stage ${s?.stage}, cash ${s?.cash}`);
-}
-
-const catSlots = (s) => s.slots.filter((x) => x.cat).map((x) => x.id).sort((a, b) => a - b);
-const firstFieldSlot = (s) => s.slots.find((x) => x.field);
-
-// A player's data folder in the middle of the game (stage 22, six cats on the field, the lessons
-// done), made by the native program's developer scenario: a new player's first three stages start
-// over at every launch, so only a record past them shows that a reload keeps the stage.
-function midGameFolder() {
-  const dir = mkdtempSync(path.join(os.tmpdir(), 'purr-web-'));
-  try {
-    execFileSync(nativeGame, ['--headless', '--scenario', 'busy', '--seconds', '1', '--data-dir', dir], {stdio: 'pipe'});
-    const files = {};
-    for (const name of ['myinfo.txt', 'prefs.json']) files[name] = readFileSync(path.join(dir, name)).toString('base64');
-    return files;
-  } finally {
-    rmSync(dir, {recursive: true, force: true});
-  }
-}
-
-// Puts files into the site's persistent storage as an earlier visit would have left them, from a
-// page of the same site that does not start the game.
-async function seedStorage(context, files, site = base) {
-  const page = await context.newPage();
-  await page.goto(site + 'no-game-here');
-  await page.evaluate(async (files) => {
-    const db = await new Promise((resolve, reject) => {
-      const open = indexedDB.open('/data', 21);
-      open.onupgradeneeded = () =>
-        open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
-    });
-    const tx = db.transaction(['FILE_DATA'], 'readwrite');
-    for (const [name, data] of Object.entries(files)) {
-      const contents = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-      tx.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 0o100644, contents}, '/data/' + name);
-    }
-    await new Promise((resolve, reject) => {
-      tx.oncomplete = resolve;
-      tx.onerror = () => reject(tx.error);
-    });
-    db.close();
-  }, files);
-  await page.close();
-}
-
-const boardOf = (s) => s.slots.filter((x) => x.cat).map((x) => [x.id, x.kind, x.grade]);
-
-// A mouse drag as a finger would make it: press, a few moves a frame apart, release.
-async function mouseDrag(page, from, to) {
-  await page.mouse.move(from[0], from[1]);
-  await page.mouse.down();
-  for (let i = 1; i <= 8; ++i) {
-    await page.mouse.move(from[0] + ((to[0] - from[0]) * i) / 8, from[1] + ((to[1] - from[1]) * i) / 8);
-    await page.waitForTimeout(20);
-  }
-  await page.mouse.up();
-}
-
-// Taps the summon button until a cat comes (a new game's first lesson opens the button only once
-// its pointing finger has appeared), then waits for the cat to land.
-async function summonBy(page, tap) {
-  const before = await gameState(page);
-  const more = (s) => catSlots(s).length === catSlots(before).length + 1;
-  for (let attempt = 0; attempt < 20; ++attempt) {
-    await tap(before.makeBtn);
-    const end = Date.now() + 1000;
-    while (Date.now() < end) {
-      const s = await gameState(page);
-      if (more(s)) {
-        await page.waitForTimeout(700);  // the cat lands with a short animation before it can be picked up
-        return s;
-      }
-      await page.waitForTimeout(100);
-    }
-  }
-  assert.fail('no cat came of tapping the summon button');
-}
-const summonByMouse = (page) => summonBy(page, ([x, y]) => page.mouse.click(x, y));
+after(closeSession);
 
 test('the first frame matches its reference at 1280×720 and at a phone’s 844×390', async () => {
   for (const [width, height] of [[1280, 720], [844, 390]]) {
@@ -327,17 +170,6 @@ test('a browser without WebAssembly, tail calls or WebGL gets a message instead 
     await context.close();
   }
 });
-
-// A page of the game opened with the browser changed first (`init`, run before the page's own
-// scripts) and some of its downloads held back or failed (`routes`: [pattern, handler]).
-async function openWith(context, {init, arg, routes = [], query = `seed=${SEED}`} = {}) {
-  const page = await context.newPage();
-  const errors = watchErrors(page);
-  if (init) await page.addInitScript(init, arg);
-  for (const [pattern, handler] of routes) await page.route(pattern, handler);
-  await page.goto(base + '?' + query);
-  return {page, errors};
-}
 
 // What the site's IndexedDB holds of the data folder, read from a page that does not start the game.
 async function storedFiles(context) {
@@ -576,67 +408,6 @@ test('a read of the stored folder that fails stops the start and leaves the stor
   await page.close();
   assert.deepEqual(await storedFiles(context), before, 'the stored folder is untouched');
   await context.close();
-});
-
-test('a failed download of the data, the program or its script says so with a button to try again', async () => {
-  for (const file of ['index*.data', 'index*.wasm', 'index*.js']) {
-    const context = await browser.newContext({viewport: {width: 844, height: 390}, locale: 'en-US'});
-    let failing = true;
-    const {page} = await openWith(context, {routes: [[`**/${file}`, (route) => (failing ? route.abort() : route.continue())]]});
-    await page.waitForFunction(() => window.purrStopped === 'download', null, {timeout: 30000});
-    assert.match(await page.textContent('#message'), /could not be downloaded/, file);
-    if (file === 'index*.data') await page.screenshot({path: path.join(shotDir, 'stop-download.png')});
-    failing = false;
-    await page.click('#retry');
-    await waitFirstFrame(page);
-    await context.close();
-  }
-});
-
-// The bytes a page's loading took over the network (compressed as sent, headers included), by file.
-function countTransfers(cdp) {
-  const urls = new Map();
-  const bytes = new Map();
-  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, new URL(e.response.url).pathname));
-  cdp.on('Network.loadingFinished', (e) => {
-    const name = urls.get(e.requestId);
-    if (name) bytes.set(name, (bytes.get(name) || 0) + e.encodedDataLength);
-  });
-  return bytes;
-}
-const total = (bytes) => [...bytes.values()].reduce((a, b) => a + b, 0);
-
-test('the downloads come compressed, and a repeat visit transfers only the page', async () => {
-  // A profile on disk, as a player's is: a private one keeps only small files in its memory cache.
-  const profile = mkdtempSync(path.join(os.tmpdir(), 'purr-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.PURR_CHROMIUM || '/usr/bin/chromium', headless: true, viewport: {width: 1280, height: 720}});
-  const first = await context.newPage();
-  const cdp = await context.newCDPSession(first);
-  await cdp.send('Network.enable');
-  const firstBytes = countTransfers(cdp);
-  const encodings = [];
-  first.on('response', (r) => encodings.push([new URL(r.url()).pathname, r.headers()['content-encoding']]));
-  await first.goto(base + `?seed=${SEED}`);
-  await waitFirstFrame(first);
-  await first.waitForTimeout(300);  // the last transfers report their sizes
-  for (const [name, encoding] of encodings)
-    if (/\.(js|wasm|data)$/.test(name)) assert.equal(encoding, 'br', `${name} is sent compressed`);
-  console.log(`# first visit: ${(total(firstBytes) / 1e6).toFixed(2)} MB transferred`);
-  await first.close();
-
-  const again = await context.newPage();
-  const cdp2 = await context.newCDPSession(again);
-  await cdp2.send('Network.enable');
-  const repeatBytes = countTransfers(cdp2);
-  await again.goto(base + `?seed=${SEED}`);
-  await waitFirstFrame(again);
-  await again.waitForTimeout(300);
-  console.log(`# repeat visit: ${total(repeatBytes)} bytes transferred (${[...repeatBytes.keys()].join(', ')})`);
-  assert.ok(total(repeatBytes) <= 50000, `a repeat visit transferred ${total(repeatBytes)} bytes`);
-  assert.ok(total(repeatBytes) < total(firstBytes) / 50);
-  await context.close();
-  rmSync(profile, {recursive: true, force: true});
 });
 
 test('after one visit the game starts with no network, and a new version is taken at the next start', async () => {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/App.h"
+#include "engine/Scene.h"
 #include "engine/WallClock.h"
 #include "game/board/Board.h"
 #include "game/board/CatSlot.h"
@@ -69,8 +70,22 @@ void TellPanelOpen() {
     }, open);
 }
 
+// On a touch screen a button takes a touch over at least 44 CSS pixels each way (its picture as
+// drawn): the floor in the canvas's pixels, which are CSS pixels times the device's pixel ratio.
+constexpr double kMinTouchCss = 44;
+
+void SetTouchFloor() {
+    double pixelsPerCss = EM_ASM_DOUBLE({
+        if (!(navigator.maxTouchPoints > 0 || 'ontouchstart' in window)) return 0;
+        var c = Module.canvas;
+        return c && c.clientWidth > 0 ? c.width / c.clientWidth : 0;
+    });
+    if (eng::Scene* scene = game->app->CurrentScene()) scene->SetMinTouchSize(static_cast<float>(kMinTouchCss * pixelsPerCss));
+}
+
 void Step() {
     if (!game || game->closed) return;
+    SetTouchFloor();
     game->app->Frame();
     SyncIfChanged();
     TellPanelOpen();
@@ -104,6 +119,15 @@ EMSCRIPTEN_KEEPALIVE void purr_page_hidden() {
 EMSCRIPTEN_KEEPALIVE void purr_page_shown() {
     if (!game || game->closed || !game->app) return;
     game->platform->SetBackground(false);
+}
+
+// The page has written more of the assets it downloads behind the title (art pages, a language's
+// font) into the asset folder; `last` when nothing more is coming, so what is missing by then is a
+// fault as on the desktop.
+EMSCRIPTEN_KEEPALIVE void purr_assets_arrived(int last) {
+    if (!game || !game->platform) return;
+    game->platform->AssetsArrived();
+    if (last) game->platform->SetLateAssets(false);
 }
 
 // For the browser test: the stage, the cash, where the summon button and the slots are (in canvas
@@ -158,6 +182,8 @@ int main() {
         EM_ASM({ if (Module.purrFailed) Module.purrFailed(UTF8ToString($0)); }, error.c_str());
         return 1;
     }
+    // Some pages and fonts come after the game starts when the page says so (page.js).
+    if (PageInt("Module.purrLateAssets ? 1 : 0")) game->platform->SetLateAssets(true);
     auto seed = static_cast<std::uint32_t>(PageInt("Module.purrSeed|0"));
     if (seed == 0) seed = static_cast<std::uint32_t>(game->wallClock.Now().ToSeconds());
     game->app = std::make_unique<eng::App>(*game->platform, game->wallClock,

@@ -370,10 +370,36 @@ void Atlas::Upload(int page) {
     use.lastDrawn = frame_;
 }
 
+void Atlas::SetLateFiles(bool expected) {
+    lateFiles_ = expected;
+    if (!expected) FilesArrived();
+}
+
+void Atlas::FilesArrived() {
+    for (PageUse& use : pages_) use.missing = false;
+}
+
+bool Atlas::FilePresent(int page) {
+    if (!lateFiles_) return true;
+    PageUse& use = pages_[static_cast<std::size_t>(page)];
+    if (use.missing) return false;
+    std::filesystem::path path;
+    {
+        std::lock_guard lk(shared_->mu);
+        const auto& p = shared_->pages[static_cast<std::size_t>(page)];
+        if (p.state != PageState::Idle && p.state != PageState::Queued) return true;
+        path = p.path;
+    }
+    std::error_code ec;
+    use.missing = !std::filesystem::is_regular_file(path, ec);
+    return !use.missing;
+}
+
 bool Atlas::MakeReady(int page) {
     PageUse& use = pages_[static_cast<std::size_t>(page)];
     if (use.texture) return true;
     if (!renderer_) return false;  // nothing to draw with yet
+    if (!FilePresent(page)) return false;
     shared_->DecodeNow(page);
     Upload(page);
     if (!use.texture) Report(page);
@@ -440,6 +466,7 @@ void Atlas::EndFrame() {
         }
     }
     for (int i : decoded) {
+        if (!FilePresent(i)) continue;  // decoded once its file is there and it is drawn
         shared_->DecodeNow(i);  // without a worker the page is decoded here; else it is already
         Upload(i);
         if (StateOf(i) == PageState::Failed) Report(i);

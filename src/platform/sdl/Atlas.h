@@ -90,6 +90,13 @@ class Atlas {
     // not drawn for kFreeAfterFrames frames.
     void EndFrame();
 
+    // In a browser tab some pages arrive after the game has started (the page downloads them behind
+    // the title). While `expected`, a page whose file is not there yet is not a failure: its
+    // pictures are drawn as plain shapes, nothing is reported, and FilesArrived has it looked for
+    // again. Once no more files are expected, a page still missing fails as any other.
+    void SetLateFiles(bool expected);
+    void FilesArrived();
+
     std::size_t Size() const { return regions_.size(); }
     int PageCount() const { return static_cast<int>(pages_.size()); }
     PageState StateOf(int page) const;
@@ -109,6 +116,8 @@ class Atlas {
     bool MakeReady(int page);
     void Upload(int page);
     void Report(int page);
+    // False while late files are expected and the page's file is not there yet.
+    bool FilePresent(int page);
 
     LogFn log_;
     SDL_Renderer* renderer_ = nullptr;
@@ -117,11 +126,13 @@ class Atlas {
         SDL_Texture* texture = nullptr;
         bool free = false;
         bool reported = false;
+        bool missing = false;  // its file was not there while late files were expected
         std::uint64_t lastDrawn = 0;
     };
     std::vector<PageUse> pages_;
     std::unordered_map<std::string, AtlasRegion> regions_;
     std::uint64_t frame_ = 0;
+    bool lateFiles_ = false;
 };
 
 }  // namespace sdl

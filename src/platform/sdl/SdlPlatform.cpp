@@ -222,6 +222,16 @@ void SdlPlatform::ToggleFullscreen() {
 bool SdlPlatform::IsFullscreen() const {
     return impl_->video.IsFullscreen();
 }
+void SdlPlatform::SetLateAssets(bool expected) {
+    impl_->atlas->SetLateFiles(expected);
+    impl_->text->SetLateFiles(expected);
+}
+
+void SdlPlatform::AssetsArrived() {
+    impl_->atlas->FilesArrived();
+    impl_->text->FilesArrived();
+}
+
 std::uint64_t SdlPlatform::TextRasterCount() const {
     return impl_->text->RasterCount();
 }

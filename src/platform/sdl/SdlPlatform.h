@@ -85,6 +85,12 @@ class SdlPlatform : public eng::Platform {
     // the next PollEvents reports the pause or the resume. For hosts that learn of it themselves,
     // such as a browser page being hidden.
     void SetBackground(bool background);
+    // In a browser tab the page downloads some art pages and fonts after the game has started:
+    // while `expected`, those not there yet are drawn as plain shapes (pages) or not at all (a
+    // font), quietly; AssetsArrived has them looked for again. Once no more are expected, what is
+    // still missing is reported as any missing asset is.
+    void SetLateAssets(bool expected);
+    void AssetsArrived();
     // Draw calls of the last rendered frame.
     int LastDrawCalls() const;
     // How many frames have been shown so far, and when the last one was (start-up measurement).

@@ -130,6 +130,11 @@ TextRenderer::Face* TextRenderer::FaceFor(const std::string& familyIn, bool syst
                 auto p = root / "fonts" / (family + ext);
                 if (std::filesystem::is_regular_file(p, ec)) candidates.push_back({p.string(), -1});
             }
+    // A font still on its way: nothing to draw with until it is there (FilesArrived).
+    if (!systemOnly && candidates.empty() && lateFiles_) {
+        face.waiting = true;
+        return nullptr;
+    }
     candidates.push_back({kSystemFont, FamilyFaceIndex(family)});
     candidates.push_back({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", FamilyFaceIndex(family)});
 
@@ -151,6 +156,16 @@ TextRenderer::Face* TextRenderer::FaceFor(const std::string& familyIn, bool syst
     }
     if (onError_) onError_("No font for family \"" + family + "\": " + lastError);
     return nullptr;
+}
+
+void TextRenderer::SetLateFiles(bool expected) {
+    lateFiles_ = expected;
+    if (!expected) FilesArrived();
+}
+
+void TextRenderer::FilesArrived() {
+    for (auto& [name, face] : faces_)
+        if (face.waiting) face.tried = face.waiting = false;
 }
 
 std::string TextRenderer::FontSourceFor(const std::string& family, const std::string& text) {

@@ -92,6 +92,12 @@ class TextRenderer {
     void EndFrame();
     void Clear();
 
+    // In a browser tab some fonts arrive after the game has started. While `expected`, a family
+    // whose font file is not there yet draws nothing and is not reported; FilesArrived has such
+    // families looked for again. Once no more files are expected, a missing font is reported.
+    void SetLateFiles(bool expected);
+    void FilesArrived();
+
     std::uint64_t RasterCount() const { return rasterCount_; }
     std::size_t CachedImages() const { return images_.size(); }
     const TextAtlas& Atlas() const { return *atlas_; }
@@ -108,6 +114,7 @@ class TextRenderer {
         bool subset = false;  // the asset build's font, cut down to the text tables' glyphs
         std::string source;
         bool tried = false;
+        bool waiting = false;  // its font file had not arrived yet when it was looked for
     };
     struct Owner {
         std::uint64_t version = 0;
@@ -134,6 +141,7 @@ class TextRenderer {
     std::unordered_map<const void*, Owner> owners_;
     std::uint64_t frame_ = 1;
     std::uint64_t rasterCount_ = 0;
+    bool lateFiles_ = false;
 };
 
 }  // namespace sdl

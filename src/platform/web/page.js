@@ -262,7 +262,93 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     done();
   }
 
-  var done = function () { removeRunDependency('purr-storage'); };
+  // A pack of assets (packs.mjs) written into the asset folder. It is outside input: a malformed
+  // one is refused whole, before anything of it is written, and its files stay inside the folder.
+  var ASSETS = '/assets';
+  var PACK_NAME = /^(atlas|fonts|sound)\/[A-Za-z0-9_-][A-Za-z0-9._-]{0,99}$/;
+  function unpack(buffer) {
+    var bytes = new Uint8Array(buffer);
+    var magic = 'PURRPACK';
+    if (bytes.length < 12) throw new Error('too short');
+    for (var i = 0; i < 8; ++i) if (bytes[i] !== magic.charCodeAt(i)) throw new Error('not a pack');
+    var length = new DataView(buffer).getUint32(8, true);
+    if (length > (1 << 20) || 12 + length > bytes.length) throw new Error('a header past its end');
+    var header = JSON.parse(new TextDecoder().decode(bytes.subarray(12, 12 + length)));
+    if (!Array.isArray(header) || header.length > 4096) throw new Error('a header that is not a list');
+    var at = 12 + length;
+    var files = header.map(function (e) {
+      if (!e || typeof e.path !== 'string' || !PACK_NAME.test(e.path) || !Number.isInteger(e.size) || e.size < 0 ||
+          at + e.size > bytes.length) throw new Error('a bad entry');
+      at += e.size;
+      return {path: ASSETS + '/' + e.path, bytes: bytes.subarray(at - e.size, at)};
+    });
+    if (at !== bytes.length) throw new Error('bytes past its files');
+    files.forEach(function (f) {
+      var dir = f.path.slice(0, f.path.lastIndexOf('/'));
+      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+      FS.writeFile(f.path, f.bytes);
+    });
+  }
+
+  var unpacked = {};
+  var take = function (name) {
+    return function (buffer) {
+      unpack(buffer);
+      unpacked[name] = true;
+      if (Module.purrForgetPack) Module.purrForgetPack(name);
+    };
+  };
+
+  // Before the game starts: the player's language's own files (its font, its logo), so the title
+  // is drawn whole in that language. A download that fails stops the start with a retry.
+  function languagePack() {
+    var code = window.purrLanguage ? purrLanguage(Module.purrStoredLanguage()) : 'en';
+    var own = Module.purrFetchPack ? Module.purrFetchPack(code) : null;
+    if (!own) return Promise.resolve();
+    return own.then(take(code));
+  }
+
+  // After the first frame: the other packs one after the other, the art first (the game draws it
+  // as soon as the player starts), each tried a few times; the program is told after each, and
+  // when the last is in. Then `then` (the offline copy, which fetches every file once more and
+  // would otherwise race these downloads).
+  Module.purrFetchLater = function (then) {
+    var names = (Module.purrPackNames || []).filter(function (n) { return !unpacked[n]; });
+    names.sort(function (a, b) { return (b === 'art') - (a === 'art'); });
+    var arrived = function (last) {
+      try {
+        Module._purr_assets_arrived(last ? 1 : 0);
+      } catch (e) {
+        warn('the program could not take the downloaded assets', e);
+      }
+    };
+    var next = function (i, tries) {
+      if (i >= names.length) {
+        arrived(true);
+        window.purrAssetsSettled = true;
+        if (then) then();
+        return;
+      }
+      Module.purrFetchPack(names[i]).then(take(names[i])).then(function () {
+        arrived(false);
+        next(i + 1, 0);
+      }, function (e) {
+        if (tries < 3) return setTimeout(function () { next(i, tries + 1); }, 2000 << tries);
+        warn('assets could not be downloaded (' + names[i] + '); they are drawn as plain shapes', e);
+        next(i + 1, 0);
+      });
+    };
+    next(0, 0);
+  };
+
+  var done = function () {
+    languagePack().then(function () {
+      removeRunDependency('purr-storage');
+    }, function (e) {
+      warn('the player’s language could not be downloaded', e);
+      stop('download');
+    });
+  };
 
   // The folder is read only once the program exists (the file system writes into its memory), so
   // from the start's last step; the read is bounded in time, and a read that fails stops the start.

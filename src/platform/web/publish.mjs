@@ -1,7 +1,7 @@
 // Makes the page's folder from what emscripten built: each download under a name that holds a hash
 // of its content (a server may then keep it cached for ever: a new version has new names), the
 // page naming them, and beside each file its Brotli and gzip copies for a server that sends those.
-//   node publish.mjs BUILT OUT      (BUILT: index.html, index.js, index.wasm, index.data, texts.js)
+//   node publish.mjs BUILT OUT      (BUILT: index.html, index.js, index.wasm, index.data, texts.js, packs/)
 import {createHash} from 'node:crypto';
 import {existsSync, mkdirSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
@@ -12,18 +12,23 @@ if (!built || !out) {
   console.error('usage: node publish.mjs BUILT OUT');
   process.exit(2);
 }
-// Downloaded by the page, renamed by their content; the page itself keeps its name.
-const HASHED = ['index.js', 'index.wasm', 'index.data', 'texts.js'];
+// Downloaded by the page, renamed by their content; the page itself keeps its name. The packs
+// (packs/<name>.pack: a language's own files, the art drawn on demand) are named in FILES as
+// '<name>.pack', so the page knows which there are.
+const PACKS = path.join(built, 'packs');
+const packNames = existsSync(PACKS) ? readdirSync(PACKS).filter((n) => n.endsWith('.pack')).sort() : [];
+const HASHED = ['index.js', 'index.wasm', 'index.data', 'texts.js', ...packNames];
+const source = (name) => path.join(packNames.includes(name) ? PACKS : built, name);
 // The page, its service worker and what a browser installs it with keep their names.
 const PLAIN = ['index.html', 'sw.js', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
 // The files a browser should be sent compressed (the data's pictures are compressed already, its
 // text, fonts and sounds are not).
-const COMPRESSED = /\.(js|wasm|data|html|json|svg|webmanifest)$/;
+const COMPRESSED = /\.(js|wasm|data|pack|html|json|svg|webmanifest)$/;
 
 mkdirSync(out, {recursive: true});
 const names = {};
 for (const name of HASHED) {
-  const bytes = readFileSync(path.join(built, name));
+  const bytes = readFileSync(source(name));
   const hash = createHash('sha256').update(bytes).digest('hex').slice(0, 16);
   const ext = path.extname(name);
   names[name] = `${name.slice(0, -ext.length)}.${hash}${ext}`;
@@ -69,7 +74,7 @@ worker = worker.replace(workerMarker, `var VERSION = '${version}';\nvar FILES = 
 
 for (const name of HASHED) {
   const target = names[name];
-  withCopies(target, readFileSync(path.join(built, name)), existsSync(path.join(out, target)));
+  withCopies(target, readFileSync(source(name)), existsSync(path.join(out, target)));
 }
 const made = {'index.html': page, 'sw.js': worker};
 for (const name of PLAIN) withCopies(name, made[name] !== undefined ? Buffer.from(made[name]) : readFileSync(path.join(built, name)), false);
