@@ -28,14 +28,6 @@ HUB_FILES = {
 # Includes that still run up the order: "file -> included header", both relative to src/game.
 KNOWN_UPWARD = set("""
 ads/HouseAd.cpp -> promo/MoreGame.h
-audio/LanguageListPanel.cpp -> ui/UiKit.h
-audio/LanguageListPanel.h -> ui/Panel.h
-audio/SettingPanel.cpp -> board/Board.h
-audio/SettingPanel.cpp -> boosts/BoostBtn.h
-audio/SettingPanel.cpp -> boosts/Boosts.h
-audio/SettingPanel.cpp -> ui/UiKit.h
-audio/SettingPanel.h -> ui/Panel.h
-audio/SettingPanel.h -> ui/UiKit.h
 collection/CardDescPanel.cpp -> shop/WarningPanel.h
 collection/CatPanel.cpp -> shop/ShopPanel.h
 combat/BossSkills.cpp -> board/Board.h

@@ -15,7 +15,7 @@
 #include "game/ads/ReconnectionPanel.h"
 #include "game/ads/UFO.h"
 #include "game/audio/AudioManager.h"
-#include "game/audio/SettingPanel.h"
+#include "game/boosts/SettingPanel.h"
 #include "game/boosts/BoostBtn.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/boosts/Boosts.h"

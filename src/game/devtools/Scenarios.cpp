@@ -15,7 +15,7 @@
 #include "game/ads/AdSystem.h"
 #include "game/ads/Gifts.h"
 #include "game/ads/UFO.h"
-#include "game/audio/SettingPanel.h"
+#include "game/boosts/SettingPanel.h"
 #include "game/board/Board.h"
 #include "game/board/CatSlot.h"
 #include "game/boosts/BoostPanel.h"
