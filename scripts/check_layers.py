@@ -30,10 +30,6 @@ KNOWN_UPWARD = set("""
 ads/HouseAd.cpp -> promo/MoreGame.h
 collection/CardDescPanel.cpp -> shop/WarningPanel.h
 collection/CatPanel.cpp -> shop/ShopPanel.h
-combat/BossSkills.cpp -> board/Board.h
-combat/BossSkills.cpp -> board/CatSlot.h
-combat/Cat.cpp -> board/Board.h
-combat/Cat.cpp -> board/CatSlot.h
 shop/DayShop.cpp -> ads/AdButton.h
 shop/ShopKit.cpp -> ads/AdSystem.h
 shop/ShopPanel.cpp -> ads/ADX2Panel.h

@@ -157,6 +157,25 @@ void Board::ChangeSlotDataGrade(Cat* cat, CatSlot* slot) {
     if (SlotData* d = FindSlotData(gm_.myInfo, slot->id)) d->catGrade = cat->grade;
 }
 
+void Board::AddMakeCat(Cat* cat) {
+    if (std::find(makeCats.begin(), makeCats.end(), cat) == makeCats.end()) makeCats.push_back(cat);
+}
+
+void Board::RemoveMakeCat(Cat* cat) {
+    std::erase(makeCats, cat);
+}
+
+bool Board::IsFieldSlot(const CatSlot* slot) const {
+    return slot && slot->isField;
+}
+
+std::vector<Cat*> Board::FieldCats() const {
+    std::vector<Cat*> cats;
+    for (CatSlot* slot : fieldSlots)
+        if (slot && slot->cat) cats.push_back(slot->cat);
+    return cats;
+}
+
 void Board::CatSetSlot(Cat* cat, CatSlot* slot, bool isSound) {
     lessons_->TutorialOnPlace(cat, slot);
     cat->slotID = slot->id;

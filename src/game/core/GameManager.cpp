@@ -89,6 +89,7 @@ GameManager::GameManager(GameServices services)
   shop_->rebirthReset = [this] { stages_->Rebirth(); };
   fight_->onStageFail = [this] { stages_->StageFail(); };
   fight_->unlockCats = [this] { board_->CatsUnLock(); };
+  fight_->catBoard = board_.get();
   collection_->boxScreenShowing = [this] { return shop_->boxOpenPanel && shop_->boxOpenPanel->activeSelf(); };
   clock_->onDayOff = [this] { shop_->DayOff(); };
   clock_->onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };
