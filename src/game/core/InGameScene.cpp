@@ -25,6 +25,8 @@
 #include "game/localisation/TextManagerObject.h"
 #include "game/promo/MoreGame.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/ShopPanel.h"
+#include "game/shop/WarningPanel.h"
 #include "game/stages/RebirthPanel.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/FadeText.h"
@@ -86,7 +88,17 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              gm->shop().boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
              gm->shop().boxOpenPanel->LoadSettings();
              gm->collection().newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
-             gm->collection().catPanel = CatPanel::Make(scene, scene.CanvasRoot());
+             gm->collection().catPanel = CatPanel::Make(
+                 scene, scene.CanvasRoot(),
+                 {[] {
+                      if (ShopPanel* shop = ShopPanel::Instance) {
+                          shop->SetActive(true);
+                          shop->ShopOpen(2);
+                      }
+                  },
+                  [](int id) {
+                      if (WarningPanel::Instance) WarningPanel::Instance->SetInfo(id);
+                  }});
          }},
         // Adverts and what they pay: the service (its house advert above every panel) and its panels.
         {"adverts",
