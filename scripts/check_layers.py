@@ -28,9 +28,6 @@ HUB_FILES = {
 # Includes that still run up the order: "file -> included header", both relative to src/game.
 KNOWN_UPWARD = set("""
 ads/HouseAd.cpp -> promo/MoreGame.h
-shop/DayShop.cpp -> ads/AdButton.h
-shop/ShopKit.cpp -> ads/AdSystem.h
-shop/ShopPanel.cpp -> ads/ADX2Panel.h
 """.split("\n")) - {""}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([a-z]+)/([^"]+)"')

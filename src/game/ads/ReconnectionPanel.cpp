@@ -3,7 +3,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/ads/AdButton.h"
+#include "game/ui/AdButton.h"
 #include "game/ads/AdSystem.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"

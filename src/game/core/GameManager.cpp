@@ -18,6 +18,8 @@
 #include "game/collection/Collection.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Fight.h"
+#include "game/ads/ADX2Panel.h"
+#include "game/ads/AdSystem.h"
 #include "game/ads/Gifts.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameClock.h"
@@ -87,6 +89,13 @@ GameManager::GameManager(GameServices services)
   stages().tutorialStageHook = [this] { tutorial_->TutorialStageHook(); };
   stages().tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };
   shop_->rebirthReset = [this] { stages_->Rebirth(); };
+  shop_->adverts.available = [] { return AdSystem::Instance != nullptr; };
+  shop_->adverts.show = [](std::function<void()> reward) {
+    if (auto* ad = AdSystem::Instance) ad->ShowAd(std::move(reward));
+  };
+  shop_->adverts.offerDouble = [](BuyPanel* offer, BuyOkPanel* ok, const std::string& picture) {
+    if (auto* doubling = ADX2Panel::Instance) doubling->Open(offer, ok, picture);
+  };
   fight_->onStageFail = [this] { stages_->StageFail(); };
   fight_->unlockCats = [this] { board_->CatsUnLock(); };
   fight_->catBoard = board_.get();

@@ -113,7 +113,7 @@ void Shop::BuildShop() {
 
     bGPanel = BGPanel::Make(scene, scene.CanvasRoot(), prices, priceTypes);
     shopPanel = ShopPanel::Make(scene, scene.CanvasRoot(), ReadOffers(settings, "shop.boxOffers"),
-                                ReadOffers(settings, "shop.starOffers"));
+                                ReadOffers(settings, "shop.starOffers"), adverts);
 
     // The shop button's new mark, refreshed every 2 s for as long as the game runs.
     if (panelStack_.mainScreen && panelStack_.mainScreen->shopBtn) {
@@ -134,9 +134,9 @@ eng::Routine Shop::ShopNewMarkCor() {
 }
 
 bool Shop::ShopHasNew() const {
-    const bool freeBox = shopkit::HasAdverts() && clock_.currentTime.SecondsSince(clock_.freeBoxTime) >= 30;
+    const bool freeBox = adverts.Available() && clock_.currentTime.SecondsSince(clock_.freeBoxTime) >= 30;
     const bool reset =
-        shopkit::HasAdverts() && clock_.currentTime.SecondsSince(clock_.dayShopResetTime) >= 30;
+        adverts.Available() && clock_.currentTime.SecondsSince(clock_.dayShopResetTime) >= 30;
     return freeBox || reset;
 }
 

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "engine/Scene.h"
-#include "game/ads/AdSystem.h"
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
@@ -88,12 +87,3 @@ eng::Label* Counter(eng::Scene& scene, eng::Object* parent, const std::string& n
 
 }  // namespace shopkit
 
-namespace shopkit {
-
-bool HasAdverts() { return AdSystem::Instance != nullptr; }
-
-void ShowAd(std::function<void()> reward) {
-    if (auto* ad = AdSystem::Instance) ad->ShowAd(std::move(reward));
-}
-
-}  // namespace shopkit

@@ -31,10 +31,6 @@ const char* CurrencyPicture(int priceType);
 eng::Color CurrencyColor(int priceType);
 // Shows `picture` on `image` (or its colour when the art is missing).
 void ShowCurrency(eng::Scene& scene, eng::Image& image, int priceType);
-// Shows a rewarded advert; `reward` runs only once one was watched to the end.
-void ShowAd(std::function<void()> reward);
-// True when the scene has an advert service (the free box and the day-shop reset need one).
-bool HasAdverts();
 // The picture of a shop item: a box, a heap of stars or diamonds, a cat or an upgrade card.
 std::string ItemPicture(const std::string& itemID);
 // The name of a card id: the "cat" row of a cat kind, the "upgrade" row id − 24 of an upgrade card.
