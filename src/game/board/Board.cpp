@@ -88,7 +88,7 @@ void Board::BuildBoard() {
     // found by point queries only: no trigger, so no overlap pairs with every cat standing on it
     recycle->SetActive(false);
 
-    auto* button = scene.Create<SummonButton>("MakeBtn", scene.CanvasRoot());
+    auto* button = scene.Create<SummonButton>("MakeBtn", scene.CanvasRoot(), *this);
     makeBtn = button;
     makeMaskObj = button->mask;
     makeCashText = button->priceText;

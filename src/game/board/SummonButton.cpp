@@ -4,7 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/ui/SceneServices.h"
-#include "game/core/GameManager.h"
+#include "game/board/Board.h"
 #include "game/ui/UiKit.h"
 
 void SummonButton::Awake() {
@@ -17,9 +17,7 @@ void SummonButton::Awake() {
     image->color = SceneServices::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(255, 196, 61);
     button = Add<eng::Button>();
     // The summon plays its own sound (or none when it cannot be paid), not the button sound.
-    button->AddListener([] {
-        if (GameManager::Instance) GameManager::Instance->board().MakeBtnClick();
-    });
+    button->AddListener([this] { board_.MakeBtnClick(); });
 
     auto* paw = ui::MakeImage(scene, this, "Paw", {86, 86}, eng::Color::FromBytes(255, 255, 255, 230),
                               "cat/0", eng::Shape::Circle);

@@ -12,8 +12,12 @@ class Image;
 class Button;
 }  // namespace eng
 
+class Board;
+
 class SummonButton : public ui::BoardAnchor {
   public:
+    explicit SummonButton(Board& board) : board_(board) {}
+
     eng::Image* image = nullptr;
     eng::Button* button = nullptr;
     eng::Label* priceText = nullptr;
@@ -25,4 +29,7 @@ class SummonButton : public ui::BoardAnchor {
     static constexpr float kSize = 190;  // canvas units
 
     void Awake() override;
+
+  private:
+    Board& board_;  // its press is the board's summon
 };

@@ -75,7 +75,7 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              for (int i = 0; i < kMaskPanelCnt; ++i)
                  gm->panelStack().maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
              gm->panelStack().settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
-             gm->panelStack().gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
+             gm->panelStack().gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot(), [gm] { gm->QuitGame(); });
              if (gm->services().developerTools) gm->services().developerTools(scene);
          }},
         {"shop",
@@ -104,7 +104,7 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
         {"adverts",
          [services](eng::Scene& scene) {
              GameManager* gm = SceneGameManager(scene);
-             gm->gifts().reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
+             gm->gifts().reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot(), gm->rewards());
              // The boosts: a timer on each main-screen boost button, and the panel they open.
              gm->boosts().boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
              for (int i = 0; i < 4; ++i) {
@@ -117,7 +117,7 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              gm->gifts().uFO->adGiftPanel = gm->gifts().adGiftPanel;
              ADX2Panel::Make(scene, scene.CanvasRoot());
              AdSystem::Make(scene, services.adClients ? *services.adClients : ads::AdClients{});
-             scene.Create<FbManager>("FbManager", nullptr, services.appEvents);
+             scene.Create<FbManager>("FbManager", nullptr, services.appEvents, gm->clock());
          }},
         // The occasional recommendation of the sibling games and the review request.
         {"promo", [](eng::Scene& scene) { MoreGame::Make(scene); }},

@@ -17,6 +17,7 @@
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ShopRules.h"
+#include "game/shop/WarningPanel.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/PanelStack.h"
 #include "game/ui/UiKit.h"
@@ -114,6 +115,7 @@ void Shop::BuildShop() {
     bGPanel = BGPanel::Make(scene, scene.CanvasRoot(), prices, priceTypes);
     shopPanel = ShopPanel::Make(scene, scene.CanvasRoot(), ReadOffers(settings, "shop.boxOffers"),
                                 ReadOffers(settings, "shop.starOffers"), adverts);
+    shopPanel->warningPanel->collection = &collection_;
 
     // The shop button's new mark, refreshed every 2 s for as long as the game runs.
     if (panelStack_.mainScreen && panelStack_.mainScreen->shopBtn) {

@@ -5,8 +5,8 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/core/GameManager.h"
 #include "game/stages/StageDesc.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/SceneServices.h"
 #include "game/ui/UiKit.h"
@@ -49,7 +49,7 @@ const char* StageView::ElementName(int element) {
     return (element >= 0 && element < 7) ? names[element] : names[0];
 }
 
-void StageView::Build(GameManager& gm) {
+void StageView::Build(StageFlow& stages) {
     eng::Scene& scene = GetScene();
     for (int e = 0; e < 7; ++e) {
         stageDescSprites[e] = std::string("stage/") + ElementName(e);
@@ -58,7 +58,7 @@ void StageView::Build(GameManager& gm) {
 
     // The row hangs from the top edge, centred.
     auto* row = ui::AnchorClearOfRoads(scene, "StageRow", ui::anchor::Top, {0, kRowY}, kRowReach);
-    gm.stages().stageDescs.clear();
+    stages.stageDescs.clear();
     for (int i = 0; i < 5; ++i) {
         auto* desc = scene.Create<StageDesc>("StageDesc" + std::to_string(i), row);
         desc->localPosition = {(i - 2) * kIconStep, 0, 0};
@@ -71,11 +71,11 @@ void StageView::Build(GameManager& gm) {
         desc->text = ui::MakeLabel(scene, desc, "Text", "", 30, eng::Color::White(), eng::TextStyle::Outline,
                                    {kIconSize * 1.3f, 40});
         desc->text->owner->localPosition = {0, -size * 0.5f - kNumberGap, 0};
-        gm.stages().stageDescs.push_back(desc);
+        stages.stageDescs.push_back(desc);
     }
     row->compactReach = kCompactRowReach;
-    row->arrange = [&gm](bool compact) {
-        for (StageDesc* desc : gm.stages().stageDescs) {
+    row->arrange = [&stages](bool compact) {
+        for (StageDesc* desc : stages.stageDescs) {
             const float size = desc->image->size.y;
             desc->text->owner->localPosition.y = -size * 0.5f - (compact ? kCompactNumberGap : kNumberGap);
         }
@@ -112,7 +112,7 @@ void StageView::Build(GameManager& gm) {
     const bool art = SceneServices::ArtAvailable();
     auto parts = ui::MakeButton(scene, bossRoot, "BossFightBtn", kBossFightSize,
                                 art ? eng::Color::White() : eng::Color::FromBytes(220, 60, 60),
-                                "ui/bossfight", [&gm] { gm.stages().BossFightBtnClick(); });
+                                "ui/bossfight", [&stages] { stages.BossFightBtnClick(); });
     bossFightBtn = parts.object;
     // The sign is a picture in each of two languages: Korean, and English for everyone else.
     const eng::Vec2 signSize{kBossFightSize.x * 0.9f, kBossFightSize.y * 0.68f};
@@ -187,12 +187,12 @@ void StageView::ShowLostLine(const std::string& line) {
     lostFade = GetScene().tweens().DelayedCall(kLostShownSeconds, [this] { lostLine->SetActive(false); });
 }
 
-void StageView::ShowBossFight(GameManager& gm, bool shown) {
+void StageView::ShowBossFight(StageFlow& stages, bool shown) {
     bossFightBtn->SetActive(shown);
     bosslightImage->owner->SetActive(shown);
     if (shown) {
-        gm.stages().ChangeFightBossSign();
-        gm.stages().FadeInOutAnimation(bosslightImage);
+        stages.ChangeFightBossSign();
+        stages.FadeInOutAnimation(bosslightImage);
     } else {
         GetScene().tweens().KillTweens(bosslightImage->owner);
     }
