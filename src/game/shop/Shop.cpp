@@ -116,6 +116,8 @@ void Shop::BuildShop() {
     shopPanel = ShopPanel::Make(scene, scene.CanvasRoot(), ReadOffers(settings, "shop.boxOffers"),
                                 ReadOffers(settings, "shop.starOffers"), adverts);
     shopPanel->warningPanel->collection = &collection_;
+    bgs.push_back(bGPanel->background);
+    bgs.push_back(shopPanel->background);
 
     // The shop button's new mark, refreshed every 2 s for as long as the game runs.
     if (panelStack_.mainScreen && panelStack_.mainScreen->shopBtn) {

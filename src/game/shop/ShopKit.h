@@ -36,8 +36,9 @@ std::string ItemPicture(const std::string& itemID);
 // The name of a card id: the "cat" row of a cat kind, the "upgrade" row id − 24 of an upgrade card.
 std::string CardName(int cardID);
 // The back of a full screen under `screen`: the chosen background, covering the screen at every shape,
-// under a dark veil that takes every touch. The picture joins GameManager::bgs, so it follows the choice.
-void FullScreenBack(eng::Scene& scene, eng::Object* screen);
+// under a dark veil that takes every touch. Returns the picture, which the shop adds to `Shop::bgs`
+// so that it follows the choice.
+eng::Image* FullScreenBack(eng::Scene& scene, eng::Object* screen);
 // A panel frame of `size` on `panel`.
 // `titled`: the frame with its title band; without, for a pop-up that has no title.
 void Frame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size, bool titled = true);

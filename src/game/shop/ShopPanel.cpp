@@ -123,7 +123,7 @@ ShopPanel* ShopPanel::Make(eng::Scene& scene, eng::Object* parent, const std::ve
     auto* s = scene.Create<ShopPanel>("ShopPanel", parent);
     s->adverts = &adverts;
     if (!Instance) Instance = s;
-    shopkit::FullScreenBack(scene, s);
+    s->background = shopkit::FullScreenBack(scene, s);
     s->titleText = ui::MakeLabel(scene, s, "TitleText", "", 60, eng::Color::White(), eng::TextStyle::Outline,
                                  {600, 90});
     s->titleText->outlineColor = ui::kInk;

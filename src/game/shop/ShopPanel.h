@@ -72,6 +72,7 @@ class ShopPanel : public eng::Object {
 
     eng::Label* starText = nullptr;
     eng::Label* diaText = nullptr;
+    eng::Image* background = nullptr;    // the screen's back, showing the chosen background
     std::vector<eng::Object*> shopList;  // the tab pages
     std::vector<eng::Image*> btns;       // the tab buttons' pictures, in the same order
     std::vector<eng::Label*> btnTexts;
