@@ -44,7 +44,7 @@ void StageFlow::LoadMap() {
         data = ReadMap(scene.resources(), 0);  // keep playing on chapter 0's map
     map = scene.Create<Map>("Map");
     map->chapter = gm_.myInfo.chapter;
-    if (data) map->Build(*data);
+    if (data) map->Build(*data, fight_);
     fight_.moveList = map->moveList;
     fight_.moveListAlt = map->moveListAlt;
     board_.makeSlots = map->makeSlots;
