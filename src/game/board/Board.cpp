@@ -13,7 +13,7 @@
 #include "engine/Visuals.h"
 #include "game/ui/SceneServices.h"
 #include "game/combat/BoardLayers.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
 #include "game/combat/CatKinds.h"
@@ -163,10 +163,6 @@ void Board::AddMakeCat(Cat* cat) {
 
 void Board::RemoveMakeCat(Cat* cat) {
     std::erase(makeCats, cat);
-}
-
-bool Board::IsFieldSlot(const CatSlot* slot) const {
-    return slot && slot->isField;
 }
 
 std::vector<Cat*> Board::FieldCats() const {

@@ -85,7 +85,6 @@ class Board : public CatBoard {
   // What the cats and the boss skills ask (CatBoard).
   void AddMakeCat(Cat* cat) override;
   void RemoveMakeCat(Cat* cat) override;
-  bool IsFieldSlot(const CatSlot* slot) const override;
   Cat* DraggedCat() const override { return selectCat1; }
   std::vector<Cat*> FieldCats() const override;
   void slotDataSave();               // rebuilds slotDatas from the board (not called by the game)

@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/board/Board.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/combat/Cat.h"

@@ -11,6 +11,7 @@
 #include "game/combat/BoardLayers.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CatBoard.h"
+#include "game/combat/CatSlot.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
@@ -262,8 +263,7 @@ void Cat::Skill(Enemy* /*enemy*/) {}
 
 void Cat::Update() {
     if (!isOnAnimation) {
-        GameManager* gm = GameManager::Instance;
-        if (catSlot && gm && gm->fight().catBoard->IsFieldSlot(catSlot))
+        if (catSlot && catSlot->isField)
             isOnAnimation = true;
         else
             return;

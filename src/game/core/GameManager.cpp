@@ -12,7 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/WallClock.h"
 #include "game/board/Board.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/boosts/Boosts.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/Collection.h"

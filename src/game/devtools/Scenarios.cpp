@@ -17,7 +17,7 @@
 #include "game/ads/UFO.h"
 #include "game/boosts/SettingPanel.h"
 #include "game/board/Board.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/collection/Collection.h"
 #include "game/collection/NewCatPanel.h"

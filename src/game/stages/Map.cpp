@@ -7,7 +7,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/combat/BoardLayers.h"
 #include "game/combat/EndPos.h"
 #include "game/ui/SceneServices.h"

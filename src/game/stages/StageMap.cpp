@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/board/Board.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Fight.h"
