@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Scene.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/board/Board.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/Cat.h"

@@ -3,9 +3,8 @@
 
 The order (lowest first) is the one src/game/README.md explains. A file may include headers of its own
 folder and of folders below it. The hub files (the game manager's source and the InGame scene) build
-every subsystem and sit above them all. Includes that still run upward are listed one by one in
-KNOWN_UPWARD, each to be removed as the code moves; a listed include that no longer exists is an error
-too, so the list only shrinks.
+every subsystem and sit above them all. There are no exceptions: where a lower folder must tell a
+higher one something, it takes a callback or a small interface that the hub fills.
 """
 import pathlib
 import re
@@ -13,7 +12,7 @@ import sys
 
 ORDER = [
     "core", "localisation", "audio", "ui", "combat", "board", "collection", "shop", "stages",
-    "ads", "boosts", "tutorial", "promo", "title", "devtools",
+    "promo", "ads", "boosts", "tutorial", "title", "devtools",
 ]
 LEVEL = {name: i for i, name in enumerate(ORDER)}
 HUB_LEVEL = len(ORDER)
@@ -25,34 +24,11 @@ HUB_FILES = {
     "core/InGameScene.cpp",
 }
 
-# Includes that still run up the order: "file -> included header", both relative to src/game.
-KNOWN_UPWARD = set("""
-ads/HouseAd.cpp -> promo/MoreGame.h
-audio/LanguageListPanel.cpp -> ui/UiKit.h
-audio/LanguageListPanel.h -> ui/Panel.h
-audio/SettingPanel.cpp -> board/Board.h
-audio/SettingPanel.cpp -> boosts/BoostBtn.h
-audio/SettingPanel.cpp -> boosts/Boosts.h
-audio/SettingPanel.cpp -> ui/UiKit.h
-audio/SettingPanel.h -> ui/Panel.h
-audio/SettingPanel.h -> ui/UiKit.h
-collection/CardDescPanel.cpp -> shop/WarningPanel.h
-collection/CatPanel.cpp -> shop/ShopPanel.h
-combat/BossSkills.cpp -> board/Board.h
-combat/BossSkills.cpp -> board/CatSlot.h
-combat/Cat.cpp -> board/Board.h
-combat/Cat.cpp -> board/CatSlot.h
-shop/DayShop.cpp -> ads/AdButton.h
-shop/ShopKit.cpp -> ads/AdSystem.h
-shop/ShopPanel.cpp -> ads/ADX2Panel.h
-""".split("\n")) - {""}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([a-z]+)/([^"]+)"')
 
 
 def main() -> int:
     root = pathlib.Path(__file__).resolve().parent.parent / "src" / "game"
-    found = set()
     errors = []
     for f in sorted(root.rglob("*")):
         if f.suffix not in (".h", ".cpp"):
@@ -74,19 +50,13 @@ def main() -> int:
                 continue
             if LEVEL[target_folder] <= level:
                 continue
-            key = f"{rel} -> {target}"
-            if key in KNOWN_UPWARD:
-                found.add(key)
-                continue
             errors.append(f"{rel}:{n}: includes {target}, which is above {folder} in the order")
-    for key in sorted(KNOWN_UPWARD - found):
-        errors.append(f"known exception no longer present (remove it from the list): {key}")
     for e in errors:
         print(e, file=sys.stderr)
     if errors:
         print(f"{len(errors)} include(s) against the subsystem order", file=sys.stderr)
         return 1
-    print(f"subsystem order kept ({len(found)} known upward includes left)")
+    print("subsystem order kept")
     return 0
 
 

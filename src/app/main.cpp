@@ -22,6 +22,7 @@
 #include "engine/Prefs.h"
 #include "engine/Visuals.h"
 #include "engine/WallClock.h"
+#include "game/core/GameManager.h"
 #include "game/core/InGameScene.h"
 #include "game/core/SaveFile.h"
 #include "game/devtools/DeveloperPanel.h"

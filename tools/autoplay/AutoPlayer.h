@@ -21,7 +21,7 @@
 #include "game/ads/ReconnectionPanel.h"
 #include "game/ads/UFO.h"
 #include "game/board/Board.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
 #include "game/shop/WarningPanel.h"

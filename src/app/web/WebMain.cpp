@@ -11,7 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/WallClock.h"
 #include "game/board/Board.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
 #include "game/core/InGameScene.h"

@@ -7,7 +7,7 @@
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
 #include "game/ads/ADRewardPanel.h"
-#include "game/ads/AdButton.h"
+#include "game/ui/AdButton.h"
 #include "game/ads/AdSystem.h"
 #include "game/ads/UFO.h"
 #include "game/audio/AudioManager.h"

@@ -9,7 +9,7 @@
 #include "game/localisation/TextManager.h"
 #include "game/shop/BuyOkPanel.h"
 #include "game/shop/ShopPanel.h"
-#include "game/ads/AdButton.h"
+#include "game/ui/AdButton.h"
 #include "game/ui/UiKit.h"
 
 ADX2Panel* ADX2Panel::Make(eng::Scene& scene, eng::Object* parent) {

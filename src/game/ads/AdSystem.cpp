@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "game/ads/HouseAd.h"
 #include "game/core/GameClock.h"
+#include "game/core/GameManager.h"
 #include "game/core/SceneSettings.h"
 #include "game/shop/WarningPanel.h"
 

@@ -3,7 +3,6 @@
 
 #include "engine/Scene.h"
 #include "game/core/GameClock.h"
-#include "game/core/GameManager.h"
 
 void FbManager::Awake() {
     if (!client_) client_ = std::make_shared<LocalAppEvents>();
@@ -19,8 +18,5 @@ void FbManager::InitCallback() {
 }
 
 void FbManager::OnHideOrbit(bool isGameShown) {
-    if (auto* gm = GameManager::Instance)
-        gm->clock().SetTimeScale(isGameShown ? 1.0f : 0.0f);
-    else
-        GetScene().clock().timeScale = isGameShown ? 1.0f : 0.0f;
+    clock_.SetTimeScale(isGameShown ? 1.0f : 0.0f);
 }

@@ -24,9 +24,13 @@ class LocalAppEvents : public ads::AppEventsClient {
     bool initialized_ = false;
 };
 
+class GameClock;
+
 class FbManager : public eng::Object {
   public:
-    explicit FbManager(std::shared_ptr<ads::AppEventsClient> client) : client_(std::move(client)) {}
+    // `clock`: the game's time stops while a network's advert covers the game.
+    FbManager(std::shared_ptr<ads::AppEventsClient> client, GameClock& clock)
+        : client_(std::move(client)), clock_(clock) {}
     void Awake() override;
     void InitCallback();
     void OnHideOrbit(bool isGameShown);
@@ -34,4 +38,5 @@ class FbManager : public eng::Object {
 
   private:
     std::shared_ptr<ads::AppEventsClient> client_;
+    GameClock& clock_;
 };

@@ -3,10 +3,9 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/ads/AdButton.h"
+#include "game/ui/AdButton.h"
 #include "game/ads/AdSystem.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/SafeMath.h"
 #include "game/localisation/TextManager.h"
@@ -18,8 +17,9 @@ const eng::Color kCurrencyColors[3] = {eng::Color::FromBytes(0xff, 0xb0, 0x20), 
                                        eng::Color::FromBytes(0x5c, 0xc8, 0xf5)};
 }  // namespace
 
-ReconnectionPanel* ReconnectionPanel::Make(eng::Scene& scene, eng::Object* parent) {
+ReconnectionPanel* ReconnectionPanel::Make(eng::Scene& scene, eng::Object* parent, Rewards& rewards) {
     auto* p = scene.Create<ReconnectionPanel>("ReconnectionPanel", parent ? parent : scene.CanvasRoot());
+    p->rewards_ = &rewards;
     auto* frame = p->Add<eng::Image>();
     frame->size = {760, 560};
     ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
@@ -78,9 +78,8 @@ void ReconnectionPanel::ShowOffer() {
 }
 
 void ReconnectionPanel::GetBtnClick() {
-    auto* gm = GameManager::Instance;
-    if (!gm || id < 0 || id > 2 || isClick) return;
-    gm->rewards().FlyProc(cnt, id, itemImage->owner);
+    if (id < 0 || id > 2 || isClick) return;
+    rewards_->FlyProc(cnt, id, itemImage->owner);
 }
 
 void ReconnectionPanel::AdBtnClick() {
@@ -90,8 +89,7 @@ void ReconnectionPanel::AdBtnClick() {
 }
 
 void ReconnectionPanel::AdReward() {
-    auto* gm = GameManager::Instance;
-    if (gm && id >= 0 && id <= 2 && activeSelf() && !isClick)
-        gm->rewards().FlyProc(SafeMath::Mul(2, cnt), id, itemImage->owner);
+    if (id >= 0 && id <= 2 && activeSelf() && !isClick)
+        rewards_->FlyProc(SafeMath::Mul(2, cnt), id, itemImage->owner);
     Close();
 }

@@ -12,6 +12,8 @@ class Label;
 class Scene;
 }  // namespace eng
 
+class Rewards;
+
 class ReconnectionPanel : public Panel {
   public:
     int id = 0;   // the currency: 0 cash, 1 stars, 2 diamonds (set by the clock)
@@ -25,7 +27,8 @@ class ReconnectionPanel : public Panel {
     eng::Button* getBtn = nullptr;
     eng::Button* adBtn = nullptr;
 
-    static ReconnectionPanel* Make(eng::Scene& scene, eng::Object* parent);
+    // The hidden, armed panel under `parent`; the bonus flies home through `rewards`.
+    static ReconnectionPanel* Make(eng::Scene& scene, eng::Object* parent, Rewards& rewards);
 
     // The take button: the single bonus flies home (the button also closes the panel).
     void GetBtnClick();
@@ -38,6 +41,7 @@ class ReconnectionPanel : public Panel {
 
   private:
     void ShowOffer();
+    Rewards* rewards_ = nullptr;
     int shownId_ = -1;
     int shownCnt_ = -1;
 };

@@ -13,7 +13,7 @@
 #include "engine/Visuals.h"
 #include "game/ui/SceneServices.h"
 #include "game/combat/BoardLayers.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"
 #include "game/combat/CatKinds.h"
@@ -88,7 +88,7 @@ void Board::BuildBoard() {
     // found by point queries only: no trigger, so no overlap pairs with every cat standing on it
     recycle->SetActive(false);
 
-    auto* button = scene.Create<SummonButton>("MakeBtn", scene.CanvasRoot());
+    auto* button = scene.Create<SummonButton>("MakeBtn", scene.CanvasRoot(), *this);
     makeBtn = button;
     summonButton = button;
     makeMaskObj = button->mask;
@@ -156,6 +156,21 @@ void Board::RemoveSlotData(CatSlot* slot) {
 void Board::ChangeSlotDataGrade(Cat* cat, CatSlot* slot) {
     if (!slot) return;
     if (SlotData* d = FindSlotData(gm_.myInfo, slot->id)) d->catGrade = cat->grade;
+}
+
+void Board::AddMakeCat(Cat* cat) {
+    if (std::find(makeCats.begin(), makeCats.end(), cat) == makeCats.end()) makeCats.push_back(cat);
+}
+
+void Board::RemoveMakeCat(Cat* cat) {
+    std::erase(makeCats, cat);
+}
+
+std::vector<Cat*> Board::FieldCats() const {
+    std::vector<Cat*> cats;
+    for (CatSlot* slot : fieldSlots)
+        if (slot && slot->cat) cats.push_back(slot->cat);
+    return cats;
 }
 
 void Board::CatSetSlot(Cat* cat, CatSlot* slot, bool isSound) {

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Physics2D.h"
 #include "engine/Routine.h"
+#include "game/combat/CatBoard.h"
 
 class GameManager;
 class Fight;
@@ -36,7 +37,7 @@ class BoardLessons {
   virtual void ShowRecycleTip() = 0;                      // the make slots filled up, once
 };
 
-class Board {
+class Board : public CatBoard {
  public:
   Board(GameManager& gm, Rewards& rewards, Fight& fight)
       : gm_(gm), rewards_(rewards), fight_(fight) {}
@@ -78,11 +79,16 @@ class Board {
   bool IsMakeSlotEmpty();            // some shown make slot has no cat
   void CatSetSlot(Cat* cat, CatSlot* slot, bool isSound);  // the one placement, which saves
   void AddSlotData(Cat* cat, CatSlot* slot);
-  void RemoveSlotData(CatSlot* slot);
+  void RemoveSlotData(CatSlot* slot) override;
   // The current map's slot of that id, or none. A routine that waits holds slots by id and asks
   // again after each wait: a chapter change replaces every slot.
   CatSlot* SlotById(int id) const;
-  void ChangeSlotDataGrade(Cat* cat, CatSlot* slot);
+  void ChangeSlotDataGrade(Cat* cat, CatSlot* slot) override;
+  // What the cats and the boss skills ask (CatBoard).
+  void AddMakeCat(Cat* cat) override;
+  void RemoveMakeCat(Cat* cat) override;
+  Cat* DraggedCat() const override { return selectCat1; }
+  std::vector<Cat*> FieldCats() const override;
   void slotDataSave();               // rebuilds slotDatas from the board (not called by the game)
   std::vector<Cat*> GetCats();       // the cats on allSlots, in order (not called by the game)
   void RestoreBoard();               // the saved board at start-up

@@ -3,7 +3,7 @@
 
 #include "game/core/GameManager.h"
 
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/combat/Cat.h"
 
 void Board::AutoMerge(Cat* cat) {

@@ -5,7 +5,7 @@
 #include "engine/Visuals.h"
 #include "game/combat/ElementArt.h"
 #include "game/ui/SceneServices.h"
-#include "game/core/GameManager.h"
+#include "game/board/Board.h"
 #include "game/ui/UiKit.h"
 
 void SummonButton::Awake() {
@@ -18,9 +18,7 @@ void SummonButton::Awake() {
     image->color = SceneServices::ArtAvailable() ? eng::Color::White() : eng::Color::FromBytes(255, 196, 61);
     button = Add<eng::Button>();
     // The summon plays its own sound (or none when it cannot be paid), not the button sound.
-    button->AddListener([] {
-        if (GameManager::Instance) GameManager::Instance->board().MakeBtnClick();
-    });
+    button->AddListener([this] { board_.MakeBtnClick(); });
 
     gradeRing = ui::MakeImage(scene, this, "GradeRing", {112, 112}, eng::Color::White(), "", eng::Shape::Circle)
                     ->Get<eng::Image>();

@@ -12,8 +12,12 @@ class Image;
 class Button;
 }  // namespace eng
 
+class Board;
+
 class SummonButton : public ui::BoardAnchor {
   public:
+    explicit SummonButton(Board& board) : board_(board) {}
+
     eng::Image* image = nullptr;
     eng::Button* button = nullptr;
     eng::Label* priceText = nullptr;
@@ -28,4 +32,7 @@ class SummonButton : public ui::BoardAnchor {
     void Awake() override;
     // The grade new summons get: its number, and its ring round the cat (none below grade 3).
     void ShowGrade(int grade);
+
+  private:
+    Board& board_;  // its press is the board's summon
 };

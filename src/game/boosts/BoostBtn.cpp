@@ -9,6 +9,7 @@
 #include "game/boosts/BoostPanel.h"
 #include "game/boosts/Boosts.h"
 #include "game/combat/Fight.h"
+#include "game/core/GameManager.h"
 #include "game/ui/UiKit.h"
 
 GameEvent BoostBtn::OnBoostTimeOff;

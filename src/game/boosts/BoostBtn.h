@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/Object.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameEvent.h"
 
 namespace eng {
 class Image;

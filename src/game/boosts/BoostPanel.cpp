@@ -11,7 +11,7 @@
 #include "game/board/Board.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
-#include "game/ads/AdButton.h"
+#include "game/ui/AdButton.h"
 #include "game/ui/UiKit.h"
 
 BoostEvent BoostPanel::OnGetBooster;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
@@ -16,7 +17,6 @@
 #include "game/combat/ElementArt.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
-#include "game/shop/WarningPanel.h"
 #include "game/ui/UiKit.h"
 
 using collectionkit::kElementNames;
@@ -53,10 +53,12 @@ std::string Number(float v) { return CardRules::FormatDecimals(v, 2); }
 
 }  // namespace
 
-CardDescPanel* CardDescPanel::Make(eng::Scene& scene, eng::Object* parent, bool forUpgrades) {
+CardDescPanel* CardDescPanel::Make(eng::Scene& scene, eng::Object* parent, bool forUpgrades,
+                                   std::function<void(int)> showWarning) {
     auto* p = scene.Create<CardDescPanel>(forUpgrades ? "ItemDescPanel" : "CardDescPanel",
                                           parent ? parent : scene.CanvasRoot());
     p->forUpgrades = forUpgrades;
+    p->showWarning = std::move(showWarning);
     auto* frame = p->Add<eng::Image>();
     frame->size = {1240, 800};
     ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
@@ -364,7 +366,7 @@ void CardDescPanel::DiaLevelUpBtnClick() {
     if (!gm || !data) return;
     SetCost();  // the price of now, not of when the panel opened
     if (gm->myInfo.diamond < diaCost) {
-        if (WarningPanel::Instance) WarningPanel::Instance->SetInfo(1);
+        if (showWarning) showWarning(1);
         return;
     }
     if (!CardRules::PayWithDiamonds(gm->myInfo, id)) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "game/collection/CardRules.h"
 #include "game/ui/Panel.h"
@@ -28,6 +29,7 @@ class CardDescPanel : public Panel {
     int starCost = 0, starX = 0, cardX = 0, diaCost = 0;
 
     CatPanel* catPanel = nullptr;
+    std::function<void(int)> showWarning;  // a warning pop-up (the shop's, given at Make)
     eng::Image* itemImage = nullptr;
     eng::Image* outLineImage = nullptr;
     eng::Image* rarityImage = nullptr;
@@ -51,7 +53,8 @@ class CardDescPanel : public Panel {
     eng::Button *levelUpBtn = nullptr, *sellBtn = nullptr, *useBtn = nullptr;
     eng::Label *levelUpText = nullptr, *sellText = nullptr, *useText = nullptr, *alreadyUseText = nullptr;
 
-    static CardDescPanel* Make(eng::Scene& scene, eng::Object* parent, bool forUpgrades);
+    static CardDescPanel* Make(eng::Scene& scene, eng::Object* parent, bool forUpgrades,
+                               std::function<void(int)> showWarning);
 
     void SetInfo();   // the whole card view
     void SetCost();   // the price of the next level and what is short

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
@@ -17,7 +18,6 @@
 #include "game/combat/ElementArt.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
-#include "game/shop/ShopPanel.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/PanelStack.h"
@@ -75,8 +75,9 @@ void CardPanel::Update() { SetInfo(); }
 
 // ---- the screen
 
-CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent) {
+CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent, CollectionShopLinks shopLinks) {
     auto* p = scene.Create<CatPanel>("CatPanel", parent ? parent : scene.CanvasRoot());
+    p->shopLinks = std::move(shopLinks);
     auto* back = p->Add<eng::Image>();
     back->size = ui::kFullScreen;
     back->color = kBack;
@@ -233,8 +234,8 @@ CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->xBtn = ui::MakeCloseButton(scene, p, {880, 455}, [p] { p->xBtnClick(); }, 96).button;
 
     // The panels a card opens, over the screen.
-    p->descPanel = CardDescPanel::Make(scene, p, false);
-    p->itemdescPanel = CardDescPanel::Make(scene, p, true);
+    p->descPanel = CardDescPanel::Make(scene, p, false, p->shopLinks.showWarning);
+    p->itemdescPanel = CardDescPanel::Make(scene, p, true, p->shopLinks.showWarning);
     p->catChangePanel = CatChangePanel::Make(scene, p);
     p->sellPanel = SellPanel::Make(scene, p);
     p->diaLevelupPanel = DiaLevelupPanel::Make(scene, p);
@@ -389,10 +390,7 @@ void CatPanel::ShowItemDescPanel(int id) {
 
 void CatPanel::StarBtnClick() {
     Play("Button");
-    if (ShopPanel* shop = ShopPanel::Instance) {
-        shop->SetActive(true);
-        shop->ShopOpen(2);
-    }
+    if (shopLinks.openStarShop) shopLinks.openStarShop();
 }
 
 void CatPanel::xBtnClick() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/Object.h"
@@ -37,6 +38,12 @@ class CardPanel : public eng::Object {
     void Update() override;  // follows the card every frame while shown
 };
 
+// What the collection screen asks of the shop above it; the hub fills these when it builds the screen.
+struct CollectionShopLinks {
+    std::function<void()> openStarShop;    // the shop, open on its stars tab
+    std::function<void(int)> showWarning;  // a warning pop-up (1: not enough diamonds)
+};
+
 class CatPanel : public eng::Object {
   public:
     static constexpr int kSectionCnt = 7;
@@ -59,7 +66,9 @@ class CatPanel : public eng::Object {
     eng::Button* xBtn = nullptr;
     int section = 0;  // the section in view
 
-    static CatPanel* Make(eng::Scene& scene, eng::Object* parent);
+    CollectionShopLinks shopLinks;
+
+    static CatPanel* Make(eng::Scene& scene, eng::Object* parent, CollectionShopLinks shopLinks);
     // The section in view at strip position p (0 left end, 1 right end).
     static int SectionAt(float p);
     void ShowCardDescPanel(int id);

@@ -6,7 +6,8 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/CatSlot.h"
+#include "game/board/Board.h"
+#include "game/combat/CatSlot.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/NewCatPanel.h"
 #include "game/combat/Cat.h"

@@ -8,9 +8,8 @@
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/Visuals.h"
-#include "game/board/Board.h"
-#include "game/board/CatSlot.h"
 #include "game/combat/Cat.h"
+#include "game/combat/CatBoard.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/EnemyImage.h"
 #include "game/combat/Fight.h"
@@ -200,9 +199,8 @@ void Fight::PoisonBossSkill(Enemy* boss) {
 void Fight::IceSkill(Enemy* boss) {
     if (gm_.isStop) return;
     std::vector<Cat*> candidates;
-    for (CatSlot* slot : gm_.board().fieldSlots)
-        if (slot && slot->cat && !slot->cat->isLock && slot->cat != gm_.board().selectCat1)
-            candidates.push_back(slot->cat);
+    for (Cat* cat : catBoard->FieldCats())
+        if (!cat->isLock && cat != catBoard->DraggedCat()) candidates.push_back(cat);
     if (!candidates.empty()) {
         boss->moveSpeed = 0;
         After(*boss, 0.5f, [this, boss, candidates] {
@@ -210,7 +208,7 @@ void Fight::IceSkill(Enemy* boss) {
                 gm_.GetScene().random().Range(0, static_cast<int>(candidates.size())))];
             // The cat may have left the field (merged, moved or recycled) during the wind-up.
             const bool onField = cat->IsActiveInHierarchy() && cat->catSlot && !cat->isMakeSlot;
-            if (cat == gm_.board().selectCat1 || !onField || !boss->IsActiveInHierarchy()) return;
+            if (cat == catBoard->DraggedCat() || !onField || !boss->IsActiveInHierarchy()) return;
             cat->isLock = true;
             if (eng::Object* mark = SceneServices::AddObj("Silence", cat)) {
                 mark->localPosition = {0, 0.55f, 0};
@@ -222,9 +220,7 @@ void Fight::IceSkill(Enemy* boss) {
 }
 
 void Fight::DarkSkill() {
-    std::vector<Cat*> cats;
-    for (CatSlot* slot : gm_.board().fieldSlots)
-        if (slot && slot->cat) cats.push_back(slot->cat);
+    const std::vector<Cat*> cats = catBoard->FieldCats();
     if (cats.empty()) return;
     cats[static_cast<size_t>(gm_.GetScene().random().Range(0, static_cast<int>(cats.size())))]->DownGrade();
 }

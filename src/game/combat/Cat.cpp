@@ -7,13 +7,14 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/Board.h"
-#include "game/board/CatSlot.h"
 #include "game/combat/BearAnimator.h"
 #include "game/combat/BoardLayers.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/ElementArt.h"
+#include "game/combat/CatBoard.h"
+#include "game/combat/CatSlot.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyInfo.h"
 #include "game/core/NumberFormat.h"
@@ -168,11 +169,7 @@ void Cat::OnEnable() {
         gradeText->localScale = {1, 1, 1};
         SceneServices::PlaceOverWorld(gradeText, GetPosition());
     }
-    if (GameManager* gm = GameManager::Instance) {
-        if (std::find(gm->board().makeCats.begin(), gm->board().makeCats.end(), this) ==
-            gm->board().makeCats.end())
-            gm->board().makeCats.push_back(this);
-    }
+    if (GameManager* gm = GameManager::Instance) gm->fight().catBoard->AddMakeCat(this);
     StopAnimation();
     // The grade is usually given just after the cat leaves the pool; show it once the frame is over.
     StartRoutine(RefreshGradeTextCor());
@@ -195,7 +192,7 @@ void Cat::OnDisable() {
     }
     attackRoutine.Stop();
     attackRoutine = {};
-    if (GameManager* gm = GameManager::Instance) std::erase(gm->board().makeCats, this);
+    if (GameManager* gm = GameManager::Instance) gm->fight().catBoard->RemoveMakeCat(this);
 }
 
 void Cat::StopAnimation() {
@@ -381,15 +378,16 @@ void Cat::UpGrade() {
         damage = damage * 15 / 10;
         damage = damage * 15 / 10;
     }
-    gm->board().ChangeSlotDataGrade(this, catSlot);
+    gm->fight().catBoard->ChangeSlotDataGrade(this, catSlot);
 }
 
 void Cat::DownGrade() {
     GameManager* gm = GameManager::Instance;
-    if (gm->board().selectCat1 == this) return;  // the cat being dragged is spared
+    CatBoard& board = *gm->fight().catBoard;
+    if (board.DraggedCat() == this) return;  // the cat being dragged is spared
     if (grade == 1) {
         // Leaves the board the way a recycled cat does.
-        if (catSlot) gm->board().RemoveSlotData(catSlot);
+        if (catSlot) board.RemoveSlotData(catSlot);
         SceneServices::Despawn(this);
         return;
     }
@@ -404,7 +402,7 @@ void Cat::DownGrade() {
         SceneServices::PlaceOverWorld(label, GetPosition());
         SceneServices::PopUnionText(label, {}, false);  // its wait counts game time, unlike a merge's
     }
-    gm->board().ChangeSlotDataGrade(this, catSlot);
+    board.ChangeSlotDataGrade(this, catSlot);
 }
 
 const Cat::DamageTexts& Cat::DamageText(const BigInt& amount) {

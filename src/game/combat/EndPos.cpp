@@ -9,7 +9,6 @@
 #include "game/combat/Fight.h"
 #include "game/ui/SceneServices.h"
 #include "game/combat/BoardLayers.h"
-#include "game/core/GameManager.h"
 
 namespace {
 const eng::Color kAlarmColor = eng::Color::FromBytes(255, 50, 50);
@@ -41,7 +40,7 @@ void EndPos::OnTriggerEnter2D(eng::Object& other) {
     if (other.tag != "Enemy" || !other.IsActiveInHierarchy()) return;
     other.SetActive(false);
     ShowReached();
-    if (GameManager* gm = GameManager::Instance; gm && gm->fight().onStageFail) gm->fight().onStageFail();
+    if (fight_.onStageFail) fight_.onStageFail();
 }
 
 void EndPos::OnDestroy() {

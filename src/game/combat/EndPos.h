@@ -7,9 +7,13 @@
 namespace eng {
 class Sprite;
 }
+class Fight;
 
 class EndPos : public eng::Object {
   public:
+    // An enemy at home tells `fight` (its `onStageFail`).
+    explicit EndPos(Fight& fight) : fight_(fight) {}
+
     float radius = 0.5f;
     eng::Sprite* home = nullptr;  // the house the road leads to
 
@@ -27,5 +31,6 @@ class EndPos : public eng::Object {
     bool IsAlarmed() const { return alarm_.IsActive(); }
 
   private:
+    Fight& fight_;
     eng::TweenHandle alarm_;
 };

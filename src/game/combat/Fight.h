@@ -10,6 +10,7 @@
 class GameManager;
 class Rewards;
 class Cat;
+class CatBoard;
 class Enemy;
 namespace eng {
 class Object;
@@ -36,6 +37,8 @@ class Fight {
   std::function<void()> onStageFail;
   // Frees the board's frozen cats when the ice boss leaves play (the board, above the fight, fills it).
   std::function<void()> unlockCats;
+  // The board the cats stand on (the board, above the fight, is it; set when the subsystems are wired).
+  CatBoard* catBoard = nullptr;
 
   void CheckEnemies();                // orders the living enemies by distance walked
   void EnemyDie(eng::Vec3 position);  // a normal enemy's pay

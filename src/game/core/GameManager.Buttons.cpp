@@ -7,7 +7,7 @@
 #include "game/ads/HouseAd.h"
 #include "game/audio/AudioManager.h"
 #include "game/boosts/BoostPanel.h"
-#include "game/audio/SettingPanel.h"
+#include "game/boosts/SettingPanel.h"
 #include "game/collection/CatPanel.h"
 #include "game/boosts/Boosts.h"
 #include "game/collection/Collection.h"

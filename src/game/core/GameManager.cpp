@@ -12,13 +12,15 @@
 #include "engine/Scene.h"
 #include "engine/WallClock.h"
 #include "game/board/Board.h"
-#include "game/board/CatSlot.h"
 #include "game/board/SummonButton.h"
+#include "game/combat/CatSlot.h"
 #include "game/boosts/Boosts.h"
 #include "game/collection/CardRules.h"
 #include "game/collection/Collection.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Fight.h"
+#include "game/ads/ADX2Panel.h"
+#include "game/ads/AdSystem.h"
 #include "game/ads/Gifts.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameClock.h"
@@ -88,8 +90,16 @@ GameManager::GameManager(GameServices services)
   stages().tutorialStageHook = [this] { tutorial_->TutorialStageHook(); };
   stages().tutorialStage3Step = [this] { tutorial_->TutorialStage3Step(); };
   shop_->rebirthReset = [this] { stages_->Rebirth(); };
+  shop_->adverts.available = [] { return AdSystem::Instance != nullptr; };
+  shop_->adverts.show = [](std::function<void()> reward) {
+    if (auto* ad = AdSystem::Instance) ad->ShowAd(std::move(reward));
+  };
+  shop_->adverts.offerDouble = [](BuyPanel* offer, BuyOkPanel* ok, const std::string& picture) {
+    if (auto* doubling = ADX2Panel::Instance) doubling->Open(offer, ok, picture);
+  };
   fight_->onStageFail = [this] { stages_->StageFail(); };
   fight_->unlockCats = [this] { board_->CatsUnLock(); };
+  fight_->catBoard = board_.get();
   collection_->boxScreenShowing = [this] { return shop_->boxOpenPanel && shop_->boxOpenPanel->activeSelf(); };
   clock_->onDayOff = [this] { shop_->DayOff(); };
   clock_->onClockSecond = [this] { boosts_->CheckUpGameSpeed(); };

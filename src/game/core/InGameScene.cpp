@@ -12,26 +12,34 @@
 #include "game/ads/ADX2Panel.h"
 #include "game/ads/AdSystem.h"
 #include "game/ads/FbManager.h"
+#include "game/ads/Gifts.h"
 #include "game/ads/ReconnectionPanel.h"
 #include "game/ads/UFO.h"
 #include "game/audio/AudioManager.h"
-#include "game/audio/SettingPanel.h"
+#include "game/boosts/SettingPanel.h"
 #include "game/boosts/BoostBtn.h"
 #include "game/boosts/BoostPanel.h"
 #include "game/boosts/Boosts.h"
 #include "game/collection/CatPanel.h"
+#include "game/collection/Collection.h"
 #include "game/collection/NewCatPanel.h"
+#include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/localisation/TextManagerObject.h"
 #include "game/promo/MoreGame.h"
 #include "game/shop/BoxOpenPanel.h"
+#include "game/shop/Shop.h"
+#include "game/shop/ShopPanel.h"
+#include "game/shop/WarningPanel.h"
 #include "game/stages/RebirthPanel.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/FadeText.h"
 #include "game/ui/GameClosePanel.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/ObjectPoolManager.h"
 #include "game/ui/Panel.h"
+#include "game/ui/PanelStack.h"
 
 namespace {
 
@@ -73,7 +81,7 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              for (int i = 0; i < kMaskPanelCnt; ++i)
                  gm->panelStack().maskPanels.push_back(MaskPanel::Make(scene, scene.CanvasRoot()));
              gm->panelStack().settingPanel = SettingPanel::Make(scene, scene.CanvasRoot());
-             gm->panelStack().gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot());
+             gm->panelStack().gameClosePanel = GameClosePanel::Make(scene, scene.CanvasRoot(), [gm] { gm->QuitGame(); });
              if (gm->services().developerTools) gm->services().developerTools(scene);
          }},
         {"shop",
@@ -86,13 +94,23 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              gm->shop().boxOpenPanel = BoxOpenPanel::Make(scene, scene.CanvasRoot());
              gm->shop().boxOpenPanel->LoadSettings();
              gm->collection().newCatPanel = NewCatPanel::Make(scene, scene.CanvasRoot());
-             gm->collection().catPanel = CatPanel::Make(scene, scene.CanvasRoot());
+             gm->collection().catPanel = CatPanel::Make(
+                 scene, scene.CanvasRoot(),
+                 {[] {
+                      if (ShopPanel* shop = ShopPanel::Instance) {
+                          shop->SetActive(true);
+                          shop->ShopOpen(2);
+                      }
+                  },
+                  [](int id) {
+                      if (WarningPanel::Instance) WarningPanel::Instance->SetInfo(id);
+                  }});
          }},
         // Adverts and what they pay: the service (its house advert above every panel) and its panels.
         {"adverts",
          [services](eng::Scene& scene) {
              GameManager* gm = SceneGameManager(scene);
-             gm->gifts().reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot());
+             gm->gifts().reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot(), gm->rewards());
              // The boosts: a timer on each main-screen boost button, and the panel they open.
              gm->boosts().boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
              for (int i = 0; i < 4; ++i) {
@@ -105,7 +123,7 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              gm->gifts().uFO->adGiftPanel = gm->gifts().adGiftPanel;
              ADX2Panel::Make(scene, scene.CanvasRoot());
              AdSystem::Make(scene, services.adClients ? *services.adClients : ads::AdClients{});
-             scene.Create<FbManager>("FbManager", nullptr, services.appEvents);
+             scene.Create<FbManager>("FbManager", nullptr, services.appEvents, gm->clock());
          }},
         // The occasional recommendation of the sibling games and the review request.
         {"promo", [](eng::Scene& scene) { MoreGame::Make(scene); }},

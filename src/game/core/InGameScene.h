@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/App.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 
 namespace eng {
 class App;

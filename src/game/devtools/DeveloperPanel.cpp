@@ -5,7 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/audio/SettingPanel.h"
+#include "game/boosts/SettingPanel.h"
 #include "game/combat/Fight.h"
 #include "game/core/GameManager.h"
 #include "game/devtools/Scenarios.h"

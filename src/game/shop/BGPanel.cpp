@@ -164,7 +164,7 @@ void BGBuyPanel::BuyBtnClick() {
 BGPanel* BGPanel::Make(eng::Scene& scene, eng::Object* parent, const std::vector<int>& prices,
                        const std::vector<int>& priceTypes) {
     auto* v = scene.Create<BGPanel>("BGPanel", parent);
-    shopkit::FullScreenBack(scene, v);
+    v->background = shopkit::FullScreenBack(scene, v);
     v->titleText = ui::MakeLabel(scene, v, "TitleText", "", 60, eng::Color::White(), eng::TextStyle::Outline,
                                  {700, 90});
     v->titleText->outlineColor = ui::kInk;

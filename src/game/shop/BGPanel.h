@@ -70,6 +70,7 @@ class BGPanel : public eng::Object {
     eng::Label* starText = nullptr;
     eng::Object* outlineObj = nullptr;  // marks the chosen background
     BGBuyPanel* bGBuyPanel = nullptr;
+    eng::Image* background = nullptr;   // the screen's back, showing the chosen background
 
     // Builds the hidden view with one entry per background of the scene settings.
     static BGPanel* Make(eng::Scene& scene, eng::Object* parent, const std::vector<int>& prices,

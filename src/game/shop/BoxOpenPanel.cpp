@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SceneSettings.h"
 #include "game/localisation/TextManager.h"
+#include "game/shop/Shop.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/SceneServices.h"
 #include "game/ui/UiKit.h"

@@ -5,8 +5,8 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/core/GameManager.h"
 #include "game/shop/ShopKit.h"
+#include "game/ui/SceneServices.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -70,9 +70,9 @@ void BoxRewardInfoPanel::OnEnable() {
     titleText->SetText(shopkit::Text(TextType::shop, 11));
     boxText->SetText(shopkit::Text(TextType::shop, 12));
     for (size_t k = 0; k < boxTexts.size(); ++k) boxTexts[k]->SetText(shopkit::Text(TextType::shop, 13 + static_cast<int>(k)));
-    auto* gm = GameManager::Instance;
+    const std::vector<eng::Color>& rarityColors = SceneServices::RarityColors();
     for (size_t r = 0; r < rarityTexts.size(); ++r) {
         rarityTexts[r]->SetText(shopkit::Text(TextType::upgrade, 29 + static_cast<int>(r)));
-        if (gm && r < gm->rarityColors.size()) rarityTexts[r]->color = gm->rarityColors[r];
+        if (r < rarityColors.size()) rarityTexts[r]->color = rarityColors[r];
     }
 }

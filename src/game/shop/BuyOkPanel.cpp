@@ -5,6 +5,7 @@
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/shop/Shop.h"
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ShopRules.h"

@@ -5,7 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/ads/AdButton.h"
+#include "game/ui/AdButton.h"
 #include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 #include "game/shop/Shop.h"
@@ -32,10 +32,11 @@ void Shop::DayOff() {
 
 // ---- the tab
 
-DayShop* DayShop::Make(eng::Scene& scene, eng::Object* page, BuyOkPanel* okPanel) {
+DayShop* DayShop::Make(eng::Scene& scene, eng::Object* page, BuyOkPanel* okPanel, const ShopAdverts& adverts) {
     auto* d = scene.Create<DayShop>("DayShop", page);
+    d->adverts = &adverts;
     for (int i = 0; i < 4; ++i) {
-        auto* offer = BuyPanel::Make(scene, d, "DayOffer" + std::to_string(i), {-495.0f + i * 330.0f, 0});
+        auto* offer = BuyPanel::Make(scene, d, "DayOffer" + std::to_string(i), {-495.0f + i * 330.0f, 0}, adverts);
         offer->isDay = true;
         offer->dayid = i;
         offer->priceType = ShopRules::kStars;
@@ -93,7 +94,7 @@ void DayShop::SetLockImage() {
 
 void DayShop::ResetBtnClick() {
     shopkit::PlayButton();
-    shopkit::ShowAd([this] { SetNewItem(); });
+    adverts->Show([this] { SetNewItem(); });
 }
 
 void DayShop::SetNewItem() {

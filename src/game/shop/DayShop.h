@@ -13,6 +13,7 @@ class Scene;
 
 class BuyOkPanel;
 class BuyPanel;
+struct ShopAdverts;
 
 class DayShop : public eng::Object {
   public:
@@ -22,9 +23,10 @@ class DayShop : public eng::Object {
     eng::Object* maskObj = nullptr;         // covers the reset button while it cools down
     eng::Object* newObj = nullptr;          // the reset button's new mark
     eng::Label* timerText = nullptr;        // the reset countdown, or "Refresh" when ready
+    const ShopAdverts* adverts = nullptr;   // the shop's advert service
 
     // Builds the four offers on `page`, which the shop shows as its tab 0.
-    static DayShop* Make(eng::Scene& scene, eng::Object* page, BuyOkPanel* okPanel);
+    static DayShop* Make(eng::Scene& scene, eng::Object* page, BuyOkPanel* okPanel, const ShopAdverts& adverts);
     // Copies the record's offers into the panels.
     void SetItem();
     // Sold covers from the panels.

@@ -17,6 +17,7 @@
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ShopRules.h"
+#include "game/shop/WarningPanel.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/PanelStack.h"
 #include "game/ui/UiKit.h"
@@ -113,7 +114,10 @@ void Shop::BuildShop() {
 
     bGPanel = BGPanel::Make(scene, scene.CanvasRoot(), prices, priceTypes);
     shopPanel = ShopPanel::Make(scene, scene.CanvasRoot(), ReadOffers(settings, "shop.boxOffers"),
-                                ReadOffers(settings, "shop.starOffers"));
+                                ReadOffers(settings, "shop.starOffers"), adverts);
+    shopPanel->warningPanel->collection = &collection_;
+    bgs.push_back(bGPanel->background);
+    bgs.push_back(shopPanel->background);
 
     // The shop button's new mark, refreshed every 2 s for as long as the game runs.
     if (panelStack_.mainScreen && panelStack_.mainScreen->shopBtn) {
@@ -134,9 +138,9 @@ eng::Routine Shop::ShopNewMarkCor() {
 }
 
 bool Shop::ShopHasNew() const {
-    const bool freeBox = shopkit::HasAdverts() && clock_.currentTime.SecondsSince(clock_.freeBoxTime) >= 30;
+    const bool freeBox = adverts.Available() && clock_.currentTime.SecondsSince(clock_.freeBoxTime) >= 30;
     const bool reset =
-        shopkit::HasAdverts() && clock_.currentTime.SecondsSince(clock_.dayShopResetTime) >= 30;
+        adverts.Available() && clock_.currentTime.SecondsSince(clock_.dayShopResetTime) >= 30;
     return freeBox || reset;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Routine.h"
+#include "game/shop/ShopAdverts.h"
 
 class GameManager;
 class Collection;
@@ -56,6 +57,8 @@ class Shop {
   void CheckItem();
   // The reset of a rebirth once its legend boxes are open (the stage flow, above the shop, fills it).
   std::function<void()> rebirthReset;
+  // The advert service (the free box, the day-shop reset, the gift's doubling), filled by the hub.
+  ShopAdverts adverts;
 
  private:
   GameManager& gm_;

@@ -5,10 +5,8 @@
 #include <functional>
 
 #include "engine/Scene.h"
-#include "game/ads/AdSystem.h"
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/UiKit.h"
 
@@ -51,13 +49,13 @@ std::string CardName(int cardID) {
     return cardID > 23 ? Text(TextType::upgrade, cardID - 24) : Text(TextType::cat, cardID);
 }
 
-void FullScreenBack(eng::Scene& scene, eng::Object* screen) {
+eng::Image* FullScreenBack(eng::Scene& scene, eng::Object* screen) {
     // 2560 x 1440 covers every canvas from 4:3 (1920 x 1440) to 21:9 (2520 x 1080) at the picture's shape.
     auto* picture = ui::MakeImage(scene, screen, "Background", {2560, 1440}, eng::Color::FromBytes(0xa8, 0xd8, 0x7a),
                                   "bg/0", eng::Shape::Rect);
     picture->Get<eng::Image>()->raycastTarget = false;
-    if (auto* gm = GameManager::Instance) gm->shop().bgs.push_back(picture->Get<eng::Image>());
     ui::MakeImage(scene, screen, "Back", ui::kFullScreen, kBackdrop, "", eng::Shape::Rect);
+    return picture->Get<eng::Image>();
 }
 
 void Frame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size, bool titled) {
@@ -88,12 +86,3 @@ eng::Label* Counter(eng::Scene& scene, eng::Object* parent, const std::string& n
 
 }  // namespace shopkit
 
-namespace shopkit {
-
-bool HasAdverts() { return AdSystem::Instance != nullptr; }
-
-void ShowAd(std::function<void()> reward) {
-    if (auto* ad = AdSystem::Instance) ad->ShowAd(std::move(reward));
-}
-
-}  // namespace shopkit

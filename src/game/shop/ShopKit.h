@@ -31,17 +31,14 @@ const char* CurrencyPicture(int priceType);
 eng::Color CurrencyColor(int priceType);
 // Shows `picture` on `image` (or its colour when the art is missing).
 void ShowCurrency(eng::Scene& scene, eng::Image& image, int priceType);
-// Shows a rewarded advert; `reward` runs only once one was watched to the end.
-void ShowAd(std::function<void()> reward);
-// True when the scene has an advert service (the free box and the day-shop reset need one).
-bool HasAdverts();
 // The picture of a shop item: a box, a heap of stars or diamonds, a cat or an upgrade card.
 std::string ItemPicture(const std::string& itemID);
 // The name of a card id: the "cat" row of a cat kind, the "upgrade" row id − 24 of an upgrade card.
 std::string CardName(int cardID);
 // The back of a full screen under `screen`: the chosen background, covering the screen at every shape,
-// under a dark veil that takes every touch. The picture joins GameManager::bgs, so it follows the choice.
-void FullScreenBack(eng::Scene& scene, eng::Object* screen);
+// under a dark veil that takes every touch. Returns the picture, which the shop adds to `Shop::bgs`
+// so that it follows the choice.
+eng::Image* FullScreenBack(eng::Scene& scene, eng::Object* screen);
 // A panel frame of `size` on `panel`.
 // `titled`: the frame with its title band; without, for a pop-up that has no title.
 void Frame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size, bool titled = true);

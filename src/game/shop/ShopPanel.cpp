@@ -5,7 +5,6 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/ads/ADX2Panel.h"
 #include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
 #include "game/shop/BoxRewardInfoPanel.h"
@@ -27,8 +26,10 @@ constexpr float kPageHeight = 560;
 
 // ---- an offer
 
-BuyPanel* BuyPanel::Make(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos) {
+BuyPanel* BuyPanel::Make(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos,
+                         const ShopAdverts& adverts) {
     auto* p = scene.Create<BuyPanel>(name, parent);
+    p->adverts = &adverts;
     p->localPosition = {pos.x, pos.y, 0};
     auto* back = p->Add<eng::Image>();
     back->size = {300, 460};
@@ -92,7 +93,7 @@ void BuyPanel::BuyBtnClick() {
             // The free box: the advert is its price; the box is handed over when it was watched.
             if (gm->myInfo.dayShopDatas.size() > 4) gm->myInfo.dayShopDatas[4].isSell = 1;
             isSell = 1;
-            shopkit::ShowAd([] {
+            adverts->Show([] {
                 if (auto* shop = ShopPanel::Instance) shop->FreeBoxReward();
             });
             return;
@@ -112,16 +113,17 @@ void BuyPanel::BuyBtnClick() {
 void BuyPanel::AdBtnClick() {
     if (isSell == 1) return;
     shopkit::PlayButton();
-    if (auto* doubling = ADX2Panel::Instance) doubling->Open(this, okPanel, shopkit::ItemPicture(itemID));
+    adverts->OfferDouble(this, okPanel, shopkit::ItemPicture(itemID));
 }
 
 // ---- the shop
 
 ShopPanel* ShopPanel::Make(eng::Scene& scene, eng::Object* parent, const std::vector<ShopOffer>& boxOffers,
-                           const std::vector<ShopOffer>& starOffers) {
+                           const std::vector<ShopOffer>& starOffers, const ShopAdverts& adverts) {
     auto* s = scene.Create<ShopPanel>("ShopPanel", parent);
+    s->adverts = &adverts;
     if (!Instance) Instance = s;
-    shopkit::FullScreenBack(scene, s);
+    s->background = shopkit::FullScreenBack(scene, s);
     s->titleText = ui::MakeLabel(scene, s, "TitleText", "", 60, eng::Color::White(), eng::TextStyle::Outline,
                                  {600, 90});
     s->titleText->outlineColor = ui::kInk;
@@ -161,11 +163,11 @@ ShopPanel* ShopPanel::Make(eng::Scene& scene, eng::Object* parent, const std::ve
     for (int t = 0; t < 3; ++t) s->shopList.push_back(scene.Create<eng::Object>("Page" + std::to_string(t), view));
 
     s->buyOkPanel = BuyOkPanel::Make(scene, s);
-    s->dayShop = DayShop::Make(scene, s->shopList[0], s->buyOkPanel);
+    s->dayShop = DayShop::Make(scene, s->shopList[0], s->buyOkPanel, adverts);
 
     // The box tab: the free box with its rays behind its picture first, then the box offers; the star
     // tab: its offers.
-    s->freeBoxPanel = BuyPanel::Make(scene, s->shopList[1], "FreeBox", {-495, 0});
+    s->freeBoxPanel = BuyPanel::Make(scene, s->shopList[1], "FreeBox", {-495, 0}, adverts);
     s->light1 = ui::MakeImage(scene, s->freeBoxPanel, "Light1", {290, 290}, shopkit::kGold.WithAlpha(0.45f),
                               "ui/light", eng::Shape::Circle);
     s->light2 = ui::MakeImage(scene, s->freeBoxPanel, "Light2", {230, 230}, shopkit::kGold.WithAlpha(0.3f),
@@ -191,7 +193,7 @@ ShopPanel* ShopPanel::Make(eng::Scene& scene, eng::Object* parent, const std::ve
     auto place = [&](const std::vector<ShopOffer>& list, eng::Object* page, int first, const char* prefix) {
         for (size_t i = 0; i < list.size(); ++i) {
             const int slot = first + static_cast<int>(i);
-            auto* p = BuyPanel::Make(scene, page, prefix + std::to_string(i), {-495.0f + slot * 330.0f, 0});
+            auto* p = BuyPanel::Make(scene, page, prefix + std::to_string(i), {-495.0f + slot * 330.0f, 0}, adverts);
             p->itemID = list[i].itemID;
             p->cnt = list[i].cnt;
             p->priceType = list[i].priceType;
@@ -253,7 +255,7 @@ void ShopPanel::ShopOpen(int tab) {
     scrollRect->content = shopList[static_cast<size_t>(tab)];
     scrollRect->SetNormalizedPosition({0, 1});
     titleText->SetText(shopkit::Text(TextType::shop, tab + 4));
-    dayShopResetBtn->SetActive(tab == 0 && shopkit::HasAdverts());
+    dayShopResetBtn->SetActive(tab == 0 && adverts->Available());
     rewardInfoBtn->SetActive(tab == 1);
     for (size_t i = 0; i < shopList.size(); ++i) {
         const bool on = static_cast<int>(i) == tab;
@@ -371,7 +373,7 @@ void ShopPanel::Update() {
     auto* gm = GameManager::Instance;
     if (!gm) return;
     // The free box and the reset need an advert; without an advert service they are not offered.
-    const bool adverts = shopkit::HasAdverts();
+    const bool adverts = this->adverts->Available();
     freeBoxPanel->SetActive(adverts);
     dayShopResetBtn->SetActive(id == 0 && adverts);
     const double remaining = gm->clock().freeBoxTime.SecondsSince(gm->clock().currentTime);
@@ -379,7 +381,7 @@ void ShopPanel::Update() {
         freeboxTimerText->owner->SetActive(false);
         freeBoxMask->SetActive(false);
         freeBoxPanel->isSell = 0;
-        boxNewObj->SetActive(shopkit::HasAdverts());
+        boxNewObj->SetActive(this->adverts->Available());
     } else {
         freeboxTimerText->owner->SetActive(true);
         freeboxTimerText->SetText(ShopRules::Countdown(static_cast<long long>(remaining)));

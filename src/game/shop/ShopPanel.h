@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "game/shop/ShopAdverts.h"
 #include "engine/Tweens.h"
 
 namespace eng {
@@ -54,9 +55,11 @@ class BuyPanel : public eng::Object {
     eng::Button* buyBtn = nullptr;
     eng::Button* adBtn = nullptr;  // the gift's double-by-advert button
     BuyOkPanel* okPanel = nullptr;
+    const ShopAdverts* adverts = nullptr;  // the shop's advert service
 
     // An offer card under `parent` at `pos`.
-    static BuyPanel* Make(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos);
+    static BuyPanel* Make(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos,
+                          const ShopAdverts& adverts);
     // Shows the item's picture, name line, amount line (hidden when empty) and price.
     void Show(const std::string& nameLine, const std::string& cntLine = "");
     void BuyBtnClick();
@@ -69,6 +72,7 @@ class ShopPanel : public eng::Object {
 
     eng::Label* starText = nullptr;
     eng::Label* diaText = nullptr;
+    eng::Image* background = nullptr;    // the screen's back, showing the chosen background
     std::vector<eng::Object*> shopList;  // the tab pages
     std::vector<eng::Image*> btns;       // the tab buttons' pictures, in the same order
     std::vector<eng::Label*> btnTexts;
@@ -96,9 +100,11 @@ class ShopPanel : public eng::Object {
     eng::Object* light2 = nullptr;
     float rot = 12;  // degrees the rays turn every 0.2 s
 
+    const ShopAdverts* adverts = nullptr;  // the shop's advert service
+
     // Builds the hidden shop with the offers of the scene settings.
     static ShopPanel* Make(eng::Scene& scene, eng::Object* parent, const std::vector<ShopOffer>& boxOffers,
-                           const std::vector<ShopOffer>& starOffers);
+                           const std::vector<ShopOffer>& starOffers, const ShopAdverts& adverts);
     // Switches to tab `tab`.
     void ShopOpen(int tab);
     // Counts the star (0) or diamond (1) label up to the record's value in about half a second.

@@ -5,7 +5,6 @@
 #include "engine/Visuals.h"
 #include "game/collection/CatPanel.h"
 #include "game/collection/Collection.h"
-#include "game/core/GameManager.h"
 #include "game/shop/ShopKit.h"
 #include "game/shop/ShopPanel.h"
 #include "game/ui/UiKit.h"
@@ -83,8 +82,7 @@ void WarningPanel::BuyBtnClick() {
             shop->ShopOpen(2);
         }
     } else if (id == kCrowdHint) {
-        if (GameManager* gm = GameManager::Instance; gm && gm->collection().catPanel)
-            gm->collection().catPanel->SetActive(true);
+        if (collection && collection->catPanel) collection->catPanel->SetActive(true);
     }
     SetActive(false);
 }

@@ -9,6 +9,8 @@ class Label;
 class Scene;
 }  // namespace eng
 
+class Collection;
+
 class WarningPanel : public Panel {
   public:
     static inline WarningPanel* Instance = nullptr;  // the scene's warning, set when it is made
@@ -17,6 +19,7 @@ class WarningPanel : public Panel {
     eng::Label* btnText = nullptr;
     static constexpr int kCrowdHint = 3;
     int id = -1;  // the warning shown
+    Collection* collection = nullptr;  // the crowd hint opens its screen (set by the shop's build)
 
     static WarningPanel* Make(eng::Scene& scene, eng::Object* parent);
     // Shows warning `id` with its message and button (an unknown id shows the panel unchanged).

@@ -7,7 +7,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/combat/BoardLayers.h"
 #include "game/combat/EndPos.h"
 #include "game/ui/SceneServices.h"
@@ -61,7 +61,7 @@ void Map::DrawRoad(const std::vector<eng::Vec2>& road, eng::Color color, int ord
     joints("RoadJointFill", "road/joint_fill", eng::Shape::Picture, eng::Color::White(), order + 2);
 }
 
-void Map::Build(const MapData& data) {
+void Map::Build(const MapData& data, Fight& fight) {
     eng::Scene& scene = GetScene();
     name = "Map";
     moveList = ToVec(data.moveList);
@@ -99,7 +99,7 @@ void Map::Build(const MapData& data) {
         slot->SetActive(false);
         fieldSlots.push_back(slot);
     }
-    endPos = scene.Create<EndPos>("EndPos", this);
+    endPos = scene.Create<EndPos>("EndPos", this, fight);
     endPos->Setup(data.endRadius);
     endPos->localPosition = {data.endPos.x, data.endPos.y, 0};
     summonPos = {data.summonPos.x, data.summonPos.y, 0};

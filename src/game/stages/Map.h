@@ -10,6 +10,7 @@
 
 class CatSlot;
 class EndPos;
+class Fight;
 
 class Map : public eng::Object {
   public:
@@ -24,8 +25,9 @@ class Map : public eng::Object {
 
     static constexpr float kRoadWidth = 0.95f;
 
-    // Builds the slots (hidden until the board opens them), roads and triggers from `data`.
-    void Build(const MapData& data);
+    // Builds the slots (hidden until the board opens them), roads and triggers from `data`; an enemy at
+    // the end of the road tells `fight`.
+    void Build(const MapData& data, Fight& fight);
 
   private:
     void DrawRoad(const std::vector<eng::Vec2>& road, eng::Color color, int order);

@@ -7,6 +7,7 @@
 #include "engine/Visuals.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/UiKit.h"
 
 namespace {

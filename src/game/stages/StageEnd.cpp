@@ -139,7 +139,7 @@ void StageFlow::StageFailProc() {
     if (outcome.setFailStage) gm_.myInfo.isFailStage = 1;
     if (outcome.loseBoss) {
         gm_.myInfo.bossFail = 1;
-        if (stageView) stageView->ShowBossFight(gm_, true);
+        if (stageView) stageView->ShowBossFight(*this, true);
         if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(false);
         gm_.myInfo.stage -= 1;
     }
@@ -158,7 +158,7 @@ void StageFlow::BossFightBtnClick() {
     SceneServices::PlaySound("Button");
     gm_.StopRoutine(stageRoutine);
     gm_.StopRoutine(checkEnemyRoutine);
-    if (stageView) stageView->ShowBossFight(gm_, false);
+    if (stageView) stageView->ShowBossFight(*this, false);
     if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(true);
     DeactivateAllEnemies();
     gm_.myInfo.stage += 1;
@@ -170,7 +170,7 @@ void StageFlow::BossRetry() {
     gm_.myInfo.stage += 1;
     isHpBooster = true;
     gm_.myInfo.bossFail = 0;
-    if (stageView) stageView->ShowBossFight(gm_, false);
+    if (stageView) stageView->ShowBossFight(*this, false);
     if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(true);
     gm_.StopRoutine(stageRoutine);
     gm_.StopRoutine(checkEnemyRoutine);

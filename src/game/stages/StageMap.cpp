@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/board/Board.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Fight.h"
@@ -44,7 +44,7 @@ void StageFlow::LoadMap() {
         data = ReadMap(scene.resources(), 0);  // keep playing on chapter 0's map
     map = scene.Create<Map>("Map");
     map->chapter = gm_.myInfo.chapter;
-    if (data) map->Build(*data);
+    if (data) map->Build(*data, fight_);
     fight_.moveList = map->moveList;
     fight_.moveListAlt = map->moveListAlt;
     board_.makeSlots = map->makeSlots;

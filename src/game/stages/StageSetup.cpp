@@ -35,7 +35,7 @@ void StageFlow::BuildStages() {
         fight_.enemies[20]->onBossActivated = [](Enemy& boss) { boss.StartBossSkill(); };
 
     stageView = scene.Create<StageView>("StageView", scene.CanvasRoot());
-    stageView->Build(gm_);
+    stageView->Build(*this);
     rewards_.rewardView = scene.Create<RewardView>("RewardView", scene.CanvasRoot());
     rewards_.rewardView->Build(gm_);
     chapterPanel = scene.Create<ChapterPanel>("ChapterPanel", scene.CanvasRoot());
@@ -49,7 +49,7 @@ void StageFlow::BuildStages() {
 void StageFlow::ShowStagesAtStart() {
     SetStageDesc();
     const bool lost = gm_.myInfo.bossFail == 1;
-    if (stageView) stageView->ShowBossFight(gm_, lost);
+    if (stageView) stageView->ShowBossFight(*this, lost);
     if (stageDescs.size() > 4) stageDescs[4]->text->owner->SetActive(!lost);
     HighlightStageDesc();
 }

@@ -5,8 +5,8 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/core/GameManager.h"
 #include "game/stages/StageDesc.h"
+#include "game/stages/StageFlow.h"
 #include "game/ui/Anchors.h"
 #include "game/ui/SceneServices.h"
 #include "game/ui/UiKit.h"
@@ -61,7 +61,7 @@ const char* StageView::ElementName(int element) {
     return (element >= 0 && element < 7) ? names[element] : names[0];
 }
 
-void StageView::Build(GameManager& gm) {
+void StageView::Build(StageFlow& stages) {
     eng::Scene& scene = GetScene();
     for (int e = 0; e < 7; ++e) {
         stageDescSprites[e] = std::string("stage/") + ElementName(e);
@@ -70,7 +70,7 @@ void StageView::Build(GameManager& gm) {
 
     // The row hangs from the top edge, centred.
     auto* row = ui::AnchorClearOfRoads(scene, "StageRow", ui::anchor::Top, {0, kRowY}, kRowReach);
-    gm.stages().stageDescs.clear();
+    stages.stageDescs.clear();
     for (int i = 0; i < 5; ++i) {
         auto* desc = scene.Create<StageDesc>("StageDesc" + std::to_string(i), row);
         desc->localPosition = {(i - 2) * kIconStep, 0, 0};
@@ -83,7 +83,7 @@ void StageView::Build(GameManager& gm) {
         desc->text = ui::MakeLabel(scene, desc, "Text", "", 30, eng::Color::White(), eng::TextStyle::Outline,
                                    {kIconSize * 1.3f, 40});
         desc->text->owner->localPosition = {0, -size * 0.5f - kNumberGap, 0};
-        gm.stages().stageDescs.push_back(desc);
+        stages.stageDescs.push_back(desc);
     }
     // The reward gauge to the right of the row.
     auto* gauge = ui::MakeImage(scene, row, "RewardBack", {kGaugeWidth, 34}, GaugeTint(0), rewardSprites[0]);
@@ -105,9 +105,9 @@ void StageView::Build(GameManager& gm) {
 
     row->compactReach = kCompactRowReach;
     row->wideReach = kWideRowReach;
-    row->arrange = [&gm, row, gauge, this](bool compact) {
-        for (std::size_t i = 0; i < gm.stages().stageDescs.size(); ++i) {
-            StageDesc* desc = gm.stages().stageDescs[i];
+    row->arrange = [&stages, row, gauge, this](bool compact) {
+        for (std::size_t i = 0; i < stages.stageDescs.size(); ++i) {
+            StageDesc* desc = stages.stageDescs[i];
             const float size = desc->image->size.y;
             desc->localPosition.x = (static_cast<float>(i) - 2) * kIconStep;
             desc->text->alignment = eng::TextAlign::Center;
@@ -119,9 +119,9 @@ void StageView::Build(GameManager& gm) {
         row->sideReach = 0;
     };
     row->wideRoom = [row] { return row->GetScene().CanvasSize().x >= kWideFrom; };
-    row->arrangeWide = [&gm, row, gauge, this] {
-        for (std::size_t i = 0; i < gm.stages().stageDescs.size(); ++i) {
-            StageDesc* desc = gm.stages().stageDescs[i];
+    row->arrangeWide = [&stages, row, gauge, this] {
+        for (std::size_t i = 0; i < stages.stageDescs.size(); ++i) {
+            StageDesc* desc = stages.stageDescs[i];
             const float size = desc->image->size.y;
             desc->localPosition.x = (static_cast<float>(i) - 2) * kWideIconStep;
             // The number starts just right of its icon.
@@ -148,7 +148,7 @@ void StageView::Build(GameManager& gm) {
     const bool art = SceneServices::ArtAvailable();
     auto parts = ui::MakeButton(scene, bossRoot, "BossFightBtn", kBossFightSize,
                                 art ? eng::Color::White() : eng::Color::FromBytes(220, 60, 60),
-                                "ui/bossfight", [&gm] { gm.stages().BossFightBtnClick(); });
+                                "ui/bossfight", [&stages] { stages.BossFightBtnClick(); });
     bossFightBtn = parts.object;
     // The sign is a picture in each of two languages: Korean, and English for everyone else.
     const eng::Vec2 signSize{kBossFightSize.x * 0.9f, kBossFightSize.y * 0.68f};
@@ -223,12 +223,12 @@ void StageView::ShowLostLine(const std::string& line) {
     lostFade = GetScene().tweens().DelayedCall(kLostShownSeconds, [this] { lostLine->SetActive(false); });
 }
 
-void StageView::ShowBossFight(GameManager& gm, bool shown) {
+void StageView::ShowBossFight(StageFlow& stages, bool shown) {
     bossFightBtn->SetActive(shown);
     bosslightImage->owner->SetActive(shown);
     if (shown) {
-        gm.stages().ChangeFightBossSign();
-        gm.stages().FadeInOutAnimation(bosslightImage);
+        stages.ChangeFightBossSign();
+        stages.FadeInOutAnimation(bosslightImage);
     } else {
         GetScene().tweens().KillTweens(bosslightImage->owner);
     }

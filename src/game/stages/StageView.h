@@ -14,7 +14,7 @@ namespace eng {
 class Image;
 class Label;
 }  // namespace eng
-class GameManager;
+class StageFlow;
 class StageDesc;
 
 class StageView : public eng::Object {
@@ -51,7 +51,7 @@ class StageView : public eng::Object {
     std::array<std::string, 7> bossStageDescSprites{};
 
     // Builds every piece under the canvas and hands the five icons to the game manager.
-    void Build(GameManager& gm);
+    void Build(StageFlow& stages);
     // The gauge's frame and fill pictures of kind `index` (0 star, 1 boss box, 2 chapter box).
     void SetGaugePictures(int index);
     // Fill of the gauge (at once).
@@ -61,7 +61,7 @@ class StageView : public eng::Object {
     // Shows the lost line with `line` for kLostShownSeconds, then fades it out (a newer one replaces it).
     void ShowLostLine(const std::string& line);
     // Shows or hides the boss-fight button and its glow; hiding stops the glow's pulse.
-    void ShowBossFight(GameManager& gm, bool shown);
+    void ShowBossFight(StageFlow& stages, bool shown);
 
     static const char* ElementName(int element);
 };

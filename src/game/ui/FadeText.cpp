@@ -3,7 +3,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/core/GameManager.h"
+#include "game/ui/SceneServices.h"
 #include "game/ui/ObjectPoolManager.h"
 #include "game/ui/UiKit.h"
 
@@ -11,7 +11,7 @@ void FadeText::SetInfo(const std::string& str, int type) {
     if (!text) return;
     text->SetText(str);
     const std::vector<eng::Color>* palette = &colors;
-    if (palette->empty() && GameManager::Instance) palette = &GameManager::Instance->typeColors;
+    if (palette->empty()) palette = &SceneServices::TypeColors();
     text->color = (type >= 0 && type < static_cast<int>(palette->size()))
                       ? (*palette)[static_cast<size_t>(type)]
                       : eng::Color::White();

@@ -1,15 +1,17 @@
 // The quit confirmation panel.
 #include "game/ui/GameClosePanel.h"
 
+#include <utility>
+
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/UiKit.h"
 
-GameClosePanel* GameClosePanel::Make(eng::Scene& scene, eng::Object* parent) {
+GameClosePanel* GameClosePanel::Make(eng::Scene& scene, eng::Object* parent, std::function<void()> quit) {
     auto* panel = scene.Create<GameClosePanel>("GameClosePanel", parent ? parent : scene.CanvasRoot());
+    panel->quit = std::move(quit);
     auto* frame = panel->Add<eng::Image>();
     frame->size = {760, 460};
     ui::SetPicture(scene, *frame, ui::kPlainPanelPicture, ui::kPanelColor, eng::Shape::RoundedRect);
@@ -48,5 +50,5 @@ void GameClosePanel::OnEnable() {
 
 void GameClosePanel::GameClose() {
     if (auto* am = AudioManager::Instance) am->PlaySound("Button", 1);
-    if (auto* gm = GameManager::Instance) gm->QuitGame();
+    if (quit) quit();
 }

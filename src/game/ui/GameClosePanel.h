@@ -1,6 +1,8 @@
 // The quit confirmation: title, yes and no; yes quits through the normal quit path (which saves).
 #pragma once
 
+#include <functional>
+
 #include "game/ui/Panel.h"
 
 namespace eng {
@@ -16,8 +18,10 @@ class GameClosePanel : public Panel {
     eng::Button* yesBtn = nullptr;
     eng::Button* noBtn = nullptr;
 
-    // Builds the hidden, armed panel under `parent`.
-    static GameClosePanel* Make(eng::Scene& scene, eng::Object* parent);
+    std::function<void()> quit;  // the app's quit path, which saves
+
+    // Builds the hidden, armed panel under `parent`; yes runs `quit`.
+    static GameClosePanel* Make(eng::Scene& scene, eng::Object* parent, std::function<void()> quit);
     // The yes button: quits the app.
     void GameClose();
     void OnEnable() override;

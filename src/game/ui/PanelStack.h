@@ -4,7 +4,9 @@
 
 #include <vector>
 
-class GameManager;
+namespace eng {
+class Object;
+}  // namespace eng
 class Panel;
 class MaskPanel;
 class GameClosePanel;
@@ -13,7 +15,8 @@ class MainScreen;
 
 class PanelStack {
  public:
-  explicit PanelStack(GameManager& gm) : gm_(gm) {}
+  // `host`: the scene object (the game manager) in whose scene further masks are made.
+  explicit PanelStack(eng::Object& host) : host_(host) {}
 
   std::vector<MaskPanel*> maskPanels;  // every mask of the scene, in scene order
   std::vector<Panel*> panels;          // the open panels, newest last
@@ -24,5 +27,5 @@ class PanelStack {
   MaskPanel* GetMaskPanel();
 
  private:
-  GameManager& gm_;
+  eng::Object& host_;
 };

@@ -12,6 +12,7 @@
 #include "game/core/NumberFormat.h"
 #include "game/core/SafeMath.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/RewardView.h"
 #include "game/ui/SceneServices.h"
 #include "game/ui/UiKit.h"

@@ -9,6 +9,7 @@
 #include "game/core/NumberFormat.h"
 #include "game/core/SafeMath.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/PanelStack.h"
 #include "game/ui/UiKit.h"
 
 namespace {

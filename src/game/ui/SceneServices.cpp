@@ -17,6 +17,18 @@ void PlaySound(const std::string& key, float volume) {
     if (AudioManager::Instance) AudioManager::Instance->PlaySound(key, volume);
 }
 
+const std::vector<eng::Color>& TypeColors() {
+    static const std::vector<eng::Color> none;
+    GameManager* gm = GameManager::Instance;
+    return gm ? gm->typeColors : none;
+}
+
+const std::vector<eng::Color>& RarityColors() {
+    static const std::vector<eng::Color> none;
+    GameManager* gm = GameManager::Instance;
+    return gm ? gm->rarityColors : none;
+}
+
 eng::Color TypeColor(int type) {
     GameManager* gm = GameManager::Instance;
     if (!gm || gm->typeColors.empty()) return eng::Color::White();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -14,6 +15,9 @@ class Object;
 namespace SceneServices {
 void PlaySound(const std::string& key, float volume = 1.0f);
 eng::Color TypeColor(int type);  // element colour 0..6 from the scene settings
+// The element and rarity colours of the scene settings, as they are (empty without a game manager).
+const std::vector<eng::Color>& TypeColors();
+const std::vector<eng::Color>& RarityColors();
 eng::Color GreyColor();
 
 // Pooled objects (see ObjectPoolManager): nullptr when the pool has no such template.

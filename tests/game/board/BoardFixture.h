@@ -6,7 +6,7 @@
 
 #include "engine/Scene.h"
 #include "game/board/Board.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Fight.h"

@@ -4,7 +4,7 @@
 #include "engine/Scene.h"
 #include "game/ads/AdSystem.h"
 #include "game/ads/HouseAd.h"
-#include "game/audio/SettingPanel.h"
+#include "game/boosts/SettingPanel.h"
 #include "game/board/Board.h"
 #include "game/board/BoardFixture.h"
 #include "game/boosts/BoostBtn.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/board/Board.h"
 #include "game/boosts/Boosts.h"
 #include "game/combat/Cat.h"

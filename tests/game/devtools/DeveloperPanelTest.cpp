@@ -4,7 +4,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/audio/SettingPanel.h"
+#include "game/boosts/SettingPanel.h"
 #include "game/core/GameManager.h"
 #include "game/devtools/DeveloperPanel.h"
 #include "game/promo/MoreGame.h"

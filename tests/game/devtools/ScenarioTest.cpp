@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/board/Board.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/combat/EndPos.h"
 #include "game/combat/Enemy.h"

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/board/Board.h"
 #include "game/combat/Cat.h"
 #include "game/combat/Fight.h"

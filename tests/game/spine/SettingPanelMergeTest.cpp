@@ -1,5 +1,5 @@
 // Closing the settings panel after turning auto merge back on merges the pairs on the make slots.
-#include "game/audio/SettingPanel.h"
+#include "game/boosts/SettingPanel.h"
 #include "game/board/Board.h"
 #include "game/board/BoardFixture.h"
 #include "game/ui/PanelStack.h"

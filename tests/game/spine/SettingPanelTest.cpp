@@ -4,8 +4,8 @@
 
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
-#include "game/audio/LanguageListPanel.h"
-#include "game/audio/SettingPanel.h"
+#include "game/ui/LanguageListPanel.h"
+#include "game/boosts/SettingPanel.h"
 #include "game/board/Board.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Visuals.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/board/Board.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Visuals.h"
-#include "game/audio/SettingPanel.h"
+#include "game/boosts/SettingPanel.h"
 #include "game/combat/Fight.h"
 #include "game/combat/SkillCats.h"
 #include "game/ui/FadeText.h"

@@ -318,7 +318,7 @@ TEST_F(StageTest, WavesSplitBetweenTheRoadsInBlocksOfFive) {
 
 TEST_F(StageTest, BossFightSignFollowsTheLanguage) {
     info().bossFail = 1;
-    gm().stages().stageView->ShowBossFight(gm(), true);
+    gm().stages().stageView->ShowBossFight(gm().stages(), true);
     const int before = TextManager::currentLanguage;
     for (const auto& [language, korean] :
          {std::pair{Language::Korean, true}, std::pair{Language::English, false}}) {

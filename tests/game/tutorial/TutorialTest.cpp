@@ -9,7 +9,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/board/Board.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/Cat.h"

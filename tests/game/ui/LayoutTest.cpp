@@ -17,7 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/Viewport.h"
 #include "engine/Visuals.h"
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 #include "game/board/Board.h"
 #include "game/board/SummonButton.h"
 #include "game/combat/EndPos.h"

@@ -1,11 +1,10 @@
 // The language list panel and its entries.
-#include "game/audio/LanguageListPanel.h"
+#include "game/ui/LanguageListPanel.h"
 
 #include <string>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
-#include "game/audio/SettingPanel.h"
 #include "game/localisation/TextManager.h"
 #include "game/ui/UiKit.h"
 
@@ -26,10 +25,11 @@ void LanguageButton::UpdateButton() {
 }
 
 void LanguageButton::OnClick() {
-    if (SettingsPanel) SettingsPanel->OnClickLanguageButton(TargetLanguage);
+    if (OnChoose) OnChoose(TargetLanguage);
 }
 
-LanguageListPanel* LanguageListPanel::Make(eng::Scene& scene, eng::Object* parent, SettingPanel* settings) {
+LanguageListPanel* LanguageListPanel::Make(eng::Scene& scene, eng::Object* parent,
+                                           std::function<void(int)> onChoose) {
     auto* p = scene.Create<LanguageListPanel>("LanguagePanel", parent ? parent : scene.CanvasRoot());
     auto* frame = p->Add<eng::Image>();
     frame->size = {900, 720};
@@ -57,7 +57,7 @@ LanguageListPanel* LanguageListPanel::Make(eng::Scene& scene, eng::Object* paren
         parts.object->localPosition = {col == 0 ? -200.0f : 200.0f, 148.0f - line * 98.0f, 0};
         parts.label->outlineColor = ui::kInk;
         entry.TargetLanguage = language;
-        entry.SettingsPanel = settings;
+        entry.OnChoose = onChoose;
         entry.Button = parts.button;
         entry.Image = parts.image;
         entry.Label = parts.label;

@@ -1,5 +1,5 @@
 // The slot's visuals and touch area.
-#include "game/board/CatSlot.h"
+#include "game/combat/CatSlot.h"
 
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"

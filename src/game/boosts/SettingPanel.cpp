@@ -1,5 +1,5 @@
 // The settings panel.
-#include "game/audio/SettingPanel.h"
+#include "game/boosts/SettingPanel.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/board/Board.h"
 #include "game/boosts/BoostBtn.h"
-#include "game/audio/LanguageListPanel.h"
+#include "game/ui/LanguageListPanel.h"
 #include "game/boosts/Boosts.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextManager.h"
@@ -100,7 +100,8 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->DebuggerButton = debug.object;
 
     // The language list opens over the settings as its own panel.
-    p->LanguagePanel = LanguageListPanel::Make(scene, parent ? parent : scene.CanvasRoot(), p);
+    p->LanguagePanel = LanguageListPanel::Make(scene, parent ? parent : scene.CanvasRoot(),
+                                                [p](int language) { p->OnClickLanguageButton(language); });
 
     p->SetActive(false);
     p->Arm();

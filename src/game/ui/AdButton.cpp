@@ -1,5 +1,5 @@
 // The advert button.
-#include "game/ads/AdButton.h"
+#include "game/ui/AdButton.h"
 
 #include "engine/Object.h"
 #include "engine/Visuals.h"

@@ -1,6 +1,7 @@
 // The language list: its own panel over the settings, one entry per language, the current one lit.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "game/ui/Panel.h"
@@ -12,13 +13,11 @@ class Label;
 class Scene;
 }  // namespace eng
 
-class SettingPanel;
-
 // One entry of the list.
 class LanguageButton {
   public:
     int TargetLanguage = 0;  // a Language value
-    SettingPanel* SettingsPanel = nullptr;
+    std::function<void(int)> OnChoose;  // told the chosen Language value (the panel that opened the list)
     eng::Button* Button = nullptr;
     eng::Image* Image = nullptr;
     eng::Label* Label = nullptr;
@@ -34,8 +33,9 @@ class LanguageListPanel : public Panel {
     eng::Button* LanguagePanelCloseButton = nullptr;
     std::vector<LanguageButton> LanguageButtons;
 
-    // The hidden, armed list under `parent`, with an entry for each of the ten languages.
-    static LanguageListPanel* Make(eng::Scene& scene, eng::Object* parent, SettingPanel* settings);
+    // The hidden, armed list under `parent`, with an entry for each of the ten languages; a click on
+    // one tells `onChoose` its Language value.
+    static LanguageListPanel* Make(eng::Scene& scene, eng::Object* parent, std::function<void(int)> onChoose);
 
     void OnEnable() override;
 };
