@@ -169,8 +169,9 @@ BGPanel* BGPanel::Make(eng::Scene& scene, eng::Object* parent, const std::vector
                                  {700, 90});
     v->titleText->outlineColor = ui::kInk;
     v->titleText->owner->localPosition = {0, 440, 0};
-    v->diaText = shopkit::Counter(scene, v, "DiaCounter", {-590, 440}, ShopRules::kDiamonds);
-    v->starText = shopkit::Counter(scene, v, "StarCounter", {-350, 440}, ShopRules::kStars);
+    // The purse in the shop's order: stars, then diamonds.
+    v->starText = shopkit::Counter(scene, v, "StarCounter", {-590, 440}, ShopRules::kStars);
+    v->diaText = shopkit::Counter(scene, v, "DiaCounter", {-350, 440}, ShopRules::kDiamonds);
     ui::MakeCloseButton(scene, v, {620, 440}, [v] { v->xBtnClick(); });
 
     const int count = static_cast<int>(std::min(prices.size(), priceTypes.size()));

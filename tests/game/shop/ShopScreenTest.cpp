@@ -273,6 +273,30 @@ TEST(ShopScreenTest, TheShopPausesTheGameAndTheBackKeyClosesIt) {
     EXPECT_FALSE(GameManager::isStop);
 }
 
+// The purse reads the same on every screen that sells: stars first, then diamonds, each beside its icon.
+TEST(BackgroundTest, TheShopAndTheBackgroundViewShowThePurseInTheSameOrder) {
+    MyInfo info = SettledRecord();
+    info.star = 2400;
+    info.diamond = 420;
+    Harness h(WithRecord(info));
+    h.gm().ShopBtnClick();
+    h.RunFrames(2);
+    auto* shop = h.gm().shop().shopPanel;
+    const float shopStar = shop->starText->owner->GetParent()->localPosition.x;
+    const float shopDia = shop->diaText->owner->GetParent()->localPosition.x;
+    EXPECT_EQ(shop->starText->GetText(), "2400");
+    EXPECT_EQ(shop->diaText->GetText(), "420");
+    shop->SetActive(false);
+    h.gm().BGBtnClick();
+    h.RunFrames(2);
+    auto* view = h.gm().shop().bGPanel;
+    EXPECT_EQ(view->starText->GetText(), "2400");
+    EXPECT_EQ(view->diaText->GetText(), "420");
+    EXPECT_LT(shopStar, shopDia);
+    EXPECT_FLOAT_EQ(view->starText->owner->GetParent()->localPosition.x, shopStar);
+    EXPECT_FLOAT_EQ(view->diaText->owner->GetParent()->localPosition.x, shopDia);
+}
+
 TEST(BackgroundTest, ANewPlayerOwnsTheFirstBackgroundAndTheFrameMarksIt) {
     Harness h(WithRecord(SettledRecord()));
     h.gm().BGBtnClick();
