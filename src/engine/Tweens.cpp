@@ -208,7 +208,10 @@ static bool Evaluate(Tweens::Tween& t, bool forceEnd) {
       // local is not negative here unless forced to the end: truncation is the floor, without a call.
       double loopsDone = local / t.duration;
       loopIndex = static_cast<int>(loopsDone >= 0 ? loopsDone : std::floor(loopsDone));
-      frac = static_cast<float>((local - loopIndex * static_cast<double>(t.duration)) / t.duration);
+      // In the first loop the fraction is that quotient itself (local - 0 * duration is local): one
+      // division instead of two for nearly every tween.
+      frac = loopIndex == 0 ? static_cast<float>(loopsDone)
+                            : static_cast<float>((local - loopIndex * static_cast<double>(t.duration)) / t.duration);
       if (forceEnd) { loopIndex = std::max(0, loopIndex - 1); frac = 1; finished = true; }
     }
   }
