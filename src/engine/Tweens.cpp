@@ -11,27 +11,32 @@
 namespace eng {
 
 struct Tweens::Tween {
-  uint64_t id = 0;
-  const Object* link = nullptr;
-  int n = 0;                          // value components (0 for delayed calls and sequences)
-  float from[4]{}, to[4]{}, change[4]{};
-  bool hasFrom = false;               // the start value is given, not read
-  std::function<void(float*)> get;
-  std::function<void(const float*)> set;
-  float duration = 0;
-  float delay = 0;
-  eng::Ease ease = eng::Ease::OutQuad;
-  int loops = 1;
-  LoopType loopType = LoopType::Restart;
-  bool relative = false;
-  bool realTime = false;
-  std::function<void()> onComplete, onUpdate;
+  // What every frame's advance of a running tween reads comes first, within three cache lines: a
+  // frame walks every tween.
   double elapsed = 0;                 // includes the delay
   uint64_t createdFrame = 0;
-  bool started = false, done = false;
-  // sequences
-  bool isSequence = false;
   uint64_t parent = 0;                // the sequence driving this tween, if any
+  float duration = 0;
+  float delay = 0;
+  int n = 0;                          // value components (0 for delayed calls and sequences)
+  int loops = 1;
+  eng::Ease ease = eng::Ease::OutQuad;
+  LoopType loopType = LoopType::Restart;
+  bool started = false, done = false;
+  bool realTime = false;
+  bool isSequence = false;
+  bool relative = false;
+  bool hasFrom = false;               // the start value is given, not read
+  float from[4]{}, change[4]{};
+  std::function<void(const float*)> set;
+  std::function<void()> onUpdate;
+  // The rest: read when the tween starts or ends, or by its handle.
+  uint64_t id = 0;
+  const Object* link = nullptr;
+  float to[4]{};
+  std::function<void(float*)> get;
+  std::function<void()> onComplete;
+  // sequences
   struct Step {
     uint64_t tween = 0;
     std::function<void()> callback;
