@@ -147,6 +147,7 @@ void Scene::FlushDestroys() {
     for (Object* o : all) {
       routines_.StopAll(o);
       tweens_.KillTweens(o);
+      tweens_.Forget(o);
       pools_.Forget(o);
       physics_.Forget(o);
       OnObjectDeactivated(o);

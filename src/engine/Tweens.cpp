@@ -48,14 +48,58 @@ struct Tweens::Tween {
   double seqLength = 0, lastAppendAt = 0;
   int seqLoop = 0;
   double seqLast = -1;
+
+  // A frame makes and ends many tweens (every floating text has three): their memory is kept for the
+  // next ones, by each thread, up to a bound.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
+
+namespace {
+struct SpareTweens {
+  std::vector<void*> blocks;
+  ~SpareTweens() {
+    for (void* p : blocks) ::operator delete(p);
+  }
+};
+thread_local SpareTweens spareTweens;
+constexpr size_t kSpareTweensKept = 4096;
+}  // namespace
+
+void* Tweens::Tween::operator new(size_t size) {
+  auto& spare = spareTweens.blocks;
+  if (size == sizeof(Tween) && !spare.empty()) {
+    void* p = spare.back();
+    spare.pop_back();
+    return p;
+  }
+  return ::operator new(size);
+}
+
+void Tweens::Tween::operator delete(void* p, size_t size) {
+  auto& spare = spareTweens.blocks;
+  if (size == sizeof(Tween) && spare.size() < kSpareTweensKept) {
+    spare.push_back(p);
+    return;
+  }
+  ::operator delete(p);
+}
 
 Tweens::Tweens(const Clock& clock) : clock_(clock) {}
 Tweens::~Tweens() = default;
 
 Tweens::Tween* Tweens::Find(uint64_t id) const {
-  auto it = byId_.find(id);
-  return it == byId_.end() || it->second->done ? nullptr : it->second;
+  // The list is in id order (made at its end, swept in place); a handle is mostly used on the tween
+  // just made, the last one.
+  if (tweens_.empty()) return nullptr;
+  Tween* t = tweens_.back().get();
+  if (t->id != id) {
+    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                               [](const std::unique_ptr<Tween>& x, uint64_t want) { return x->id < want; });
+    if (it == tweens_.end() || (*it)->id != id) return nullptr;
+    t = it->get();
+  }
+  return t->done ? nullptr : t;
 }
 
 bool Tweens::IsActive(uint64_t id) const { return Find(id) != nullptr; }
@@ -72,7 +116,6 @@ TweenHandle Tweens::Make(std::unique_ptr<Tween> t) {
   t->createdFrame = clock_.frameCount;
   uint64_t id = t->id;
   Tween* raw = t.get();
-  byId_[id] = raw;
   const Object* link = raw->link;
   raw->link = nullptr;
   tweens_.push_back(std::move(t));
@@ -88,8 +131,11 @@ void Tweens::Unlink(Tween* t) {
   auto& v = it->second;
   auto pos = std::find(v.begin(), v.end(), t);
   if (pos != v.end()) v.erase(pos);
-  if (v.empty()) byLink_.erase(it);
+  // An emptied list stays for the object's next tweens (a pooled text makes three each time it is
+  // shown) until the object is freed.
 }
+
+void Tweens::Forget(const Object* target) { byLink_.erase(target); }
 
 void Tweens::LinkTo(Tween* t, const Object* target) {
   if (t->link == target) return;
@@ -287,10 +333,7 @@ void Tweens::Sweep() {
   if (!sweepDue_) return;
   sweepDue_ = false;
   for (auto& t : tweens_)
-    if (t->done) {
-      byId_.erase(t->id);
-      Unlink(t.get());
-    }
+    if (t->done) Unlink(t.get());
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const std::unique_ptr<Tween>& t) { return t->done; }),
                 tweens_.end());
 }
