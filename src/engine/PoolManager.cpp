@@ -64,7 +64,7 @@ Object* PoolManager::Spawn(const std::string& key, Object* parent) {
   Object* o = pool.available.front();
   pool.available.pop_front();
   pool.live.push_back(o);
-  spawnSerial_[o] = nextSerial_++;
+  o->poolSerial_ = nextSerial_++;
   o->SetParent(parent ? parent : scene_.WorldRoot(), false);
   o->SetActive(true);
   return o;
@@ -79,7 +79,7 @@ bool PoolManager::Despawn(Object* obj) {
   if (pos == pool.live.end()) return false;  // already back (or never handed out)
   pool.live.erase(pos);
   pool.available.push_back(obj);
-  ++spawnSerial_[obj];
+  ++obj->poolSerial_;
   obj->SetActive(false);
   obj->SetParent(Holder(), false);
   return true;
@@ -87,13 +87,17 @@ bool PoolManager::Despawn(Object* obj) {
 
 void PoolManager::Despawn(Object* obj, float seconds) {
   if (!obj) return;
-  auto it = spawnSerial_.find(obj);
-  if (it == spawnSerial_.end()) return;
-  uint64_t serial = it->second;
+  if (obj->poolSerial_ == 0) return;  // never handed out by a pool, or its pool is gone
+  const uint64_t serial = obj->poolSerial_, id = obj->GetId();
+  Pending& pending = delayed_[obj];
+  if (pending.count == 0 || pending.id != id) pending = {id, 0};
+  ++pending.count;
   // Not linked to the object: the game may kill the object's own tweens without cancelling this.
-  scene_.tweens().DelayedCall(seconds, [this, obj, serial] {
-    auto now = spawnSerial_.find(obj);
-    if (now != spawnSerial_.end() && now->second == serial) Despawn(obj);
+  scene_.tweens().DelayedCall(seconds, [this, obj, serial, id] {
+    auto it = delayed_.find(obj);
+    if (it == delayed_.end() || it->second.id != id) return;  // freed meanwhile
+    if (--it->second.count == 0) delayed_.erase(it);
+    if (obj->poolSerial_ == serial) Despawn(obj);
   });
 }
 
@@ -125,8 +129,8 @@ bool PoolManager::RemovePool(const std::string& key) {
   if (it == pools_.end()) return false;
   Pool pool = std::move(it->second);
   pools_.erase(it);
-  for (Object* o : pool.live) { spawnSerial_.erase(o); o->poolKey.clear(); scene_.Destroy(o); }
-  for (Object* o : pool.available) { spawnSerial_.erase(o); o->poolKey.clear(); scene_.Destroy(o); }
+  for (Object* o : pool.live) { o->poolSerial_ = 0; o->poolKey.clear(); scene_.Destroy(o); }
+  for (Object* o : pool.available) { o->poolSerial_ = 0; o->poolKey.clear(); scene_.Destroy(o); }
   return true;
 }
 
@@ -138,7 +142,8 @@ void PoolManager::RemoveAll() {
 
 void PoolManager::Forget(Object* obj) {
   if (obj == holder_) holder_ = nullptr;
-  spawnSerial_.erase(obj);
+  obj->poolSerial_ = 0;
+  if (!delayed_.empty()) delayed_.erase(obj);
   if (obj->poolKey.empty()) return;
   auto it = pools_.find(obj->poolKey);
   if (it == pools_.end()) return;

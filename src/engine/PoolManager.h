@@ -71,7 +71,13 @@ class PoolManager {
 
   Scene& scene_;
   std::map<std::string, Pool> pools_;
-  std::unordered_map<const Object*, uint64_t> spawnSerial_;  // changes on every spawn, for delayed despawns
+  // The objects with delayed returns pending, by their id then (a freed object's address may be
+  // given to a new one), and how many.
+  struct Pending {
+    uint64_t id;
+    int count;
+  };
+  std::unordered_map<const Object*, Pending> delayed_;
   uint64_t nextSerial_ = 1;
   Object* holder_ = nullptr;
 };
