@@ -50,7 +50,7 @@ bool PoolManager::InitializeSpawn(const std::string& key, int minSize, int growA
   if (it == pools_.end() || !it->second.factory) return false;
   Pool& pool = it->second;
   pool.growAmount = std::max(1, growAmount);
-  int have = static_cast<int>(pool.available.size() + pool.live.size());
+  int have = static_cast<int>(pool.available.size() + pool.liveCount);
   if (have < minSize) return Grow(pool, key, minSize - have);
   return true;
 }
@@ -63,8 +63,10 @@ Object* PoolManager::Spawn(const std::string& key, Object* parent) {
   if (pool.available.empty()) return nullptr;
   Object* o = pool.available.front();
   pool.available.pop_front();
-  pool.live.push_back(o);
   o->poolSerial_ = nextSerial_++;
+  o->livePool_ = &pool;
+  pool.live.push_back({o, o->poolSerial_});
+  ++pool.liveCount;
   o->SetParent(parent ? parent : scene_.WorldRoot(), false);
   o->SetActive(true);
   return o;
@@ -75,11 +77,14 @@ bool PoolManager::Despawn(Object* obj) {
   auto it = pools_.find(obj->poolKey);
   if (it == pools_.end()) return false;
   Pool& pool = it->second;
-  auto pos = std::find(pool.live.begin(), pool.live.end(), obj);
-  if (pos == pool.live.end()) return false;  // already back (or never handed out)
-  pool.live.erase(pos);
+  if (obj->livePool_ != &pool) return false;  // already back (or never handed out)
+  obj->livePool_ = nullptr;
+  --pool.liveCount;
   pool.available.push_back(obj);
-  ++obj->poolSerial_;
+  ++obj->poolSerial_;  // its entry in the live list is dead now
+  if (pool.live.size() > 2 * pool.liveCount + 16)
+    pool.live.erase(std::remove_if(pool.live.begin(), pool.live.end(), [](const Pool::Live& e) { return !e.Standing(); }),
+                    pool.live.end());
   obj->SetActive(false);
   obj->SetParent(Holder(), false);
   return true;
@@ -103,7 +108,7 @@ void PoolManager::Despawn(Object* obj, float seconds) {
 
 int PoolManager::GetActiveCount(const std::string& key) const {
   auto it = pools_.find(key);
-  return it == pools_.end() ? 0 : static_cast<int>(it->second.live.size());
+  return it == pools_.end() ? 0 : static_cast<int>(it->second.liveCount);
 }
 
 int PoolManager::GetAvailableCount(const std::string& key) const {
@@ -114,8 +119,7 @@ int PoolManager::GetAvailableCount(const std::string& key) const {
 void PoolManager::DespawnPool(const std::string& key) {
   auto it = pools_.find(key);
   if (it == pools_.end()) return;
-  auto live = it->second.live;
-  for (Object* o : live) Despawn(o);
+  for (Object* o : LiveOf(it->second)) Despawn(o);
 }
 
 void PoolManager::DespawnAll() {
@@ -129,8 +133,14 @@ bool PoolManager::RemovePool(const std::string& key) {
   if (it == pools_.end()) return false;
   Pool pool = std::move(it->second);
   pools_.erase(it);
-  for (Object* o : pool.live) { o->poolSerial_ = 0; o->poolKey.clear(); scene_.Destroy(o); }
-  for (Object* o : pool.available) { o->poolSerial_ = 0; o->poolKey.clear(); scene_.Destroy(o); }
+  auto leave = [this](Object* o) {
+    o->poolSerial_ = 0;
+    o->livePool_ = nullptr;
+    o->poolKey.clear();
+    scene_.Destroy(o);
+  };
+  for (Object* o : LiveOf(pool)) leave(o);
+  for (Object* o : pool.available) leave(o);
   return true;
 }
 
@@ -138,6 +148,14 @@ void PoolManager::RemoveAll() {
   std::vector<std::string> keys;
   for (auto& [k, p] : pools_) keys.push_back(k);
   for (auto& k : keys) RemovePool(k);
+}
+
+std::vector<Object*> PoolManager::LiveOf(const Pool& pool) {
+  std::vector<Object*> out;
+  out.reserve(pool.liveCount);
+  for (const Pool::Live& e : pool.live)
+    if (e.Standing()) out.push_back(e.obj);
+  return out;
 }
 
 void PoolManager::Forget(Object* obj) {
@@ -148,7 +166,10 @@ void PoolManager::Forget(Object* obj) {
   auto it = pools_.find(obj->poolKey);
   if (it == pools_.end()) return;
   auto& p = it->second;
-  p.live.erase(std::remove(p.live.begin(), p.live.end(), obj), p.live.end());
+  p.live.erase(std::remove_if(p.live.begin(), p.live.end(), [obj](const Pool::Live& e) { return e.obj == obj; }),
+               p.live.end());
+  if (obj->livePool_ == &p) --p.liveCount;
+  obj->livePool_ = nullptr;
   p.available.erase(std::remove(p.available.begin(), p.available.end(), obj), p.available.end());
 }
 

@@ -64,8 +64,18 @@ class PoolManager {
     Factory factory;
     int growAmount = 1;
     std::deque<Object*> available;   // idle, oldest returned first (taken from the front)
-    std::vector<Object*> live;       // spawned, in spawn order
+    // Spawned, in spawn order. A return leaves its entry dead (its serial is the object's no
+    // longer) rather than closing the gap; the dead ones are dropped once they outnumber the rest.
+    struct Live {
+      Object* obj;
+      uint64_t serial;
+      bool Standing() const { return obj->poolSerial_ == serial; }
+    };
+    std::vector<Live> live;
+    size_t liveCount = 0;
   };
+  // The live objects of `pool`, in spawn order.
+  static std::vector<Object*> LiveOf(const Pool& pool);
   bool Grow(Pool& pool, const std::string& key, int count);
   Object* Holder();
 

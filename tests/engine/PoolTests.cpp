@@ -113,6 +113,33 @@ TEST_F(PoolFixture, DelayedDespawnOfAFreedObjectOrARemovedPoolDoesNothing) {
   EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), 0);
 }
 
+// Many uses come and go: the pool counts what is out, takes a returned object back once, and
+// returns what is still out in the order it was handed out.
+TEST_F(PoolFixture, AfterManyUsesDespawnPoolReturnsWhatIsOutInSpawnOrder) {
+  std::vector<Object*> out;
+  for (int round = 0; round < 60; ++round) {
+    out.push_back(s.pools().Spawn("unionEffect"));
+    if (round % 3 != 2) {
+      Object* back = out.front();
+      out.erase(out.begin());
+      EXPECT_TRUE(s.pools().Despawn(back));
+      EXPECT_FALSE(s.pools().Despawn(back));  // already back
+    }
+  }
+  EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), static_cast<int>(out.size()));
+  s.Destroy(out[3]);  // destroyed while out: it leaves the pool
+  Frames(s, 1);
+  out.erase(out.begin() + 3);
+  EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), static_cast<int>(out.size()));
+  journal.clear();
+  s.pools().DespawnPool("unionEffect");
+  std::vector<std::string> expected;
+  for (Object* o : out) expected.push_back(o->name + ":OnDisable");
+  EXPECT_EQ(journal, expected);
+  EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), 0);
+  EXPECT_EQ(s.pools().GetAvailableCount("unionEffect"), made - 1);
+}
+
 TEST_F(PoolFixture, SpawnUnderAParentAndDestroyedObjectsLeaveTheirPool) {
   auto* panel = s.Create<Object>("panel", s.CanvasRoot());
   Object* a = s.pools().Spawn("unionEffect", panel);
