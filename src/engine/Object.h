@@ -162,7 +162,6 @@ class Object {
 
  private:
   friend class Scene;
-  friend class PoolManager;  // keeps its serial
   void OnComponentAdded(Component* c);
   // Raises OnEnable/OnDisable on the subtree after this object's active-in-hierarchy state may have
   // changed from `wasActive`.
@@ -187,8 +186,6 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t listedAt_ = 0;  // the scene's list version when its frame lists last took this object in
   uint64_t listStamp_ = 0;  // the stamp of its live entries in the frame's lists (0: none)
-  uint64_t poolSerial_ = 0;  // changes on every spawn from a pool and return to it (0: never spawned)
-  const void* livePool_ = nullptr;  // the pool it was spawned from, until it is returned
   // The frame phase in which its active-in-hierarchy state first changed, and the state it had when
   // that phase began: a phase runs only the objects active when it began (see Scene::Frame).
   uint64_t flippedIn_ = 0;

@@ -50,7 +50,7 @@ bool PoolManager::InitializeSpawn(const std::string& key, int minSize, int growA
   if (it == pools_.end() || !it->second.factory) return false;
   Pool& pool = it->second;
   pool.growAmount = std::max(1, growAmount);
-  int have = static_cast<int>(pool.available.size() + pool.liveCount);
+  int have = static_cast<int>(pool.available.size() + pool.live.size());
   if (have < minSize) return Grow(pool, key, minSize - have);
   return true;
 }
@@ -63,10 +63,8 @@ Object* PoolManager::Spawn(const std::string& key, Object* parent) {
   if (pool.available.empty()) return nullptr;
   Object* o = pool.available.front();
   pool.available.pop_front();
-  o->poolSerial_ = nextSerial_++;
-  o->livePool_ = &pool;
-  pool.live.push_back({o, o->poolSerial_});
-  ++pool.liveCount;
+  pool.live.push_back(o);
+  spawnSerial_[o] = nextSerial_++;
   o->SetParent(parent ? parent : scene_.WorldRoot(), false);
   o->SetActive(true);
   return o;
@@ -77,14 +75,11 @@ bool PoolManager::Despawn(Object* obj) {
   auto it = pools_.find(obj->poolKey);
   if (it == pools_.end()) return false;
   Pool& pool = it->second;
-  if (obj->livePool_ != &pool) return false;  // already back (or never handed out)
-  obj->livePool_ = nullptr;
-  --pool.liveCount;
+  auto pos = std::find(pool.live.begin(), pool.live.end(), obj);
+  if (pos == pool.live.end()) return false;  // already back (or never handed out)
+  pool.live.erase(pos);
   pool.available.push_back(obj);
-  ++obj->poolSerial_;  // its entry in the live list is dead now
-  if (pool.live.size() > 2 * pool.liveCount + 16)
-    pool.live.erase(std::remove_if(pool.live.begin(), pool.live.end(), [](const Pool::Live& e) { return !e.Standing(); }),
-                    pool.live.end());
+  ++spawnSerial_[obj];
   obj->SetActive(false);
   obj->SetParent(Holder(), false);
   return true;
@@ -92,23 +87,19 @@ bool PoolManager::Despawn(Object* obj) {
 
 void PoolManager::Despawn(Object* obj, float seconds) {
   if (!obj) return;
-  if (obj->poolSerial_ == 0) return;  // never handed out by a pool, or its pool is gone
-  const uint64_t serial = obj->poolSerial_, id = obj->GetId();
-  Pending& pending = delayed_[obj];
-  if (pending.count == 0 || pending.id != id) pending = {id, 0};
-  ++pending.count;
+  auto it = spawnSerial_.find(obj);
+  if (it == spawnSerial_.end()) return;
+  uint64_t serial = it->second;
   // Not linked to the object: the game may kill the object's own tweens without cancelling this.
-  scene_.tweens().DelayedCall(seconds, [this, obj, serial, id] {
-    auto it = delayed_.find(obj);
-    if (it == delayed_.end() || it->second.id != id) return;  // freed meanwhile
-    if (--it->second.count == 0) delayed_.erase(it);
-    if (obj->poolSerial_ == serial) Despawn(obj);
+  scene_.tweens().DelayedCall(seconds, [this, obj, serial] {
+    auto now = spawnSerial_.find(obj);
+    if (now != spawnSerial_.end() && now->second == serial) Despawn(obj);
   });
 }
 
 int PoolManager::GetActiveCount(const std::string& key) const {
   auto it = pools_.find(key);
-  return it == pools_.end() ? 0 : static_cast<int>(it->second.liveCount);
+  return it == pools_.end() ? 0 : static_cast<int>(it->second.live.size());
 }
 
 int PoolManager::GetAvailableCount(const std::string& key) const {
@@ -119,7 +110,8 @@ int PoolManager::GetAvailableCount(const std::string& key) const {
 void PoolManager::DespawnPool(const std::string& key) {
   auto it = pools_.find(key);
   if (it == pools_.end()) return;
-  for (Object* o : LiveOf(it->second)) Despawn(o);
+  auto live = it->second.live;
+  for (Object* o : live) Despawn(o);
 }
 
 void PoolManager::DespawnAll() {
@@ -133,14 +125,8 @@ bool PoolManager::RemovePool(const std::string& key) {
   if (it == pools_.end()) return false;
   Pool pool = std::move(it->second);
   pools_.erase(it);
-  auto leave = [this](Object* o) {
-    o->poolSerial_ = 0;
-    o->livePool_ = nullptr;
-    o->poolKey.clear();
-    scene_.Destroy(o);
-  };
-  for (Object* o : LiveOf(pool)) leave(o);
-  for (Object* o : pool.available) leave(o);
+  for (Object* o : pool.live) { spawnSerial_.erase(o); o->poolKey.clear(); scene_.Destroy(o); }
+  for (Object* o : pool.available) { spawnSerial_.erase(o); o->poolKey.clear(); scene_.Destroy(o); }
   return true;
 }
 
@@ -150,26 +136,14 @@ void PoolManager::RemoveAll() {
   for (auto& k : keys) RemovePool(k);
 }
 
-std::vector<Object*> PoolManager::LiveOf(const Pool& pool) {
-  std::vector<Object*> out;
-  out.reserve(pool.liveCount);
-  for (const Pool::Live& e : pool.live)
-    if (e.Standing()) out.push_back(e.obj);
-  return out;
-}
-
 void PoolManager::Forget(Object* obj) {
   if (obj == holder_) holder_ = nullptr;
-  obj->poolSerial_ = 0;
-  if (!delayed_.empty()) delayed_.erase(obj);
+  spawnSerial_.erase(obj);
   if (obj->poolKey.empty()) return;
   auto it = pools_.find(obj->poolKey);
   if (it == pools_.end()) return;
   auto& p = it->second;
-  p.live.erase(std::remove_if(p.live.begin(), p.live.end(), [obj](const Pool::Live& e) { return e.obj == obj; }),
-               p.live.end());
-  if (obj->livePool_ == &p) --p.liveCount;
-  obj->livePool_ = nullptr;
+  p.live.erase(std::remove(p.live.begin(), p.live.end(), obj), p.live.end());
   p.available.erase(std::remove(p.available.begin(), p.available.end(), obj), p.available.end());
 }
 

@@ -64,30 +64,14 @@ class PoolManager {
     Factory factory;
     int growAmount = 1;
     std::deque<Object*> available;   // idle, oldest returned first (taken from the front)
-    // Spawned, in spawn order. A return leaves its entry dead (its serial is the object's no
-    // longer) rather than closing the gap; the dead ones are dropped once they outnumber the rest.
-    struct Live {
-      Object* obj;
-      uint64_t serial;
-      bool Standing() const { return obj->poolSerial_ == serial; }
-    };
-    std::vector<Live> live;
-    size_t liveCount = 0;
+    std::vector<Object*> live;       // spawned, in spawn order
   };
-  // The live objects of `pool`, in spawn order.
-  static std::vector<Object*> LiveOf(const Pool& pool);
   bool Grow(Pool& pool, const std::string& key, int count);
   Object* Holder();
 
   Scene& scene_;
   std::map<std::string, Pool> pools_;
-  // The objects with delayed returns pending, by their id then (a freed object's address may be
-  // given to a new one), and how many.
-  struct Pending {
-    uint64_t id;
-    int count;
-  };
-  std::unordered_map<const Object*, Pending> delayed_;
+  std::unordered_map<const Object*, uint64_t> spawnSerial_;  // changes on every spawn, for delayed despawns
   uint64_t nextSerial_ = 1;
   Object* holder_ = nullptr;
 };

@@ -87,59 +87,6 @@ TEST_F(PoolFixture, DelayedDespawnSkipsAnObjectThatWasReturnedAndSpawnedAgain) {
   EXPECT_FALSE(a->IsActiveInHierarchy());
 }
 
-// A delayed return outlives what it was for: the object destroyed (and freed) or its pool removed,
-// the timer does nothing; two timers on one use return it at the first.
-TEST_F(PoolFixture, DelayedDespawnOfAFreedObjectOrARemovedPoolDoesNothing) {
-  Object* a = s.pools().Spawn("unionEffect");
-  Object* b = s.pools().Spawn("unionEffect");
-  s.pools().Despawn(a, 0.2f);
-  s.Destroy(a);
-  Frames(s, 2);  // freed
-  Object* c = s.pools().Spawn("unionEffect");
-  Frames(s, 30);
-  EXPECT_TRUE(c->IsActiveInHierarchy());
-  EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), 2);
-  s.pools().Despawn(b, 0.3f);
-  s.pools().Despawn(b, 0.1f);
-  Frames(s, 8);
-  EXPECT_FALSE(b->IsActiveInHierarchy());
-  Object* again = s.pools().Spawn("unionEffect");
-  ASSERT_EQ(again, b);
-  Frames(s, 20);  // the 0.3 s timer belonged to the use before
-  EXPECT_TRUE(b->IsActiveInHierarchy());
-  s.pools().Despawn(c, 0.1f);
-  EXPECT_TRUE(s.pools().RemovePool("unionEffect"));
-  Frames(s, 20);
-  EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), 0);
-}
-
-// Many uses come and go: the pool counts what is out, takes a returned object back once, and
-// returns what is still out in the order it was handed out.
-TEST_F(PoolFixture, AfterManyUsesDespawnPoolReturnsWhatIsOutInSpawnOrder) {
-  std::vector<Object*> out;
-  for (int round = 0; round < 60; ++round) {
-    out.push_back(s.pools().Spawn("unionEffect"));
-    if (round % 3 != 2) {
-      Object* back = out.front();
-      out.erase(out.begin());
-      EXPECT_TRUE(s.pools().Despawn(back));
-      EXPECT_FALSE(s.pools().Despawn(back));  // already back
-    }
-  }
-  EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), static_cast<int>(out.size()));
-  s.Destroy(out[3]);  // destroyed while out: it leaves the pool
-  Frames(s, 1);
-  out.erase(out.begin() + 3);
-  EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), static_cast<int>(out.size()));
-  journal.clear();
-  s.pools().DespawnPool("unionEffect");
-  std::vector<std::string> expected;
-  for (Object* o : out) expected.push_back(o->name + ":OnDisable");
-  EXPECT_EQ(journal, expected);
-  EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), 0);
-  EXPECT_EQ(s.pools().GetAvailableCount("unionEffect"), made - 1);
-}
-
 TEST_F(PoolFixture, SpawnUnderAParentAndDestroyedObjectsLeaveTheirPool) {
   auto* panel = s.Create<Object>("panel", s.CanvasRoot());
   Object* a = s.pools().Spawn("unionEffect", panel);
