@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -146,6 +147,17 @@ float Object::ParentZ() const {
 }
 
 namespace {
+// {x, y, z}, with x and y put together in a register: built field by field, the compiler stores the
+// two and loads them back as one, which the processor cannot forward (a stall on every position read).
+inline Vec3 InRegisters(float x, float y, float z) {
+  typedef float Pair __attribute__((vector_size(8)));
+  const Pair xy = {x, y};
+  Vec3 v;
+  std::memcpy(&v, &xy, sizeof xy);
+  v.z = z;
+  return v;
+}
+
 // LocalMatrix() written out where the world matrix walks the parents, which every position read
 // does; `canvasRoot` is the scene's, read once per walk.
 inline Affine2 LocalOf(const Object& o, const Object* parent, const Object* canvasRoot, Vec2 anchor,
@@ -219,8 +231,8 @@ void Object::GetWorldMatrixAndLossyScale(Affine2& matrix, Vec2& lossyScale) cons
 Vec3 Object::GetPosition() const {
   Vec2 s;
   float parentZ = 0;
-  Vec2 p = WorldWalk<false, true>(s, parentZ).Apply({0, 0});
-  return {p.x, p.y, parentZ + localPosition.z};
+  const Vec2 p = WorldWalk<false, true>(s, parentZ).Apply({0, 0});
+  return InRegisters(p.x, p.y, parentZ + localPosition.z);
 }
 
 void Object::SetPosition(Vec3 position) {

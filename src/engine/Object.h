@@ -185,6 +185,7 @@ class Object {
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t listedAt_ = 0;  // the scene's list version when its frame lists last took this object in
+  uint64_t listStamp_ = 0;  // the stamp of its live entries in the frame's lists (0: none)
   // The frame phase in which its active-in-hierarchy state first changed, and the state it had when
   // that phase began: a phase runs only the objects active when it began (see Scene::Frame).
   uint64_t flippedIn_ = 0;

@@ -147,6 +147,7 @@ void Scene::FlushDestroys() {
     for (Object* o : all) {
       routines_.StopAll(o);
       tweens_.KillTweens(o);
+      tweens_.Forget(o);
       pools_.Forget(o);
       physics_.Forget(o);
       OnObjectDeactivated(o);
@@ -177,46 +178,113 @@ void Scene::Collect(Object* root, std::vector<Object*>& out, bool activeOnly) co
 
 void Scene::CollectActive(Object* root, std::vector<Object*>& out) const { Collect(root, out, true); }
 
-void Scene::CollectFrameLists(Object* root, FrameLists& out, bool stamp) {
+void Scene::CollectFrameLists(Object* root, FrameLists& out, uint64_t stamp, bool withRoot) {
+  auto take = [&](Object* c) {
+    if (stamp) {
+      c->listedAt_ = listVersion_;
+      c->listStamp_ = stamp;
+    }
+    const uint64_t s = c->listStamp_;
+    if (!c->started_) out.start.push_back({c, s});
+    if (c->hasUpdate_) out.update.push_back({c, s});
+    if (c->hasLateUpdate_) out.late.push_back({c, s});
+  };
+  if (withRoot) take(root);
   for (Object* c : root->children_) {
     if (c->destroyed_ || !c->activeSelf_) continue;
-    if (stamp) c->listedAt_ = listVersion_;
-    if (!c->started_) out.start.push_back(c);
-    if (c->hasUpdate_) out.update.push_back(c);
-    if (c->hasLateUpdate_) out.late.push_back(c);
+    take(c);
     if (!c->children_.empty()) CollectFrameLists(c, out, stamp);
   }
 }
 
+bool Scene::ListShownAtRootEnds() {
+  std::vector<Object*>& shown = shownAtRootEnd_;
+  // Those hidden again meanwhile wait until they are shown once more; an object is taken in once.
+  shown.erase(std::remove_if(shown.begin(), shown.end(), [](Object* o) { return !o->IsActiveInHierarchy(); }),
+              shown.end());
+  std::sort(shown.begin(), shown.end());
+  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+  auto isShown = [&shown](Object* o) { return std::binary_search(shown.begin(), shown.end(), o); };
+  size_t underRoots = 0;
+  for (Object* root : {worldRoot_, canvasRoot_}) {
+    // The shown ones under this root must be its last children: each one's subtree then follows the
+    // whole of the root's tree as it was listed.
+    size_t mine = 0;
+    for (Object* o : shown) mine += o->parent_ == root;
+    const auto& kids = root->children_;
+    if (mine > kids.size()) return false;
+    for (size_t i = kids.size() - mine; i < kids.size(); ++i)
+      if (!isShown(kids[i])) return false;
+    underRoots += mine;
+  }
+  // One shown under any other parent has no kept place in the lists.
+  if (underRoots != shown.size()) return false;
+  for (Object* root : {worldRoot_, canvasRoot_}) {
+    const bool world = root == worldRoot_;
+    const auto& kids = root->children_;
+    for (size_t i = kids.size() - std::min(kids.size(), shown.size()); i < kids.size(); ++i) {
+      Object* o = kids[i];
+      if (!isShown(o)) continue;
+      FrameLists part;
+      CollectFrameLists(o, part, ++listStamp_, true);
+      auto put = [world](std::vector<Listed>& list, size_t& worldEnd, const std::vector<Listed>& add) {
+        if (add.empty()) return;
+        list.insert(world ? list.begin() + static_cast<std::ptrdiff_t>(worldEnd) : list.end(), add.begin(), add.end());
+        if (world) worldEnd += add.size();
+      };
+      put(lists_.start, lists_.worldStart, part.start);
+      put(lists_.update, lists_.worldUpdate, part.update);
+      put(lists_.late, lists_.worldLate, part.late);
+    }
+  }
+  return true;
+}
+
 void Scene::RefreshFrameLists() {
+  if (activeListVersion_ == listVersion_ && !shownAtRootEnd_.empty()) {
+    if (!ListShownAtRootEnds()) ++listVersion_;
+    shownAtRootEnd_.clear();
+    // The entries left dead by objects taken in again are dropped by a new build once they could
+    // make up half the lists.
+    if (lists_.start.size() + lists_.update.size() + lists_.late.size() > 2 * lists_.built + 64) ++listVersion_;
+  }
   if (activeListVersion_ == listVersion_) {
 #ifndef NDEBUG
-    // Kept lists may hold hidden objects, never miss a shown one, and keep the hierarchy order.
-    auto shown = [](const std::vector<Object*>& v, bool unstartedOnly) {
+    // Kept lists may hold hidden objects and dead entries, never miss a shown one, and keep the
+    // hierarchy order.
+    auto shown = [](const std::vector<Listed>& v, bool unstartedOnly) {
       std::vector<Object*> out;
-      for (Object* o : v)
-        if (o->IsActiveInHierarchy() && (!unstartedOnly || !o->started_)) out.push_back(o);
+      for (const Listed& e : v)
+        if (e.Live() && e.obj->IsActiveInHierarchy() && (!unstartedOnly || !e.obj->started_)) out.push_back(e.obj);
       return out;
     };
     FrameLists fresh;
-    CollectFrameLists(worldRoot_, fresh, false);
-    CollectFrameLists(canvasRoot_, fresh, false);
+    CollectFrameLists(worldRoot_, fresh, 0);
+    CollectFrameLists(canvasRoot_, fresh, 0);
     assert(shown(lists_.update, false) == shown(fresh.update, false));
     assert(shown(lists_.late, false) == shown(fresh.late, false));
     assert(shown(lists_.start, true) == shown(fresh.start, true));
 #endif
     return;
   }
+  shownAtRootEnd_.clear();
   lists_.start.clear();
   lists_.update.clear();
   lists_.late.clear();
-  CollectFrameLists(worldRoot_, lists_, true);
-  CollectFrameLists(canvasRoot_, lists_, true);
+  const uint64_t stamp = ++listStamp_;
+  CollectFrameLists(worldRoot_, lists_, stamp);
+  lists_.worldStart = lists_.start.size();
+  lists_.worldUpdate = lists_.update.size();
+  lists_.worldLate = lists_.late.size();
+  CollectFrameLists(canvasRoot_, lists_, stamp);
+  lists_.built = lists_.start.size() + lists_.update.size() + lists_.late.size();
   activeListVersion_ = listVersion_;
 }
 
 bool Scene::SubtreeListed(const Object* obj) const {
-  if (obj->listedAt_ != listVersion_ || !obj->started_) return false;
+  if (!obj->started_) return false;
+  // A started object without an Update or a LateUpdate is in none of the lists, wherever it stands.
+  if (obj->listedAt_ != listVersion_ && (obj->hasUpdate_ || obj->hasLateUpdate_)) return false;
   for (const Object* c : obj->children_)
     if (!c->destroyed_ && c->activeSelf_ && !SubtreeListed(c)) return false;
   return true;
@@ -227,12 +295,18 @@ void Scene::ActivationChanged(Object* obj, bool wasActive) {
   const bool nowActive = obj->IsActiveInHierarchy();
   // Lists already due to be built again need nothing more; a hidden object may stay in them.
   if (activeListVersion_ != listVersion_ || wasActive == nowActive || !nowActive) return;
-  if (!SubtreeListed(obj)) ++listVersion_;
+  if (SubtreeListed(obj)) return;
+  // Shown as the last child of a root (a pooled object handed out to the world): its subtree joins
+  // the kept lists at the end of that root's part before the next phase; anything else builds them anew.
+  const Object* p = obj->parent_;
+  if ((p == worldRoot_ || p == canvasRoot_) && p->children_.back() == obj) shownAtRootEnd_.push_back(obj);
+  else ++listVersion_;
 }
 
 void Scene::MovedWhileInactive(Object* obj) {
   ++hierarchyVersion_;
   obj->listedAt_ = 0;  // wherever it stood in the lists, it is not there now
+  obj->listStamp_ = 0;
 }
 
 std::vector<Object*> Scene::AllObjects(bool activeOnly) const {
@@ -283,21 +357,28 @@ void Scene::Frame() {
   // was active when the phase began, as if the lists had been built then.
   RefreshFrameLists();
   uint64_t phase = ++phase_;
-  for (Object* o : lists_.start)
-    if (!o->started_ && o->IsActiveInHierarchy()) {
+  for (const Listed& e : lists_.start) {
+    Object* o = e.obj;
+    if (e.Live() && !o->started_ && o->IsActiveInHierarchy()) {
       o->started_ = true;
       o->Start();
     }
+  }
   lists_.start.clear();
-  for (Object* o : lists_.update)
-    if (o->started_ && o->IsActiveInHierarchy() && o->ActiveAtPhaseStart(phase)) o->Update();
+  lists_.worldStart = 0;
+  for (const Listed& e : lists_.update) {
+    Object* o = e.obj;
+    if (e.Live() && o->started_ && o->IsActiveInHierarchy() && o->ActiveAtPhaseStart(phase)) o->Update();
+  }
 
   routines_.ResumeFrame();
 
   RefreshFrameLists();
   phase = ++phase_;
-  for (Object* o : lists_.late)
-    if (o->started_ && o->IsActiveInHierarchy() && o->ActiveAtPhaseStart(phase)) o->LateUpdate();
+  for (const Listed& e : lists_.late) {
+    Object* o = e.obj;
+    if (e.Live() && o->started_ && o->IsActiveInHierarchy() && o->ActiveAtPhaseStart(phase)) o->LateUpdate();
+  }
 
   tweens_.Update();
   camera_.UpdateShake(clock().deltaTime, random());

@@ -164,18 +164,33 @@ class Scene {
   // Called when an object not active in the hierarchy (before and after) moved to another parent:
   // nothing of the frame's lists changes until it is shown, and then it is not in them.
   void MovedWhileInactive(Object* obj);
-  // Whether every object of `obj`'s subtree that is active in the hierarchy is in the frame's lists
-  // where they belong and has started.
+  // Whether every object of `obj`'s subtree that is active in the hierarchy has started and is in
+  // the frame's lists where it belongs (or in none, having neither an Update nor a LateUpdate).
   bool SubtreeListed(const Object* obj) const;
   // Brings the frame's lists up to date: of the objects active in the hierarchy, in hierarchy order
   // (as AllObjects(true)), those not started yet, those with an Update and those with a LateUpdate.
   // Kept between frames; the hooks left empty are not worth a visit to every object.
   void RefreshFrameLists();
-  struct FrameLists {
-    std::vector<Object*> start, update, late;
+  // An entry of the frame's lists. It stands while its stamp is its object's: an object taken in
+  // again (shown at the end of a root after a move) or moved while hidden leaves its old entry dead.
+  struct Listed {
+    Object* obj;
+    uint64_t stamp;
+    bool Live() const { return stamp == obj->listStamp_; }
   };
-  // Adds the objects of `root`'s subtree to `out`; `stamp` marks them as held (Object::listedAt_).
-  void CollectFrameLists(Object* root, FrameLists& out, bool stamp);
+  struct FrameLists {
+    std::vector<Listed> start, update, late;
+    // How many entries of each list come from the world tree (the canvas tree's follow).
+    size_t worldStart = 0, worldUpdate = 0, worldLate = 0;
+    size_t built = 0;  // entries in all three when last built
+  };
+  // Adds the objects of `root`'s subtree (with `root` itself when `withRoot`) to `out` at the end of
+  // each list; `stamp`, when not zero, marks them as held (Object::listedAt_, Object::listStamp_).
+  void CollectFrameLists(Object* root, FrameLists& out, uint64_t stamp, bool withRoot = false);
+  // Takes into kept lists the objects shown at the end of a root since they were built (a pooled
+  // object handed out to the world root's end): their subtrees go where a new build would put them.
+  // Returns false when the tree changed in a way only a new build follows.
+  bool ListShownAtRootEnds();
 
   struct UIPointer {
     int touchId = -1;
@@ -211,7 +226,9 @@ class Scene {
   uint64_t listVersion_ = 1;       // the changes the frame's lists must be built again for
   uint64_t phase_ = 1;             // counts the Update and LateUpdate phases begun (Object::flippedIn_)
   uint64_t activeListVersion_ = 0;
+  uint64_t listStamp_ = 0;            // the last stamp given to list entries
   FrameLists lists_;
+  std::vector<Object*> shownAtRootEnd_;  // shown since the lists were built, for ListShownAtRootEnds
 };
 
 }  // namespace eng

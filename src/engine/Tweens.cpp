@@ -11,27 +11,32 @@
 namespace eng {
 
 struct Tweens::Tween {
-  uint64_t id = 0;
-  const Object* link = nullptr;
-  int n = 0;                          // value components (0 for delayed calls and sequences)
-  float from[4]{}, to[4]{}, change[4]{};
-  bool hasFrom = false;               // the start value is given, not read
-  std::function<void(float*)> get;
-  std::function<void(const float*)> set;
-  float duration = 0;
-  float delay = 0;
-  eng::Ease ease = eng::Ease::OutQuad;
-  int loops = 1;
-  LoopType loopType = LoopType::Restart;
-  bool relative = false;
-  bool realTime = false;
-  std::function<void()> onComplete, onUpdate;
+  // What every frame's advance of a running tween reads comes first, within three cache lines: a
+  // frame walks every tween.
   double elapsed = 0;                 // includes the delay
   uint64_t createdFrame = 0;
-  bool started = false, done = false;
-  // sequences
-  bool isSequence = false;
   uint64_t parent = 0;                // the sequence driving this tween, if any
+  float duration = 0;
+  float delay = 0;
+  int n = 0;                          // value components (0 for delayed calls and sequences)
+  int loops = 1;
+  eng::Ease ease = eng::Ease::OutQuad;
+  LoopType loopType = LoopType::Restart;
+  bool started = false, done = false;
+  bool realTime = false;
+  bool isSequence = false;
+  bool relative = false;
+  bool hasFrom = false;               // the start value is given, not read
+  float from[4]{}, change[4]{};
+  std::function<void(const float*)> set;
+  std::function<void()> onUpdate;
+  // The rest: read when the tween starts or ends, or by its handle.
+  uint64_t id = 0;
+  const Object* link = nullptr;
+  float to[4]{};
+  std::function<void(float*)> get;
+  std::function<void()> onComplete;
+  // sequences
   struct Step {
     uint64_t tween = 0;
     std::function<void()> callback;
@@ -43,14 +48,58 @@ struct Tweens::Tween {
   double seqLength = 0, lastAppendAt = 0;
   int seqLoop = 0;
   double seqLast = -1;
+
+  // A frame makes and ends many tweens (every floating text has three): their memory is kept for the
+  // next ones, by each thread, up to a bound.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
+
+namespace {
+struct SpareTweens {
+  std::vector<void*> blocks;
+  ~SpareTweens() {
+    for (void* p : blocks) ::operator delete(p);
+  }
+};
+thread_local SpareTweens spareTweens;
+constexpr size_t kSpareTweensKept = 4096;
+}  // namespace
+
+void* Tweens::Tween::operator new(size_t size) {
+  auto& spare = spareTweens.blocks;
+  if (size == sizeof(Tween) && !spare.empty()) {
+    void* p = spare.back();
+    spare.pop_back();
+    return p;
+  }
+  return ::operator new(size);
+}
+
+void Tweens::Tween::operator delete(void* p, size_t size) {
+  auto& spare = spareTweens.blocks;
+  if (size == sizeof(Tween) && spare.size() < kSpareTweensKept) {
+    spare.push_back(p);
+    return;
+  }
+  ::operator delete(p);
+}
 
 Tweens::Tweens(const Clock& clock) : clock_(clock) {}
 Tweens::~Tweens() = default;
 
 Tweens::Tween* Tweens::Find(uint64_t id) const {
-  auto it = byId_.find(id);
-  return it == byId_.end() || it->second->done ? nullptr : it->second;
+  // The list is in id order (made at its end, swept in place); a handle is mostly used on the tween
+  // just made, the last one.
+  if (tweens_.empty()) return nullptr;
+  Tween* t = tweens_.back().get();
+  if (t->id != id) {
+    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                               [](const std::unique_ptr<Tween>& x, uint64_t want) { return x->id < want; });
+    if (it == tweens_.end() || (*it)->id != id) return nullptr;
+    t = it->get();
+  }
+  return t->done ? nullptr : t;
 }
 
 bool Tweens::IsActive(uint64_t id) const { return Find(id) != nullptr; }
@@ -67,7 +116,6 @@ TweenHandle Tweens::Make(std::unique_ptr<Tween> t) {
   t->createdFrame = clock_.frameCount;
   uint64_t id = t->id;
   Tween* raw = t.get();
-  byId_[id] = raw;
   const Object* link = raw->link;
   raw->link = nullptr;
   tweens_.push_back(std::move(t));
@@ -83,8 +131,11 @@ void Tweens::Unlink(Tween* t) {
   auto& v = it->second;
   auto pos = std::find(v.begin(), v.end(), t);
   if (pos != v.end()) v.erase(pos);
-  if (v.empty()) byLink_.erase(it);
+  // An emptied list stays for the object's next tweens (a pooled text makes three each time it is
+  // shown) until the object is freed.
 }
+
+void Tweens::Forget(const Object* target) { byLink_.erase(target); }
 
 void Tweens::LinkTo(Tween* t, const Object* target) {
   if (t->link == target) return;
@@ -208,7 +259,10 @@ static bool Evaluate(Tweens::Tween& t, bool forceEnd) {
       // local is not negative here unless forced to the end: truncation is the floor, without a call.
       double loopsDone = local / t.duration;
       loopIndex = static_cast<int>(loopsDone >= 0 ? loopsDone : std::floor(loopsDone));
-      frac = static_cast<float>((local - loopIndex * static_cast<double>(t.duration)) / t.duration);
+      // In the first loop the fraction is that quotient itself (local - 0 * duration is local): one
+      // division instead of two for nearly every tween.
+      frac = loopIndex == 0 ? static_cast<float>(loopsDone)
+                            : static_cast<float>((local - loopIndex * static_cast<double>(t.duration)) / t.duration);
       if (forceEnd) { loopIndex = std::max(0, loopIndex - 1); frac = 1; finished = true; }
     }
   }
@@ -279,10 +333,7 @@ void Tweens::Sweep() {
   if (!sweepDue_) return;
   sweepDue_ = false;
   for (auto& t : tweens_)
-    if (t->done) {
-      byId_.erase(t->id);
-      Unlink(t.get());
-    }
+    if (t->done) Unlink(t.get());
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const std::unique_ptr<Tween>& t) { return t->done; }),
                 tweens_.end());
 }

@@ -173,6 +173,8 @@ class Tweens {
   // Kills every tween linked to `target` (tweens of an object's transform or of its components are
   // linked to it); returns how many.
   int KillTweens(const Object* target, bool complete = false);
+  // Drops what is kept for `target`'s tweens, when the object is freed (after KillTweens).
+  void Forget(const Object* target);
   void KillAll();
   // Tweens alive (not finished or killed).
   int Count() const;
@@ -194,8 +196,7 @@ class Tweens {
   void LinkTo(Tween* t, const Object* target);
 
   const Clock& clock_;
-  std::vector<std::unique_ptr<Tween>> tweens_;
-  std::unordered_map<uint64_t, Tween*> byId_;
+  std::vector<std::unique_ptr<Tween>> tweens_;  // in id order
   // The tweens linked to each object, by id (creation order), finished ones included until the
   // sweep, so that killing an object's tweens does not look at every tween.
   std::unordered_map<const Object*, std::vector<Tween*>> byLink_;

@@ -254,6 +254,37 @@ TEST(FrameCache, ObjectsShownAgainFramesLaterUpdateInTheirPlace) {
       {"a parent with a new child", [](Tree& t) { t.b->SetActive(false); },
        [](Tree& t) { t.s.Create<Probe>("n", t.b, &t.journal); t.b->SetActive(true); },
        {"a", "b", "c", "n", "d", "e", "u"}},
+      // As a pool hands objects out: moved while hidden to the end of a root, then shown there.
+      {"a parent moved to the end of the world", [](Tree& t) { t.b->SetActive(false); },
+       [](Tree& t) { t.b->SetParent(nullptr, false); t.b->SetActive(true); }, {"a", "d", "e", "b", "c", "u"}},
+      {"a leaf moved to the end of the canvas", [](Tree& t) { t.d->SetActive(false); },
+       [](Tree& t) { t.d->SetParent(t.s.CanvasRoot(), false); t.d->SetActive(true); }, {"a", "b", "c", "e", "u", "d"}},
+      {"two at the end of the world, the first hidden again",
+       [](Tree& t) { t.c->SetActive(false); t.d->SetActive(false); },
+       [](Tree& t) {
+         for (Object* o : {t.c, t.d}) {
+           o->SetParent(nullptr, false);
+           o->SetActive(true);
+         }
+         t.c->SetActive(false);
+       },
+       {"a", "b", "e", "d", "u"}},
+      {"shown at the end of the world, then moved into the tree and shown", [](Tree& t) { t.c->SetActive(false); },
+       [](Tree& t) {
+         t.c->SetParent(nullptr, false);
+         t.c->SetActive(true);
+         t.c->SetActive(false);
+         t.c->SetParent(t.a, false);
+         t.c->SetActive(true);
+       },
+       {"a", "b", "d", "c", "e", "u"}},
+      {"shown at the end of the world with another hidden one after it", [](Tree& t) { t.c->SetActive(false); t.d->SetActive(false); },
+       [](Tree& t) {
+         t.c->SetParent(nullptr, false);
+         t.c->SetActive(true);
+         t.d->SetParent(nullptr, false);
+       },
+       {"a", "b", "e", "c", "u"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -265,5 +296,29 @@ TEST(FrameCache, ObjectsShownAgainFramesLaterUpdateInTheirPlace) {
     auto updated = t.UpdatedInOneFrame();
     EXPECT_EQ(updated, k.updated);
     EXPECT_EQ(updated, fresh);
+  }
+}
+
+// Objects handed out and taken back over and over, as a pool does with its effects: each frame runs
+// the shown ones in the order a fresh look at the scene gives, however long the lists are kept.
+TEST(FrameCache, ObjectsHandedOutAtTheEndOfTheWorldAgainAndAgainUpdateInHierarchyOrder) {
+  Tree t;
+  Object* holder = t.s.Create<Object>("holder");
+  holder->SetActive(false);
+  std::vector<Probe*> pooled;
+  for (int i = 0; i < 4; ++i) pooled.push_back(t.s.Create<Probe>("p" + std::to_string(i), holder, &t.journal));
+  Frames(t.s, 1);
+  for (int frame = 0; frame < 300; ++frame) {
+    SCOPED_TRACE(frame);
+    // Back to the holder (hidden, then moved), and out again at the end of the world.
+    Probe* back = pooled[static_cast<size_t>(frame * 7 % 4)];
+    back->SetActive(false);
+    back->SetParent(holder, false);
+    Probe* out = pooled[static_cast<size_t>(frame % 4)];
+    out->SetParent(nullptr, false);
+    out->SetActive(true);
+    if (frame % 50 == 49) t.e->SetActive(frame % 100 == 49);  // a kept object hidden and shown meanwhile
+    auto fresh = t.FreshActiveNames();
+    ASSERT_EQ(t.UpdatedInOneFrame(), fresh);
   }
 }

@@ -180,3 +180,43 @@ TEST(Tweens, ATweenMadeInsideACallbackStartsCleanly) {
   EXPECT_NEAR(o->localPosition.x, 0, 1e-5);
   EXPECT_EQ(s.tweens().Count(), 0);
 }
+
+// A handle finds its own tween however many were made after it and however many have ended and been
+// swept since; an object whose tweens all ended is tweened and killed again like a new one (as a
+// pooled floating text is, each time it is shown).
+TEST(Tweens, HandlesReachTheirTweenAmongManyMadeAndEndedSince) {
+  Scene s;
+  auto* o = s.Create<Object>("o");
+  std::vector<Object*> targets;
+  std::vector<TweenHandle> handles;
+  for (int i = 0; i < 40; ++i) {
+    targets.push_back(s.Create<Object>("t" + std::to_string(i)));
+    // Every third ends after 0.1 s; the others run for 10 s.
+    handles.push_back(s.tweens().MoveLocalX(targets.back(), 1, i % 3 == 0 ? 0.1f : 10.0f).Ease(Ease::Linear));
+  }
+  Frames(s, 30);  // the short ones ended and were swept
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(handles[static_cast<size_t>(i)].IsActive(), i % 3 != 0);
+  }
+  // An old handle in the middle still reaches its tween: it stops where it is.
+  handles[20].Kill();
+  float stopped = targets[20]->localPosition.x;
+  EXPECT_FALSE(handles[20].IsActive());
+  EXPECT_TRUE(handles[19].IsActive());
+  Frames(s, 30);
+  EXPECT_EQ(targets[20]->localPosition.x, stopped);
+  EXPECT_GT(targets[19]->localPosition.x, stopped);
+  EXPECT_EQ(s.tweens().Count(), 25);
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    s.tweens().MoveLocalY(o, 1, 0.05f);
+    Frames(s, 10);  // ended and swept: the object has no tween left
+    EXPECT_EQ(s.tweens().KillTweens(o), 0);
+    s.tweens().MoveLocalY(o, 5, 1);
+    s.tweens().DelayedCall(1, [] {}).Link(o);
+    Frames(s, 2);
+    EXPECT_EQ(s.tweens().KillTweens(o), 2);
+  }
+}
