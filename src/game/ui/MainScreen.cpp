@@ -148,6 +148,7 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
             if (auto* gm = GM()) gm->BoostBtnClick(i);
         });
         ms->boostBtns[static_cast<size_t>(i)] = btn;
+        ms->boostRoots_[static_cast<size_t>(i)] = root;
         // Small enough that the longest caption ("Angriffstempo x2") keeps clear of a road climbing
         // beside the column.
         auto* t = ui::MakeLabel(scene, root, "BoostText", "", 19, eng::Color::White(),
@@ -161,6 +162,7 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
     // make slots and the summon button, placed by the board from the map.)
     ms->catBtn = MenuButton(scene, "CatBtn", BottomRight, {-620, kBottomRowY}, "ui/collection", kButtonColor,
                             &GameManager::CatBtnClick, ms->catText, kBottomRowReach, 0);
+    ms->bottomRow_ = ms->catBtn ? dynamic_cast<ui::FittedAnchor*>(ms->catBtn->owner) : nullptr;
     ms->shopBtn = MenuButton(scene, "ShopBtn", BottomRight, {-460, kBottomRowY}, "ui/shop", kButtonColor,
                              &GameManager::ShopBtnClick, ms->shopText, kBottomRowReach, 1);
     ms->chapterBtn = MenuButton(scene, "ChapterBtn", BottomRight, {-300, kBottomRowY}, "ui/chapter", kButtonColor,
@@ -193,11 +195,10 @@ void MainScreen::SetTexts() {
 
 void MainScreen::LateUpdate() {
     // The boosts' column stands beside the bottom buttons' column where those stand at the right edge.
-    auto* row = catBtn ? dynamic_cast<ui::FittedAnchor*>(catBtn->owner) : nullptr;
-    if (row) row->Fit();
-    const float boostX = row && row->wide ? kWideBoostX : kBoostX;
-    for (eng::Button* btn : boostBtns)
-        if (auto* root = dynamic_cast<UISafeArea*>(btn->owner)) root->localPosition.x = boostX - root->appliedInset;
+    if (bottomRow_) bottomRow_->Fit();
+    const float boostX = bottomRow_ && bottomRow_->wide ? kWideBoostX : kBoostX;
+    for (UISafeArea* root : boostRoots_)
+        if (root) root->localPosition.x = boostX - root->appliedInset;
 
     // The background covers the camera's whole view at any aspect, keeping its own proportions.
     const auto& cam = GetScene().camera();

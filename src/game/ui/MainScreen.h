@@ -15,6 +15,10 @@ class Sprite;
 
 struct MyInfo;
 class GameManager;
+class UISafeArea;
+namespace ui {
+class FittedAnchor;
+}
 
 class MainScreen : public eng::Object {
   public:
@@ -50,4 +54,6 @@ class MainScreen : public eng::Object {
 
   private:
     int textSubscription_ = 0;
+    ui::FittedAnchor* bottomRow_ = nullptr;     // the collection button's anchor: the row's arrangement
+    std::array<UISafeArea*, 4> boostRoots_{};  // the boost buttons' anchors
 };
