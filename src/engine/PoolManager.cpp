@@ -41,6 +41,7 @@ bool PoolManager::Grow(Pool& pool, const std::string& key, int count) {
     o->SetActive(false);
     o->poolKey = key;
     pool.available.push_back(o);
+    slots_[o].pool = &pool;
   }
   return true;
 }
@@ -63,23 +64,51 @@ Object* PoolManager::Spawn(const std::string& key, Object* parent) {
   if (pool.available.empty()) return nullptr;
   Object* o = pool.available.front();
   pool.available.pop_front();
-  pool.live.push_back(o);
-  spawnSerial_[o] = nextSerial_++;
+  Slot& slot = slots_[o];
+  slot.pool = &pool;
+  slot.serial = nextSerial_++;
+  slot.live = true;
+  pool.live.push_back({o, slot.serial});
   o->SetParent(parent ? parent : scene_.WorldRoot(), false);
   o->SetActive(true);
   return o;
 }
 
+std::vector<Object*> PoolManager::Pool::Live() const {
+  std::vector<Object*> out;
+  out.reserve(LiveCount());
+  for (const LiveEntry& e : live)
+    if (e.obj) out.push_back(e.obj);
+  return out;
+}
+
+void PoolManager::DropLive(Pool& pool, uint64_t serial) {
+  // The list is in serial order: the entry is found by halving, and left as a hole (so that the
+  // order of the others stays as it is) until holes are most of the list.
+  auto& v = pool.live;
+  auto pos = std::lower_bound(v.begin(), v.end(), serial, [](const LiveEntry& e, uint64_t s) { return e.serial < s; });
+  if (pos == v.end() || pos->serial != serial || !pos->obj) return;
+  pos->obj = nullptr;
+  ++pool.holes;
+  if (pool.holes == v.size()) {
+    v.clear();
+    pool.holes = 0;
+  } else if (pool.holes >= 32 && pool.holes * 2 > v.size()) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](const LiveEntry& e) { return !e.obj; }), v.end());
+    pool.holes = 0;
+  }
+}
+
 bool PoolManager::Despawn(Object* obj) {
   if (!obj || obj->poolKey.empty() || obj->IsDestroyed()) return false;
-  auto it = pools_.find(obj->poolKey);
-  if (it == pools_.end()) return false;
-  Pool& pool = it->second;
-  auto pos = std::find(pool.live.begin(), pool.live.end(), obj);
-  if (pos == pool.live.end()) return false;  // already back (or never handed out)
-  pool.live.erase(pos);
+  auto it = slots_.find(obj);
+  if (it == slots_.end() || !it->second.live) return false;  // already back (or never handed out)
+  Slot& slot = it->second;
+  Pool& pool = *slot.pool;
+  DropLive(pool, slot.serial);
+  slot.live = false;
   pool.available.push_back(obj);
-  ++spawnSerial_[obj];
+  ++slot.serial;
   obj->SetActive(false);
   obj->SetParent(Holder(), false);
   return true;
@@ -87,19 +116,19 @@ bool PoolManager::Despawn(Object* obj) {
 
 void PoolManager::Despawn(Object* obj, float seconds) {
   if (!obj) return;
-  auto it = spawnSerial_.find(obj);
-  if (it == spawnSerial_.end()) return;
-  uint64_t serial = it->second;
+  auto it = slots_.find(obj);
+  if (it == slots_.end() || it->second.serial == 0) return;  // never handed out
+  uint64_t serial = it->second.serial;
   // Not linked to the object: the game may kill the object's own tweens without cancelling this.
   scene_.tweens().DelayedCall(seconds, [this, obj, serial] {
-    auto now = spawnSerial_.find(obj);
-    if (now != spawnSerial_.end() && now->second == serial) Despawn(obj);
+    auto now = slots_.find(obj);
+    if (now != slots_.end() && now->second.serial == serial) Despawn(obj);
   });
 }
 
 int PoolManager::GetActiveCount(const std::string& key) const {
   auto it = pools_.find(key);
-  return it == pools_.end() ? 0 : static_cast<int>(it->second.live.size());
+  return it == pools_.end() ? 0 : static_cast<int>(it->second.LiveCount());
 }
 
 int PoolManager::GetAvailableCount(const std::string& key) const {
@@ -110,8 +139,7 @@ int PoolManager::GetAvailableCount(const std::string& key) const {
 void PoolManager::DespawnPool(const std::string& key) {
   auto it = pools_.find(key);
   if (it == pools_.end()) return;
-  auto live = it->second.live;
-  for (Object* o : live) Despawn(o);
+  for (Object* o : it->second.Live()) Despawn(o);
 }
 
 void PoolManager::DespawnAll() {
@@ -125,8 +153,8 @@ bool PoolManager::RemovePool(const std::string& key) {
   if (it == pools_.end()) return false;
   Pool pool = std::move(it->second);
   pools_.erase(it);
-  for (Object* o : pool.live) { spawnSerial_.erase(o); o->poolKey.clear(); scene_.Destroy(o); }
-  for (Object* o : pool.available) { spawnSerial_.erase(o); o->poolKey.clear(); scene_.Destroy(o); }
+  for (Object* o : pool.Live()) { slots_.erase(o); o->poolKey.clear(); scene_.Destroy(o); }
+  for (Object* o : pool.available) { slots_.erase(o); o->poolKey.clear(); scene_.Destroy(o); }
   return true;
 }
 
@@ -138,12 +166,12 @@ void PoolManager::RemoveAll() {
 
 void PoolManager::Forget(Object* obj) {
   if (obj == holder_) holder_ = nullptr;
-  spawnSerial_.erase(obj);
-  if (obj->poolKey.empty()) return;
-  auto it = pools_.find(obj->poolKey);
-  if (it == pools_.end()) return;
-  auto& p = it->second;
-  p.live.erase(std::remove(p.live.begin(), p.live.end(), obj), p.live.end());
+  auto it = slots_.find(obj);
+  if (it == slots_.end()) return;
+  Slot slot = it->second;
+  slots_.erase(it);
+  Pool& p = *slot.pool;
+  if (slot.live) DropLive(p, slot.serial);
   p.available.erase(std::remove(p.available.begin(), p.available.end(), obj), p.available.end());
 }
 

@@ -60,18 +60,34 @@ class PoolManager {
   void Forget(Object* obj);
 
  private:
+  // A spawned object with the serial it was spawned with; the list is in spawn order, so by serial.
+  struct LiveEntry {
+    Object* obj;  // nullptr once returned, until the list is compacted
+    uint64_t serial;
+  };
   struct Pool {
     Factory factory;
     int growAmount = 1;
     std::deque<Object*> available;   // idle, oldest returned first (taken from the front)
-    std::vector<Object*> live;       // spawned, in spawn order
+    std::vector<LiveEntry> live;     // spawned, in spawn order, with holes left by returns
+    size_t holes = 0;
+    size_t LiveCount() const { return live.size() - holes; }
+    std::vector<Object*> Live() const;
+  };
+  // What is kept for each pooled object: its pool, and a serial that changes on every spawn and
+  // return, for delayed returns; `live` while it is handed out.
+  struct Slot {
+    Pool* pool = nullptr;
+    uint64_t serial = 0;
+    bool live = false;
   };
   bool Grow(Pool& pool, const std::string& key, int count);
   Object* Holder();
+  static void DropLive(Pool& pool, uint64_t serial);
 
   Scene& scene_;
   std::map<std::string, Pool> pools_;
-  std::unordered_map<const Object*, uint64_t> spawnSerial_;  // changes on every spawn, for delayed despawns
+  std::unordered_map<const Object*, Slot> slots_;  // every object a pool made and still holds
   uint64_t nextSerial_ = 1;
   Object* holder_ = nullptr;
 };

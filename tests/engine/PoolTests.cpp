@@ -114,3 +114,45 @@ TEST_F(PoolFixture, DespawnAllAndRemovePool) {
   EXPECT_EQ(s.pools().Spawn("unionEffect"), nullptr);  // the name is forgotten with its template
   EXPECT_FALSE(s.pools().RemovePool("unionEffect"));
 }
+
+TEST_F(PoolFixture, ReturnsInAnyOrderKeepTheCountsAndTheRestComeBackInSpawnOrder) {
+  // Enough returns out of order that the pool tidies its list of live objects on the way.
+  std::vector<Object*> spawned;
+  for (int i = 0; i < 120; ++i) spawned.push_back(s.pools().Spawn("unionEffect"));
+  std::vector<Object*> kept;
+  int returned = 0;
+  for (int i = 0; i < 120; ++i) {
+    if (i % 3 == 2) {
+      kept.push_back(spawned[static_cast<size_t>(i)]);
+      continue;
+    }
+    ASSERT_TRUE(s.pools().Despawn(spawned[static_cast<size_t>(i)]));
+    ++returned;
+    EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), 120 - returned);
+  }
+  for (int i = 0; i < 120; i += 3) EXPECT_FALSE(s.pools().Despawn(spawned[static_cast<size_t>(i)]));
+  // Hand out every idle one again, then return the whole pool: the ones still live since the start
+  // go back first, in the order they were spawned, so they are handed out again in that order.
+  for (int i = 0; i < returned; ++i) s.pools().Spawn("unionEffect");
+  s.pools().DespawnPool("unionEffect");
+  EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), 0);
+  EXPECT_EQ(s.pools().GetAvailableCount("unionEffect"), 120);
+  for (Object* want : kept) EXPECT_EQ(s.pools().Spawn("unionEffect"), want);
+  EXPECT_EQ(made, 120);
+}
+
+TEST_F(PoolFixture, ADelayedReturnOfAnObjectNeverHandedOutSetsNoTimer) {
+  ASSERT_TRUE(s.pools().InitializeSpawn("unionEffect", 2));
+  Object* idle = s.pools().Spawn("unionEffect");
+  s.pools().Despawn(idle);
+  int before = s.tweens().Count();
+  Object* neverOut = idle->GetParent()->GetChild(0);  // the idle one made with it
+  ASSERT_TRUE(neverOut && neverOut != idle);
+  s.pools().Despawn(neverOut, 0.2f);
+  s.pools().Despawn(s.Create<Object>("stranger"), 0.2f);
+  EXPECT_EQ(s.tweens().Count(), before);
+  s.pools().Despawn(idle, 0.2f);  // handed out once: the timer is set, and finds it already back
+  EXPECT_EQ(s.tweens().Count(), before + 1);
+  Frames(s, 30);
+  EXPECT_EQ(s.pools().GetAvailableCount("unionEffect"), 2);
+}

@@ -52,7 +52,10 @@ bool ObjectPoolManager::MakePool(const std::string& path) {
 }
 
 eng::Object* ObjectPoolManager::AddObj(const std::string& path, eng::Object* parentNode) {
-    std::string key = KeyOf(path);
+    // A fight asks for the same few paths many times a frame: each one's key is worked out once.
+    auto known = keyOfPath_.find(path);
+    if (known == keyOfPath_.end()) known = keyOfPath_.emplace(path, KeyOf(path)).first;
+    const std::string& key = known->second;
     if (!prepared_.count(key)) {
         // The first use makes the pool: from a template registered here by path, or from one the
         // board and combat code gave the engine directly (cats, effects, marks). Either way it is

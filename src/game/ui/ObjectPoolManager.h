@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -66,4 +67,5 @@ class ObjectPoolManager : public eng::Object {
     bool MakePool(const std::string& path);
     std::map<std::string, eng::PoolManager::Factory> templates_;  // by resource path
     std::set<std::string> prepared_;                              // pool keys made with the settings
+    std::unordered_map<std::string, std::string> keyOfPath_;     // KeyOf of the paths AddObj was given
 };
