@@ -1,6 +1,7 @@
 // The floating damage number and the floating-text templates.
 #include "game/ui/FadeText.h"
 
+#include "engine/Clock.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/ui/SceneServices.h"
@@ -17,22 +18,64 @@ void FadeText::SetInfo(const std::string& str, int type) {
                       : eng::Color::White();
 }
 
+namespace {
+constexpr float kRiseBy = 0.4f;
+constexpr float kRiseSeconds = 0.3f;
+constexpr float kWaitSeconds = 0.4f;  // real time
+constexpr float kFadeSeconds = 0.4f;
+}  // namespace
+
+bool FadeText::StepRise() {
+    if (rise_.done) return false;
+    const eng::Clock& clock = GetScene().clock();
+    rise_.elapsed += clock.frameCount == rise_.madeFrame ? 0.0 : clock.deltaTime;
+    if (!rise_.started) {
+        rise_.started = true;
+        rise_.from = localPosition.y;
+        rise_.change = (rise_.from + kRiseBy) - rise_.from;
+    }
+    float p;
+    if (rise_.elapsed + 1e-6 >= static_cast<double>(kRiseSeconds)) {
+        rise_.done = true;
+        p = 1;
+    } else {
+        p = eng::EaseValue(rise_.ease, static_cast<float>(rise_.elapsed / static_cast<double>(kRiseSeconds)));
+    }
+    localPosition.y = rise_.from + rise_.change * (0.0f + p);  // as a tween sums it
+    return !rise_.done;
+}
+
+void FadeText::KeepRising() {
+    eng::TweenHandle rising = GetScene().tweens().DelayedCall(0, nullptr).Loops(-1).Link(this);
+    rising.OnUpdate([this, rising]() mutable {
+        if (!StepRise()) rising.Kill();
+    });
+}
+
 void FadeText::OnEnable() {
     auto& tweens = GetScene().tweens();
-    tweens.MoveLocalY(this, 0.4f, 0.3f).Relative().Ease(ease).Link(this);
-    if (!text) return;
-    // The wait before the fade is a delayed call on real time; the fade is a tween like any other and
-    // counts game time.
+    rise_ = Rise{};
+    rise_.madeFrame = GetScene().clock().frameCount;
+    rise_.ease = ease;
+    if (!text) {
+        KeepRising();  // nothing to fade: the rise has a tween of its own
+        return;
+    }
+    // The wait before the fade is on real time and steps the rise (on game time) as it goes; the fade
+    // is a tween like any other and counts game time. A rise slower than the wait (a slowed game)
+    // goes on by itself once the wait is over.
     tweens
         .DelayedCall(
-            0.4f,
+            kWaitSeconds,
             [this] {
-                GetScene().tweens().Fade(text, 0.0f, 0.4f).Link(this).OnComplete([this] {
+                if (!rise_.done) KeepRising();
+                GetScene().tweens().Fade(text, 0.0f, kFadeSeconds).Link(this).OnComplete([this] {
                     if (auto* pool = ObjectPoolManager::Instance) pool->Despawn(this);
                 });
             },
             /*realTime=*/true)
-        .Link(this);
+        .Link(this)
+        .OnUpdate([this] { StepRise(); });
 }
 
 void FadeText::OnDisable() {

@@ -1,6 +1,7 @@
 // FadeText, the floating damage number, and the templates of the three floating texts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,23 @@ class FadeText : public eng::Object {
 
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    // The rise, stepped by the wait before the fade rather than by a tween of its own: it moves
+    // exactly as a 0.3 s tween of localPosition.y by +0.4 with `ease` made in OnEnable would (its
+    // start read at its first step, in the frame it was made with no time passed, game time after).
+    struct Rise {
+        double elapsed = 0;
+        uint64_t madeFrame = 0;
+        float from = 0, change = 0;
+        eng::Ease ease = eng::Ease::OutQuad;
+        bool started = false, done = false;
+    };
+    // One frame's step of the rise; false once it has reached its end.
+    bool StepRise();
+    // Steps the rest of the rise from a tween of its own (linked to the text), one step a frame.
+    void KeepRising();
+    Rise rise_;
 };
 
 namespace FloatingTexts {

@@ -1,10 +1,12 @@
 // Pooled objects and floating texts on the real scene.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
 #include "engine/Scene.h"
+#include "engine/Tweens.h"
 #include "engine/Visuals.h"
 #include "game/ui/FadeText.h"
 #include "game/ui/ObjectPoolManager.h"
@@ -142,6 +144,89 @@ TEST(FadeTextTest, RisesThenFadesOnRealTimeAndComesBackWhiteAtScaleOne) {
     FadeText* again = pool->AddFadeText("7", target, 99);  // an unknown colour shows white
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->text->color, eng::Color::White());
+}
+
+// Runs `once` in its next Update: what a hit does in the middle of a frame.
+struct DuringUpdate : eng::Object {
+    std::function<void()> once;
+    void Update() override {
+        if (!once) return;
+        auto fn = std::move(once);
+        once = nullptr;
+        fn();
+    }
+};
+
+// A floating text moves and fades exactly as three tweens would: a relative 0.3 s rise of its local
+// y by 0.4, a 0.4 s wait on real time, then a 0.4 s fade of its label that returns it to its pool.
+TEST(FadeTextTest, RisesAndFadesFrameByFrameAsItsThreeTweensWould) {
+    struct Case {
+        const char* what;
+        float scale;        // game time per real time while it is shown
+        int pausedFrames;   // frames at time scale 0 first (the real-time wait goes on)
+        bool inUpdate;      // made during a frame (its first step then counts no time) or between
+    };
+    const Case cases[] = {
+        {"at scale 1", 1, 0, false},
+        {"made by a hit during a frame", 1, 0, true},
+        {"fast-forwarded", 2, 0, true},
+        {"slowed, the rise outlasting the wait", 0.5f, 0, false},
+        {"paused for a while first", 1, 40, true},
+        {"slow and paused", 0.25f, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.RunFrames(1);
+        auto* pool = ObjectPoolManager::Instance;
+        auto* target = h.scene().Create<eng::Object>("Target");
+        target->SetPosition({-1, 0.5f, 0});
+        h.app().ctx().clock.timeScale = c.pausedFrames > 0 ? 0.0f : c.scale;
+        h.RunFrames(1);
+
+        FadeText* text = nullptr;
+        eng::Object* ref = nullptr;
+        eng::Label* refLabel = nullptr;
+        bool refGone = false;
+        eng::Tweens& tw = h.scene().tweens();
+        auto show = [&] {
+            text = pool->AddFadeText("42", target, 2);
+            if (!text) return;
+            // The reference: the same label, moved by the tweens themselves.
+            ref = h.scene().Create<eng::Object>("Reference", pool->canvas250);
+            refLabel = ref->Add<eng::Label>();
+            refLabel->color = text->text->color;
+            ref->localPosition = text->localPosition;
+            tw.MoveLocalY(ref, 0.4f, 0.3f).Relative().Ease(text->ease).Link(ref);
+            tw.DelayedCall(
+                  0.4f,
+                  [&] { tw.Fade(refLabel, 0.0f, 0.4f).Link(ref).OnComplete([&] { refGone = true; }); },
+                  /*realTime=*/true)
+                .Link(ref);
+        };
+        if (c.inUpdate) {
+            auto* hit = h.scene().Create<DuringUpdate>("Hit");
+            hit->once = show;
+            h.RunFrames(1);
+        } else {
+            show();
+        }
+        ASSERT_NE(text, nullptr);
+
+        int frames = 0;
+        for (; frames < 400 && !refGone; ++frames) {
+            if (frames == c.pausedFrames) h.app().ctx().clock.timeScale = c.scale;
+            h.RunFrames(1);
+            ASSERT_EQ(text->activeSelf(), !refGone) << "frame " << frames;
+            if (refGone) break;
+            ASSERT_EQ(text->localPosition.y, ref->localPosition.y) << "frame " << frames;
+            ASSERT_EQ(text->text->color.a, refLabel->color.a) << "frame " << frames;
+        }
+        EXPECT_TRUE(refGone);
+        EXPECT_FALSE(text->activeSelf());
+        EXPECT_EQ(pool->GetActiveCount("FadeText"), 0);
+        EXPECT_EQ(h.scene().tweens().KillTweens(text), 0);  // nothing of it is left running
+    }
 }
 
 TEST(FloatingTexts, GradeAndUnionTextsComeFromTheirLayers) {
