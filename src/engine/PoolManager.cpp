@@ -51,7 +51,7 @@ bool PoolManager::InitializeSpawn(const std::string& key, int minSize, int growA
   if (it == pools_.end() || !it->second.factory) return false;
   Pool& pool = it->second;
   pool.growAmount = std::max(1, growAmount);
-  int have = static_cast<int>(pool.available.size() + pool.live.size());
+  int have = static_cast<int>(pool.available.size() + pool.LiveCount());
   if (have < minSize) return Grow(pool, key, minSize - have);
   return true;
 }

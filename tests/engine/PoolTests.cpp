@@ -131,14 +131,18 @@ TEST_F(PoolFixture, ReturnsInAnyOrderKeepTheCountsAndTheRestComeBackInSpawnOrder
     EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), 120 - returned);
   }
   for (int i = 0; i < 120; i += 3) EXPECT_FALSE(s.pools().Despawn(spawned[static_cast<size_t>(i)]));
+  // A pool of 125 asked for: 80 idle and 40 live, so five more are made.
+  ASSERT_TRUE(s.pools().InitializeSpawn("unionEffect", 125));
+  EXPECT_EQ(made, 125);
+  returned += 5;
   // Hand out every idle one again, then return the whole pool: the ones still live since the start
   // go back first, in the order they were spawned, so they are handed out again in that order.
   for (int i = 0; i < returned; ++i) s.pools().Spawn("unionEffect");
   s.pools().DespawnPool("unionEffect");
   EXPECT_EQ(s.pools().GetActiveCount("unionEffect"), 0);
-  EXPECT_EQ(s.pools().GetAvailableCount("unionEffect"), 120);
+  EXPECT_EQ(s.pools().GetAvailableCount("unionEffect"), 125);
   for (Object* want : kept) EXPECT_EQ(s.pools().Spawn("unionEffect"), want);
-  EXPECT_EQ(made, 120);
+  EXPECT_EQ(made, 125);
 }
 
 TEST_F(PoolFixture, ADelayedReturnOfAnObjectNeverHandedOutSetsNoTimer) {
