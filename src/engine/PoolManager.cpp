@@ -40,8 +40,9 @@ bool PoolManager::Grow(Pool& pool, const std::string& key, int count) {
     if (o->GetParent() != holder) o->SetParent(holder, false);
     o->SetActive(false);
     o->poolKey = key;
-    pool.available.push_back(o);
-    slots_[o].pool = &pool;
+    Slot& slot = slots_[o];
+    slot.pool = &pool;
+    pool.available.push_back({o, &slot});
   }
   return true;
 }
@@ -62,9 +63,9 @@ Object* PoolManager::Spawn(const std::string& key, Object* parent) {
   Pool& pool = it->second;
   if (pool.available.empty()) Grow(pool, key, pool.growAmount);
   if (pool.available.empty()) return nullptr;
-  Object* o = pool.available.front();
+  auto [o, found] = pool.available.front();
   pool.available.pop_front();
-  Slot& slot = slots_[o];
+  Slot& slot = *found;
   slot.pool = &pool;
   slot.serial = nextSerial_++;
   slot.live = true;
@@ -107,7 +108,7 @@ bool PoolManager::Despawn(Object* obj) {
   Pool& pool = *slot.pool;
   DropLive(pool, slot.serial);
   slot.live = false;
-  pool.available.push_back(obj);
+  pool.available.push_back({obj, &slot});
   ++slot.serial;
   obj->SetActive(false);
   obj->SetParent(Holder(), false);
@@ -154,7 +155,7 @@ bool PoolManager::RemovePool(const std::string& key) {
   Pool pool = std::move(it->second);
   pools_.erase(it);
   for (Object* o : pool.Live()) { slots_.erase(o); o->poolKey.clear(); scene_.Destroy(o); }
-  for (Object* o : pool.available) { slots_.erase(o); o->poolKey.clear(); scene_.Destroy(o); }
+  for (const Idle& idle : pool.available) { slots_.erase(idle.obj); idle.obj->poolKey.clear(); scene_.Destroy(idle.obj); }
   return true;
 }
 
@@ -172,7 +173,8 @@ void PoolManager::Forget(Object* obj) {
   slots_.erase(it);
   Pool& p = *slot.pool;
   if (slot.live) DropLive(p, slot.serial);
-  p.available.erase(std::remove(p.available.begin(), p.available.end(), obj), p.available.end());
+  p.available.erase(std::remove_if(p.available.begin(), p.available.end(), [obj](const Idle& i) { return i.obj == obj; }),
+                    p.available.end());
 }
 
 }  // namespace eng

@@ -65,10 +65,15 @@ class PoolManager {
     Object* obj;  // nullptr once returned, until the list is compacted
     uint64_t serial;
   };
+  struct Slot;
+  struct Idle {
+    Object* obj;
+    Slot* slot;  // its record in slots_ (whose elements stay where they are)
+  };
   struct Pool {
     Factory factory;
     int growAmount = 1;
-    std::deque<Object*> available;   // idle, oldest returned first (taken from the front)
+    std::deque<Idle> available;      // idle, oldest returned first (taken from the front)
     std::vector<LiveEntry> live;     // spawned, in spawn order, with holes left by returns
     size_t holes = 0;
     size_t LiveCount() const { return live.size() - holes; }
