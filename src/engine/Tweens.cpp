@@ -49,7 +49,7 @@ struct Tweens::Tween {
   int seqLoop = 0;
   double seqLast = -1;
 
-  // A frame makes and ends many tweens (every floating text has three): their memory is kept for the
+  // A frame makes and ends many tweens (every floating text has two): their memory is kept for the
   // next ones, by each thread, up to a bound.
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
@@ -131,7 +131,7 @@ void Tweens::Unlink(Tween* t) {
   auto& v = it->second;
   auto pos = std::find(v.begin(), v.end(), t);
   if (pos != v.end()) v.erase(pos);
-  // An emptied list stays for the object's next tweens (a pooled text makes three each time it is
+  // An emptied list stays for the object's next tweens (a pooled text makes two each time it is
   // shown) until the object is freed.
 }
 
