@@ -17,6 +17,9 @@ set(PURR_PACKAGE_MAINTAINER "Purrimeter developers <purrimeter@localhost>" CACHE
     "The Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PURR_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window draws through OpenGL, which SDL opens only at run time, so dpkg-shlibdeps cannot see it.
+# Without it SDL falls back to its software renderer, which leaves out the dimming behind panels.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libgl1)
 # Text outside the game's own tables falls back to the system's CJK collection.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS fonts-noto-cjk)
 include(CPack)
