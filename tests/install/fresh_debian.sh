@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The .deb on a fresh Debian 12: makes a minimal bookworm root with debootstrap, installs the package
 # there with apt from Debian's own archive, and checks that the dependencies resolve, that nothing is
-# missing on that system, that the menu entry is valid, and that the installed game starts headless,
-# in a window under Xvfb (pictures of a few moments in several languages, without the CJK font
-# collection, compared with the screenshot checks' references when the build has the comparer) and
-# the way the desktop's menu starts it. Needs root, the network and a few minutes: not part of the
-# test command.
+# missing on that system, that the installed game starts headless and in a window on an Xvfb of this
+# machine before anything else is installed in the root (a few moments of the screenshot checks in
+# several languages, without the CJK font collection, compared with their references when the release
+# build has the comparer), that the menu entry is valid, and that the game starts the way the
+# desktop's menu starts it. Needs root, Xvfb, the network and a few minutes: not part of the test
+# command.
 #   sudo bash tests/install/fresh_debian.sh [--deb FILE] [--out DIR] [--mirror URL] [--keep]
 # The package defaults to build/release/purrimeter_*.deb; the pictures and logs go to
 # /tmp/purrimeter-fresh-debian (--out). --keep leaves the root in DIR/root for a look inside.
@@ -48,6 +49,7 @@ in_root() {  # the ids of the processes running inside the root (all of them sta
 cleanup() {
   local pid _
   while read -r pid _; do kill "$pid" 2>/dev/null || true; done < <(in_root)
+  [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
   sleep 1
   # Unmount in reverse; the root is removed only once nothing is mounted inside it any more.
   local i
@@ -94,27 +96,28 @@ inside 'cd /tmp && purrimeter --headless --seconds 5 --data-dir /tmp/headless' >
   { cat "$out/headless.log"; fail "the installed game did not run headless"; }
 inside '[ -s /tmp/headless/myinfo.txt ]' || fail "the headless run wrote no save"
 
-echo "== the menu entry and the window"
-inside 'apt-get install -y -q --no-install-recommends xvfb xauth desktop-file-utils libglib2.0-bin x11-apps netpbm' \
-  >"$out/tools.log" 2>&1 || { tail -20 "$out/tools.log"; fail "could not install the tools for the window checks"; }
-entry=/usr/share/applications/purrimeter.desktop
-inside "desktop-file-validate $entry" || fail "the menu entry is not valid"
-exec_line=$(inside "sed -n 's/^Exec=//p' $entry")
-icon=$(inside "sed -n 's/^Icon=//p' $entry")
-inside "command -v ${exec_line%% *}" >/dev/null || fail "the menu entry starts '$exec_line', which is not on PATH"
-inside "[ -f /usr/share/icons/hicolor/48x48/apps/$icon.png ] && [ -f /usr/share/icons/hicolor/scalable/apps/$icon.svg ]" ||
-  fail "the menu entry's icon '$icon' is not installed"
-
-# A display number free both here and in the root (X servers' abstract sockets are shared with the
-# machine, so the root's own lock files are not enough).
+# A display number free on this machine.
 free_display() {
   local n
   for n in $(seq "$1" 400); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || [ -e "$root/tmp/.X$n-lock" ] ||
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] ||
       grep -q "@/tmp/.X11-unix/X$n\b" /proc/net/unix 2>/dev/null || { echo "$n"; return; }
   done
   fail "no free X display number"
 }
+
+echo "== in a window, with only what the package brought along"
+# The desktop's X server belongs to the machine, not to the package: an Xvfb here, its socket folder
+# lent to the root, so the game draws with nothing in the root but the package and what it pulled in.
+command -v Xvfb >/dev/null || fail "Xvfb missing here: apt-get install xvfb"
+display=$(free_display 120)
+Xvfb ":$display" -screen 0 1280x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+[ -S "/tmp/.X11-unix/X$display" ] || { cat "$out/xvfb.log"; fail "Xvfb did not start"; }
+mkdir -p "$root/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+mounts+=("$root/tmp/.X11-unix")
 
 # name scenario seconds language window: the screenshot checks' moments, the same arguments.
 shots=(
@@ -129,11 +132,12 @@ shots=(
 )
 mkdir -p "$out/shots"
 compare=$(ls "$checkout"/build/release/tests/screenshots/purr_shotcompare 2>/dev/null || true)
+[ -n "$compare" ] || echo "   (no release build of purr_shotcompare: the pictures are not compared)"
 differ=0
 for s in "${shots[@]}"; do
   read -r name scenario seconds lang window <<<"$s"
-  inside "cd /tmp && xvfb-run -n $(free_display 120) -s '-screen 0 ${window}x24' purrimeter --data-dir /tmp/d-$name --seed 20240310 \
-    --lang $lang --fixed-step --scenario $scenario --seconds $seconds --screenshot /tmp/$name.png --window $window" \
+  inside "cd /tmp && DISPLAY=:$display purrimeter --data-dir /tmp/d-$name --seed 20240310 --lang $lang \
+    --fixed-step --scenario $scenario --seconds $seconds --screenshot /tmp/$name.png --window $window" \
     >"$out/shots/$name.log" 2>&1 || { cat "$out/shots/$name.log"; fail "$name: the installed game did not run in a window"; }
   cp "$root/tmp/$name.png" "$out/shots/$name.png"
   # (No sound card in the root: the game says so and plays on silently.)
@@ -142,33 +146,31 @@ for s in "${shots[@]}"; do
   fi
   ref=$checkout/tests/screenshots/ref/$name.png
   if [ -n "$compare" ] && [ -f "$ref" ]; then
-    if ! "$compare" "$out/shots/$name.png" "$ref" --diff "$out/shots/$name-diff.png"; then
-      differ=1
-    fi
+    "$compare" "$out/shots/$name.png" "$ref" --diff "$out/shots/$name-diff.png" || differ=1
   fi
   echo "   $out/shots/$name.png"
 done
 [ "$differ" = 0 ] || fail "a picture differs from its reference (the -diff.png beside it shows where)"
 
-echo "== started the way the menu starts it: gio launch $entry"
-d=$(free_display 140)
-inside "rm -rf /root/.local/share/Purrimeter && (Xvfb :$d -screen 0 1280x720x24 -nolisten tcp >/tmp/xvfb.log 2>&1 &) &&
-  sleep 2 && DISPLAY=:$d gio launch $entry && sleep 12 &&
-  xwd -root -display :$d | xwdtopnm 2>/dev/null | pnmtopng >/tmp/menu.png" >"$out/menu.log" 2>&1 ||
+echo "== the menu entry, and the game started the way the menu starts it"
+inside 'apt-get install -y -q --no-install-recommends desktop-file-utils libglib2.0-bin x11-apps netpbm' \
+  >"$out/tools.log" 2>&1 || { tail -20 "$out/tools.log"; fail "could not install the tools for the menu checks"; }
+entry=/usr/share/applications/purrimeter.desktop
+inside "desktop-file-validate $entry" || fail "the menu entry is not valid"
+exec_line=$(inside "sed -n 's/^Exec=//p' $entry")
+icon=$(inside "sed -n 's/^Icon=//p' $entry")
+inside "command -v ${exec_line%% *}" >/dev/null || fail "the menu entry starts '$exec_line', which is not on PATH"
+inside "[ -f /usr/share/icons/hicolor/48x48/apps/$icon.png ] && [ -f /usr/share/icons/hicolor/scalable/apps/$icon.svg ]" ||
+  fail "the menu entry's icon '$icon' is not installed"
+inside "rm -rf /root/.local/share/Purrimeter && cd / && DISPLAY=:$display gio launch $entry && sleep 12 &&
+  xwd -root -display :$display | xwdtopnm 2>/dev/null | pnmtopng >/tmp/menu.png" >"$out/menu.log" 2>&1 ||
   { cat "$out/menu.log"; fail "gio launch failed"; }
 cp "$root/tmp/menu.png" "$out/shots/menu.png"
-# The game and the X server started inside the root: found by their root folder, ended by their ids.
-game= xserver=
-while read -r pid comm; do
-  case $comm in
-    purrimeter) game=$pid ;;
-    Xvfb) xserver=$pid ;;
-  esac
-done < <(in_root)
+game=
+while read -r pid comm; do [ "$comm" = purrimeter ] && game=$pid; done < <(in_root)
 [ -n "$game" ] || { cat "$out/menu.log"; fail "the game started from the menu entry is not running after 12 s"; }
 kill "$game"
 for _ in $(seq 50); do [ -d "/proc/$game" ] || break; sleep 0.2; done
-[ -n "$xserver" ] && kill "$xserver"
 inside '[ -s /root/.local/share/Purrimeter/Purrimeter/myinfo.txt ]' ||
   fail "the game started from the menu saved nothing in the default data folder when ended"
 echo "   $out/shots/menu.png"
