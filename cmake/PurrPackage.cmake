@@ -6,8 +6,9 @@ set(CPACK_PACKAGE_NAME purrimeter)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Purrimeter")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "idle merge-defence game with cats")
+# (Lines of the long description kept under 80 columns, as Debian's tools expect.)
 set(CPACK_PACKAGE_DESCRIPTION
-    "Summon cats, merge two of a kind into a stronger one and place them beside a winding road, where they hold back waves of friendly monsters stage after stage. Cards, boxes, boosts and ten languages.")
+    "Summon cats, merge two of a kind into a stronger one and place them beside a\nwinding road, where they hold back waves of friendly monsters stage after\nstage. Cards, boxes, boosts and ten languages.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -17,6 +18,9 @@ set(PURR_PACKAGE_MAINTAINER "Purrimeter developers <purrimeter@localhost>" CACHE
     "The Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PURR_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window draws through OpenGL, which SDL opens only at run time, so dpkg-shlibdeps cannot see it.
+# Without it SDL falls back to its software renderer, which leaves out the dimming behind panels.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libgl1)
 # Text outside the game's own tables falls back to the system's CJK collection.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS fonts-noto-cjk)
 include(CPack)

@@ -71,7 +71,12 @@ void HitWalk(Object* o, const Affine2& parentM, bool interactable, bool hasClip,
     Vec2 size{0, 0};
     if (img && img->raycastTarget && InsideRect(m, img->size, p)) hit = true, size = img->size;
     if (!hit && lab && lab->raycastTarget && InsideRect(m, lab->size, p)) hit = true, size = lab->size;
-    if (hit) s.best = {o, interactable, order, BoundsOf(m, size)};
+    if (hit) {
+      s.best = {o, interactable, order, BoundsOf(m, size)};
+      // A button drawn below what the touch met is out of reach, and must not keep the touch from a
+      // button drawn above it whose grown rectangle also holds the touch.
+      s.near = NearHit{};
+    }
     Button* button = s.floor > 0 && interactable && !hit ? o->Get<Button>() : nullptr;
     if (button && button->interactable) {
       size = img && img->raycastTarget ? img->size : lab && lab->raycastTarget ? lab->size : Vec2{0, 0};

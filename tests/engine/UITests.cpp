@@ -198,11 +198,12 @@ TEST(InputPhases, APressAndReleaseInOneFrameStillShowBeganThenEnded) {
 
 // A touch floor (a phone's finger): a touch near a small button goes to it; neighbours closer than
 // the floor share the space at the middle; a touch on a control stays its own, a shade's included
-// unless the small button lies on it; what covers a button keeps it out of reach.
+// unless the small button lies on it; what covers a button keeps it out of reach, and
+// keeps it from taking a touch from a button drawn on the cover.
 TEST_F(UIFixture, ATouchFloorGrowsSmallButtonsTouchAreasWhereNothingElseIsTouched) {
   const float floor = 120;  // canvas units
   s->SetMinTouchSize(floor / s->camera().CanvasPerPixel());
-  int small = 0, left = 0, right = 0, shade = 0, covered = 0, big = 0;
+  int small = 0, left = 0, right = 0, shade = 0, covered = 0, big = 0, onCover = 0;
   auto* shadeObj = MakeButton("shade", {0, 0}, {4000, 4000}, &shade);
   (void)shadeObj;
   MakeButton("small", {0, 0}, {40, 40}, &small);
@@ -213,6 +214,7 @@ TEST_F(UIFixture, ATouchFloorGrowsSmallButtonsTouchAreasWhereNothingElseIsTouche
   auto* cover = s->Create<Object>("cover", s->CanvasRoot());
   cover->localPosition = {300, 300};
   cover->Add<Image>()->size = {400, 400};
+  MakeButton("onCover", {410, 300}, {40, 40}, &onCover);  // on the cover, beside the covered one
   struct Case {
     const char* what;
     Vec2 at;
@@ -227,11 +229,12 @@ TEST_F(UIFixture, ATouchFloorGrowsSmallButtonsTouchAreasWhereNothingElseIsTouche
       {"nearer the right one", {-255, 300}, &right},
       {"beside the big button, outside it", {300, -405}, &shade},
       {"beside a covered button: the cover", {340, 300}, nullptr},
+      {"nearer the covered one, within the floor of one on the cover", {352, 300}, &onCover},
   };
   for (const Case& c : cases) {
-    small = left = right = shade = covered = big = 0;
+    small = left = right = shade = covered = big = onCover = 0;
     Tap(c.at, c.at);
-    for (int* counter : {&small, &left, &right, &shade, &covered, &big})
+    for (int* counter : {&small, &left, &right, &shade, &covered, &big, &onCover})
       EXPECT_EQ(*counter, counter == c.expect ? 1 : 0) << c.what;
   }
   // Without the floor each button takes only its own rectangle.

@@ -23,9 +23,9 @@ ADRewardPanel* ADRewardPanel::Make(eng::Scene& scene, eng::Object* parent, eng::
     back->cornerRadius = 0.25f;
     back->color = eng::Color::FromBytes(0xf1, 0xe3, 0xcc);
     back->raycastTarget = false;
-    w->titleText = ui::MakeLabel(scene, w, "TitleText", "", 24, ui::kInk, eng::TextStyle::Plain, {300, 44});
+    w->titleText = ui::MakeLabel(scene, w, "TitleText", "", 28, ui::kInk, eng::TextStyle::Plain, {380, 44});
     w->titleText->alignment = eng::TextAlign::Left;
-    w->titleText->owner->localPosition = {-180, 36, 0};
+    w->titleText->owner->localPosition = {-140, 36, 0};  // from the left edge, clear of the diamond
     w->cntText = ui::MakeLabel(scene, w, "CntText", "0/5", 34, ui::kInk, eng::TextStyle::Plain, {140, 44});
     w->cntText->owner->localPosition = {-265, -26, 0};
     auto* gauge = ui::MakeImage(scene, w, "Gauge", {250, 30}, eng::Color::FromBytes(0xd8, 0xcc, 0xbd), "ui/gauge_back");

@@ -22,7 +22,7 @@ BoostBtn* BoostBtn::Make(eng::Scene& scene, eng::Object* button, int id) {
     b->fillImage->cornerRadius = 0.3f;
     b->fillImage->fillMethod = eng::FillMethod::Radial;
     b->fillImage->raycastTarget = false;
-    b->timerText = ui::MakeLabel(scene, b, "TimerText", "", 24, eng::Color::White(), eng::TextStyle::Outline, {130, 32});
+    b->timerText = ui::MakeLabel(scene, b, "TimerText", "", 28, eng::Color::White(), eng::TextStyle::Outline, {150, 36});
     b->timerText->outlineColor = ui::kInk;
     b->timerText->owner->localPosition = {0, -26, 0};
     fill->SetActive(false);

@@ -32,22 +32,25 @@ std::string Other(int row) {
 SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<SettingPanel>("SettingPanel", parent ? parent : scene.CanvasRoot());
     auto* frame = p->Add<eng::Image>();
-    frame->size = {900, 720};
+    frame->size = {900, 940};
     ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
     frame->cornerRadius = 0.1f;
 
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {600, 80});
-    p->titleText->owner->localPosition = {0, 290, 0};  // in the frame's header band
+    p->titleText->owner->localPosition = {0, 379, 0};  // in the frame's header band
 
-    ui::MakeCloseButton(scene, p, {410, 320});
+    ui::MakeCloseButton(scene, p, {410, 418});
 
     auto row = [&](const char* name, float y, eng::Label*& text) {
         text = ui::MakeLabel(scene, p, name, "", 40, ui::kInk, eng::TextStyle::Plain, {300, 70});
         text->alignment = eng::TextAlign::Left;
         text->owner->localPosition = {-240, y, 0};
     };
-    // Rows from the top: music, effects, auto merge, fast play, the rebirth count, the language.
-    constexpr float kBgmY = 148, kSfxY = 66, kMergeY = -16, kFastY = -98, kRebirthY = -178, kLanguageY = -262;
+    // Rows from the top: music, effects, auto merge, fast play, the rebirth count, the language. The
+    // four rows of controls stand a fingertip apart on a phone (44 CSS px where the window is 390 tall).
+    constexpr float kRowStep = 124;
+    constexpr float kBgmY = 196, kSfxY = kBgmY - kRowStep, kMergeY = kSfxY - kRowStep, kFastY = kMergeY - kRowStep;
+    constexpr float kRebirthY = -252, kLanguageY = -338;
     row("BgmText", kBgmY, p->bgmText);
     row("SfxText", kSfxY, p->sfxText);
     row("MergeText", kMergeY, p->mergeText);
@@ -92,7 +95,7 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
 
     auto debug = ui::MakeButton(scene, p, "DebuggerButton", {90, 90}, eng::Color::FromBytes(0x8a, 0x7d, 0xd8),
                                 "", nullptr, "DEV", 26, eng::Shape::Circle);
-    debug.object->localPosition = {-410, 320, 0};
+    debug.object->localPosition = {-410, 418, 0};
     debug.button->AddListener([p] {
         PlayButton();
         if (p->OpenDebugger) p->OpenDebugger();

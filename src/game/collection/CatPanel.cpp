@@ -111,9 +111,10 @@ CatPanel* CatPanel::Make(eng::Scene& scene, eng::Object* parent, CollectionShopL
     // The tabs, one per section.
     for (int k = 0; k < kSectionCnt; ++k) {
         auto tab = ui::MakeButton(scene, p, "Tab" + std::to_string(k), {232, 78}, kTabColor, "ui/tab",
-                                  [p, k] { p->ContentXMove(k); }, " ", 24);
+                                  [p, k] { p->ContentXMove(k); }, " ", 26);
         tab.label->wrap = true;  // the long section names take two lines
-        tab.object->localPosition = {(k - 3) * 246.0f, 335, 0};
+        // A fingertip's touch (44 CSS px on a phone) below the counters above them.
+        tab.object->localPosition = {(k - 3) * 246.0f, 332, 0};
         tab.button->onClick.insert(tab.button->onClick.begin(), [] { Play("Button"); });
         p->btnList[k] = tab.button;
         p->tabTexts[k] = tab.label;

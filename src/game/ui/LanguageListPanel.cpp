@@ -32,29 +32,31 @@ LanguageListPanel* LanguageListPanel::Make(eng::Scene& scene, eng::Object* paren
                                            std::function<void(int)> onChoose) {
     auto* p = scene.Create<LanguageListPanel>("LanguagePanel", parent ? parent : scene.CanvasRoot());
     auto* frame = p->Add<eng::Image>();
-    frame->size = {900, 720};
+    frame->size = {900, 940};
     ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
     frame->cornerRadius = 0.1f;
 
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {600, 80});
-    p->titleText->owner->localPosition = {0, 290, 0};  // in the frame's header band
+    p->titleText->owner->localPosition = {0, 379, 0};  // in the frame's header band
 
     auto close = ui::MakeButton(scene, p, "LanguagePanelCloseButton", {90, 90},
                                 eng::Color::FromBytes(0xf0, 0x6a, 0x5a), "ui/close", nullptr,
                                 ui::HasArt(scene) ? "" : "X", 44, eng::Shape::Circle);
-    close.object->localPosition = {410, 320, 0};
+    close.object->localPosition = {410, 418, 0};
     p->LanguagePanelCloseButton = close.button;
     p->SetCloseButton(close.button);
 
-    // Two columns of five, in the order of the Language values.
+    // Two columns of five, in the order of the Language values, the lines a fingertip apart on a phone
+    // (44 CSS px where the window is 390 tall).
+    constexpr float kLineStep = 124;
     p->LanguageButtons.resize(kLanguageCnt);
     for (int language = 0; language < kLanguageCnt; ++language) {
         const int col = language % 2, line = language / 2;
         LanguageButton& entry = p->LanguageButtons[language];
         auto parts = ui::MakeButton(
-            scene, p, std::string("Language") + std::to_string(language), {370, 86}, kInactiveEntry, "ui/tab",
+            scene, p, std::string("Language") + std::to_string(language), {370, 92}, kInactiveEntry, "ui/tab",
             [p, language] { p->LanguageButtons[language].OnClick(); }, TextManager::LanguageLabel(language), 38);
-        parts.object->localPosition = {col == 0 ? -200.0f : 200.0f, 148.0f - line * 98.0f, 0};
+        parts.object->localPosition = {col == 0 ? -200.0f : 200.0f, 172.5f - line * kLineStep, 0};
         parts.label->outlineColor = ui::kInk;
         entry.TargetLanguage = language;
         entry.OnChoose = onChoose;

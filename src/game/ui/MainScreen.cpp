@@ -45,6 +45,8 @@ constexpr float kCompactRowReach = kCompactRowY + 52 + 1;
 constexpr float kColumnX = -94, kColumnBottomY = kBottomRowY, kColumnStep = 150;
 constexpr float kColumnRoom = 176;  // the room the column needs right of the house
 constexpr float kBoostX = -92, kWideBoostX = kColumnX - 176;
+// Far enough apart that each boost takes a fingertip's touch on a phone (44 CSS px at 390 tall).
+constexpr float kBoostStep = 124;
 
 // A currency pill: dark bar, round icon, white number.
 eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, float width,
@@ -137,7 +139,7 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
                    eng::Color::FromBytes(0xd8, 0xcc, 0xbd), &GameManager::SettingBtnClick, settingCaption);
     ms->settingText = settingCaption;
     for (int i = 0; i < 4; ++i) {
-        auto* root = ui::AnchorToScreen(scene, "BoostBtn" + std::to_string(i), TopRight, {kBoostX, -215.0f - i * 120.0f});
+        auto* root = ui::AnchorToScreen(scene, "BoostBtn" + std::to_string(i), TopRight, {kBoostX, -215.0f - i * kBoostStep});
         auto* img = root->Add<eng::Image>();
         img->size = {92, 92};
         img->cornerRadius = 0.3f;

@@ -1,11 +1,12 @@
 // On a phone in landscape (844 × 390 CSS pixels at three device pixels each, a touch screen) every
 // button a finger can reach on the main screen and on the panels takes a touch over at least 44 CSS
 // pixels each way, measured by where the game's own hit test sends touches. Where a neighbouring
-// control stands closer than that, the touch is shared with it.
+// control stands closer than the floor, the touch is shared with it at the middle, so the panels set
+// their controls at least the floor apart: a shared side still leaves each button the whole floor.
+// (The cats on the board are not interface buttons: the board takes their touches itself.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,13 +122,15 @@ TEST_P(TouchTargets, EveryReachableButtonTakesAFingersTouch) {
     h.RunSeconds(GetParam().seconds);
     const std::vector<Target> targets = ButtonTargets(h);
     ASSERT_FALSE(targets.empty()) << "no button to touch";
-    std::vector<Target> small, shared;
+    std::vector<Target> small, crowded;
     for (const Target& t : targets) {
         if (!t.short_.empty()) small.push_back(t);
-        else if (t.shared) shared.push_back(t);
+        else if (t.w < kMeasuredMinCss || t.h < kMeasuredMinCss) crowded.push_back(t);
     }
     EXPECT_TRUE(small.empty()) << small.size() << " of " << targets.size() << " buttons too small:" << Describe(small);
-    if (!shared.empty()) std::printf("# sharing the space with a neighbour closer than %g CSS px:%s\n", kMinCss, Describe(shared).c_str());
+    EXPECT_TRUE(crowded.empty()) << crowded.size() << " of " << targets.size()
+                                 << " buttons left under " << kMinCss << " CSS px by a neighbour too close:"
+                                 << Describe(crowded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, TouchTargets,
