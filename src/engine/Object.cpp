@@ -235,9 +235,13 @@ Vec3 Object::GetPosition() const {
   return InRegisters(p.x, p.y, parentZ + localPosition.z);
 }
 
+namespace {
+// Under a root (or as one) the parent matrix is the identity: its inverse is worked out once, at
+// start-up (not as a function's static, whose guard every position write would check).
+const Affine2 kIdentityInverse = Affine2{}.Inverse();
+}  // namespace
+
 void Object::SetPosition(Vec3 position) {
-  // Under a root (or as one) the parent matrix is the identity: its inverse is worked out once.
-  static const Affine2 kIdentityInverse = Affine2{}.Inverse();
   const bool underRoot = !parent_ || !parent_->parent_;
   Affine2 inverse = underRoot ? kIdentityInverse : parent_->WorldMatrix().Inverse();
   Vec2 local = inverse.Apply(position.xy()) - AnchorOffset();

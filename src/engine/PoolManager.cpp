@@ -30,21 +30,30 @@ bool PoolManager::HasTemplate(const std::string& key) const {
 
 bool PoolManager::Grow(Pool& pool, const std::string& key, int count) {
   if (!pool.factory) return false;
+  // The records are made after the objects, so that a pool's objects lie together in memory as the
+  // factory made them.
+  std::vector<Object*> made;
+  made.reserve(static_cast<size_t>(std::max(0, count)));
+  bool ok = true;
   for (int i = 0; i < count; ++i) {
     Object* holder = Holder();
     Object* o = pool.factory(scene_, holder);
     if (!o) {
       Log::Error("Pool template made nothing: " + key);
-      return false;
+      ok = false;
+      break;
     }
     if (o->GetParent() != holder) o->SetParent(holder, false);
     o->SetActive(false);
     o->poolKey = key;
+    made.push_back(o);
+  }
+  for (Object* o : made) {
     Slot& slot = slots_[o];
     slot.pool = &pool;
     pool.available.push_back({o, &slot});
   }
-  return true;
+  return ok;
 }
 
 bool PoolManager::InitializeSpawn(const std::string& key, int minSize, int growAmount) {
