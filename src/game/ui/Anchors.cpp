@@ -36,13 +36,39 @@ void FittedAnchor::Start() {
     UISafeArea::Start();  // moves the fitted position clear of a side notch
 }
 
+namespace {
+
+// The canvas height at which the camera shows the world height `worldY`. Every fitted piece asks it
+// after every frame for one of two heights (the roads' top and bottom edges), and the answer changes
+// only with the screen or the view: the last answer for each is kept with everything it was worked
+// out from, and worked out again when any of that differs.
+float CanvasYOfWorldY(const eng::Camera& cam, float worldY) {
+    struct Memo {
+        int w = 0, h = 0;
+        float ortho = 0, viewY = 0, canvasH = 0, worldY = 0, y = 0;
+        bool set = false;
+    };
+    thread_local Memo memos[2];
+    const float viewY = cam.ViewPosition().y;
+    for (Memo& m : memos)
+        if (m.set && m.worldY == worldY && m.w == cam.screenWidth && m.h == cam.screenHeight &&
+            m.ortho == cam.orthographicSize && m.viewY == viewY && m.canvasH == cam.canvasSize.y)
+            return m.y;
+    Memo& m = memos[worldY > 0 ? 0 : 1];
+    m = {cam.screenWidth, cam.screenHeight, cam.orthographicSize, viewY, cam.canvasSize.y, worldY,
+         cam.ScreenToCanvas(cam.WorldToScreen({0, worldY, 0})).y, true};
+    return m.y;
+}
+
+}  // namespace
+
 void FittedAnchor::Fit() {
     const auto& cam = GetScene().camera();
     const eng::Vec2 cs = GetScene().CanvasSize();
     const bool top = uiAnchor.y > 0.5f;
     const float edge =
         top ? kRoadsTop + kRoadClearance : std::min(kRoadsBottom - kRoadClearance, kHomesBottom);
-    const float roadsY = cam.ScreenToCanvas(cam.WorldToScreen({0, edge, 0})).y;
+    const float roadsY = CanvasYOfWorldY(cam, edge);
     const float strip = top ? cs.y / 2 - roadsY : roadsY + cs.y / 2;
     const bool tight = compactReach > 0 && arrange && strip < reach;
     const bool roomy = tight && arrangeWide && wideRoom && strip < compactReach && wideRoom();
