@@ -28,10 +28,7 @@ const eng::Color kItemColors[5] = {eng::Color::FromBytes(0xff, 0xb0, 0x20), eng:
 
 ADGiftPanel* ADGiftPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<ADGiftPanel>("ADGiftPanel", parent ? parent : scene.CanvasRoot());
-    auto* frame = p->Add<eng::Image>();
-    frame->size = {800, 800};
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
+    ui::PanelFrame(scene, p, {800, 800});
     p->onlyBtnClose = true;
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 46, ui::kInk, eng::TextStyle::Plain, {620, 80});
     p->titleText->owner->localPosition = {0, 332, 0};

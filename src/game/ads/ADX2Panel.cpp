@@ -15,10 +15,7 @@
 ADX2Panel* ADX2Panel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<ADX2Panel>("ADX2Panel", parent ? parent : scene.CanvasRoot());
     if (!Instance) Instance = p;
-    auto* frame = p->Add<eng::Image>();
-    frame->size = {720, 560};
-    ui::SetPicture(scene, *frame, ui::kPlainPanelPicture, ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
+    ui::PanelFrame(scene, p, {720, 560}, false);
     ui::MakeCloseButton(scene, p, {320, 240});
     auto* item = ui::MakeImage(scene, p, "ItemImage", {180, 180}, eng::Color::FromBytes(0xff, 0xd2, 0x3f), "",
                                eng::Shape::Circle);

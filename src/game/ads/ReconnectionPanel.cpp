@@ -20,10 +20,7 @@ const eng::Color kCurrencyColors[3] = {eng::Color::FromBytes(0xff, 0xb0, 0x20), 
 ReconnectionPanel* ReconnectionPanel::Make(eng::Scene& scene, eng::Object* parent, Rewards& rewards) {
     auto* p = scene.Create<ReconnectionPanel>("ReconnectionPanel", parent ? parent : scene.CanvasRoot());
     p->rewards_ = &rewards;
-    auto* frame = p->Add<eng::Image>();
-    frame->size = {760, 560};
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
+    ui::PanelFrame(scene, p, {760, 560});
     p->onlyBtnClose = true;  // the offer is taken with a button, never lost to a stray tap
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {620, 80});
     p->titleText->owner->localPosition = {0, 210, 0};

@@ -45,10 +45,7 @@ int Banked(int id) {
 
 BoostPanel* BoostPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<BoostPanel>("BoostPanel", parent ? parent : scene.CanvasRoot());
-    auto* frame = p->Add<eng::Image>();
-    frame->size = {860, 720};
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
+    ui::PanelFrame(scene, p, {860, 720});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {640, 80});
     p->titleText->owner->localPosition = {0, 295, 0};
     ui::MakeCloseButton(scene, p, {390, 320});

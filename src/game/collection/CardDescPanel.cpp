@@ -59,10 +59,7 @@ CardDescPanel* CardDescPanel::Make(eng::Scene& scene, eng::Object* parent, bool 
                                           parent ? parent : scene.CanvasRoot());
     p->forUpgrades = forUpgrades;
     p->showWarning = std::move(showWarning);
-    auto* frame = p->Add<eng::Image>();
-    frame->size = {1240, 800};
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.08f;
+    ui::PanelFrame(scene, p, {1240, 800}, true, 0.08f);
 
     // Left: the card, its level and copies.
     auto* card = scene.Create<eng::Object>("Card", p);

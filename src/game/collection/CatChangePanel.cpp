@@ -34,10 +34,7 @@ void ChangePos::Change() {
 
 CatChangePanel* CatChangePanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<CatChangePanel>("CatChangePanel", parent ? parent : scene.CanvasRoot());
-    auto* frame = p->Add<eng::Image>();
-    frame->size = {1000, 660};
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
+    ui::PanelFrame(scene, p, {1000, 660});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 46, ui::kInk, eng::TextStyle::Plain, {700, 64});
     p->titleText->owner->localPosition = {0, 265, 0};
     p->selectCat = ui::MakeImage(scene, p, "SelectCat", {170, 170}, eng::Color::White(), "cat/0")->Get<eng::Image>();

@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SafeMath.h"
 #include "game/localisation/TextManager.h"
+#include "game/ui/UiKit.h"
 
 using collectionkit::kGreen;
 using collectionkit::kRed;
@@ -24,14 +25,6 @@ namespace {
 const eng::Color kDiamondBlue = eng::Color::FromBytes(0x5c, 0xc8, 0xf5);
 
 TextManager* TM() { return TextManager::Instance; }
-
-void Frame(eng::Scene& scene, Panel* p, eng::Vec2 size, bool titled = true) {
-    auto* frame = p->Add<eng::Image>();
-    frame->size = size;
-    ui::SetPicture(scene, *frame, titled ? ui::kPanelPicture : ui::kPlainPanelPicture, ui::kPanelColor,
-                   eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
-}
 
 // A money figure: an icon and a number.
 eng::Label* Money(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos, bool star) {
@@ -51,7 +44,7 @@ eng::Label* Money(eng::Scene& scene, eng::Object* parent, const std::string& nam
 
 SellPanel* SellPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<SellPanel>("SellPanel", parent ? parent : scene.CanvasRoot());
-    Frame(scene, p, {760, 640});
+    ui::PanelFrame(scene, p, {760, 640});
     p->itemImage = ui::MakeImage(scene, p, "ItemImage", {170, 170}, eng::Color::White())->Get<eng::Image>();
     p->itemImage->owner->localPosition = {0, 160, 0};
     p->itemImage->raycastTarget = false;
@@ -152,7 +145,7 @@ void SellPanel::SellBtnClick() {
 
 DiaLevelupPanel* DiaLevelupPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<DiaLevelupPanel>("DiaLevelupPanel", parent ? parent : scene.CanvasRoot());
-    Frame(scene, p, {760, 560});
+    ui::PanelFrame(scene, p, {760, 560});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 46, ui::kInk, eng::TextStyle::Plain, {600, 64});
     p->titleText->owner->localPosition = {0, 205, 0};
     p->descText = ui::MakeLabel(scene, p, "DescText", "", 34, ui::kInk, eng::TextStyle::Plain, {640, 110});
@@ -194,7 +187,7 @@ void DiaLevelupPanel::OnEnable() {
 
 LevelupResultPanel* LevelupResultPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<LevelupResultPanel>("LevelupResultPanel", parent ? parent : scene.CanvasRoot());
-    Frame(scene, p, {620, 620}, false);  // the result has no title
+    ui::PanelFrame(scene, p, {620, 620}, false);  // the result has no title
     p->lightImage = ui::MakeImage(scene, p, "Light", {520, 520}, eng::Color::FromBytes(0xff, 0xe0, 0x80, 0xb0),
                                   "ui/light", eng::Shape::Circle)
                         ->Get<eng::Image>();

@@ -16,10 +16,7 @@ using collectionkit::kElementNames;
 
 NewCatPanel* NewCatPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<NewCatPanel>("NewCatPanel", parent ? parent : scene.CanvasRoot());
-    auto* frame = p->Add<eng::Image>();
-    frame->size = {820, 760};
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
+    ui::PanelFrame(scene, p, {820, 760});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 56, ui::kInk, eng::TextStyle::Plain, {600, 80});
     p->titleText->owner->localPosition = {0, 305, 0};
     p->outlineImage = ui::MakeImage(scene, p, "Outline", {240, 300}, eng::Color::White(), "card/outline/fire")

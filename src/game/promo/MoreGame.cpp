@@ -29,14 +29,6 @@ void OpenLink(eng::Scene& scene, const std::string& url) {
     if (auto* platform = scene.ctx().platform) platform->OpenURL(url);
 }
 
-eng::Object* MakeFrame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size) {
-    auto* frame = panel->Add<eng::Image>();
-    frame->size = size;
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
-    return panel;
-}
-
 }  // namespace
 
 MoreGame* MoreGame::Make(eng::Scene& scene) {
@@ -103,7 +95,7 @@ void MoreGame::Check() {
 
 FirstMoreGamePanel* FirstMoreGamePanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<FirstMoreGamePanel>("FirstMoreGamePanel", parent);
-    MakeFrame(scene, p, {900, 760});
+    ui::PanelFrame(scene, p, {900, 760});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {600, 80});
     p->titleText->owner->localPosition = {0, 308, 0};
     ui::MakeCloseButton(scene, p, {410, 340});
@@ -151,7 +143,7 @@ void FirstMoreGamePanel::InstallBtnClick() {
 
 ReviewPanel* ReviewPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<ReviewPanel>("ReviewPanel", parent);
-    MakeFrame(scene, p, {820, 480});
+    ui::PanelFrame(scene, p, {820, 480});
     ui::MakeCloseButton(scene, p, {370, 200});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 42, ui::kInk, eng::TextStyle::Plain, {680, 180});
     p->titleText->wrap = true;

@@ -87,7 +87,7 @@ void BGSelectPanel::OnEnable() {
 
 BGBuyPanel* BGBuyPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<BGBuyPanel>("BGBuyPanel", parent);
-    shopkit::Frame(scene, p, {760, 620});
+    ui::PanelFrame(scene, p, {760, 620});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {560, 80});
     p->titleText->owner->localPosition = {0, 240, 0};
     ui::MakeCloseButton(scene, p, {350, 270});

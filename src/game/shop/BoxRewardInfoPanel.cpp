@@ -24,7 +24,7 @@ const char* const kCatChances[4][4] = {
 
 BoxRewardInfoPanel* BoxRewardInfoPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<BoxRewardInfoPanel>("BoxRewardInfoPanel", parent);
-    shopkit::Frame(scene, p, {1160, 800});
+    ui::PanelFrame(scene, p, {1160, 800});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {700, 80});
     p->titleText->owner->localPosition = {0, 320, 0};
     ui::MakeCloseButton(scene, p, {540, 350});

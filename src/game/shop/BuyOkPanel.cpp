@@ -16,7 +16,7 @@
 
 PurchaseResultPanel* PurchaseResultPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<PurchaseResultPanel>("ResultPanel", parent);
-    shopkit::Frame(scene, p, {620, 560}, false);
+    ui::PanelFrame(scene, p, {620, 560}, false);
     auto* light = ui::MakeImage(scene, p, "Light", {420, 420}, shopkit::kGold.WithAlpha(0.4f), "ui/light",
                                 eng::Shape::Circle);
     light->localPosition = {0, 70, 0};
@@ -59,7 +59,7 @@ void PurchaseResultPanel::OnEnable() {
 
 BuyOkPanel* BuyOkPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<BuyOkPanel>("BuyOkPanel", parent);
-    shopkit::Frame(scene, p, {760, 660});
+    ui::PanelFrame(scene, p, {760, 660});
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {560, 80});
     p->titleText->owner->localPosition = {0, 255, 0};
     ui::MakeCloseButton(scene, p, {350, 290});

@@ -58,14 +58,6 @@ eng::Image* FullScreenBack(eng::Scene& scene, eng::Object* screen) {
     return picture->Get<eng::Image>();
 }
 
-void Frame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size, bool titled) {
-    auto* frame = panel->Add<eng::Image>();
-    frame->size = size;
-    ui::SetPicture(scene, *frame, titled ? ui::kPanelPicture : ui::kPlainPanelPicture, ui::kPanelColor,
-                   eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
-}
-
 eng::Label* Counter(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos,
                     int priceType) {
     auto* root = ui::MakeImage(scene, parent, name, {220, 70}, eng::Color{0.16f, 0.11f, 0.2f, 0.8f}, "",

@@ -39,9 +39,6 @@ std::string CardName(int cardID);
 // under a dark veil that takes every touch. Returns the picture, which the shop adds to `Shop::bgs`
 // so that it follows the choice.
 eng::Image* FullScreenBack(eng::Scene& scene, eng::Object* screen);
-// A panel frame of `size` on `panel`.
-// `titled`: the frame with its title band; without, for a pop-up that has no title.
-void Frame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size, bool titled = true);
 // A money counter (icon and number) under `parent` at `pos`.
 eng::Label* Counter(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 pos,
                     int priceType);

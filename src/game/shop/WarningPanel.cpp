@@ -17,7 +17,7 @@ constexpr int kCollectionBtnRow = 44;
 
 WarningPanel* WarningPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<WarningPanel>("WarningPanel", parent ? parent : scene.CanvasRoot());
-    shopkit::Frame(scene, p, {760, 440}, false);
+    ui::PanelFrame(scene, p, {760, 440}, false);
     p->descText = ui::MakeLabel(scene, p, "DescText", "", 36, ui::kInk, eng::TextStyle::Plain, {660, 220});
     p->descText->wrap = true;
     p->descText->owner->localPosition = {0, 60, 0};

@@ -20,10 +20,7 @@ std::string Other(int row) {
 
 RebirthPanel* RebirthPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<RebirthPanel>("RebirthPanel", parent ? parent : scene.CanvasRoot());
-    auto* frame = p->Add<eng::Image>();
-    frame->size = {980, 720};
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
+    ui::PanelFrame(scene, p, {980, 720});
     p->onlyBtnClose = true;  // a tap beside it does not close it
 
     auto* icon = ui::MakeImage(scene, p, "RebirthImage", {150, 150}, eng::Color::FromBytes(0xff, 0xb0, 0x20),

@@ -14,10 +14,7 @@ std::string TutorialRow(int row) {
 
 TutorialPanel* TutorialPanel::Make(eng::Scene& scene, eng::Object* parent) {
     auto* p = scene.Create<TutorialPanel>("TutorialPanel", parent ? parent : scene.CanvasRoot());
-    auto* frame = p->Add<eng::Image>();
-    frame->size = {960, 620};
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
+    ui::PanelFrame(scene, p, {960, 620});
     p->onlyBtnClose = true;  // read to the end: only the button closes it
 
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 50, ui::kInk, eng::TextStyle::Plain, {700, 80});

@@ -12,10 +12,7 @@
 GameClosePanel* GameClosePanel::Make(eng::Scene& scene, eng::Object* parent, std::function<void()> quit) {
     auto* panel = scene.Create<GameClosePanel>("GameClosePanel", parent ? parent : scene.CanvasRoot());
     panel->quit = std::move(quit);
-    auto* frame = panel->Add<eng::Image>();
-    frame->size = {760, 460};
-    ui::SetPicture(scene, *frame, ui::kPlainPanelPicture, ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.12f;
+    ui::PanelFrame(scene, panel, {760, 460}, false, 0.12f);
     panel->titleText =
         ui::MakeLabel(scene, panel, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {660, 150});
     panel->titleText->wrap = true;

@@ -31,10 +31,7 @@ void LanguageButton::OnClick() {
 LanguageListPanel* LanguageListPanel::Make(eng::Scene& scene, eng::Object* parent,
                                            std::function<void(int)> onChoose) {
     auto* p = scene.Create<LanguageListPanel>("LanguagePanel", parent ? parent : scene.CanvasRoot());
-    auto* frame = p->Add<eng::Image>();
-    frame->size = {900, 940};
-    ui::SetPicture(scene, *frame, "ui/panel", ui::kPanelColor, eng::Shape::RoundedRect);
-    frame->cornerRadius = 0.1f;
+    ui::PanelFrame(scene, p, {900, 940});
 
     p->titleText = ui::MakeLabel(scene, p, "TitleText", "", 52, ui::kInk, eng::TextStyle::Plain, {600, 80});
     p->titleText->owner->localPosition = {0, 379, 0};  // in the frame's header band

@@ -27,6 +27,14 @@ void SetPicture(eng::Scene& scene, eng::Image& image, const std::string& picture
     }
 }
 
+eng::Image* PanelFrame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size, bool titled, float cornerRadius) {
+    auto* frame = panel->Add<eng::Image>();
+    frame->size = size;
+    SetPicture(scene, *frame, titled ? kPanelPicture : kPlainPanelPicture, kPanelColor, eng::Shape::RoundedRect);
+    frame->cornerRadius = cornerRadius;
+    return frame;
+}
+
 eng::Object* MakeImage(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,
                        eng::Color color, const std::string& picture, eng::Shape shape) {
     auto* obj = scene.Create<eng::Object>(name, parent ? parent : scene.CanvasRoot());

@@ -37,6 +37,11 @@ eng::Color Tint(eng::Scene& scene, eng::Color color);
 void SetPicture(eng::Scene& scene, eng::Image& image, const std::string& picture, eng::Color color,
                 eng::Shape shape);
 
+// A pop-up's frame: an Image of `size` canvas units on `panel` itself, the pop-up picture with its
+// title band (or the plain one), rounded by `cornerRadius` of its shorter side.
+eng::Image* PanelFrame(eng::Scene& scene, eng::Object* panel, eng::Vec2 size, bool titled = true,
+                       float cornerRadius = 0.1f);
+
 // An object under `parent` with an Image of `size` canvas units, drawn as SetPicture says.
 eng::Object* MakeImage(eng::Scene& scene, eng::Object* parent, const std::string& name, eng::Vec2 size,
                        eng::Color color, const std::string& picture = "",
