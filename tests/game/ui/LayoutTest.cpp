@@ -412,3 +412,37 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// A fitted piece follows the view as well as the screen: a change of the camera's size or height alone
+// refits it at once, exactly as the roads' edge now stands on the canvas.
+TEST(LayoutResize, AFittedPieceFollowsAChangeOfTheViewAlone) {
+    purr::Harness h;
+    h.RunFrames(3);
+    auto* row = dynamic_cast<ui::FittedAnchor*>(h.gm().stages().stageDescs.at(0)->GetParent());
+    ASSERT_NE(row, nullptr);
+    eng::Camera& cam = h.scene().camera();
+    const float ortho = cam.orthographicSize;
+    const eng::Vec3 position = cam.position;
+    auto expected = [&] {
+        const float roadsY = cam.ScreenToCanvas(cam.WorldToScreen({0, ui::kRoadsTop + ui::kRoadClearance, 0})).y;
+        const float strip = h.scene().CanvasSize().y / 2 - roadsY;
+        return std::clamp(strip / row->ActiveReach(), 0.0f, 1.0f);
+    };
+    const struct {
+        const char* what;
+        float ortho, y;
+    } views[] = {{"as built", ortho, position.y}, {"closer", ortho * 0.8f, position.y},
+                 {"higher", ortho * 0.8f, position.y + 0.6f}, {"back", ortho, position.y}};
+    std::vector<float> scales;
+    for (const auto& v : views) {
+        cam.orthographicSize = v.ortho;
+        cam.position.y = v.y;
+        row->Fit();
+        EXPECT_FLOAT_EQ(row->scale, expected()) << v.what;
+        scales.push_back(row->scale);
+    }
+    // The closer view brings the roads nearer the top: the row shrinks, and grows back with the view.
+    EXPECT_LT(scales[1], scales[0]);
+    EXPECT_NE(scales[2], scales[1]);
+    EXPECT_FLOAT_EQ(scales[3], scales[0]);
+}
