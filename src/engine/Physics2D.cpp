@@ -31,11 +31,12 @@ inline void WorldMatrixAndScale(const Object& o, Affine2& m, Vec2& s) { o.GetWor
 
 // A collider in world space; `m` and `s` are its object's world matrix and lossy scale.
 inline ColliderShape CircleShape(Object* o, const CircleCollider& c, const Affine2& m, Vec2 s) {
-  return ColliderShape{o, true, c.isTrigger, m.Apply(c.offset), c.radius * std::max(std::abs(s.x), std::abs(s.y)), {}};
+  return ColliderShape{o, true, c.isTrigger, m.Apply(c.offset), c.radius * std::max(std::abs(s.x), std::abs(s.y)), {},
+                       c.contactLayers};
 }
 inline ColliderShape BoxShape(Object* o, const BoxCollider& b, const Affine2& m, Vec2 s) {
   return ColliderShape{o, false, b.isTrigger, m.Apply(b.offset), 0,
-               {b.size.x * std::abs(s.x) * 0.5f, b.size.y * std::abs(s.y) * 0.5f}};
+                       {b.size.x * std::abs(s.x) * 0.5f, b.size.y * std::abs(s.y) * 0.5f}, b.contactLayers};
 }
 
 // Whether an object is on the mask and active in the hierarchy, worked out without a branch: the
@@ -234,9 +235,11 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, Lay
 
 void Physics2D::CheckTriggers() {
   // Only pairs with a trigger in them count, and a scene has few triggers: find those first. With
-  // none active nothing can overlap, and the other colliders are not even placed.
+  // none active nothing can overlap, and the other colliders are not even placed; nor are those on
+  // none of the triggers' contact layers.
   std::vector<ColliderShape>& triggers = frameTriggers_;
   triggers.clear();
+  LayerMask reach = LayerMask::Nothing();
   const std::vector<Body>& bodies = ActiveBodies();
   for (const Body& b : bodies) {
     bool isTrigger = b.circle ? b.circle->isTrigger && b.circle->enabled : b.box && b.box->isTrigger && b.box->enabled;
@@ -247,6 +250,7 @@ void Physics2D::CheckTriggers() {
     Vec2 sc;
     WorldMatrixAndScale(*o, m, sc);
     triggers.push_back(b.circle ? CircleShape(o, *b.circle, m, sc) : BoxShape(o, *b.box, m, sc));
+    reach = reach | triggers.back().contacts;
   }
   std::vector<TriggerHit>& hits = frameHits_;
   hits.clear();
@@ -257,15 +261,17 @@ void Physics2D::CheckTriggers() {
     auto consider = [&](const ColliderShape& p, const ColliderShape& q) {
       float plo = spanLo(p), qlo = spanLo(q);
       bool spansMeet = plo <= qlo ? qlo <= spanHi(p) : plo <= spanHi(q);
-      if (!spansMeet || p.obj == q.obj || !Overlap(p, q)) return;
+      if (!spansMeet || p.obj == q.obj || !p.contacts.Contains(q.obj->layer) || !q.contacts.Contains(p.obj->layer) ||
+          !Overlap(p, q))
+        return;
       if (p.obj->GetId() < q.obj->GetId()) hits.push_back({p.obj->GetId(), q.obj->GetId(), p.obj, q.obj});
       else hits.push_back({q.obj->GetId(), p.obj->GetId(), q.obj, p.obj});
     };
     // Trigger against trigger, each pair once.
     for (size_t i = 0; i < triggers.size(); ++i)
       for (size_t j = i + 1; j < triggers.size(); ++j) consider(triggers[i], triggers[j]);
-    // Trigger against every other collider, placed once per object.
-    ForEachShape(bodies, picked_, LayerMask::Everything(), [&](const ColliderShape& sh) {
+    // Trigger against every other collider a trigger can touch, placed once per object.
+    ForEachShape(bodies, picked_, reach, [&](const ColliderShape& sh) {
       if (!sh.trigger)
         for (const ColliderShape& t : triggers) consider(t, sh);
       return true;

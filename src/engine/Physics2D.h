@@ -41,21 +41,28 @@ class Layers {
 
 // A circle of `radius` world units (scaled by the larger of the object's world scales) at the
 // object's position + offset.
+//
+// `contactLayers` are the layers of the objects it can touch for the trigger check: a pair counts
+// only when each object is on the other's contact layers (everything by default). The queries do
+// not look at it.
 class CircleCollider : public Component {
  public:
   float radius = 0.5f;
   Vec2 offset{};
   bool isTrigger = false;
   bool enabled = true;
+  LayerMask contactLayers = LayerMask::Everything();
 };
 
 // An axis-aligned box of `size` (scaled by the object's world scale; rotation is ignored).
+// Its `contactLayers` as a circle's.
 class BoxCollider : public Component {
  public:
   Vec2 size{1, 1};
   Vec2 offset{};
   bool isTrigger = false;
   bool enabled = true;
+  LayerMask contactLayers = LayerMask::Everything();
 };
 
 namespace physics_detail {
@@ -67,6 +74,7 @@ struct Shape {
   Vec2 center;
   float radius;  // circle
   Vec2 half;     // box half extents
+  LayerMask contacts;  // the collider's contact layers
 };
 }  // namespace physics_detail
 
@@ -97,8 +105,9 @@ class Physics2D {
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask = LayerMask::Everything()) const;
 
   // Raises OnTriggerEnter2D on both objects of every pair of overlapping colliders (at least one a
-  // trigger) that did not overlap at the previous check; the older object is called first. Pairs are
-  // handled in order of (older id, newer id). The scene calls this once per frame.
+  // trigger, each object on the other's contact layers) that did not overlap at the previous check;
+  // the older object is called first. Pairs are handled in order of (older id, newer id). The scene
+  // calls this once per frame.
   void CheckTriggers();
   // Forgets an object's colliders and pairs (when it is destroyed).
   void Forget(const Object* obj);

@@ -181,6 +181,24 @@ TEST(Physics, TriggerEntersFollowWhichCollidersCountTable) {
       {"an object on no valid layer is left out", [&](Object& a, Object& b, Object&) {
          circle(a, {0, 0}, 0.5f, true); circle(b, {0.5f, 0}, 0.5f, false); b.layer = 40; },
        {}},
+      {"a trigger meets only the solids on its contact layers", [&](Object& a, Object& b, Object& c) {
+         circle(a, {0, 0}, 0.5f, true)->contactLayers = LayerMask::Bit(3);
+         circle(b, {0.5f, 0}, 0.5f, false); b.layer = 3;
+         circle(c, {-0.5f, 0}, 0.5f, false); },
+       {"a:Enter:b", "b:Enter:a"}},
+      {"a solid without the trigger's layer in its contact layers is not met", [&](Object& a, Object& b, Object&) {
+         circle(a, {0, 0}, 0.5f, true); a.layer = 2;
+         circle(b, {0.5f, 0}, 0.5f, false)->contactLayers = LayerMask::Bit(3); },
+       {}},
+      {"each trigger keeps to its own contact layers", [&](Object& a, Object& b, Object& c) {
+         circle(a, {0.5f, 0}, 0.5f, true)->contactLayers = LayerMask::Bit(4);
+         circle(b, {0, 0}, 0.5f, false); b.layer = 4;
+         circle(c, {-5, 0}, 0.5f, true)->contactLayers = LayerMask::Bit(3); },
+       {"a:Enter:b", "b:Enter:a"}},
+      {"two triggers meet only when each is on the other's contact layers", [&](Object& a, Object& b, Object&) {
+         circle(a, {0, 0}, 0.5f, true)->contactLayers = LayerMask::Bit(3);
+         circle(b, {0.5f, 0}, 0.5f, true); },
+       {}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);

@@ -21,6 +21,8 @@ void EndPos::Awake() {
     auto* c = Add<eng::CircleCollider>();
     c->radius = radius;
     c->isTrigger = true;
+    // Only an enemy walking in sets it off: the slots and the cats standing over it are left alone.
+    c->contactLayers = eng::LayerMask::Bit(BoardLayers::Enemy());
     home = Add<eng::Sprite>();
     home->picture = "road/goal";
     home->shape = SceneServices::ArtAvailable() ? eng::Shape::Picture : eng::Shape::Circle;
