@@ -2,6 +2,7 @@
 #include "game/ui/Anchors.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Scene.h"
 #include "game/ui/MotionBehaviours.h"
@@ -62,7 +63,22 @@ float CanvasYOfWorldY(const eng::Camera& cam, float worldY) {
 
 }  // namespace
 
+FittedAnchor::FitKey FittedAnchor::KeyNow() const {
+    const auto& cam = GetScene().camera();
+    const unsigned flags = (keepsSpacing ? 1u : 0u) | (arrange ? 2u : 0u) | (wideRoom ? 4u : 0u) |
+                           (arrangeWide ? 8u : 0u) | (compact ? 16u : 0u) | (wide ? 32u : 0u);
+    return {cam.screenWidth, cam.screenHeight, cam.orthographicSize, cam.ViewPosition().y, cam.canvasSize.y,
+            GetScene().CanvasSize().y, uiAnchor.x, uiAnchor.y, offset.x, offset.y, reach, compactReach,
+            wideReach, appliedInset, localPosition.x, localPosition.y, localScale.x, localScale.y,
+            localScale.z, scale, flags};
+}
+
 void FittedAnchor::Fit() {
+    // The same inputs give the same fit: nothing to do. Compared bit for bit (a sign of zero or a
+    // NaN that differs only refits).
+    FitKey now = KeyNow();
+    static_assert(sizeof(FitKey) == 21 * 4, "the key has no padding to compare");
+    if (lastFitKept_ && std::memcmp(&now, &lastFit_, sizeof now) == 0) return;
     const auto& cam = GetScene().camera();
     const eng::Vec2 cs = GetScene().CanvasSize();
     const bool top = uiAnchor.y > 0.5f;
@@ -71,7 +87,9 @@ void FittedAnchor::Fit() {
     const float roadsY = CanvasYOfWorldY(cam, edge);
     const float strip = top ? cs.y / 2 - roadsY : roadsY + cs.y / 2;
     const bool tight = compactReach > 0 && arrange && strip < reach;
-    const bool roomy = tight && arrangeWide && wideRoom && strip < compactReach && wideRoom();
+    // The room beside the board is the callback's to judge, from whatever it reads.
+    const bool asksRoom = tight && arrangeWide && wideRoom && strip < compactReach;
+    const bool roomy = asksRoom && wideRoom();
     if (tight != compact || roomy != wide) {
         compact = tight;
         wide = roomy;
@@ -84,6 +102,8 @@ void FittedAnchor::Fit() {
     const float inset = uiAnchor.x < 0.5f ? appliedInset : uiAnchor.x > 0.5f ? -appliedInset : 0.0f;
     localPosition = {offset.x * (keepsSpacing ? 1 : scale) + inset, offset.y * scale, localPosition.z};
     localScale = {scale, scale, 1};
+    lastFit_ = KeyNow();
+    lastFitKept_ = !asksRoom && !wide;
 }
 
 void BoardAnchor::Place() {

@@ -58,6 +58,9 @@ inline constexpr float kRoadClearance = 0.1f;
 // between the edge and the roads is shorter (at 2:1 and wider the board fills more of the height) it
 // shrinks, its offset with it, towards its anchor point. Pieces of one row share the anchor and the
 // reach, so the row shrinks as one. It fits itself after every frame's late step; Fit() does it at once.
+// A fit is worked out again only when something it reads differs from what the last one left (the
+// screen, the view, the canvas, the piece's own settings, or its place and scale moved by someone
+// else); while the wide arrangement is in use or was asked about, every fit is worked out.
 class FittedAnchor : public UISafeArea {
   public:
     eng::Vec2 offset{};  // from the anchor point at full size
@@ -89,6 +92,19 @@ class FittedAnchor : public UISafeArea {
     void Start() override;
     void LateUpdate() override { Fit(); }
     void Fit();
+
+  private:
+    // Everything a fit reads, taken after it: equal before the next one, that one would change nothing.
+    struct FitKey {
+        int screenW, screenH;
+        float ortho, viewY, cameraCanvasY, canvasY;
+        float anchorX, anchorY, offsetX, offsetY, reach, compactReach, wideReach, inset;
+        float x, y, scaleX, scaleY, scaleZ, scale;
+        unsigned flags;
+    };
+    FitKey KeyNow() const;
+    FitKey lastFit_{};
+    bool lastFitKept_ = false;  // whether lastFit_ stands for a fit that depends on nothing else
 };
 FittedAnchor* AnchorClearOfRoads(eng::Scene& scene, const std::string& name, eng::Vec2 at, eng::Vec2 offset,
                                  float reach);
