@@ -317,12 +317,7 @@ std::vector<Object*> Scene::AllObjects(bool activeOnly) const {
   return out;
 }
 
-Vec2 Scene::CanvasSize() const {
-  // Asked for by every anchored interface object's transform: remember the last answer.
-  if (canvasCache_.w == camera_.screenWidth && canvasCache_.h == camera_.screenHeight &&
-      canvasCache_.match == canvasMatch && canvasCache_.expand == canvasExpand &&
-      canvasCache_.ref == referenceResolution)
-    return canvasCache_.size;
+Vec2 Scene::WorkOutCanvasSize() const {
   float w = static_cast<float>(std::max(1, camera_.screenWidth));
   float h = static_cast<float>(std::max(1, camera_.screenHeight));
   float scale;

@@ -108,7 +108,15 @@ class Scene {
   Vec2 referenceResolution{1920, 1080};
   float canvasMatch = 1;
   bool canvasExpand = false;
-  Vec2 CanvasSize() const;
+  Vec2 CanvasSize() const {
+    // Asked for by every anchored interface object's transform: the last answer, while nothing it
+    // came from changed.
+    const CanvasCache& c = canvasCache_;
+    if (c.w == camera_.screenWidth && c.h == camera_.screenHeight && c.match == canvasMatch &&
+        c.expand == canvasExpand && c.ref == referenceResolution)
+      return c.size;
+    return WorkOutCanvasSize();
+  }
   // Brings the camera's screen and canvas sizes up to date (the app calls it every frame).
   void SetScreenSize(int width, int height);
 
@@ -145,6 +153,7 @@ class Scene {
   friend class Object;
   friend class Physics2D;  // keeps its list of active colliders by the tree's version
   void Adopt(std::unique_ptr<Object> obj, std::string objName, Object* parent);
+  Vec2 WorkOutCanvasSize() const;  // CanvasSize() afresh, kept for the next ask
   void RouteUI();
   void FlushDestroys();
   void FreeSubtree(Object* obj);
