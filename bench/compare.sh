@@ -29,7 +29,7 @@ usage() { sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 
 repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 base="" head="HEAD"
-filter='^(?!BM_AutoplayFiveHundredStages)'
+filter='-BM_AutoplayFiveHundredStages'  # a leading '-' leaves the matches out
 autoplay="--seed 7 --hours 1"
 rounds=5 cores="2-3" minTime=0.5 out="$repo/build/compare"
 positional=()
