@@ -44,7 +44,9 @@ void Visit(Walk& w, const Object* o, const Affine2& parentM, float alpha, bool i
   for (auto& c : o->Components()) {
     DrawItem it;
     int order = 0;
-    if (auto* s = dynamic_cast<const Sprite*>(c.get())) {
+    const Component::Kind kind = c->kind();
+    if (kind == Component::Kind::Sprite) {
+      auto* s = static_cast<const Sprite*>(c.get());
       it.kind = DrawItem::Kind::Sprite;
       it.sprite = s;
       it.size = s->size;
@@ -55,7 +57,8 @@ void Visit(Walk& w, const Object* o, const Affine2& parentM, float alpha, bool i
       it.flipX = s->flipX;
       order = s->sortingOrder;
       SetFill(it, FillMethod::None, 1);
-    } else if (auto* im = dynamic_cast<const Image*>(c.get())) {
+    } else if (kind == Component::Kind::Image) {
+      auto* im = static_cast<const Image*>(c.get());
       it.kind = DrawItem::Kind::Image;
       it.image = im;
       it.size = im->size;
@@ -70,7 +73,8 @@ void Visit(Walk& w, const Object* o, const Affine2& parentM, float alpha, bool i
       }
       SetFill(it, im->fillMethod, im->fillAmount);
       if (im->fillMethod != FillMethod::None && it.fillAmount <= 0) continue;
-    } else if (auto* lb = dynamic_cast<const Label*>(c.get())) {
+    } else if (kind == Component::Kind::Label) {
+      auto* lb = static_cast<const Label*>(c.get());
       if (lb->GetText().empty()) continue;
       it.kind = DrawItem::Kind::Label;
       it.label = lb;

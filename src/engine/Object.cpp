@@ -305,7 +305,8 @@ void Object::SetParent(Object* parent, bool keepWorld) {
 }
 
 void Object::OnComponentAdded(Component* c) {
-  if (scene_ && (dynamic_cast<CircleCollider*>(c) || dynamic_cast<BoxCollider*>(c))) scene_->physics().Register(this, c);
+  const bool collider = c->kind() == Component::Kind::CircleCollider || c->kind() == Component::Kind::BoxCollider;
+  if (scene_ && collider) scene_->physics().Register(this, c);
 }
 
 RoutineHandle Object::StartRoutine(Routine routine) {

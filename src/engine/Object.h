@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cassert>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -16,11 +18,29 @@ class Scene;
 class Object;
 
 // Base of the parts an object owns (visuals, colliders). Owned by the object, destroyed with it.
+//
+// The engine's own kinds (final classes) say what they are with `kind()`, so that Object::Get, the
+// draw list and the colliders tell them apart without a dynamic_cast; every other component is Other.
 class Component {
  public:
+  enum class Kind : uint8_t { Other, Sprite, Image, Label, Button, Slider, ScrollView, CanvasGroup, CircleCollider, BoxCollider };
   virtual ~Component() = default;
   Object* owner = nullptr;  // set by Object::Add
+  Kind kind() const { return kind_; }
+
+ protected:
+  Component() = default;
+  explicit Component(Kind kind) : kind_(kind) {}
+
+ private:
+  Kind kind_ = Kind::Other;
 };
+
+namespace component_detail {
+// Whether T is one of the engine's own kinds: a final class that names its kind.
+template <class T>
+constexpr bool HasKind = requires { { T::kKind } -> std::convertible_to<Component::Kind>; } && std::is_final_v<T>;
+}  // namespace component_detail
 
 // A scene object. Game classes derive from it and override the lifecycle hooks. Create objects with
 // Scene::Create<T>(...) and destroy them with Scene::Destroy(obj); the scene owns them.
@@ -146,8 +166,13 @@ class Object {
   // The first component of type T (or derived), or nullptr.
   template <class T>
   T* Get() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (component_detail::HasKind<T>) {
+      for (auto& c : components_)
+        if (c->kind() == T::kKind) return static_cast<T*>(c.get());
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

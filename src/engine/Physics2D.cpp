@@ -321,7 +321,8 @@ const std::vector<Physics2D::Body>& Physics2D::ActiveBodies() const {
 }
 
 void Physics2D::Register(Object* obj, Component* collider) {
-  Body b{obj, dynamic_cast<CircleCollider*>(collider), dynamic_cast<BoxCollider*>(collider)};
+  Body b{obj, collider->kind() == Component::Kind::CircleCollider ? static_cast<CircleCollider*>(collider) : nullptr,
+         collider->kind() == Component::Kind::BoxCollider ? static_cast<BoxCollider*>(collider) : nullptr};
   if (!b.circle && !b.box) return;
   for (auto& existing : bodies_)
     if (existing.obj == obj && (existing.circle == b.circle && existing.box == b.box)) return;

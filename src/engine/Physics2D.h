@@ -45,8 +45,10 @@ class Layers {
 // `contactLayers` are the layers of the objects it can touch for the trigger check: a pair counts
 // only when each object is on the other's contact layers (everything by default). The queries do
 // not look at it.
-class CircleCollider : public Component {
+class CircleCollider final : public Component {
  public:
+  static constexpr Kind kKind = Kind::CircleCollider;
+  CircleCollider() : Component(kKind) {}
   float radius = 0.5f;
   Vec2 offset{};
   bool isTrigger = false;
@@ -56,8 +58,10 @@ class CircleCollider : public Component {
 
 // An axis-aligned box of `size` (scaled by the object's world scale; rotation is ignored).
 // Its `contactLayers` as a circle's.
-class BoxCollider : public Component {
+class BoxCollider final : public Component {
  public:
+  static constexpr Kind kKind = Kind::BoxCollider;
+  BoxCollider() : Component(kKind) {}
   Vec2 size{1, 1};
   Vec2 offset{};
   bool isTrigger = false;

@@ -15,8 +15,10 @@ namespace eng {
 enum class Shape { Picture, Rect, RoundedRect, Circle };
 
 // A world picture. Its rectangle is `size` world units, centred on the object.
-class Sprite : public Component {
+class Sprite final : public Component {
  public:
+  static constexpr Kind kKind = Kind::Sprite;
+  Sprite() : Component(kKind) {}
   std::string picture;          // picture name in the atlases; when it is empty or not found, `shape` is drawn
   Color color = Color::White();
   Vec2 size{1, 1};
@@ -30,8 +32,10 @@ enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 // An interface picture of `size` canvas units, centred on the object. A fill shows only part of it:
 // Horizontal from the left, Vertical from the bottom, Radial clockwise from the top.
-class Image : public Component {
+class Image final : public Component {
  public:
+  static constexpr Kind kKind = Kind::Image;
+  Image() : Component(kKind) {}
   std::string picture;
   Color color = Color::White();
   Vec2 size{100, 100};
@@ -48,8 +52,10 @@ enum class TextAlign { Left, Center, Right };
 
 // A text label. Text, font family, style and size go through setters that bump `version`, so a
 // backend re-rasterises a label only when its version (or its rectangle width / wrap) changed.
-class Label : public Component {
+class Label final : public Component {
  public:
+  static constexpr Kind kKind = Kind::Label;
+  Label() : Component(kKind) {}
   Color color = Color::White();
   Color outlineColor = Color::Black();  // outline or shadow colour
   TextAlign alignment = TextAlign::Center;
@@ -81,8 +87,10 @@ class Label : public Component {
 // when it has no Image). A touch that begins on it and ends over it clicks it: every onClick listener
 // runs, in the order added. While pressed it is drawn tinted by `pressedTint`, and while not
 // interactable by `disabledTint`.
-class Button : public Component {
+class Button final : public Component {
  public:
+  static constexpr Kind kKind = Kind::Button;
+  Button() : Component(kKind) {}
   bool interactable = true;
   std::vector<std::function<void()>> onClick;
   Color pressedTint{0.78f, 0.78f, 0.78f, 1};
@@ -101,8 +109,10 @@ class Button : public Component {
 
 // A horizontal slider over the rectangle of the Image on the same object. Pressing or dragging on it
 // sets the value from the touch's position along it.
-class Slider : public Component {
+class Slider final : public Component {
  public:
+  static constexpr Kind kKind = Kind::Slider;
+  Slider() : Component(kKind) {}
   bool interactable = true;
   float minValue = 0, maxValue = 1;
   std::vector<std::function<void(float)>> onValueChanged;
@@ -121,8 +131,10 @@ class Slider : public Component {
 // A scrolling view: the Image on the same object is the viewport (its children are clipped to it),
 // `content` is a child moved by drags; `contentSize` is the scrollable area in canvas units.
 // normalizedPosition is 0..1 each way (x 0 = left edge shown, y 1 = top edge shown).
-class ScrollView : public Component {
+class ScrollView final : public Component {
  public:
+  static constexpr Kind kKind = Kind::ScrollView;
+  ScrollView() : Component(kKind) {}
   Object* content = nullptr;
   Vec2 contentSize{0, 0};
   bool horizontal = false, vertical = true;
@@ -136,8 +148,10 @@ class ScrollView : public Component {
 };
 
 // Multiplies the alpha of its subtree, and can make the subtree ignore touches.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
+  static constexpr Kind kKind = Kind::CanvasGroup;
+  CanvasGroup() : Component(kKind) {}
   float alpha = 1;
   bool interactable = true;     // false: buttons, sliders and scroll views below do not respond
   bool blocksRaycasts = true;   // false: the subtree is invisible to touches
