@@ -324,11 +324,15 @@ void Physics2D::Register(Object* obj, Component* collider) {
   Body b{obj, collider->kind() == Component::Kind::CircleCollider ? static_cast<CircleCollider*>(collider) : nullptr,
          collider->kind() == Component::Kind::BoxCollider ? static_cast<BoxCollider*>(collider) : nullptr};
   if (!b.circle && !b.box) return;
-  for (auto& existing : bodies_)
-    if (existing.obj == obj && (existing.circle == b.circle && existing.box == b.box)) return;
-  // After every collider of an older object or of this one, before those of newer objects.
+  // After every collider of an older object or of this one, before those of newer objects; the
+  // object's own lie just before that place (a new object's at the end), where a second
+  // registration of the same collider would be found.
   auto pos = std::upper_bound(bodies_.begin(), bodies_.end(), obj->GetId(),
                               [](uint64_t id, const Body& x) { return id < x.obj->GetId(); });
+  for (auto it = pos; it != bodies_.begin() && (it - 1)->obj->GetId() == obj->GetId();) {
+    --it;
+    if (it->obj == obj && it->circle == b.circle && it->box == b.box) return;
+  }
   bodies_.insert(pos, b);
   ++bodiesVersion_;
 }
