@@ -63,10 +63,13 @@ void Object::HierarchyActiveChanged(bool wasActive) {
     return;
   }
   // This object and every descendant that is active itself change with it. Collect first: the hooks
-  // may change the hierarchy.
-  std::vector<Object*> changed;
+  // may change the hierarchy. The list is one the scene lends (a hook may show or hide another
+  // subtree, which borrows another), so that showing a cat with its pieces allocates nothing.
+  std::vector<Object*> own;
+  std::vector<Object*>& changed = scene_ ? scene_->BorrowList() : own;
   CollectActiveSubtree(changed);
   for (Object* o : changed) notify(o);
+  if (scene_) scene_->ReturnList(changed);
 }
 
 void Object::SetActive(bool active) {

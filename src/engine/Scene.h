@@ -18,6 +18,7 @@
 //                 Destroy was called), OnDestroy, then freed, children with them
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -238,6 +239,20 @@ class Scene {
   uint64_t listStamp_ = 0;            // the last stamp given to list entries
   FrameLists lists_;
   std::vector<Object*> shownAtRootEnd_;  // shown since the lists were built, for ListShownAtRootEnds
+  // Working lists lent to the walks of a subtree whose hooks run (Object::HierarchyActiveChanged)
+  // and given back emptied, their memory kept: one per walk under way, as a hook may begin another.
+  // Walks nest, so the lists are lent and given back as a stack.
+  std::vector<std::unique_ptr<std::vector<Object*>>> walkLists_;
+  size_t walkListsLent_ = 0;
+  std::vector<Object*>& BorrowList() {
+    if (walkListsLent_ == walkLists_.size()) walkLists_.push_back(std::make_unique<std::vector<Object*>>());
+    return *walkLists_[walkListsLent_++];
+  }
+  void ReturnList(std::vector<Object*>& list) {
+    assert(walkListsLent_ > 0 && &list == walkLists_[walkListsLent_ - 1].get());
+    list.clear();
+    --walkListsLent_;
+  }
 };
 
 }  // namespace eng

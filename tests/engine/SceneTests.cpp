@@ -77,6 +77,42 @@ TEST(SceneLifecycle, HidingAParentHidesTheSubtreeButNotAnAlreadyHiddenChild) {
   EXPECT_EQ(j.size(), 2u);
 }
 
+// A hook raised while a subtree is shown or hidden may show or hide another subtree: each walk
+// keeps its own list of the objects it still has to tell.
+TEST(SceneLifecycle, AHookThatShowsOrHidesAnotherSubtreeMidWalkLeavesBothWalksWhole) {
+  struct Switch : Probe {
+    using Probe::Probe;
+    Object* other = nullptr;
+    void OnEnable() override {
+      Probe::OnEnable();
+      if (other) other->SetActive(true);
+    }
+    void OnDisable() override {
+      Probe::OnDisable();
+      if (other) other->SetActive(false);
+    }
+  };
+  std::vector<std::string> j;
+  Scene s;
+  auto* p = s.Create<Probe>("p", nullptr, &j);
+  auto* sw = s.Create<Switch>("sw", p, &j);
+  s.Create<Probe>("p2", p, &j);
+  auto* q = s.Create<Probe>("q", nullptr, &j);
+  s.Create<Probe>("q1", q, &j);
+  s.Create<Probe>("q2", q, &j);
+  q->SetActive(false);
+  p->SetActive(false);
+  sw->other = q;
+  j.clear();
+  p->SetActive(true);
+  EXPECT_EQ(j, (std::vector<std::string>{"p:OnEnable", "sw:OnEnable", "q:OnEnable", "q1:OnEnable", "q2:OnEnable",
+                                         "p2:OnEnable"}));
+  j.clear();
+  p->SetActive(false);
+  EXPECT_EQ(j, (std::vector<std::string>{"p:OnDisable", "sw:OnDisable", "q:OnDisable", "q1:OnDisable",
+                                         "q2:OnDisable", "p2:OnDisable"}));
+}
+
 TEST(SceneLifecycle, StartWaitsUntilTheObjectIsFirstActive) {
   std::vector<std::string> j;
   Scene s;
