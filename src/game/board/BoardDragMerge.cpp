@@ -24,7 +24,9 @@ void RaiseGradeText(Cat* cat, bool raised) {
 
 // Whether a candidate at `d` beats the best so far (`bestDist`: the reach while there is none yet).
 // Candidates come in slot order, so of two equally near the earlier one stays.
-bool Nearer(float d, float bestDist, bool haveBest) { return d < bestDist || (!haveBest && d == bestDist); }
+bool Nearer(float d, float bestDist, bool haveBest) {
+    return d < bestDist || (!haveBest && d == bestDist);
+}
 
 bool HasTag(const std::vector<eng::Object*>& hits, const char* tag) {
     return std::any_of(hits.begin(), hits.end(), [tag](eng::Object* o) { return o->tag == tag; });
@@ -206,7 +208,8 @@ CatSlot* Board::NearestDropSlot(eng::Vec2 world, const std::vector<eng::Object*>
     const float reach = TouchReach();
     if (reach <= 0) return nullptr;
     for (const eng::Object* o : hits)
-        if (o->tag == "CatSlot" || o->tag == "Recycle" || (o->tag == "Cat" && o != selectCat1)) return nullptr;
+        if (o->tag == "CatSlot" || o->tag == "Recycle" || (o->tag == "Cat" && o != selectCat1))
+            return nullptr;
     CatSlot* best = nullptr;
     float bestDist = reach;
     for (CatSlot* slot : allSlots) {

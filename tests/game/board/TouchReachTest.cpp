@@ -2,15 +2,14 @@
 // 44 CSS px touch floor the browser program sets) a touch that misses every cat picks up the nearest
 // cat within half the floor, and a drop on open ground goes to the nearest slot within half the floor,
 // with the same rules as a drop on it. With a mouse (no floor) only what lies under the pointer counts.
-#include <cmath>
+#include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "BoardFixture.h"
 #include "engine/Physics2D.h"
-#include "game/stages/StageFlow.h"
 #include "game/stages/Map.h"
+#include "game/stages/StageFlow.h"
 
 namespace {
 
@@ -28,8 +27,14 @@ purr::HarnessOptions Phone() {
 
 const eng::Vec2 kSides[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 // The four sides and the four diagonals.
-const eng::Vec2 kAround[] = {{1, 0},          {-1, 0},          {0, 1},           {0, -1},
-                             {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+const eng::Vec2 kAround[] = {{1, 0},
+                             {-1, 0},
+                             {0, 1},
+                             {0, -1},
+                             {0.7071f, 0.7071f},
+                             {-0.7071f, 0.7071f},
+                             {0.7071f, -0.7071f},
+                             {-0.7071f, -0.7071f}};
 
 class PhoneBoard : public BoardTest {
   protected:
@@ -62,7 +67,9 @@ class PhoneBoard : public BoardTest {
 
     eng::Vec2 Screen(const eng::Object* o) { return h.scene().camera().WorldToScreen(o->GetPosition()); }
     // `css` CSS pixels from an object's centre along `dir` (screen axes, y down), in screen pixels.
-    eng::Vec2 Beside(const eng::Object* o, eng::Vec2 dir, float css) { return Screen(o) + dir * (css * kPixelRatio); }
+    eng::Vec2 Beside(const eng::Object* o, eng::Vec2 dir, float css) {
+        return Screen(o) + dir * (css * kPixelRatio);
+    }
     // CSS pixels between a screen point and an object's centre.
     float CssFrom(eng::Vec2 screen, const eng::Object* o) {
         return eng::Vec2::Distance(screen, Screen(o)) / kPixelRatio;
@@ -80,13 +87,15 @@ class PhoneBoard : public BoardTest {
 
     // Whether the colliders at a screen point hold something a drop lands on (a slot, a cat, the bin).
     bool LandsOnSomething(eng::Vec2 screen) {
-        for (eng::Object* o : h.scene().physics().OverlapPointAll(h.scene().camera().ScreenToWorld(screen).xy()))
+        for (eng::Object* o :
+             h.scene().physics().OverlapPointAll(h.scene().camera().ScreenToWorld(screen).xy()))
             if (o->tag == "CatSlot" || o->tag == "Cat" || o->tag == "Recycle") return true;
         return false;
     }
 
     std::string Where(const CatSlot* s, eng::Vec2 dir) {
-        return "slot " + std::to_string(s->id) + " dir (" + std::to_string(dir.x) + ", " + std::to_string(dir.y) + ")";
+        return "slot " + std::to_string(s->id) + " dir (" + std::to_string(dir.x) + ", " +
+               std::to_string(dir.y) + ")";
     }
 };
 
@@ -95,6 +104,9 @@ struct Setup {
     int chapter;
     bool touch;
 };
+void PrintTo(const Setup& s, std::ostream* os) {
+    *os << "map " << s.chapter << (s.touch ? ", touch" : ", mouse");
+}
 
 class BoardReach : public PhoneBoard, public ::testing::WithParamInterface<Setup> {
   protected:
@@ -142,7 +154,8 @@ TEST_P(BoardReach, ADropBesideAFreeSlotLandsThereOnlyOnATouchScreen) {
             EXPECT_EQ(expected->cat, cat) << Where(target, dir);
             EXPECT_EQ(cat->GetPosition().xy(), expected->GetPosition().xy()) << Where(target, dir);
             EXPECT_EQ(cat->isMakeSlot, !expected->isField) << Where(target, dir);
-            EXPECT_EQ(Record(expected->id), SlotData(expected->id, 1, cat->id, cat->grade)) << Where(target, dir);
+            EXPECT_EQ(Record(expected->id), SlotData(expected->id, 1, cat->id, cat->grade))
+                << Where(target, dir);
             if (cat->catSlot != from) gm().board().CatSetSlot(cat, from, false);
             EXPECT_EQ(target->cat, nullptr);
         }
@@ -178,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Maps, BoardReach,
                          ::testing::Values(Setup{0, true}, Setup{0, false}, Setup{4, true}, Setup{15, true},
                                            Setup{15, false}),
                          [](const auto& info) {
-                             return "map" + std::to_string(info.param.chapter) + (info.param.touch ? "Touch" : "Mouse");
+                             return "map" + std::to_string(info.param.chapter) +
+                                    (info.param.touch ? "Touch" : "Mouse");
                          });
 
 TEST_F(PhoneBoard, ADropBesideAnEqualCatMergesAndBesideAnotherSwaps) {
@@ -232,6 +246,47 @@ TEST_F(PhoneBoard, LockedAndMergingCatsAreNotReachedByANearTouch) {
     }
 }
 
+// While dragging, the cat shows the form of the slot a drop would reach: waiting beside a make slot
+// (here one set outside the make area), fighting beside a field slot.
+TEST_F(PhoneBoard, ADraggedCatShowsTheFormOfTheSlotWithinReach) {
+    Cat* cat = Place(0, 1, 15);
+    Slot(1)->SetActive(true);
+    Slot(1)->SetPosition({0, 0, 0});
+    Slot(16)->SetActive(true);
+    h.RunFrames(1);
+    h.platform().Press(0, Screen(cat));
+    h.RunFrames(1);
+    struct Step {
+        const CatSlot* near;
+        bool waiting;
+    };
+    for (Step step : {Step{Slot(1), true}, Step{Slot(16), false}, Step{Slot(1), true}}) {
+        h.platform().Move(0, Beside(step.near, {0, -1}, kNearCss));
+        h.RunFrames(1);
+        EXPECT_EQ(cat->isMakeSlot, step.waiting) << "beside slot " << step.near->id;
+    }
+    h.platform().Release(0, Beside(Slot(1), {0, -1}, kNearCss));
+    h.RunFrames(1);
+    EXPECT_EQ(Slot(1)->cat, cat);
+    EXPECT_TRUE(cat->isMakeSlot);
+}
+
+// The first lessons' rules hold for a near touch as for a direct one: in the second lesson a field
+// cat stays put and a grade-1 cat does not go onto the field.
+TEST_F(PhoneBoard, TheLessonsRulesHoldForANearTouch) {
+    info().stage = 2;
+    info().tutorial = 1;
+    Cat* fighter = Place(0, 2, 15);
+    Cat* waiting = Place(0, 1, 0);
+    Slot(16)->SetActive(true);
+    h.RunFrames(1);
+    EXPECT_EQ(PickAt(Beside(fighter, {0, 1}, kNearCss)), nullptr);
+    EXPECT_EQ(PickAt(Beside(waiting, {0, 1}, kNearCss)), waiting) << "a make cat is still picked up";
+    h.DragScreen(Screen(waiting), Beside(Slot(16), {0, 1}, kNearCss));
+    EXPECT_EQ(Slot(0)->cat, waiting);
+    EXPECT_EQ(Slot(16)->cat, nullptr);
+}
+
 // A touch the interface takes (a button under the finger) is the button's, even with a cat in reach.
 TEST_F(PhoneBoard, ATouchOnAButtonPicksNoCatBesideIt) {
     const eng::Vec2 button = h.ScreenPointOf(gm().board().makeBtn);
@@ -245,23 +300,39 @@ TEST_F(PhoneBoard, ATouchOnAButtonPicksNoCatBesideIt) {
     EXPECT_EQ(PickAt(Beside(cat, {1, 0}, kNearCss)), cat);
 }
 
-// What lies under the finger comes first: a drop on the bin sells the cat though a free slot's centre
-// stands nearer than half the floor.
-TEST_F(PhoneBoard, ADropOnTheBinSellsTheCatThoughAFreeSlotIsInReach) {
-    info().stage = 4;
-    Cat* cat = Place(0, 1, 0);
-    eng::Object* bin = gm().board().recycle;
-    const float binHalf = bin->Get<eng::BoxCollider>()->size.x / 2;
-    // A point just inside the bin's right edge, and a free field slot 21 CSS px right of it.
-    const eng::Vec3 edge = bin->GetPosition() + eng::Vec3(binHalf - 0.05f, 0, 0);
-    const eng::Vec2 at = h.scene().camera().WorldToScreen(edge);
-    Slot(15)->SetActive(true);
-    Slot(15)->SetPosition(h.scene().camera().ScreenToWorld(at + eng::Vec2{kNearCss * kPixelRatio, 0}));
-    h.RunFrames(1);
-    h.DragScreen(Screen(cat), at);
-    EXPECT_FALSE(cat->activeSelf());
-    EXPECT_EQ(Slot(0)->cat, nullptr);
-    EXPECT_EQ(Slot(15)->cat, nullptr);
+// What lies under the finger comes first: a drop on the bin or on a free slot lands there though
+// another cat's centre stands nearer than half the floor.
+TEST_F(PhoneBoard, ADropOnTheBinOrASlotLandsThereThoughACatIsInReach) {
+    info().stage = 4;  // the bin shows while dragging
+    for (bool onBin : {true, false}) {
+        const std::string what = onBin ? "bin" : "slot";
+        Cat* cat = Place(0, 1, 0);
+        eng::Object* under = onBin ? static_cast<eng::Object*>(gm().board().recycle) : Slot(15);
+        Slot(15)->SetActive(true);
+        if (!onBin) Slot(15)->SetPosition({0, 0, 0});
+        // A point just inside the upper right corner of what lies under the finger, farther from its
+        // centre than half the floor, and a cat on a slot 21 CSS px right of that point (its box
+        // begins just past the edge).
+        const float half = under->Get<eng::BoxCollider>()->size.x / 2 - 0.05f;
+        const eng::Vec2 at =
+            h.scene().camera().WorldToScreen(under->GetPosition() + eng::Vec3(half, half, 0));
+        ASSERT_GT(CssFrom(at, under), kFloorCss / 2) << what;
+        Slot(16)->SetActive(true);
+        Slot(16)->SetPosition(h.scene().camera().ScreenToWorld(at + eng::Vec2{kNearCss * kPixelRatio, 0}));
+        Cat* near = Place(4, 2, 16);
+        h.RunFrames(1);
+        h.DragScreen(Screen(cat), at);
+        EXPECT_EQ(Slot(16)->cat, near) << what;
+        EXPECT_EQ(near->grade, 2) << what;
+        EXPECT_EQ(cat->activeSelf(), !onBin) << what;
+        EXPECT_EQ(Slot(15)->cat, onBin ? nullptr : cat) << what;
+        EXPECT_EQ(Slot(0)->cat, nullptr) << what;
+        for (int id : {15, 16})
+            if (Cat* c = Slot(id)->cat) {
+                gm().board().RemoveSlotData(Slot(id));
+                h.scene().pools().Despawn(c);
+            }
+    }
 }
 
 }  // namespace
