@@ -2,6 +2,7 @@
 // 44 CSS px touch floor the browser program sets) a touch that misses every cat picks up the nearest
 // cat within half the floor, and a drop on open ground goes to the nearest slot within half the floor,
 // with the same rules as a drop on it. With a mouse (no floor) only what lies under the pointer counts.
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "BoardFixture.h"
 #include "engine/Physics2D.h"
 #include "game/stages/Map.h"
+#include "game/stages/MapData.h"
 #include "game/stages/StageFlow.h"
 
 namespace {
@@ -99,7 +101,7 @@ class PhoneBoard : public BoardTest {
     }
 };
 
-// The main map and other chapters' maps, each on a phone (touch floor) and a desktop (mouse).
+// A map, on a phone (touch floor) or a desktop (mouse).
 struct Setup {
     int chapter;
     bool touch;
@@ -187,13 +189,22 @@ TEST_P(BoardReach, ADropOutOfEverySlotsReachReturnsTheCatHome) {
     EXPECT_GE(probes, 8) << "too few points out of every slot's reach to probe";
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, BoardReach,
-                         ::testing::Values(Setup{0, true}, Setup{0, false}, Setup{4, true}, Setup{15, true},
-                                           Setup{15, false}),
-                         [](const auto& info) {
-                             return "map" + std::to_string(info.param.chapter) +
-                                    (info.param.touch ? "Touch" : "Mouse");
-                         });
+// Every chapter's map on a phone (a button standing within a cat's reach would take the touch), and
+// the main map and one other with a mouse.
+std::vector<Setup> Setups() {
+    std::vector<Setup> out;
+    for (int chapter = 0;
+         std::filesystem::exists(std::filesystem::path(PURR_SOURCE_ASSETS) / MapResourcePath(chapter));
+         ++chapter)
+        out.push_back({chapter, true});
+    out.push_back({0, false});
+    out.push_back({15, false});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, BoardReach, ::testing::ValuesIn(Setups()), [](const auto& info) {
+    return "map" + std::to_string(info.param.chapter) + (info.param.touch ? "Touch" : "Mouse");
+});
 
 TEST_F(PhoneBoard, ADropBesideAnEqualCatMergesAndBesideAnotherSwaps) {
     info().stage = 4;  // below stage 6 a merge gains exactly one grade
