@@ -4,8 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace sdl {
 
@@ -26,26 +28,28 @@ struct Texel {
 };
 
 // Linear filtering at texture coordinates (u, v), clamped to the edge: the four texels round the
-// sampling point, weighted by its distance from their centres.
-Texel Sample(const std::uint32_t* px, int w, int h, float u, float v) {
-    const float tx = u * static_cast<float>(w) - 0.5f, ty = v * static_cast<float>(h) - 0.5f;
-    const float fx0 = std::floor(tx), fy0 = std::floor(ty);
-    const float fx = tx - fx0, fy = ty - fy0;
-    // Clamped in float first: a wild coordinate must not overflow the conversion.
-    const int x0 = static_cast<int>(std::clamp(fx0, -1.0f, static_cast<float>(w)));
-    const int y0 = static_cast<int>(std::clamp(fy0, -1.0f, static_cast<float>(h)));
+// sampling point, weighted by its distance from their centres. False (and `out` untouched) where
+// all four are fully transparent, which leaves the pixel as it is.
+bool Sample(const std::uint32_t* px, int w, int h, double u, double v, Texel& out) {
+    const double tx = u * w - 0.5, ty = v * h - 0.5;
+    // Clamped first: a wild coordinate must not overflow the conversion.
+    const double cx = std::clamp(tx, -1.0, static_cast<double>(w)), cy = std::clamp(ty, -1.0, static_cast<double>(h));
+    const double fx0 = std::floor(cx), fy0 = std::floor(cy);
+    const auto fx = static_cast<float>(cx - fx0), fy = static_cast<float>(cy - fy0);
+    const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
     const int xa = std::clamp(x0, 0, w - 1), xb = std::clamp(x0 + 1, 0, w - 1);
     const int ya = std::clamp(y0, 0, h - 1), yb = std::clamp(y0 + 1, 0, h - 1);
-    const std::uint32_t p00 = px[static_cast<std::size_t>(ya) * w + xa];
-    const std::uint32_t p10 = px[static_cast<std::size_t>(ya) * w + xb];
-    const std::uint32_t p01 = px[static_cast<std::size_t>(yb) * w + xa];
-    const std::uint32_t p11 = px[static_cast<std::size_t>(yb) * w + xb];
+    const std::uint32_t* rowA = px + static_cast<std::size_t>(ya) * w;
+    const std::uint32_t* rowB = px + static_cast<std::size_t>(yb) * w;
+    const std::uint32_t p00 = rowA[xa], p10 = rowA[xb], p01 = rowB[xa], p11 = rowB[xb];
+    if (((p00 | p10 | p01 | p11) >> 24) == 0) return false;
     const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
     auto ch = [&](int shift) {
         return w00 * static_cast<float>((p00 >> shift) & 0xFF) + w10 * static_cast<float>((p10 >> shift) & 0xFF) +
                w01 * static_cast<float>((p01 >> shift) & 0xFF) + w11 * static_cast<float>((p11 >> shift) & 0xFF);
     };
-    return {ch(24), ch(16), ch(8), ch(0)};
+    out = {ch(24), ch(16), ch(8), ch(0)};
+    return true;
 }
 
 std::uint32_t Byte(float v) {
@@ -70,6 +74,14 @@ bool SoftCanvas::Needed(SDL_Renderer* renderer) {
     return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+SoftCanvas::SoftCanvas(SDL_Renderer* renderer, int threads) : renderer_(renderer) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    threads = 1;
+#endif
+    if (threads <= 0) threads = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    threads_ = threads;
+}
+
 SoftCanvas::~SoftCanvas() {
     if (output_) SDL_DestroyTexture(output_);
 }
@@ -87,6 +99,7 @@ void SoftCanvas::Keep(SDL_Texture* texture, SDL_Surface* surface) {
 
 void SoftCanvas::Keep(SDL_Texture* texture, const std::uint32_t* argb, int w, int h, int pitch) {
     if (!texture || w <= 0 || h <= 0) return;
+    Run();  // draws that used the old pixels see them
     Image& img = textures_[texture];
     img.w = w;
     img.h = h;
@@ -104,6 +117,7 @@ void SoftCanvas::KeepBlank(SDL_Texture* texture, int w, int h) {
 void SoftCanvas::Update(SDL_Texture* texture, const SDL_Rect& area, const std::uint32_t* argb, int pitch) {
     auto it = textures_.find(texture);
     if (it == textures_.end() || !argb) return;
+    Run();
     Image& img = it->second;
     const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
     const int x1 = std::min(area.x + area.w, img.w), y1 = std::min(area.y + area.h, img.h);
@@ -116,6 +130,7 @@ void SoftCanvas::Update(SDL_Texture* texture, const SDL_Rect& area, const std::u
 void SoftCanvas::CopyRows(SDL_Texture* from, SDL_Texture* to, int rows) {
     auto a = textures_.find(from), b = textures_.find(to);
     if (a == textures_.end() || b == textures_.end() || a == b) return;
+    Run();
     const Image& src = a->second;
     Image& dst = b->second;
     const int w = std::min(src.w, dst.w);
@@ -126,16 +141,21 @@ void SoftCanvas::CopyRows(SDL_Texture* from, SDL_Texture* to, int rows) {
 }
 
 void SoftCanvas::Forget(SDL_Texture* texture) {
+    if (textures_.count(texture) == 0) return;
+    Run();
     textures_.erase(texture);
 }
 
 void SoftCanvas::Begin(int width, int height) {
+    pending_.clear();
+    vertices_.clear();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     frame_.assign(static_cast<std::size_t>(width_) * height_, 0xFF000000u);
 }
 
 void SoftCanvas::Fill(const SDL_Rect& area, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Run();
     const std::uint32_t c = 0xFF000000u | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
     const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
     const int x1 = std::min(area.x + area.w, width_), y1 = std::min(area.y + area.h, height_);
@@ -161,9 +181,43 @@ void SoftCanvas::Draw(SDL_Texture* texture, const SDL_Vertex* vertices, int coun
         box.y1 = std::min(box.y1, viewport.y + clip->y + clip->h);
     }
     if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
-    const auto ox = static_cast<float>(viewport.x), oy = static_cast<float>(viewport.y);
-    for (int i = 0; i + 2 < count; i += 3)
-        Triangle(image, vertices[i], vertices[i + 1], vertices[i + 2], ox, oy, box);
+    if (count < 3 || !vertices) return;
+    pending_.push_back(Command{image, vertices_.size(), count - count % 3, box, static_cast<float>(viewport.x),
+                               static_cast<float>(viewport.y)});
+    vertices_.insert(vertices_.end(), vertices, vertices + (count - count % 3));
+}
+
+void SoftCanvas::Run() {
+    if (pending_.empty()) return;
+    // More bands than threads, taken in turn, so a thread given the busy middle of the screen does
+    // not hold up the others; each band draws every call, in order, within its rows.
+    const int bands = threads_ > 1 ? threads_ * 3 : 1;
+    const int rows = (height_ + bands - 1) / bands;
+    if (threads_ <= 1 || height_ < 2 * bands) {
+        RunRows(0, height_);
+    } else {
+        std::atomic<int> next{0};
+        auto work = [&] {
+            for (int b; (b = next.fetch_add(1)) < bands;) RunRows(b * rows, std::min(height_, (b + 1) * rows));
+        };
+        std::vector<std::thread> helpers;
+        for (int t = 1; t < threads_; ++t) helpers.emplace_back(work);
+        work();
+        for (auto& t : helpers) t.join();
+    }
+    pending_.clear();
+    vertices_.clear();
+}
+
+void SoftCanvas::RunRows(int y0, int y1) {
+    for (const Command& c : pending_) {
+        Box box = c.box;
+        box.y0 = std::max(box.y0, y0);
+        box.y1 = std::min(box.y1, y1);
+        if (box.y0 >= box.y1) continue;
+        const SDL_Vertex* v = &vertices_[c.first];
+        for (int i = 0; i + 2 < c.count; i += 3) Triangle(c.image, v[i], v[i + 1], v[i + 2], c.ox, c.oy, box);
+    }
 }
 
 void SoftCanvas::Triangle(const Image* image, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
@@ -204,44 +258,80 @@ void SoftCanvas::Triangle(const Image* image, const SDL_Vertex& a, const SDL_Ver
         e0[k] = dx[k] * (cy - y[s]) - dy[k] * (cx - x[s]);
         tie[k] = dy[k] < 0 || (dy[k] == 0 && dx[k] < 0);
     }
-    float col[3][4], uv[3][2];
-    for (int i = 0; i < 3; ++i) {
-        col[i][0] = v[i]->color.a;
-        col[i][1] = v[i]->color.r;
-        col[i][2] = v[i]->color.g;
-        col[i][3] = v[i]->color.b;
-        uv[i][0] = v[i]->tex_coord.x;
-        uv[i][1] = v[i]->tex_coord.y;
-    }
+    // Every attribute is a plane over the triangle: its value at the first pixel of each row and
+    // its change per pixel along the row, from the vertices' weights.
+    struct Plane {
+        double row0 = 0, perRow = 0, perPixel = 0;
+        double At(int row, int i) const { return row0 + perRow * row + perPixel * i; }
+    };
     const double inv = 1.0 / area;
+    auto plane = [&](double a0, double a1, double a2) {
+        return Plane{(e0[0] * a0 + e0[1] * a1 + e0[2] * a2) * inv, (dx[0] * a0 + dx[1] * a1 + dx[2] * a2) * inv,
+                     -(dy[0] * a0 + dy[1] * a1 + dy[2] * a2) * inv};
+    };
+    const Plane pu = plane(v[0]->tex_coord.x, v[1]->tex_coord.x, v[2]->tex_coord.x);
+    const Plane pv = plane(v[0]->tex_coord.y, v[1]->tex_coord.y, v[2]->tex_coord.y);
+    const SDL_Color& c0 = v[0]->color;
+    const bool uniform = std::memcmp(&c0, &v[1]->color, sizeof c0) == 0 && std::memcmp(&c0, &v[2]->color, sizeof c0) == 0;
+    Plane pc[4];
+    for (int ch = 0; ch < 4; ++ch) {
+        auto get = [&](const SDL_Vertex* x) {
+            const SDL_Color& c = x->color;
+            return static_cast<double>(ch == 0 ? c.a : ch == 1 ? c.r : ch == 2 ? c.g : c.b);
+        };
+        pc[ch] = plane(get(v[0]), get(v[1]), get(v[2]));
+    }
+    const Texel flat{static_cast<float>(c0.a), static_cast<float>(c0.r), static_cast<float>(c0.g),
+                     static_cast<float>(c0.b)};
+
+    auto insideAt = [&](const double* e, int offset) {
+        for (int k = 0; k < 3; ++k) {
+            const double val = e[k] - dy[k] * offset;
+            if (!(val > 0 || (val == 0 && tie[k]))) return false;
+        }
+        return true;
+    };
     for (int py = py0; py <= py1; ++py) {
+        const int r = py - py0;
         double e[3];
-        for (int k = 0; k < 3; ++k) e[k] = e0[k] + dx[k] * (py - py0);
-        std::uint32_t* row = &frame_[static_cast<std::size_t>(py) * width_];
-        for (int px = px0; px <= px1; ++px) {
-            bool inside = true;
-            for (int k = 0; k < 3 && inside; ++k) inside = e[k] > 0 || (e[k] == 0 && tie[k]);
-            if (inside) {
-                const auto l0 = static_cast<float>(e[0] * inv), l1 = static_cast<float>(e[1] * inv);
-                const float l2 = 1.0f - l0 - l1;
-                auto mix = [&](const float* p0, const float* p1, const float* p2, int i) {
-                    return l0 * p0[i] + l1 * p1[i] + l2 * p2[i];
-                };
-                Texel s{mix(col[0], col[1], col[2], 0), mix(col[0], col[1], col[2], 1),
-                        mix(col[0], col[1], col[2], 2), mix(col[0], col[1], col[2], 3)};
-                if (image) {
-                    const Texel t = Sample(image->argb.data(), image->w, image->h, mix(uv[0], uv[1], uv[2], 0),
-                                           mix(uv[0], uv[1], uv[2], 1));
-                    s = {s.a * t.a / 255.0f, s.r * t.r / 255.0f, s.g * t.g / 255.0f, s.b * t.b / 255.0f};
-                }
-                row[px] = Blend(s, row[px]);
+        for (int k = 0; k < 3; ++k) e[k] = e0[k] + dx[k] * r;
+        // The row's span: each edge's crossing bounds it; the estimate is then settled by the exact
+        // test at its ends (the triangle is convex, so what lies between is inside).
+        int lo = 0, hi = px1 - px0;
+        bool empty = false;
+        for (int k = 0; k < 3 && !empty; ++k) {
+            if (dy[k] == 0) {
+                empty = !(e[k] > 0 || (e[k] == 0 && tie[k]));
+                continue;
             }
-            for (int k = 0; k < 3; ++k) e[k] -= dy[k];
+            const double t = std::clamp(e[k] / dy[k], -1.0, static_cast<double>(hi) + 1.0);
+            if (dy[k] < 0)
+                lo = std::max(lo, static_cast<int>(std::floor(t)));
+            else
+                hi = std::min(hi, static_cast<int>(std::ceil(t)));
+        }
+        if (empty) continue;
+        while (lo <= hi && !insideAt(e, lo)) ++lo;
+        while (hi >= lo && !insideAt(e, hi)) --hi;
+        std::uint32_t* row = &frame_[static_cast<std::size_t>(py) * width_ + px0];
+        for (int i = lo; i <= hi; ++i) {
+            Texel s = flat;
+            if (!uniform)
+                s = {static_cast<float>(pc[0].At(r, i)), static_cast<float>(pc[1].At(r, i)),
+                     static_cast<float>(pc[2].At(r, i)), static_cast<float>(pc[3].At(r, i))};
+            if (image) {
+                Texel t;
+                if (!Sample(image->argb.data(), image->w, image->h, pu.At(r, i), pv.At(r, i), t)) continue;
+                s = {s.a * t.a / 255.0f, s.r * t.r / 255.0f, s.g * t.g / 255.0f, s.b * t.b / 255.0f};
+            }
+            if (s.a < 0.5f) continue;  // leaves the pixel as it is
+            row[i] = Blend(s, row[i]);
         }
     }
 }
 
 void SoftCanvas::End() {
+    Run();
     if (width_ <= 0 || height_ <= 0) return;
     if (!output_ || outputW_ != width_ || outputH_ != height_) {
         if (output_) SDL_DestroyTexture(output_);

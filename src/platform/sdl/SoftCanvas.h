@@ -7,7 +7,8 @@
 // instead: a pixel belongs to a triangle when its centre does (shared edges go to one side only),
 // textures are filtered linearly and clamped at their edges, the vertex colour tints the texel and
 // the result is alpha-blended. For that it keeps a copy of every texture's pixels, given it by
-// whoever makes or changes the texture.
+// whoever makes or changes the texture. Draw calls wait until the frame ends (or a texture they
+// use is about to change) and are then drawn in bands of rows side by side on several threads.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,8 @@ class SoftCanvas {
     // Whether `renderer` is SDL's software renderer.
     static bool Needed(SDL_Renderer* renderer);
 
-    explicit SoftCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `threads`: how many threads draw a frame (0: as many as there are cores, up to 4).
+    explicit SoftCanvas(SDL_Renderer* renderer, int threads = 0);
     ~SoftCanvas();
     SoftCanvas(const SoftCanvas&) = delete;
     SoftCanvas& operator=(const SoftCanvas&) = delete;
@@ -59,7 +61,10 @@ class SoftCanvas {
     void End();
 
     // The frame drawn so far (ARGB8888, width × height), for checks.
-    const std::vector<std::uint32_t>& Pixels() const { return frame_; }
+    const std::vector<std::uint32_t>& Pixels() {
+        Run();
+        return frame_;
+    }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -71,12 +76,26 @@ class SoftCanvas {
     struct Box {
         int x0, y0, x1, y1;  // pixel columns x0..x1-1, rows y0..y1-1
     };
+    // A draw call waiting for Run: its triangles' vertices in vertices_.
+    struct Command {
+        const Image* image;
+        std::size_t first;
+        int count;
+        Box box;
+        float ox, oy;
+    };
+    // Draws the waiting calls, rows split between threads.
+    void Run();
+    void RunRows(int y0, int y1);
     void Triangle(const Image* image, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
                   float ox, float oy, const Box& box);
 
     SDL_Renderer* renderer_;
     std::unordered_map<SDL_Texture*, Image> textures_;
     std::vector<std::uint32_t> frame_;
+    std::vector<Command> pending_;
+    std::vector<SDL_Vertex> vertices_;
+    int threads_ = 1;
     int width_ = 0, height_ = 0;
     SDL_Texture* output_ = nullptr;
     int outputW_ = 0, outputH_ = 0;
