@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace sdl {
@@ -201,7 +202,11 @@ void SoftCanvas::Run() {
             for (int b; (b = next.fetch_add(1)) < bands;) RunRows(b * rows, std::min(height_, (b + 1) * rows));
         };
         std::vector<std::thread> helpers;
-        for (int t = 1; t < threads_; ++t) helpers.emplace_back(work);
+        try {
+            for (int t = 1; t < threads_; ++t) helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the bands not taken are drawn here.
+        }
         work();
         for (auto& t : helpers) t.join();
     }
