@@ -115,11 +115,23 @@ const storedLanguage = (page) => page.evaluate(() => JSON.parse(new TextDecoder(
 // The settings' music row, whose label is text on the panel's paper.
 const musicRow = async (page) => (await findObject(page, 'BgmText')).box;
 
-test('a language chosen before its font has come is shown once it is in; the texts meanwhile stay readable', async () => {
+test('a language chosen before its font has come is fetched at once and shown once it is in; the texts meanwhile stay readable', async () => {
   const context = await newContext({viewport: {width: 1280, height: 720}, locale: 'en-US'});
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  const {page, errors} = await openWith(context, {routes: [['**/zh-Hans.*.pack', async (route) => { await held; await route.continue(); }]]});
+  // Both held: the art, which comes first behind the title, and the Chinese font.
+  const hold = () => {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const gate = {asked: false, release};
+    gate.route = async (route) => {
+      gate.asked = true;
+      await held;
+      await route.continue();
+    };
+    return gate;
+  };
+  const art = hold();
+  const font = hold();
+  const {page, errors} = await openWith(context, {routes: [['**/art.*.pack', art.route], ['**/zh-Hans.*.pack', font.route]]});
   await waitFirstFrame(page);
   await startFromTitle(page);
   await clickObject(page, 'SettingBtn');
@@ -130,8 +142,11 @@ test('a language chosen before its font has come is shown once it is in; the tex
   await page.keyboard.press('Escape');
   await waitObject(page, 'BgmText', false);
 
+  assert.equal(font.asked, false, 'the Chinese font waits behind the art');
   await chooseChinese(page);
   assert.deepEqual(await languageOf(page), {shown: 0, chosen: 3}, 'chosen at once, English shown while the font comes');
+  for (let i = 0; i < 50 && !font.asked; ++i) await page.waitForTimeout(100);
+  assert.ok(font.asked, 'the choice fetches its font at once, not after the art');
   assert.equal(await storedLanguage(page), 3, 'the choice is stored at once');
   const waiting = await inkIn(page, await musicRow(page));
   assert.ok(waiting.dark > english.dark / 2, `the music row is still drawn (${waiting.dark} dark pixels)`);
@@ -145,14 +160,15 @@ test('a language chosen before its font has come is shown once it is in; the tex
   await page.keyboard.press('Escape');
   await waitObject(page, 'Language3', false);
 
-  release();
-  await waitState(page, (s) => s.language?.shown === 3, 'Simplified Chinese shown once its font is in', 30000);
+  font.release();
+  await waitState(page, (s) => s.language?.shown === 3, 'Simplified Chinese shown once its font is in, the art still on its way', 30000);
   await waitObject(page, 'LanguageLoadingText', false);
   await page.waitForTimeout(300);
   const chinese = await inkIn(page, await musicRow(page));
   assert.ok(chinese.dark > english.dark / 4, `the music row is drawn in Chinese (${chinese.dark} dark pixels)`);
   assert.ok(!chinese.png.equals(english.png), 'and reads differently from the English');
   await page.screenshot({path: path.join(shotDir, 'language-arrived.png')});
+  art.release();
   await page.waitForFunction(() => window.purrAssetsSettled === true, null, {timeout: 30000});
   assert.deepEqual(errors, [], 'console errors');
   await context.close();

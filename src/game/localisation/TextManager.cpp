@@ -45,7 +45,7 @@ void TextManager::LoadText(int language) {
     prefs_.Save();
     if (!GlyphsReady(language)) {
         pending_ = language;
-        if (currentLanguage == kNone) Show(static_cast<int>(Language::English));
+        if (!shown_) Show(static_cast<int>(Language::English));  // this table's first load
         if (late_.fetch) late_.fetch(language, currentLanguage);
         return;
     }
@@ -75,6 +75,7 @@ bool TextManager::GlyphsReady(int language) const {
 }
 
 void TextManager::Show(int language) {
+    shown_ = true;
     currentLanguage = language;
     dic.clear();
     reported_.clear();

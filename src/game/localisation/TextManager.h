@@ -161,4 +161,5 @@ class TextManager {
     mutable std::set<std::pair<int, int>> reported_;  // misses already logged since the last load
     LateGlyphs late_;
     int pending_ = kNone;  // chosen, its glyphs on their way
+    bool shown_ = false;   // a language's texts have been loaded into this table
 };
