@@ -238,8 +238,6 @@ int main() {
                                            std::vector<std::filesystem::path>{kAssetRoot}, seed);
     GameServices services;
     services.dataDir = kDataDir;
-#ifndef __EMSCRIPTEN_PTHREADS__
-    services.inBrowser = true;            // no app store here: siblings only by their web pages
     // A tab has no system fonts: a family is drawn only once its font file is in the asset folder
     // (the Japanese and Chinese ones come in their languages' packs after the first frame).
     services.lateGlyphs.familyReady = [](const std::string& family) {
@@ -254,6 +252,8 @@ int main() {
             else Module._purr_language_failed($0);
         }, language, shown);
     };
+#ifndef __EMSCRIPTEN_PTHREADS__
+    services.inBrowser = true;            // no app store here: siblings only by their web pages
     services.saveOnWorkerThread = false;  // a build without threads writes each save at once
 #endif
     game->app->SetBackgroundLoadBudget(kTitleBuildBudget);

@@ -86,7 +86,7 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
     // While a chosen language's glyphs are on their way, a line in the row above the button says so,
     // in the language still shown.
     p->languageLoadingText =
-        ui::MakeLabel(scene, p, "LanguageLoadingText", "", 30, ui::kInk, eng::TextStyle::Plain, {760, 40});
+        ui::MakeLabel(scene, p, "LanguageLoadingText", "", 28, ui::kInk, eng::TextStyle::Plain, {760, 36});
     p->languageLoadingText->owner->localPosition = {0, kRebirthY, 0};
     p->languageLoadingText->owner->SetActive(false);
 
@@ -177,8 +177,10 @@ void SettingPanel::SetText() {
     const bool rebirths = gm && gm->myInfo.rebirthCnt > 0;
     languageLoadingText->owner->SetActive(loading);
     if (loading) languageLoadingText->SetText(Other(TextManager::kLanguageLoadingRow));
-    languageLoadingText->owner->localPosition.y = rebirths ? kRebirthRowY - 24 : kRebirthRowY;
-    rebirthCntText->owner->localPosition.y = loading ? kRebirthRowY + 18 : kRebirthRowY;
+    const bool shared = loading && rebirths;
+    languageLoadingText->owner->localPosition.y = shared ? kRebirthRowY - 20 : kRebirthRowY;
+    rebirthCntText->owner->localPosition.y = shared ? kRebirthRowY + 18 : kRebirthRowY;
+    rebirthCntText->SetFontSize(shared ? 32 : 38);
     shownLanguage_ = TextManager::currentLanguage;
     shownChoice_ = TextManager::Instance ? TextManager::Instance->ChosenLanguage() : shownLanguage_;
     UpdateLanguageButtonLabel();
