@@ -36,7 +36,7 @@ constexpr float kBottomRowY = 93;
 constexpr float kBottomRowReach = kBottomRowY + 52 + 1;
 // Where the bottom strip is short (2:1 and wider), the captions move up over the buttons' lower rim
 // and the row down to the edge, so the buttons (tapped often) shrink less.
-constexpr float kCaptionY = -70, kCompactCaptionY = -50;
+constexpr float kCaptionY = -70, kCompactCaptionY = -42;
 constexpr float kCompactRowY = 73;
 constexpr float kCompactRowReach = kCompactRowY + 52 + 1;
 // Where the screen is so wide that the bottom corner right of the cats' house holds a button with its
@@ -47,6 +47,20 @@ constexpr float kColumnRoom = 176;  // the room the column needs right of the ho
 constexpr float kBoostX = -92, kWideBoostX = kColumnX - 176;
 // Far enough apart that each boost takes a fingertip's touch on a phone (44 CSS px at 390 tall).
 constexpr float kBoostStep = 124;
+constexpr float kBoostSize = 92;
+// Under its button a boost's caption is small, so that the longest ("Angriffstempo x2") keeps clear of a
+// road climbing beside the column; that is readable up to 16:9, where the canvas is drawn large.
+constexpr float kBoostCaptionY = -56, kBoostCaptionFont = 19;
+constexpr eng::Vec2 kBoostCaptionBox{190, 30};
+// From about 2.15:1 on (a phone held sideways: 844 x 390 CSS px and wider) the room the maps keep free
+// right of x 9.0 is wide enough for the captions beside the buttons, at the bottom captions' size, on
+// two lines where needed: the buttons a little smaller and close to the edge, each caption right of
+// its box, the box as wide as the room (at least the longest word of any language, "Angriffstempo",
+// at most two lines' worth of any caption).
+constexpr float kCaptionFont = 26;
+constexpr float kSideBoostSize = 80, kSideBoostRim = 10, kSideCaptionGap = 6;
+constexpr float kSideBoostX = -(kSideBoostRim + kSideBoostSize / 2);
+constexpr float kSideCaptionMin = 186, kSideCaptionMax = 240, kSideCaptionHeight = 80;
 
 // A currency pill: dark bar, round icon, white number.
 eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, float width,
@@ -82,14 +96,17 @@ eng::Button* MenuButton(eng::Scene& scene, const std::string& name, eng::Vec2 an
     btn->AddListener([handler] {
         if (auto* gm = GM()) (gm->*handler)();
     });
-    caption = ui::MakeLabel(scene, root, name + "Text", "", 26, eng::Color::White(), eng::TextStyle::Outline,
-                            {160, 36});
+    caption = ui::MakeLabel(scene, root, name + "Text", "", kCaptionFont, eng::Color::White(),
+                            eng::TextStyle::Outline, {160, 36});
     caption->outlineColor = ui::kInk;
     caption->owner->localPosition = {0, kCaptionY, 0};
     if (auto* fitted = dynamic_cast<ui::FittedAnchor*>(root)) {
         fitted->compactReach = kCompactRowReach;
         fitted->keepsSpacing = true;
         eng::Object* text = caption->owner;
+        // The row keeps its spacing, so the captions keep apart at their full size while the buttons
+        // shrink: they stay as readable as at 16:9.
+        fitted->fullSize.push_back(text);
         fitted->arrange = [fitted, text, pos](bool compact) {
             text->localPosition.y = compact ? kCompactCaptionY : kCaptionY;
             fitted->offset = {pos.x, compact ? kCompactRowY : pos.y};
@@ -141,7 +158,7 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
     for (int i = 0; i < 4; ++i) {
         auto* root = ui::AnchorToScreen(scene, "BoostBtn" + std::to_string(i), TopRight, {kBoostX, -215.0f - i * kBoostStep});
         auto* img = root->Add<eng::Image>();
-        img->size = {92, 92};
+        img->size = {kBoostSize, kBoostSize};
         img->cornerRadius = 0.3f;
         ui::SetPicture(scene, *img, "ui/boost/" + std::to_string(i), kBoostColors[i],
                        eng::Shape::RoundedRect);
@@ -151,12 +168,10 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
         });
         ms->boostBtns[static_cast<size_t>(i)] = btn;
         ms->boostRoots_[static_cast<size_t>(i)] = root;
-        // Small enough that the longest caption ("Angriffstempo x2") keeps clear of a road climbing
-        // beside the column.
-        auto* t = ui::MakeLabel(scene, root, "BoostText", "", 19, eng::Color::White(),
-                                eng::TextStyle::Outline, {190, 30});
+        auto* t = ui::MakeLabel(scene, root, "BoostText", "", kBoostCaptionFont, eng::Color::White(),
+                                eng::TextStyle::Outline, kBoostCaptionBox);
         t->outlineColor = ui::kInk;
-        t->owner->localPosition = {0, -56, 0};
+        t->owner->localPosition = {0, kBoostCaptionY, 0};
         ms->boostTexts[static_cast<size_t>(i)] = t;
     }
 
@@ -196,11 +211,8 @@ void MainScreen::SetTexts() {
 }
 
 void MainScreen::LateUpdate() {
-    // The boosts' column stands beside the bottom buttons' column where those stand at the right edge.
     if (bottomRow_) bottomRow_->Fit();
-    const float boostX = bottomRow_ && bottomRow_->wide ? kWideBoostX : kBoostX;
-    for (UISafeArea* root : boostRoots_)
-        if (root) root->localPosition.x = boostX - root->appliedInset;
+    ArrangeBoosts();
 
     // The background covers the camera's whole view at any aspect, keeping its own proportions.
     const auto& cam = GetScene().camera();
@@ -209,6 +221,37 @@ void MainScreen::LateUpdate() {
     float w = std::max({viewW, viewH * kBackgroundAspect, 24.0f});
     background->size = {w, w / kBackgroundAspect};
     background->owner->SetPosition({cam.position.x, cam.position.y, 0});
+}
+
+void MainScreen::ArrangeBoosts() {
+    // The boosts' column stands beside the bottom buttons' column where those stand at the right edge;
+    // else at the right edge, with the captions beside the buttons where the room left of it allows.
+    const bool wide = bottomRow_ && bottomRow_->wide;
+    const float room = ui::RoomRightOf(GetScene(), ui::kColumnRoomLeft + ui::kCaptionClearance);
+    const float box = std::min(room + kSideBoostX - kSideBoostSize / 2 - kSideCaptionGap, kSideCaptionMax);
+    boostCaptionsBeside = !wide && box >= kSideCaptionMin;
+    const float x = wide ? kWideBoostX : boostCaptionsBeside ? kSideBoostX : kBoostX;
+    const float size = boostCaptionsBeside ? kSideBoostSize : kBoostSize;
+    for (size_t i = 0; i < boostRoots_.size(); ++i) {
+        UISafeArea* root = boostRoots_[i];
+        eng::Label* text = boostTexts[i];
+        if (!root || !text) continue;
+        root->localPosition.x = x - root->appliedInset;
+        if (auto* img = root->Get<eng::Image>()) img->size = {size, size};
+        if (boostCaptionsBeside) {
+            text->SetFontSize(kCaptionFont);
+            text->size = {box, kSideCaptionHeight};
+            text->wrap = true;
+            text->alignment = eng::TextAlign::Right;
+            text->owner->localPosition = {-(size / 2 + kSideCaptionGap + box / 2), 0, 0};
+        } else {
+            text->SetFontSize(kBoostCaptionFont);
+            text->size = kBoostCaptionBox;
+            text->wrap = false;
+            text->alignment = eng::TextAlign::Center;
+            text->owner->localPosition = {0, kBoostCaptionY, 0};
+        }
+    }
 }
 
 void MainScreen::OnEnable() {

@@ -39,6 +39,8 @@ class MainScreen : public eng::Object {
     eng::Label* shopText = nullptr;
     eng::Label* chapterText = nullptr;
     eng::Label* bgText = nullptr;
+    // Whether the boosts' captions stand left of their buttons (wide phones) rather than under them.
+    bool boostCaptionsBeside = false;
 
     // Builds the interface on the canvas (every piece anchored to its screen edge) and the background in
     // the world. The buttons call the game manager's handlers.
@@ -53,6 +55,8 @@ class MainScreen : public eng::Object {
     void LateUpdate() override;  // keeps the background over the whole view
 
   private:
+    // Places the boosts' column and its captions for this screen's width.
+    void ArrangeBoosts();
     int textSubscription_ = 0;
     ui::FittedAnchor* bottomRow_ = nullptr;     // the collection button's anchor: the row's arrangement
     std::array<UISafeArea*, 4> boostRoots_{};  // the boost buttons' anchors

@@ -394,7 +394,7 @@ eng::ViewRect Portrait = eng::Letterbox(720, 1280, 4.0f / 3.0f);
 INSTANTIATE_TEST_SUITE_P(
     WindowShapes, LayoutTest,
     ::testing::Values(Shape{800, 600}, Shape{1024, 768}, Shape{1280, 800}, Shape{1280, 720}, Shape{1920, 1080},
-                      Shape{2340, 1080}, Shape{2400, 1080}, Shape{2520, 1080}, Shape{3440, 1440},
+                      Shape{2340, 1080}, Shape{844, 390}, Shape{2400, 1080}, Shape{2520, 1080}, Shape{3440, 1440},
                       Shape{Portrait.w, Portrait.h},
                       // phones with a notch at either side
                       Shape{2400, 1080, {110, 110, 0, 0}}, Shape{2740, 1080, {110, 110, 0, 0}}),
