@@ -318,9 +318,82 @@ TEST_P(LayoutSizeTest, TheStripsPiecesKeepTheirFullSize) {
     }
 }
 
-// A window that changes shape while playing: at 2:1 the bottom row takes its tighter arrangement and
-// shrinks and the stage row spreads out at full size, at 21:9 the bottom buttons stand right of the
-// cats' house at full size, and back at 16:9 all are exactly as they were.
+// On a phone held sideways (844 x 390 CSS px; the canvas is 1080 units tall, so 2.77 units a CSS
+// pixel) every caption and counter of the main screen is drawn at least 9 CSS px tall in every
+// language. The size measured is the font's drawn size: the label's font size times every scale it is
+// drawn with (a row that shrinks, a caption that keeps its size), over the canvas units a CSS pixel
+// covers. The boosts' captions stand there left of their buttons, level with them and clear of them.
+class PhoneCaptionTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(PhoneCaptionTest, EveryCaptionAndCounterIsDrawnAtLeastNineCssPxTall) {
+    constexpr float kFloorCss = 9;
+    purr::HarnessOptions o;
+    o.screenWidth = 844;  // the harness's screen pixels stand for CSS pixels
+    o.screenHeight = 390;
+    purr::Harness h(o);
+    h.RunFrames(3);
+    const int language = GetParam();
+    TextManager::Instance->LoadText(language);
+    h.RunFrames(2);
+    const std::string in = std::string(" in ") + TextManager::LanguageName(language);
+    GameManager& gm = h.gm();
+    MainScreen& ms = *gm.panelStack().mainScreen;
+    eng::Scene& scene = h.scene();
+    const auto& cam = scene.camera();
+    const float cssPerUnit = static_cast<float>(cam.screenHeight) / scene.CanvasSize().y;
+    TextMeasure measure;
+    ASSERT_TRUE(measure.Ready()) << "no text renderer to measure captions with";
+
+    struct Text {
+        std::string what;
+        const eng::Label* label;
+        bool caption;  // always has words to show
+    };
+    std::vector<Text> texts = {{"settings caption", ms.settingText, true},
+                               {"collection caption", ms.catText, true},
+                               {"shop caption", ms.shopText, true},
+                               {"chapters caption", ms.chapterText, true},
+                               {"backgrounds caption", ms.bgText, true},
+                               {"cash counter", ms.cashText, false},
+                               {"star counter", ms.starText, false},
+                               {"diamond counter", ms.diamondText, false},
+                               {"reward gauge", gm.stages().stageView->rewardText, false},
+                               {"summon price", gm.board().summonButton->priceText, false},
+                               {"summon grade", gm.board().summonButton->gradeText, false}};
+    for (int i = 0; i < 4; ++i) texts.push_back({"boost caption " + std::to_string(i), ms.boostTexts[i], true});
+    for (size_t i = 0; i < gm.stages().stageDescs.size(); ++i)
+        texts.push_back({"stage number " + std::to_string(i), gm.stages().stageDescs[i]->text, false});
+    for (const Text& t : texts) {
+        ASSERT_NE(t.label, nullptr) << t.what;
+        const eng::Rect em = ui::CanvasRect(*t.label->owner, {1, t.label->GetFontSize()});
+        EXPECT_GE((em.max.y - em.min.y) * cssPerUnit, kFloorCss) << t.what << in;
+        if (t.caption) {
+            EXPECT_TRUE(measure.Drawn(*t.label, cam).has_value()) << t.what << " shows nothing" << in;
+        }
+    }
+
+    EXPECT_TRUE(ms.boostCaptionsBeside);
+    for (int i = 0; i < 4; ++i) {
+        const eng::Rect button = Of(ms.boostBtns[i]->owner);
+        const auto drawn = measure.Drawn(*ms.boostTexts[i], cam);
+        if (!drawn) continue;  // reported above
+        EXPECT_LT(drawn->max.x, button.min.x) << "boost caption " << i << " runs onto its button" << in;
+        EXPECT_GT(button.min.x - drawn->max.x, 2.0f) << "boost caption " << i << " touches its button" << in;
+        const float middle = (drawn->min.y + drawn->max.y) / 2;
+        EXPECT_GT(middle, button.min.y) << "boost caption " << i << " is not level with its button" << in;
+        EXPECT_LT(middle, button.max.y) << "boost caption " << i << " is not level with its button" << in;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PhoneCaptionTest, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(TextManager::LanguageName(info.param));
+                         });
+
+// A window that changes shape while playing: at 2.2:1 the bottom row takes its tighter arrangement and
+// shrinks (its captions keep their size), the stage row spreads out at full size and the boosts'
+// captions stand beside their buttons; at 21:9 the bottom buttons stand right of the cats' house at
+// full size and the boosts' captions under them; back at 16:9 all are exactly as they were.
 TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
     purr::HarnessOptions o;
     o.screenWidth = 1280;
@@ -336,6 +409,8 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
     const eng::Object* gaugeTextObj = h.gm().stages().stageView->rewardText->owner;
     const eng::Rect shopAt = Of(shop), captionAt = Of(ms.shopText->owner), rowAt = Of(row->GetChildren().at(0));
     const eng::Rect numberAt = Of(numberObj), boostAt = Of(ms.boostBtns[0]->owner), gaugeTextAt = Of(gaugeTextObj);
+    const eng::Rect boostCaptionAt = Of(ms.boostTexts[1]->owner);
+    EXPECT_FALSE(ms.boostCaptionsBeside);
     EXPECT_FALSE(shop->compact);
     EXPECT_FALSE(row->compact);
     EXPECT_FLOAT_EQ(shop->scale, 1);
@@ -356,6 +431,11 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
         // Each stage number beside its icon, right of it.
         const eng::Rect icon = Of(row->GetChildren().at(0)), number = Of(h.gm().stages().stageDescs[0]->text->owner);
         EXPECT_GT(number.min.x, icon.max.x - 0.01f);
+        // The captions keep their full size while the buttons shrink.
+        EXPECT_NEAR(Of(ms.shopText->owner).max.x - Of(ms.shopText->owner).min.x, 160, 0.01f);
+        // The boosts' captions left of their buttons.
+        EXPECT_TRUE(ms.boostCaptionsBeside);
+        EXPECT_LT(Of(ms.boostTexts[1]->owner).max.x, Of(ms.boostBtns[1]->owner).min.x);
     }
 
     h.platform().SetScreenSize(2520, 1080);
@@ -368,8 +448,11 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
         EXPECT_NEAR(cat.min.x, bg.min.x, 0.01f);
         EXPECT_GT(cat.min.y, Of(shop).max.y);
         EXPECT_LT(boost.max.x, cat.min.x);
-        // The caption under the button again.
+        // The caption under the button again, and the boosts' captions under theirs.
         EXPECT_LT(Of(ms.shopText->owner).max.y, Of(shop).min.y + 0.01f);
+        EXPECT_FALSE(ms.boostCaptionsBeside);
+        const eng::Rect boostCaption = Of(ms.boostTexts[1]->owner);
+        EXPECT_LT((boostCaption.min.y + boostCaption.max.y) / 2, Of(ms.boostBtns[1]->owner).min.y);
     }
 
     h.platform().SetScreenSize(1280, 720);
@@ -381,7 +464,8 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
     for (auto [before, after] :
          {std::pair{shopAt, Of(shop)}, std::pair{captionAt, Of(ms.shopText->owner)},
           std::pair{rowAt, Of(row->GetChildren().at(0))}, std::pair{numberAt, Of(numberObj)},
-          std::pair{boostAt, Of(ms.boostBtns[0]->owner)}, std::pair{gaugeTextAt, Of(gaugeTextObj)}}) {
+          std::pair{boostAt, Of(ms.boostBtns[0]->owner)}, std::pair{gaugeTextAt, Of(gaugeTextObj)},
+          std::pair{boostCaptionAt, Of(ms.boostTexts[1]->owner)}}) {
         EXPECT_NEAR(after.min.x, before.min.x, 0.01f);
         EXPECT_NEAR(after.min.y, before.min.y, 0.01f);
         EXPECT_NEAR(after.max.x, before.max.x, 0.01f);
