@@ -44,7 +44,7 @@ constexpr float kCompactRowReach = kCompactRowY + 52 + 1;
 // order, and the boosts' column moves in beside it, over the field right of the roads.
 constexpr float kColumnX = -94, kColumnBottomY = kBottomRowY, kColumnStep = 150;
 constexpr float kColumnRoom = 176;  // the room the column needs right of the house
-constexpr float kBoostX = -92, kWideBoostX = kColumnX - 176;
+constexpr float kBoostX = -92, kWideBoostX = kColumnX - 156;
 // Far enough apart that each boost takes a fingertip's touch on a phone (44 CSS px at 390 tall).
 constexpr float kBoostStep = 124;
 constexpr float kBoostSize = 92;
@@ -61,6 +61,11 @@ constexpr float kCaptionFont = 26;
 constexpr float kSideBoostSize = 80, kSideBoostRim = 10, kSideCaptionGap = 6;
 constexpr float kSideBoostX = -(kSideBoostRim + kSideBoostSize / 2);
 constexpr float kSideCaptionMin = 186, kSideCaptionMax = 240, kSideCaptionHeight = 80;
+// Beside the bottom buttons' column (21:9 and wider) the captions stay under the buttons, but at the
+// bottom captions' size: the column stands far enough from the edge that they keep clear of the
+// bottom buttons and their captions, and near enough that they keep in the maps' room.
+constexpr float kWideBoostSize = 80, kWideCaptionY = -60;
+constexpr eng::Vec2 kWideCaptionBox{230, 36};
 
 // A currency pill: dark bar, round icon, white number.
 eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, float width,
@@ -231,7 +236,7 @@ void MainScreen::ArrangeBoosts() {
     const float box = std::min(room + kSideBoostX - kSideBoostSize / 2 - kSideCaptionGap, kSideCaptionMax);
     boostCaptionsBeside = !wide && box >= kSideCaptionMin;
     const float x = wide ? kWideBoostX : boostCaptionsBeside ? kSideBoostX : kBoostX;
-    const float size = boostCaptionsBeside ? kSideBoostSize : kBoostSize;
+    const float size = boostCaptionsBeside ? kSideBoostSize : wide ? kWideBoostSize : kBoostSize;
     for (size_t i = 0; i < boostRoots_.size(); ++i) {
         UISafeArea* root = boostRoots_[i];
         eng::Label* text = boostTexts[i];
@@ -245,11 +250,11 @@ void MainScreen::ArrangeBoosts() {
             text->alignment = eng::TextAlign::Right;
             text->owner->localPosition = {-(size / 2 + kSideCaptionGap + box / 2), 0, 0};
         } else {
-            text->SetFontSize(kBoostCaptionFont);
-            text->size = kBoostCaptionBox;
+            text->SetFontSize(wide ? kCaptionFont : kBoostCaptionFont);
+            text->size = wide ? kWideCaptionBox : kBoostCaptionBox;
             text->wrap = false;
             text->alignment = eng::TextAlign::Center;
-            text->owner->localPosition = {0, kBoostCaptionY, 0};
+            text->owner->localPosition = {0, wide ? kWideCaptionY : kBoostCaptionY, 0};
         }
     }
 }

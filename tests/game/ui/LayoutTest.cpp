@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -318,21 +319,31 @@ TEST_P(LayoutSizeTest, TheStripsPiecesKeepTheirFullSize) {
     }
 }
 
-// On a phone held sideways (844 x 390 CSS px; the canvas is 1080 units tall, so 2.77 units a CSS
-// pixel) every caption and counter of the main screen is drawn at least 9 CSS px tall in every
-// language. The size measured is the font's drawn size: the label's font size times every scale it is
-// drawn with (a row that shrinks, a caption that keeps its size), over the canvas units a CSS pixel
-// covers. The boosts' captions stand there left of their buttons, level with them and clear of them.
-class PhoneCaptionTest : public ::testing::TestWithParam<int> {};
+// On a phone held sideways (844 x 390 CSS px, and 910 x 390 at 21:9; the canvas is 1080 units tall, so
+// 2.77 units a CSS pixel) every caption and counter of the main screen is drawn at least 9 CSS px tall
+// in every language. The size measured is the font's drawn size: the label's font size times every
+// scale it is drawn with (a row that shrinks, a caption that keeps its size), over the canvas units a
+// CSS pixel covers. The boosts' captions stand left of their buttons at 844 x 390, level with them and
+// clear of them, and under them beside the bottom buttons' column at 21:9.
+struct Phone {
+    int w, h;
+    bool boostCaptionsBeside;
+};
+
+void PrintTo(const Phone& p, std::ostream* os) {
+    *os << p.w << "x" << p.h;
+}
+
+class PhoneCaptionTest : public ::testing::TestWithParam<std::tuple<Phone, int>> {};
 
 TEST_P(PhoneCaptionTest, EveryCaptionAndCounterIsDrawnAtLeastNineCssPxTall) {
     constexpr float kFloorCss = 9;
+    const auto [phone, language] = GetParam();
     purr::HarnessOptions o;
-    o.screenWidth = 844;  // the harness's screen pixels stand for CSS pixels
-    o.screenHeight = 390;
+    o.screenWidth = phone.w;  // the harness's screen pixels stand for CSS pixels
+    o.screenHeight = phone.h;
     purr::Harness h(o);
     h.RunFrames(3);
-    const int language = GetParam();
     TextManager::Instance->LoadText(language);
     h.RunFrames(2);
     const std::string in = std::string(" in ") + TextManager::LanguageName(language);
@@ -372,22 +383,32 @@ TEST_P(PhoneCaptionTest, EveryCaptionAndCounterIsDrawnAtLeastNineCssPxTall) {
         }
     }
 
-    EXPECT_TRUE(ms.boostCaptionsBeside);
+    EXPECT_EQ(ms.boostCaptionsBeside, phone.boostCaptionsBeside);
     for (int i = 0; i < 4; ++i) {
         const eng::Rect button = Of(ms.boostBtns[i]->owner);
         const auto drawn = measure.Drawn(*ms.boostTexts[i], cam);
         if (!drawn) continue;  // reported above
-        EXPECT_LT(drawn->max.x, button.min.x) << "boost caption " << i << " runs onto its button" << in;
-        EXPECT_GT(button.min.x - drawn->max.x, 2.0f) << "boost caption " << i << " touches its button" << in;
-        const float middle = (drawn->min.y + drawn->max.y) / 2;
-        EXPECT_GT(middle, button.min.y) << "boost caption " << i << " is not level with its button" << in;
-        EXPECT_LT(middle, button.max.y) << "boost caption " << i << " is not level with its button" << in;
+        const std::string caption = "boost caption " + std::to_string(i);
+        if (phone.boostCaptionsBeside) {
+            EXPECT_GT(button.min.x - drawn->max.x, 2.0f) << caption << " runs onto its button" << in;
+            const float middle = (drawn->min.y + drawn->max.y) / 2;
+            EXPECT_GT(middle, button.min.y) << caption << " is not level with its button" << in;
+            EXPECT_LT(middle, button.max.y) << caption << " is not level with its button" << in;
+        } else {
+            EXPECT_GT(button.min.y - drawn->max.y, 0.0f) << caption << " runs onto its button" << in;
+            EXPECT_NEAR((drawn->min.x + drawn->max.x) / 2, (button.min.x + button.max.x) / 2, 2.0f)
+                << caption << " is not under its button" << in;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PhoneCaptionTest, ::testing::ValuesIn(kLanguages),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(TextManager::LanguageName(info.param));
+INSTANTIATE_TEST_SUITE_P(Languages, PhoneCaptionTest,
+                         ::testing::Combine(::testing::Values(Phone{844, 390, true}, Phone{910, 390, false}),
+                                            ::testing::ValuesIn(kLanguages)),
+                         [](const auto& info) {
+                             const Phone& p = std::get<0>(info.param);
+                             return "w" + std::to_string(p.w) + "x" + std::to_string(p.h) + "_" +
+                                    TextManager::LanguageName(std::get<1>(info.param));
                          });
 
 // A window that changes shape while playing: at 2.2:1 the bottom row takes its tighter arrangement and
