@@ -49,14 +49,14 @@ constexpr float kBoostX = -92, kWideBoostX = kColumnX - 156;
 constexpr float kBoostStep = 124;
 constexpr float kBoostSize = 92;
 // Under its button a boost's caption is small, so that the longest ("Angriffstempo x2") keeps clear of a
-// road climbing beside the column; that is readable up to 16:9, where the canvas is drawn large.
+// road climbing beside the column (up to about 2.15:1, where the room right of x 9.0 allows no more).
 constexpr float kBoostCaptionY = -56, kBoostCaptionFont = 19;
 constexpr eng::Vec2 kBoostCaptionBox{190, 30};
 // From about 2.15:1 on (a phone held sideways: 844 x 390 CSS px and wider) the room the maps keep free
 // right of x 9.0 is wide enough for the captions beside the buttons, at the bottom captions' size, on
-// two lines where needed: the buttons a little smaller and close to the edge, each caption right of
-// its box, the box as wide as the room (at least the longest word of any language, "Angriffstempo",
-// at most two lines' worth of any caption).
+// two lines where needed: the buttons a little smaller and close to the edge, each caption
+// right-aligned in a box as wide as the room (at least the longest word of any language,
+// "Angriffstempo", and no wider than any caption needs on one line).
 constexpr float kCaptionFont = 26;
 constexpr float kSideBoostSize = 80, kSideBoostRim = 10, kSideCaptionGap = 6;
 constexpr float kSideBoostX = -(kSideBoostRim + kSideBoostSize / 2);
