@@ -236,13 +236,18 @@ void MainScreen::ArrangeBoosts() {
     const float box = std::min(room + kSideBoostX - kSideBoostSize / 2 - kSideCaptionGap, kSideCaptionMax);
     boostCaptionsBeside = !wide && box >= kSideCaptionMin;
     const float x = wide ? kWideBoostX : boostCaptionsBeside ? kSideBoostX : kBoostX;
+    for (UISafeArea* root : boostRoots_)
+        if (root) root->localPosition.x = x - root->appliedInset;
+    // The rest changes only with the screen's shape.
+    if (boostsArranged_ && wide == boostsWide_ && box == boostsBox_) return;
+    boostsArranged_ = true;
+    boostsWide_ = wide;
+    boostsBox_ = box;
     const float size = boostCaptionsBeside ? kSideBoostSize : wide ? kWideBoostSize : kBoostSize;
     for (size_t i = 0; i < boostRoots_.size(); ++i) {
-        UISafeArea* root = boostRoots_[i];
         eng::Label* text = boostTexts[i];
-        if (!root || !text) continue;
-        root->localPosition.x = x - root->appliedInset;
-        if (auto* img = root->Get<eng::Image>()) img->size = {size, size};
+        if (!boostRoots_[i] || !text) continue;
+        if (auto* img = boostRoots_[i]->Get<eng::Image>()) img->size = {size, size};
         if (boostCaptionsBeside) {
             text->SetFontSize(kCaptionFont);
             text->size = {box, kSideCaptionHeight};

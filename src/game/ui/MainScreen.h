@@ -60,4 +60,7 @@ class MainScreen : public eng::Object {
     int textSubscription_ = 0;
     ui::FittedAnchor* bottomRow_ = nullptr;     // the collection button's anchor: the row's arrangement
     std::array<UISafeArea*, 4> boostRoots_{};  // the boost buttons' anchors
+    // What the boosts were last arranged for.
+    bool boostsArranged_ = false, boostsWide_ = false;
+    float boostsBox_ = 0;
 };
