@@ -232,8 +232,16 @@ void MainScreen::ArrangeBoosts() {
     // The boosts' column stands beside the bottom buttons' column where those stand at the right edge;
     // else at the right edge, with the captions beside the buttons where the room left of it allows.
     const bool wide = bottomRow_ && bottomRow_->wide;
-    const float room = ui::RoomRightOf(GetScene(), ui::kColumnRoomLeft + ui::kCaptionClearance);
-    const float box = std::min(room + kSideBoostX - kSideBoostSize / 2 - kSideCaptionGap, kSideCaptionMax);
+    // The room left of the column changes only with the screen and the view: worked out again only then.
+    const auto& cam = GetScene().camera();
+    const BoostsView view{cam.screenWidth, cam.screenHeight, cam.orthographicSize, cam.position.x,
+                          cam.canvasSize.x, cam.safeArea.right};
+    if (!boostsArranged_ || !(view == boostsView_)) {
+        boostsView_ = view;
+        boostsRoom_ = ui::RoomRightOf(GetScene(), ui::kColumnRoomLeft + ui::kCaptionClearance);
+    }
+    const float box =
+        std::min(boostsRoom_ + kSideBoostX - kSideBoostSize / 2 - kSideCaptionGap, kSideCaptionMax);
     boostCaptionsBeside = !wide && box >= kSideCaptionMin;
     const float x = wide ? kWideBoostX : boostCaptionsBeside ? kSideBoostX : kBoostX;
     for (UISafeArea* root : boostRoots_)

@@ -60,7 +60,14 @@ class MainScreen : public eng::Object {
     int textSubscription_ = 0;
     ui::FittedAnchor* bottomRow_ = nullptr;     // the collection button's anchor: the row's arrangement
     std::array<UISafeArea*, 4> boostRoots_{};  // the boost buttons' anchors
-    // What the boosts were last arranged for.
+    // What the boosts were last arranged for: the bottom row's arrangement, the caption box, and the
+    // screen and view the room left of the column was worked out for.
+    struct BoostsView {
+        int w = 0, h = 0;
+        float ortho = 0, x = 0, canvasW = 0, safeRight = 0;
+        bool operator==(const BoostsView&) const = default;
+    };
     bool boostsArranged_ = false, boostsWide_ = false;
-    float boostsBox_ = 0;
+    float boostsBox_ = 0, boostsRoom_ = 0;
+    BoostsView boostsView_{};
 };
