@@ -66,6 +66,12 @@ constexpr float kSideCaptionMin = 186, kSideCaptionMax = 240, kSideCaptionHeight
 // bottom buttons and their captions, and near enough that they keep in the maps' room.
 constexpr float kWideBoostSize = 80, kWideCaptionY = -60;
 constexpr eng::Vec2 kWideCaptionBox{230, 36};
+// A running boost's time left ("00:44:58", wider than a button) stands over its button's lower part;
+// where the captions stand beside the buttons, the button is too near the edge for it, so it stands
+// under the caption, right-aligned like it, and the caption moves up to make room.
+constexpr float kTimerY = -26, kWideTimerY = -20;  // the smaller button: clear of the caption under it
+constexpr eng::Vec2 kTimerBox{150, 36};
+constexpr float kSideTimerY = -36, kSideCaptionLift = 18;
 
 // A currency pill: dark bar, round icon, white number.
 eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, float width,
@@ -244,8 +250,13 @@ void MainScreen::ArrangeBoosts() {
         std::min(boostsRoom_ + kSideBoostX - kSideBoostSize / 2 - kSideCaptionGap, kSideCaptionMax);
     boostCaptionsBeside = !wide && box >= kSideCaptionMin;
     const float x = wide ? kWideBoostX : boostCaptionsBeside ? kSideBoostX : kBoostX;
-    for (UISafeArea* root : boostRoots_)
-        if (root) root->localPosition.x = x - root->appliedInset;
+    for (size_t i = 0; i < boostRoots_.size(); ++i) {
+        if (boostRoots_[i]) boostRoots_[i]->localPosition.x = x - boostRoots_[i]->appliedInset;
+        // Beside the button the caption makes room for the time left while the boost runs.
+        const bool timing = boostTimers_[i] && boostTimers_[i]->owner->activeSelf();
+        if (boostCaptionsBeside && boostTexts[i])
+            boostTexts[i]->owner->localPosition.y = timing ? kSideCaptionLift : 0;
+    }
     // The rest changes only with the screen's shape.
     if (boostsArranged_ && wide == boostsWide_ && box == boostsBox_) return;
     boostsArranged_ = true;
@@ -256,12 +267,20 @@ void MainScreen::ArrangeBoosts() {
         eng::Label* text = boostTexts[i];
         if (!boostRoots_[i] || !text) continue;
         if (auto* img = boostRoots_[i]->Get<eng::Image>()) img->size = {size, size};
+        if (boostFills_[i]) boostFills_[i]->size = {size, size};
+        if (eng::Label* timer = boostTimers_[i]) {
+            timer->size = boostCaptionsBeside ? eng::Vec2{box, kTimerBox.y} : kTimerBox;
+            timer->alignment = boostCaptionsBeside ? eng::TextAlign::Right : eng::TextAlign::Center;
+            timer->owner->localPosition = boostCaptionsBeside
+                                              ? eng::Vec3{-(size / 2 + kSideCaptionGap + box / 2), kSideTimerY, 0}
+                                              : eng::Vec3{0, wide ? kWideTimerY : kTimerY, 0};
+        }
         if (boostCaptionsBeside) {
             text->SetFontSize(kCaptionFont);
             text->size = {box, kSideCaptionHeight};
             text->wrap = true;
             text->alignment = eng::TextAlign::Right;
-            text->owner->localPosition = {-(size / 2 + kSideCaptionGap + box / 2), 0, 0};
+            text->owner->localPosition.x = -(size / 2 + kSideCaptionGap + box / 2);
         } else {
             text->SetFontSize(wide ? kCaptionFont : kBoostCaptionFont);
             text->size = wide ? kWideCaptionBox : kBoostCaptionBox;
@@ -270,6 +289,14 @@ void MainScreen::ArrangeBoosts() {
             text->owner->localPosition = {0, wide ? kWideCaptionY : kBoostCaptionY, 0};
         }
     }
+}
+
+void MainScreen::AddBoostTimer(int id, eng::Image* fill, eng::Label* timer) {
+    if (id < 0 || id >= static_cast<int>(boostRoots_.size())) return;
+    boostFills_[static_cast<size_t>(id)] = fill;
+    boostTimers_[static_cast<size_t>(id)] = timer;
+    boostsArranged_ = false;  // laid out with the button from the next frame on
+    ArrangeBoosts();
 }
 
 void MainScreen::OnEnable() {

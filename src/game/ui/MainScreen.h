@@ -8,6 +8,7 @@
 
 namespace eng {
 class Button;
+class Image;
 class Label;
 class Scene;
 class Sprite;
@@ -49,6 +50,9 @@ class MainScreen : public eng::Object {
     void SetCounters(const MyInfo& info);
     // Button labels from the text table.
     void SetTexts();
+    // A boost's time display over its button (its fill and its time left, made by the boosts), laid
+    // out with the button in every arrangement.
+    void AddBoostTimer(int id, eng::Image* fill, eng::Label* timer);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -60,6 +64,8 @@ class MainScreen : public eng::Object {
     int textSubscription_ = 0;
     ui::FittedAnchor* bottomRow_ = nullptr;     // the collection button's anchor: the row's arrangement
     std::array<UISafeArea*, 4> boostRoots_{};  // the boost buttons' anchors
+    std::array<eng::Image*, 4> boostFills_{};   // the boosts' time displays (AddBoostTimer)
+    std::array<eng::Label*, 4> boostTimers_{};
     // What the boosts were last arranged for: the bottom row's arrangement, the caption box, and the
     // screen and view the room left of the column was worked out for.
     struct BoostsView {

@@ -21,6 +21,9 @@
 #include "game/combat/CatSlot.h"
 #include "game/board/Board.h"
 #include "game/board/SummonButton.h"
+#include "game/boosts/BoostBtn.h"
+#include "game/boosts/BoostPanel.h"
+#include "game/boosts/Boosts.h"
 #include "game/combat/EndPos.h"
 #include "game/core/GameManager.h"
 #include "game/core/InGameScene.h"
@@ -398,6 +401,66 @@ TEST_P(PhoneCaptionTest, EveryCaptionAndCounterIsDrawnAtLeastNineCssPxTall) {
             EXPECT_GT(button.min.y - drawn->max.y, 0.0f) << caption << " runs onto its button" << in;
             EXPECT_NEAR((drawn->min.x + drawn->max.x) / 2, (button.min.x + button.max.x) / 2, 2.0f)
                 << caption << " is not under its button" << in;
+        }
+    }
+}
+
+// While the boosts run, each one's time left is as large as the captions, on the screen, and clear of
+// every boost caption, every other time and every other boost button (beside the buttons, of its own
+// too: it stands under its caption there).
+TEST_P(PhoneCaptionTest, ARunningBoostsTimeLeftIsAsLargeAndClearOfTheCaptions) {
+    const auto [phone, language] = GetParam();
+    purr::HarnessOptions o;
+    o.screenWidth = phone.w;
+    o.screenHeight = phone.h;
+    purr::Harness h(o);
+    h.RunFrames(3);
+    TextManager::Instance->LoadText(language);
+    GameManager& gm = h.gm();
+    gm.myInfo.boostTimes = {2700, 1800, 905, 3600};
+    for (int i = 0; i < 4; ++i) BoostPanel::OnGetBooster.Raise(i);
+    h.RunFrames(2);
+    const std::string in = std::string(" in ") + TextManager::LanguageName(language);
+    MainScreen& ms = *gm.panelStack().mainScreen;
+    eng::Scene& scene = h.scene();
+    const auto& cam = scene.camera();
+    const float cssPerUnit = static_cast<float>(cam.screenHeight) / scene.CanvasSize().y;
+    TextMeasure measure;
+    ASSERT_TRUE(measure.Ready()) << "no text renderer to measure captions with";
+    const eng::Rect safe = ui::SafeCanvasRect(scene);
+
+    std::optional<eng::Rect> timers[4], captions[4];
+    eng::Rect buttons[4];
+    for (int i = 0; i < 4; ++i) {
+        const eng::Label* timer = gm.boosts().boostPanel->timerTexts[static_cast<size_t>(i)];
+        ASSERT_NE(timer, nullptr);
+        ASSERT_TRUE(timer->owner->IsActiveInHierarchy()) << "boost " << i << " shows no time left";
+        const eng::Rect em = ui::CanvasRect(*timer->owner, {1, timer->GetFontSize()});
+        EXPECT_GE((em.max.y - em.min.y) * cssPerUnit, 9.0f) << "boost " << i << "'s time left" << in;
+        // The share of time left fills the button itself, whatever its size.
+        const auto* display = dynamic_cast<const BoostBtn*>(timer->owner->GetParent());
+        ASSERT_NE(display, nullptr);
+        const eng::Rect fill = Of(display->fillImage->owner), button = Of(ms.boostBtns[i]->owner);
+        EXPECT_NEAR(fill.max.x - fill.min.x, button.max.x - button.min.x, 0.01f) << "boost " << i << "'s fill";
+        EXPECT_NEAR(fill.min.x, button.min.x, 0.01f) << "boost " << i << "'s fill";
+        timers[i] = measure.Drawn(*timer, cam);
+        captions[i] = measure.Drawn(*ms.boostTexts[i], cam);
+        buttons[i] = Of(ms.boostBtns[i]->owner);
+        ASSERT_TRUE(timers[i] && captions[i]) << "boost " << i << in;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const eng::Rect& t = *timers[i];
+        const std::string what = "boost " + std::to_string(i) + "'s time left";
+        EXPECT_TRUE(t.min.x >= safe.min.x && t.max.x <= safe.max.x && t.min.y >= safe.min.y && t.max.y <= safe.max.y)
+            << what << " leaves the screen" << in;
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_FALSE(Overlap(t, *captions[j])) << what << " meets boost " << j << "'s caption" << in;
+            if (j != i) {
+                EXPECT_FALSE(Overlap(t, *timers[j])) << what << " meets boost " << j << "'s" << in;
+            }
+            if (j != i || phone.boostCaptionsBeside) {
+                EXPECT_FALSE(Overlap(t, buttons[j])) << what << " meets boost button " << j << in;
+            }
         }
     }
 }
