@@ -337,26 +337,40 @@ void PrintTo(const Phone& p, std::ostream* os) {
     *os << p.w << "x" << p.h;
 }
 
-class PhoneCaptionTest : public ::testing::TestWithParam<std::tuple<Phone, int>> {};
+class PhoneCaptionTest : public ::testing::TestWithParam<std::tuple<Phone, int>> {
+  protected:
+    // The phone's main screen in the language.
+    void SetUp() override {
+        std::tie(phone, language) = GetParam();
+        purr::HarnessOptions o;
+        o.screenWidth = phone.w;  // the harness's screen pixels stand for CSS pixels
+        o.screenHeight = phone.h;
+        h = std::make_unique<purr::Harness>(o);
+        h->RunFrames(3);
+        TextManager::Instance->LoadText(language);
+        h->RunFrames(2);
+        in = std::string(" in ") + TextManager::LanguageName(language);
+        ASSERT_TRUE(measure.Ready()) << "no text renderer to measure captions with";
+    }
+    // The font's drawn size of a label in CSS px: its font size times the scales it is drawn with.
+    float DrawnCss(const eng::Label& label) const {
+        const eng::Rect em = ui::CanvasRect(*label.owner, {1, label.GetFontSize()});
+        return (em.max.y - em.min.y) * static_cast<float>(h->scene().camera().screenHeight) /
+               h->scene().CanvasSize().y;
+    }
+
+    static constexpr float kFloorCss = 9;
+    Phone phone{};
+    int language = 0;
+    std::unique_ptr<purr::Harness> h;
+    std::string in;
+    TextMeasure measure;
+};
 
 TEST_P(PhoneCaptionTest, EveryCaptionAndCounterIsDrawnAtLeastNineCssPxTall) {
-    constexpr float kFloorCss = 9;
-    const auto [phone, language] = GetParam();
-    purr::HarnessOptions o;
-    o.screenWidth = phone.w;  // the harness's screen pixels stand for CSS pixels
-    o.screenHeight = phone.h;
-    purr::Harness h(o);
-    h.RunFrames(3);
-    TextManager::Instance->LoadText(language);
-    h.RunFrames(2);
-    const std::string in = std::string(" in ") + TextManager::LanguageName(language);
-    GameManager& gm = h.gm();
+    GameManager& gm = h->gm();
     MainScreen& ms = *gm.panelStack().mainScreen;
-    eng::Scene& scene = h.scene();
-    const auto& cam = scene.camera();
-    const float cssPerUnit = static_cast<float>(cam.screenHeight) / scene.CanvasSize().y;
-    TextMeasure measure;
-    ASSERT_TRUE(measure.Ready()) << "no text renderer to measure captions with";
+    const auto& cam = h->scene().camera();
 
     struct Text {
         std::string what;
@@ -379,8 +393,7 @@ TEST_P(PhoneCaptionTest, EveryCaptionAndCounterIsDrawnAtLeastNineCssPxTall) {
         texts.push_back({"stage number " + std::to_string(i), gm.stages().stageDescs[i]->text, false});
     for (const Text& t : texts) {
         ASSERT_NE(t.label, nullptr) << t.what;
-        const eng::Rect em = ui::CanvasRect(*t.label->owner, {1, t.label->GetFontSize()});
-        EXPECT_GE((em.max.y - em.min.y) * cssPerUnit, kFloorCss) << t.what << in;
+        EXPECT_GE(DrawnCss(*t.label), kFloorCss) << t.what << in;
         if (t.caption) {
             EXPECT_TRUE(measure.Drawn(*t.label, cam).has_value()) << t.what << " shows nothing" << in;
         }
@@ -409,25 +422,13 @@ TEST_P(PhoneCaptionTest, EveryCaptionAndCounterIsDrawnAtLeastNineCssPxTall) {
 // every boost caption, every other time and every other boost button (beside the buttons, of its own
 // too: it stands under its caption there).
 TEST_P(PhoneCaptionTest, ARunningBoostsTimeLeftIsAsLargeAndClearOfTheCaptions) {
-    const auto [phone, language] = GetParam();
-    purr::HarnessOptions o;
-    o.screenWidth = phone.w;
-    o.screenHeight = phone.h;
-    purr::Harness h(o);
-    h.RunFrames(3);
-    TextManager::Instance->LoadText(language);
-    GameManager& gm = h.gm();
+    GameManager& gm = h->gm();
     gm.myInfo.boostTimes = {2700, 1800, 905, 3600};
     for (int i = 0; i < 4; ++i) BoostPanel::OnGetBooster.Raise(i);
-    h.RunFrames(2);
-    const std::string in = std::string(" in ") + TextManager::LanguageName(language);
+    h->RunFrames(2);
     MainScreen& ms = *gm.panelStack().mainScreen;
-    eng::Scene& scene = h.scene();
-    const auto& cam = scene.camera();
-    const float cssPerUnit = static_cast<float>(cam.screenHeight) / scene.CanvasSize().y;
-    TextMeasure measure;
-    ASSERT_TRUE(measure.Ready()) << "no text renderer to measure captions with";
-    const eng::Rect safe = ui::SafeCanvasRect(scene);
+    const auto& cam = h->scene().camera();
+    const eng::Rect safe = ui::SafeCanvasRect(h->scene());
 
     std::optional<eng::Rect> timers[4], captions[4];
     eng::Rect buttons[4];
@@ -435,8 +436,7 @@ TEST_P(PhoneCaptionTest, ARunningBoostsTimeLeftIsAsLargeAndClearOfTheCaptions) {
         const eng::Label* timer = gm.boosts().boostPanel->timerTexts[static_cast<size_t>(i)];
         ASSERT_NE(timer, nullptr);
         ASSERT_TRUE(timer->owner->IsActiveInHierarchy()) << "boost " << i << " shows no time left";
-        const eng::Rect em = ui::CanvasRect(*timer->owner, {1, timer->GetFontSize()});
-        EXPECT_GE((em.max.y - em.min.y) * cssPerUnit, 9.0f) << "boost " << i << "'s time left" << in;
+        EXPECT_GE(DrawnCss(*timer), kFloorCss) << "boost " << i << "'s time left" << in;
         // The share of time left fills the button itself, whatever its size.
         const auto* display = dynamic_cast<const BoostBtn*>(timer->owner->GetParent());
         ASSERT_NE(display, nullptr);
