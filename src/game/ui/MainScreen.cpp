@@ -58,9 +58,13 @@ constexpr eng::Vec2 kBoostCaptionBox{190, 30};
 // right-aligned in a box as wide as the room (at least the longest word of any language,
 // "Angriffstempo", and no wider than any caption needs on one line).
 constexpr float kCaptionFont = 26;
-constexpr float kSideBoostSize = 80, kSideBoostRim = 10, kSideCaptionGap = 6;
+constexpr float kSideBoostSize = 76, kSideBoostRim = 8, kSideCaptionGap = 5;
 constexpr float kSideBoostX = -(kSideBoostRim + kSideBoostSize / 2);
-constexpr float kSideCaptionMin = 186, kSideCaptionMax = 240, kSideCaptionHeight = 80;
+constexpr float kSideCaptionMin = 190, kSideCaptionMax = 240, kSideCaptionHeight = 80;
+// A caption's outline may stand outside its box, and a phone's whole pixels draw a line up to half a
+// pixel wider: the box keeps that far inside the room. (The least box has room for "Angriffstempo"
+// with the font rounded up to a whole pixel, 3 % at most.)
+constexpr float kSideCaptionSlack = 7;
 // Beside the bottom buttons' column (21:9 and wider) the captions stay under the buttons, but at the
 // bottom captions' size: the column stands far enough from the edge that they keep clear of the
 // bottom buttons and their captions, and near enough that they keep in the maps' room.
@@ -246,8 +250,8 @@ void MainScreen::ArrangeBoosts() {
         boostsView_ = view;
         boostsRoom_ = ui::RoomRightOf(GetScene(), ui::kColumnRoomLeft + ui::kCaptionClearance);
     }
-    const float box =
-        std::min(boostsRoom_ + kSideBoostX - kSideBoostSize / 2 - kSideCaptionGap, kSideCaptionMax);
+    const float box = std::min(boostsRoom_ + kSideBoostX - kSideBoostSize / 2 - kSideCaptionGap - kSideCaptionSlack,
+                               kSideCaptionMax);
     boostCaptionsBeside = !wide && box >= kSideCaptionMin;
     const float x = wide ? kWideBoostX : boostCaptionsBeside ? kSideBoostX : kBoostX;
     for (size_t i = 0; i < boostRoots_.size(); ++i) {

@@ -322,19 +322,21 @@ TEST_P(LayoutSizeTest, TheStripsPiecesKeepTheirFullSize) {
     }
 }
 
-// On a phone held sideways (844 x 390 CSS px, and 910 x 390 at 21:9; the canvas is 1080 units tall, so
-// 2.77 units a CSS pixel) every caption and counter of the main screen is drawn at least 9 CSS px tall
+// On a phone held sideways (844 x 390 CSS px, at one and at three pixels a CSS px, and 910 x 390 at
+// 21:9; the canvas is 1080 units tall, so 2.77 units a CSS pixel) every caption and counter of the main screen is drawn at least 9 CSS px tall
 // in every language. The size measured is the font's drawn size: the label's font size times every
 // scale it is drawn with (a row that shrinks, a caption that keeps its size), over the canvas units a
-// CSS pixel covers. The boosts' captions stand left of their buttons at 844 x 390, level with them and
-// clear of them, and under them beside the bottom buttons' column at 21:9.
+// CSS pixel covers. The boosts' captions stand left of their buttons at 844 x 390 (and 843 x 390, the
+// narrowest shape that has them there), level with them, clear of them and on at most two lines, and
+// under them beside the bottom buttons' column at 21:9.
 struct Phone {
-    int w, h;
+    int w, h;  // CSS px
+    int pixelRatio;
     bool boostCaptionsBeside;
 };
 
 void PrintTo(const Phone& p, std::ostream* os) {
-    *os << p.w << "x" << p.h;
+    *os << p.w << "x" << p.h << " at " << p.pixelRatio << " pixels a CSS px";
 }
 
 class PhoneCaptionTest : public ::testing::TestWithParam<std::tuple<Phone, int>> {
@@ -343,8 +345,8 @@ class PhoneCaptionTest : public ::testing::TestWithParam<std::tuple<Phone, int>>
     void SetUp() override {
         std::tie(phone, language) = GetParam();
         purr::HarnessOptions o;
-        o.screenWidth = phone.w;  // the harness's screen pixels stand for CSS pixels
-        o.screenHeight = phone.h;
+        o.screenWidth = phone.w * phone.pixelRatio;
+        o.screenHeight = phone.h * phone.pixelRatio;
         h = std::make_unique<purr::Harness>(o);
         h->RunFrames(3);
         TextManager::Instance->LoadText(language);
@@ -355,8 +357,27 @@ class PhoneCaptionTest : public ::testing::TestWithParam<std::tuple<Phone, int>>
     // The font's drawn size of a label in CSS px: its font size times the scales it is drawn with.
     float DrawnCss(const eng::Label& label) const {
         const eng::Rect em = ui::CanvasRect(*label.owner, {1, label.GetFontSize()});
-        return (em.max.y - em.min.y) * static_cast<float>(h->scene().camera().screenHeight) /
-               h->scene().CanvasSize().y;
+        return (em.max.y - em.min.y) * static_cast<float>(phone.h) / h->scene().CanvasSize().y;
+    }
+
+    // The canvas width of the widest word of a label's text drawn on one line, as the label would.
+    float WidestWordDrawn(const eng::Label& label) {
+        auto* probe = h->scene().Create<eng::Object>("WordProbe", label.owner->GetParent());
+        probe->localPosition = label.owner->localPosition;
+        auto* word = probe->Add<eng::Label>();
+        word->SetFontFamily(label.GetFontFamily());
+        word->SetFontSize(label.GetFontSize());
+        word->SetStyle(label.GetStyle());
+        float widest = 0;
+        const std::string& text = label.GetText();
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = std::min(text.find(' ', start), text.size());
+            word->SetText(text.substr(start, end - start));
+            if (auto drawn = measure.Drawn(*word, h->scene().camera())) widest = std::max(widest, drawn->max.x - drawn->min.x);
+            start = end + 1;
+        }
+        probe->SetActive(false);
+        return widest;
     }
 
     static constexpr float kFloorCss = 9;
@@ -407,6 +428,14 @@ TEST_P(PhoneCaptionTest, EveryCaptionAndCounterIsDrawnAtLeastNineCssPxTall) {
         const std::string caption = "boost caption " + std::to_string(i);
         if (phone.boostCaptionsBeside) {
             EXPECT_GT(button.min.x - drawn->max.x, 2.0f) << caption << " runs onto its button" << in;
+            // Inside the room every map leaves right of the roads, whatever the map.
+            EXPECT_GE(cam.ScreenToWorld(cam.CanvasToScreen(drawn->min)).x, ui::kColumnRoomLeft + ui::kCaptionClearance)
+                << caption << " leaves the column's room" << in;
+            EXPECT_LT(drawn->max.y - drawn->min.y, 3 * ms.boostTexts[i]->GetFontSize())
+                << caption << " takes more than two lines" << in;
+            // No word is broken: the widest line is at least as wide as the widest word drawn alone.
+            const float widestWord = WidestWordDrawn(*ms.boostTexts[i]);
+            EXPECT_GE(drawn->max.x - drawn->min.x, widestWord - 0.5f) << caption << " breaks a word" << in;
             const float middle = (drawn->min.y + drawn->max.y) / 2;
             EXPECT_GT(middle, button.min.y) << caption << " is not level with its button" << in;
             EXPECT_LT(middle, button.max.y) << caption << " is not level with its button" << in;
@@ -466,11 +495,16 @@ TEST_P(PhoneCaptionTest, ARunningBoostsTimeLeftIsAsLargeAndClearOfTheCaptions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PhoneCaptionTest,
-                         ::testing::Combine(::testing::Values(Phone{844, 390, true}, Phone{910, 390, false}),
+                         ::testing::Combine(::testing::Values(Phone{844, 390, 1, true}, Phone{844, 390, 2, true},
+                                                              Phone{844, 390, 3, true},
+                                                              Phone{910, 390, 1, false},
+                                                              // the narrowest with the captions beside
+                                                              Phone{843, 390, 1, true}),
                                             ::testing::ValuesIn(kLanguages)),
                          [](const auto& info) {
                              const Phone& p = std::get<0>(info.param);
-                             return "w" + std::to_string(p.w) + "x" + std::to_string(p.h) + "_" +
+                             return "w" + std::to_string(p.w) + "x" + std::to_string(p.h) + "_dpr" +
+                                    std::to_string(p.pixelRatio) + "_" +
                                     TextManager::LanguageName(std::get<1>(info.param));
                          });
 
@@ -562,7 +596,7 @@ eng::ViewRect Portrait = eng::Letterbox(720, 1280, 4.0f / 3.0f);
 INSTANTIATE_TEST_SUITE_P(
     WindowShapes, LayoutTest,
     ::testing::Values(Shape{800, 600}, Shape{1024, 768}, Shape{1280, 800}, Shape{1280, 720}, Shape{1920, 1080},
-                      Shape{2340, 1080}, Shape{844, 390}, Shape{2400, 1080}, Shape{2520, 1080}, Shape{3440, 1440},
+                      Shape{2340, 1080}, Shape{843, 390}, Shape{844, 390}, Shape{2400, 1080}, Shape{2520, 1080}, Shape{3440, 1440},
                       Shape{Portrait.w, Portrait.h},
                       // phones with a notch at either side
                       Shape{2400, 1080, {110, 110, 0, 0}}, Shape{2740, 1080, {110, 110, 0, 0}}),
