@@ -114,10 +114,11 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              gm->gifts().reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot(), gm->rewards());
              // The boosts: a timer on each main-screen boost button, and the panel they open.
              gm->boosts().boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
+             MainScreen* ms = gm->panelStack().mainScreen;
              for (int i = 0; i < 4; ++i) {
-                 auto* timer = BoostBtn::Make(
-                     scene, gm->panelStack().mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
+                 auto* timer = BoostBtn::Make(scene, ms->boostBtns[static_cast<size_t>(i)]->owner, i);
                  gm->boosts().boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
+                 ms->AddBoostTimer(i, timer->fillImage, timer->timerText);
              }
              gm->gifts().uFO = UFO::Make(scene, scene.CanvasRoot());
              gm->gifts().adGiftPanel = ADGiftPanel::Make(scene, scene.CanvasRoot());

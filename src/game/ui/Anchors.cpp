@@ -84,6 +84,8 @@ void FittedAnchor::Fit() {
     const float inset = uiAnchor.x < 0.5f ? appliedInset : uiAnchor.x > 0.5f ? -appliedInset : 0.0f;
     localPosition = {offset.x * (keepsSpacing ? 1 : scale) + inset, offset.y * scale, localPosition.z};
     localScale = {scale, scale, 1};
+    const float grow = scale > 0.01f ? 1 / scale : 100.0f;
+    for (eng::Object* child : fullSize) child->localScale = {grow, grow, 1};
 }
 
 void BoardAnchor::Place() {
@@ -97,10 +99,10 @@ void BoardAnchor::Place() {
         SetPosition({canvas.x + offset.x, canvas.y + offset.y, GetPosition().z});
 }
 
-float RoomRightOfHomes(eng::Scene& scene) {
+float RoomRightOf(eng::Scene& scene, float worldX) {
     const auto& cam = scene.camera();
-    const float home = cam.ScreenToCanvas(cam.WorldToScreen({kHomesRight, 0, 0})).x;
-    return SafeCanvasRect(scene).max.x - home;
+    const float x = cam.ScreenToCanvas(cam.WorldToScreen({worldX, 0, 0})).x;
+    return SafeCanvasRect(scene).max.x - x;
 }
 
 eng::Rect SafeCanvasRect(eng::Scene& scene) {
