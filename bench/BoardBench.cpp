@@ -69,7 +69,7 @@ void BuildPeak(purr::Harness& h) {
 // Every bullet of every field cat stays in the air: a cat fires again as soon as one of its bullets
 // lands. `logicOnly` runs the scene's frame without the draw list a backend builds to render it.
 void PeakFrame(benchmark::State& state, bool logicOnly) {
-    purr::Harness h;
+    purr::Harness h({.keepRecords = false});
     BuildPeak(h);
     GameManager& gm = h.gm();
     eng::Scene& scene = h.scene();
@@ -103,7 +103,7 @@ BENCHMARK(BM_PeakFightFrameLogic)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The same board at its cards' own rhythm (grade 40 cats, the speed boost on): a busy moment of play.
 void BM_BusyFightFrame(benchmark::State& state) {
-    purr::Harness h;
+    purr::Harness h({.keepRecords = false});
     BuildPeak(h);
     GameManager& gm = h.gm();
     gm.fight().speedBoost = true;
@@ -124,7 +124,7 @@ BENCHMARK(BM_BusyFightFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // background writer). Arg 1: until that save is on disk (serialise, encode, write, flush, rename).
 void BM_PlacementSave(benchmark::State& state) {
     const bool untilOnDisk = state.range(0) != 0;
-    purr::Harness h;
+    purr::Harness h({.keepRecords = false});
     GameManager& gm = h.gm();
     h.RunFrames(2);
     HoldStages(gm);
@@ -160,7 +160,7 @@ void BM_FirstCatOfAKind(benchmark::State& state) {
         if (kind == 24) {
             state.PauseTiming();
             h.reset();
-            h = std::make_unique<purr::Harness>();
+            h = std::make_unique<purr::Harness>(purr::HarnessOptions{.keepRecords = false});
             h->RunFrames(2);
             HoldStages(h->gm());
             kind = 0;
@@ -172,7 +172,7 @@ void BM_FirstCatOfAKind(benchmark::State& state) {
 BENCHMARK(BM_FirstCatOfAKind)->Unit(benchmark::kMicrosecond);
 
 void BM_CatFromAFilledPool(benchmark::State& state) {
-    purr::Harness h;
+    purr::Harness h({.keepRecords = false});
     h.RunFrames(2);
     HoldStages(h.gm());
     Cat* cat = h.gm().board().SpawnCat(0);

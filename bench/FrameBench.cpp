@@ -9,7 +9,7 @@ namespace {
 
 // A fresh first-run scene, warmed up past its first stage start.
 void BM_InGameFrame(benchmark::State& state) {
-    purr::Harness h;
+    purr::Harness h({.keepRecords = false});
     h.RunSeconds(5);
     for (auto _ : state) {
         h.RunFrames(1);
@@ -20,7 +20,7 @@ BENCHMARK(BM_InGameFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the quit question open (a panel, its mask and the pause).
 void BM_InGameFrameWithPanel(benchmark::State& state) {
-    purr::Harness h;
+    purr::Harness h({.keepRecords = false});
     h.RunSeconds(1);
     h.Back();
     h.RunSeconds(0.5);
@@ -33,7 +33,7 @@ BENCHMARK(BM_InGameFrameWithPanel)->Unit(benchmark::kMicrosecond);
 
 // The frame plus the flat draw list every backend draws from.
 void BM_InGameFrameWithDrawList(benchmark::State& state) {
-    purr::Harness h;
+    purr::Harness h({.keepRecords = false});
     h.platform().SetKeepDrawList(true);
     h.RunSeconds(5);
     for (auto _ : state) {

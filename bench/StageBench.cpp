@@ -30,7 +30,7 @@ void BM_AutoplayFiveHundredStages(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0;
     int stage = 0, waves = 0;
     for (auto _ : state) {
-        purr::Harness harness;
+        purr::Harness harness({.keepRecords = false});
         harness.RunFrames(1);
         harness.app().ctx().clock.fastForward = speed;  // more steps per frame, the same steps
         autoplay::AutoPlayer player(harness);

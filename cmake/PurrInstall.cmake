@@ -29,3 +29,26 @@ endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/src/app/desktop/purrimeter.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The manual page (section 6, games) and the package's change log, both compressed as Debian keeps
+# them (gzip -n: no name or time stamp inside, so the same sources make the same files). The log's
+# newest entry must be of the version being built.
+find_program(PURR_GZIP gzip REQUIRED)
+set(PURR_PACKAGE_MAINTAINER "Purrimeter developers <purrimeter@localhost>" CACHE STRING
+    "The Maintainer field of the Debian package and the signature of its change log")
+file(STRINGS ${CMAKE_SOURCE_DIR}/docs/changelog purr_changelog_top LIMIT_COUNT 1)
+if(NOT purr_changelog_top MATCHES "^purrimeter \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "docs/changelog starts with '${purr_changelog_top}': add an entry for version "
+    "${PROJECT_VERSION} on top")
+endif()
+set(purr_doc_dir ${CMAKE_BINARY_DIR}/doc)
+configure_file(${CMAKE_SOURCE_DIR}/docs/purrimeter.6.in ${purr_doc_dir}/purrimeter.6 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/docs/changelog ${purr_doc_dir}/changelog @ONLY)
+foreach(doc purrimeter.6 changelog)
+  add_custom_command(OUTPUT ${purr_doc_dir}/${doc}.gz
+    COMMAND ${PURR_GZIP} -9 -n -c ${purr_doc_dir}/${doc} > ${purr_doc_dir}/${doc}.gz
+    DEPENDS ${purr_doc_dir}/${doc} VERBATIM)
+endforeach()
+add_custom_target(purr_docs ALL DEPENDS ${purr_doc_dir}/purrimeter.6.gz ${purr_doc_dir}/changelog.gz)
+install(FILES ${purr_doc_dir}/purrimeter.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${purr_doc_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

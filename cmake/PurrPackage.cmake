@@ -14,12 +14,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(PURR_PACKAGE_MAINTAINER "Purrimeter developers <purrimeter@localhost>" CACHE STRING
-    "The Maintainer field of the Debian package")
+# (PURR_PACKAGE_MAINTAINER is set with the change log, in cmake/PurrInstall.cmake.)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PURR_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window draws through OpenGL, which SDL opens only at run time, so dpkg-shlibdeps cannot see it.
-# Without it SDL falls back to its software renderer, which leaves out the dimming behind panels.
+# Without it SDL falls back to its software renderer: the same picture, at a far higher cost to the
+# processor.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libgl1)
 # Text outside the game's own tables falls back to the system's CJK collection.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS fonts-noto-cjk)

@@ -243,6 +243,7 @@ int main(int argc, char** argv) {
 
     if (cl.headless) {
         eng::HeadlessPlatform platform(dataDir);
+        platform.SetKeepRecords(false);  // a long headless run keeps no list of its sounds and log lines
         eng::App app(platform, wallClock, roots, seed);
         RegisterInGameScene(app, services);
         RegisterTitleScene(app, language);

@@ -141,6 +141,7 @@ class Scene {
   Object* RaycastUI(Vec2 screenPos) const;
   // The touch floor in screen pixels, for every scene of the app (0 = off).
   void SetMinTouchSize(float screenPx) { ctx_->minTouchPx = screenPx; }
+  float MinTouchSize() const { return ctx_->minTouchPx; }
 
   // ---- app events, delivered to every object active in the hierarchy, in hierarchy order
   void SendApplicationPause(bool paused);

@@ -48,6 +48,7 @@ void Harness::Launch() {
     platform_->SetScreenSize(options_.screenWidth, options_.screenHeight);
     platform_->SetLocales(options_.locales);
     platform_->SetSafeArea(options_.safeArea);
+    platform_->SetKeepRecords(options_.keepRecords);
     auto roots = options_.contentRootsFirst;
     for (auto& r : DefaultAssetRoots()) roots.push_back(r);
     app_ = std::make_unique<eng::App>(*platform_, wallClock_, roots, options_.seed);

@@ -37,6 +37,8 @@ struct HarnessOptions {
     std::function<void(const std::filesystem::path& dataDir)> prepare;
     // Keep the engine log off stderr (lines are still recorded).
     bool quiet = true;
+    // Record the sounds played and the log lines (off for long runs nothing reads them in).
+    bool keepRecords = true;
     // Launch at once; otherwise call Launch() after adjusting things.
     bool launch = true;
     // Start on the title scene, which prepares InGame behind it, instead of in the game.

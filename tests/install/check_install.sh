@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The install is complete and starts on its own: installs the build into a temporary prefix, checks
-# that every data table and every built picture, font, sound and icon is there unchanged and that the
-# menu entry is valid, moves the prefix elsewhere, then starts the installed game headless and in an
-# offscreen window on a temporary data folder.
+# that every data table and every built picture, font, sound and icon is there unchanged, that the
+# menu entry is valid and that the manual page (naming the options --help lists) and the change log
+# are there, moves the prefix elsewhere, then starts the installed game headless and in an offscreen
+# window on a temporary data folder.
 #   check_install.sh CMAKE BUILD_DIR SOURCE_ASSETS
 set -euo pipefail
 cmake=$1 build=$2 source=$3
@@ -61,6 +62,21 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -x "$prefix/bin/$exe" ] || fail "the menu entry starts '$exe', which is not the installed program"
 [ -f "$prefix/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "the menu entry's icon '$icon' is not installed"
 
+# The manual page (section 6) and the change log, compressed; the page names exactly the options the
+# program's own --help lists (and --help itself, which that list leaves out).
+man=$prefix/share/man/man6/purrimeter.6.gz
+[ -f "$man" ] || fail "no manual page in share/man/man6/"
+gzip -t "$man" 2>/dev/null || fail "share/man/man6/purrimeter.6.gz is not gzip"
+zcat "$man" | grep -q '^\.TH PURRIMETER 6 ' || fail "the manual page has no .TH line for section 6"
+man_options=$(zcat "$man" | sed 's/\\-/-/g' | grep -o -- '--[a-z][a-z-]*' | grep -vx -- --help | sort -u)
+help_options=$("$prefix/bin/purrimeter" --help 2>&1 | grep -o -- '--[a-z][a-z-]*' | sort -u)
+[ -n "$help_options" ] || fail "the installed program's --help lists no options"
+[ "$man_options" = "$help_options" ] ||
+  fail "the manual page's options differ from --help's: $(diff <(echo "$man_options") <(echo "$help_options") | grep '^[<>]' | tr '\n' ' ')"
+changelog=$prefix/share/doc/purrimeter/changelog.gz
+[ -f "$changelog" ] || fail "no change log in share/doc/purrimeter/"
+zcat "$changelog" | head -1 | grep -q '^purrimeter (' || fail "the change log does not start with an entry"
+
 # The installed game starts, plays two seconds and saves, headless and in a window.
 export SDL_AUDIODRIVER=dummy
 "$prefix/bin/purrimeter" --headless --seconds 2 --data-dir "$tmp/data" >"$tmp/headless.out" 2>&1 ||
@@ -78,4 +94,4 @@ if grep -Ei 'cannot|missing|no font|error' "$tmp/headless.out" "$tmp/window.out"
   grep -v 'No conversion from source format'; then
   fail "the installed game reported a problem"
 fi
-echo "install check: $count data tables, the built assets, icons and menu entry installed; the game ran"
+echo "install check: $count data tables, the built assets, icons, menu entry, manual page and change log installed; the game ran"

@@ -2,8 +2,9 @@
 # one, else under xvfb-run when given, else on SDL's offscreen driver) on a fresh data folder with a fixed seed and fixed frame steps, sets the developer scenario,
 # writes the frame after SECONDS of game time and compares it with the reference picture.
 # Variables: GAME, COMPARE, DISPLAY_FILE and XVFB_RUN (may be empty), NAME, SCENARIO, SECONDS, REF, OUT_DIR, and WINDOW
-# (WIDTHxHEIGHT, 1280x720 when not given), LANG (a language name, English when not given) and
-# WATCH_SECONDS (how long a run may take before it counts as stuck, 120 when not given).
+# (WIDTHxHEIGHT, 1280x720 when not given), LANG (a language name, English when not given),
+# WATCH_SECONDS (how long a run may take before it counts as stuck, 120 when not given) and GAME_ENV
+# (NAME=VALUE: one more environment variable for the game, e.g. SDL_RENDER_DRIVER=software).
 foreach(var GAME COMPARE NAME SCENARIO SECONDS REF OUT_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunShot.cmake needs -D${var}=...")
@@ -24,6 +25,12 @@ file(REMOVE "${shot}" "${diff}")
 file(MAKE_DIRECTORY "${data}")
 
 set(ENV{SDL_AUDIODRIVER} dummy)
+if(DEFINED GAME_ENV AND NOT GAME_ENV STREQUAL "")
+  if(NOT GAME_ENV MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+    message(FATAL_ERROR "GAME_ENV must be NAME=VALUE, not '${GAME_ENV}'")
+  endif()
+  set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+endif()
 # The software GL driver would start a drawing thread per core in every game process; the checks run
 # side by side, so two each keep a small machine from being swamped (the pixels are the same).
 if(NOT DEFINED ENV{LP_NUM_THREADS})

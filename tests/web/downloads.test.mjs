@@ -9,8 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
 import {serve} from '../../tools/web/serve.mjs';
-import {SEED, midGameFolder, openWith, seedStorage, session, shotDir, startFromTitle, summonByMouse, closeSession, openSession,
-  waitFirstFrame, waitState, webDir} from './support.mjs';
+import {SEED, clickObject, findObject, gameState, inkIn, midGameFolder, openWith, seedStorage, session, shotDir, startFromTitle,
+  summonByMouse, closeSession, openSession, waitFirstFrame, waitObject, waitState, webDir} from './support.mjs';
 
 before(openSession);
 after(closeSession);
@@ -100,6 +100,101 @@ test('the art the title does not draw comes behind it, and the game draws it onc
   assert.ok(await page.evaluate(() => FS.analyzePath('/assets/atlas/cards.png').exists));
   await summonByMouse(page);
   assert.deepEqual(errors, [], 'console errors (a page still missing once all has come would be one)');
+  await context.close();
+});
+
+// Settings, then the language list, then Simplified Chinese in it (3); the list closes on the choice.
+async function chooseChinese(page) {
+  await clickObject(page, 'SettingBtn');
+  await clickObject(page, 'LanguageSelectButton');
+  await clickObject(page, 'Language3');
+  await waitObject(page, 'Language3', false);
+}
+const languageOf = async (page) => (await gameState(page)).language;
+const storedLanguage = (page) => page.evaluate(() => JSON.parse(new TextDecoder().decode(FS.readFile('/data/prefs.json'))).language);
+// The settings' music row, whose label is text on the panel's paper.
+const musicRow = async (page) => (await findObject(page, 'BgmText')).box;
+
+test('a language chosen before its font has come is fetched at once and shown once it is in; the texts meanwhile stay readable', async () => {
+  const context = await newContext({viewport: {width: 1280, height: 720}, locale: 'en-US'});
+  // Both held: the art, which comes first behind the title, and the Chinese font.
+  const hold = () => {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const gate = {asked: false, release};
+    gate.route = async (route) => {
+      gate.asked = true;
+      await held;
+      await route.continue();
+    };
+    return gate;
+  };
+  const art = hold();
+  const font = hold();
+  const {page, errors} = await openWith(context, {routes: [['**/art.*.pack', art.route], ['**/zh-Hans.*.pack', font.route]]});
+  await waitFirstFrame(page);
+  await startFromTitle(page);
+  await clickObject(page, 'SettingBtn');
+  await waitObject(page, 'BgmText');
+  await page.waitForTimeout(500);  // the panel's pop-in
+  const english = await inkIn(page, await musicRow(page));
+  assert.ok(english.dark > 50, `the music row is drawn in English (${english.dark} dark pixels)`);
+  await page.keyboard.press('Escape');
+  await waitObject(page, 'BgmText', false);
+
+  assert.equal(font.asked, false, 'the Chinese font waits behind the art');
+  await chooseChinese(page);
+  assert.deepEqual(await languageOf(page), {shown: 0, chosen: 3}, 'chosen at once, English shown while the font comes');
+  for (let i = 0; i < 50 && !font.asked; ++i) await page.waitForTimeout(100);
+  assert.ok(font.asked, 'the choice fetches its font at once, not after the art');
+  assert.equal(await storedLanguage(page), 3, 'the choice is stored at once');
+  const waiting = await inkIn(page, await musicRow(page));
+  assert.ok(waiting.dark > english.dark / 2, `the music row is still drawn (${waiting.dark} dark pixels)`);
+  const line = await waitObject(page, 'LanguageLoadingText');
+  assert.ok((await inkIn(page, line.box)).dark > 20, 'a line says the language is loading');
+  await page.screenshot({path: path.join(shotDir, 'language-waiting.png')});
+  // The list lights the choice.
+  await clickObject(page, 'LanguageSelectButton');
+  await page.waitForTimeout(500);
+  await page.screenshot({path: path.join(shotDir, 'language-waiting-list.png')});
+  await page.keyboard.press('Escape');
+  await waitObject(page, 'Language3', false);
+
+  font.release();
+  await waitState(page, (s) => s.language?.shown === 3, 'Simplified Chinese shown once its font is in, the art still on its way', 30000);
+  await waitObject(page, 'LanguageLoadingText', false);
+  await page.waitForTimeout(300);
+  const chinese = await inkIn(page, await musicRow(page));
+  assert.ok(chinese.dark > english.dark / 4, `the music row is drawn in Chinese (${chinese.dark} dark pixels)`);
+  assert.ok(!chinese.png.equals(english.png), 'and reads differently from the English');
+  await page.screenshot({path: path.join(shotDir, 'language-arrived.png')});
+  art.release();
+  await page.waitForFunction(() => window.purrAssetsSettled === true, null, {timeout: 30000});
+  assert.deepEqual(errors, [], 'console errors');
+  await context.close();
+});
+
+test('a chosen language whose font fails to download is told with a retry, and the game stays in the one it shows', async () => {
+  const context = await newContext({viewport: {width: 844, height: 390}, locale: 'en-US'});
+  let failing = true;
+  const {page, errors} = await openWith(context, {routes: [['**/zh-Hans.*.pack', (route) => (failing ? route.abort() : route.continue())]]});
+  await waitFirstFrame(page);
+  await startFromTitle(page);
+  await chooseChinese(page);
+  await page.waitForFunction(() => window.purrNotices.includes('languageFailed'), null, {timeout: 30000});
+  assert.match(await page.textContent('#notice-text'), /could not be downloaded, so the game stays in this one/, 'told in the language shown');
+  assert.deepEqual(await languageOf(page), {shown: 0, chosen: 0}, 'the choice went back to English');
+  assert.equal(await storedLanguage(page), 0, 'and so did the stored one');
+  await waitObject(page, 'LanguageLoadingText', false);
+  // A row below the notice, which would count as dark.
+  assert.ok((await inkIn(page, (await findObject(page, 'FastText')).box)).dark > 50, 'the settings are drawn in English');
+  await page.screenshot({path: path.join(shotDir, 'language-failed.png')});
+  failing = false;
+  await page.click('#notice-retry');
+  await waitState(page, (s) => s.language?.shown === 3, 'Simplified Chinese shown after the retry', 30000);
+  assert.equal(await storedLanguage(page), 3);
+  assert.equal(await page.isVisible('#notice'), false, 'the notice went with the retry');
+  assert.deepEqual(errors.filter((e) => !/ERR_FAILED|Failed to load resource/.test(e)), [], 'console errors');
   await context.close();
 });
 

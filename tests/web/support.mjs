@@ -190,3 +190,61 @@ export async function openWith(context, {init, arg, routes = [], query = `seed=$
   await page.goto(session.base + '?' + query);
   return {page, errors};
 }
+
+// An interface object of the game by name: whether it shows, its centre and its rectangle in CSS
+// pixels of the page ({} when the game has none of that name).
+export async function findObject(page, name) {
+  return page.evaluate((name) => {
+    const o = JSON.parse(Module.ccall('purr_find_json', 'string', ['string'], [name]));
+    if (!o.at) return o;
+    const r = Module.canvas.getBoundingClientRect();
+    const k = r.width / Module.canvas.width;
+    o.at = [r.left + o.at[0] * k, r.top + o.at[1] * k];
+    o.box = [r.left + o.box[0] * k, r.top + o.box[1] * k, r.left + o.box[2] * k, r.top + o.box[3] * k];
+    return o;
+  }, name);
+}
+
+// Waits until the named object shows where it stays (a panel pops in: its pieces grow into place),
+// or, with `shown` false, until it no longer shows, then gives it.
+export async function waitObject(page, name, shown = true, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let o;
+  let before = null;
+  while (Date.now() < end) {
+    o = await findObject(page, name);
+    if (!shown && !o.shown) return o;
+    if (shown && o.shown && before && JSON.stringify(before.box) === JSON.stringify(o.box)) return o;
+    before = o.shown ? o : null;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`${name} did not ${shown ? 'show' : 'go'} in time`);
+}
+
+export async function clickObject(page, name) {
+  const o = await waitObject(page, name);
+  await page.mouse.click(o.at[0], o.at[1]);
+  return o;
+}
+
+// The page's picture inside a rectangle (CSS pixels, as findObject gives it), as PNG bytes, and
+// how many of its pixels are dark: the interface's ink, in which its panels' texts are drawn on
+// light paper (0 where a label drew nothing).
+export async function inkIn(page, box) {
+  const clip = {x: box[0], y: box[1], width: box[2] - box[0], height: box[3] - box[1]};
+  const png = await page.screenshot({clip});
+  const dark = await page.evaluate(async (data) => {
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+    const c = document.createElement('canvas');
+    c.width = bitmap.width;
+    c.height = bitmap.height;
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let i = 0; i < px.length; i += 4) if (px[i] + px[i + 1] + px[i + 2] < 3 * 110) ++n;
+    return n;
+  }, png.toString('base64'));
+  return {png, dark};
+}

@@ -2,19 +2,23 @@
 // the browser's persistent storage, frames driven by the browser's animation frames.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/App.h"
 #include "engine/Scene.h"
+#include "engine/Visuals.h"
 #include "engine/WallClock.h"
 #include "game/board/Board.h"
 #include "game/combat/CatSlot.h"
 #include "game/combat/Cat.h"
 #include "game/core/GameManager.h"
 #include "game/core/InGameScene.h"
+#include "game/localisation/TextManager.h"
 #include "game/title/TitleScene.h"
 #include "game/ui/PanelStack.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -128,6 +132,18 @@ EMSCRIPTEN_KEEPALIVE void purr_assets_arrived(int last) {
     if (!game || !game->platform) return;
     game->platform->AssetsArrived();
     if (last) game->platform->SetLateAssets(false);
+    // A language the player chose while its font was on the way is shown now that it is here.
+    if (TextManager::Instance) TextManager::Instance->GlyphsArrived();
+}
+
+// The font of a language the player chose could not be downloaded: the game stays in the one shown.
+EMSCRIPTEN_KEEPALIVE void purr_language_failed(int language) {
+    if (TextManager::Instance) TextManager::Instance->GlyphsFailed(language);
+}
+
+// The player asks again for a language whose font could not be downloaded (the page's "try again").
+EMSCRIPTEN_KEEPALIVE void purr_choose_language(int language) {
+    if (TextManager::Instance && TextManager::LanguageName(language)[0]) TextManager::Instance->LoadText(language);
 }
 
 // For the browser test: the stage, the cash, where the summon button and the slots are (in canvas
@@ -160,7 +176,39 @@ EMSCRIPTEN_KEEPALIVE const char* purr_state_json() {
             out += ",\"kind\":" + std::to_string(slot->cat->id) + ",\"grade\":" + std::to_string(slot->cat->grade);
         out += "}";
     }
-    out += "]}";
+    out += "]";
+    if (auto* tm = TextManager::Instance)
+        out += ",\"language\":{\"shown\":" + std::to_string(TextManager::currentLanguage) +
+               ",\"chosen\":" + std::to_string(tm->ChosenLanguage()) + "}";
+    out += "}";
+    return out.c_str();
+}
+
+// For the browser test: where an interface object of the game's scene is, by name, as one JSON
+// line: whether it shows, its centre and its rectangle (its picture's or its label's) in canvas
+// pixels; "{}" when there is none. Reads the game; changes nothing.
+EMSCRIPTEN_KEEPALIVE const char* purr_find_json(const char* name) {
+    static std::string out;
+    out = "{}";
+    GameManager* gm = GameManager::Instance;
+    if (!game || !game->app || !gm || !name) return out.c_str();
+    eng::Scene& scene = gm->GetScene();
+    const eng::Object* o = scene.FindObject(name);
+    if (!o || !o->IsUI()) return out.c_str();
+    eng::Vec2 size{0, 0};
+    if (auto* image = o->Get<eng::Image>())
+        size = image->size;
+    else if (auto* label = o->Get<eng::Label>())
+        size = label->size;
+    const eng::Vec2 scale = o->GetLossyScale();
+    const eng::Vec2 centre = o->GetPosition().xy();
+    const eng::Vec2 a = scene.camera().CanvasToScreen({centre.x - size.x * scale.x / 2, centre.y - size.y * scale.y / 2});
+    const eng::Vec2 b = scene.camera().CanvasToScreen({centre.x + size.x * scale.x / 2, centre.y + size.y * scale.y / 2});
+    const eng::Vec2 c = scene.camera().CanvasToScreen(centre);
+    auto num = [](float v) { return std::to_string(v); };
+    out = std::string("{\"shown\":") + (o->IsActiveInHierarchy() ? "true" : "false") + ",\"at\":[" + num(c.x) + "," +
+          num(c.y) + "],\"box\":[" + num(std::min(a.x, b.x)) + "," + num(std::min(a.y, b.y)) + "," +
+          num(std::max(a.x, b.x)) + "," + num(std::max(a.y, b.y)) + "]}";
     return out.c_str();
 }
 
@@ -190,6 +238,20 @@ int main() {
                                            std::vector<std::filesystem::path>{kAssetRoot}, seed);
     GameServices services;
     services.dataDir = kDataDir;
+    // A tab has no system fonts: a family is drawn only once its font file is in the asset folder
+    // (the Japanese and Chinese ones come in their languages' packs after the first frame).
+    services.lateGlyphs.familyReady = [](const std::string& family) {
+        std::error_code ec;
+        const std::filesystem::path fonts = std::filesystem::path(kAssetRoot) / "fonts";
+        return std::filesystem::is_regular_file(fonts / (family + ".ttf"), ec) ||
+               std::filesystem::is_regular_file(fonts / (family + ".otf"), ec);
+    };
+    services.lateGlyphs.fetch = [](int language, int shown) {
+        EM_ASM({
+            if (Module.purrWantLanguage) Module.purrWantLanguage($0, $1);
+            else Module._purr_language_failed($0);
+        }, language, shown);
+    };
 #ifndef __EMSCRIPTEN_PTHREADS__
     services.inBrowser = true;            // no app store here: siblings only by their web pages
     services.saveOnWorkerThread = false;  // a build without threads writes each save at once

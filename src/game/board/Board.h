@@ -112,6 +112,15 @@ class Board : public CatBoard {
   void AutoMergeAll();               // the board sweep
 
  private:
+  // On a touch screen (the scene has a touch floor) a finger reaches a cat or a slot whose centre
+  // stands within half the floor of it; with a mouse (no floor) only what lies under the pointer.
+  float TouchReach() const;  // half the floor in world units at the current window size; 0 without one
+  // The nearest cat a touch at `world` may pick up within the reach, or none.
+  Cat* NearestPickableCat(eng::Vec2 world) const;
+  // The nearest shown slot within the reach of a drop at `world`, when `hits` (the colliders there)
+  // hold no slot, no bin and no cat but the dragged one; else none. Of two equally near, the earlier.
+  CatSlot* NearestDropSlot(eng::Vec2 world, const std::vector<eng::Object*>& hits) const;
+
   GameManager& gm_;
   Rewards& rewards_;
   Fight& fight_;

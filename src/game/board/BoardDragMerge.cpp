@@ -22,6 +22,12 @@ void RaiseGradeText(Cat* cat, bool raised) {
     if (auto* label = cat->gradeText->Get<eng::Label>()) label->sortingOrder = raised ? 250 : 150;
 }
 
+// Whether a candidate at `d` beats the best so far (`bestDist`: the reach while there is none yet).
+// Candidates come in slot order, so of two equally near the earlier one stays.
+bool Nearer(float d, float bestDist, bool haveBest) {
+    return d < bestDist || (!haveBest && d == bestDist);
+}
+
 bool HasTag(const std::vector<eng::Object*>& hits, const char* tag) {
     return std::any_of(hits.begin(), hits.end(), [tag](eng::Object* o) { return o->tag == tag; });
 }
@@ -46,10 +52,19 @@ void Board::CatchInput() {
         if (touch.phase != eng::TouchPhase::Began) return;
         eng::Vec3 world = cam.ScreenToWorld(touch.position);
         touchRay = scene.physics().Raycast(world.xy(), {0, 0}, 1000, mask);
-        if (!touchRay) return;
-        Cat* cat = dynamic_cast<Cat*>(touchRay.object);
-        if (!cat || cat->isUnion || cat->isLock) return;
-        if (!lessons_->TutorialAllowsPick(cat)) return;
+        Cat* cat = nullptr;
+        if (touchRay) {
+            // A touch on a cat is that cat's, however near another one stands.
+            cat = dynamic_cast<Cat*>(touchRay.object);
+            if (!cat || cat->isUnion || cat->isLock) return;
+            if (!lessons_->TutorialAllowsPick(cat)) return;
+        } else {
+            // A finger that misses every cat takes the nearest one within its reach, unless the
+            // interface took the touch.
+            if (scene.IsTouchOnUI(touch.id)) return;
+            cat = NearestPickableCat(world.xy());
+            if (!cat) return;
+        }
         selectCat1 = cat;
         ColorMakeCats(cat);
         cat->SetSortingOrder(200);
@@ -76,7 +91,10 @@ void Board::CatchInput() {
     selectCat1->localScale = gm_.bigVector;
     eng::Vec3 world = cam.ScreenToWorld(touch.position);
     auto hits = scene.physics().OverlapPointAll(world.xy());
-    if (HasTag(hits, "MakeSlot"))
+    // Over the make area, or within a finger's reach of a make slot, the cat waits; elsewhere it fights.
+    const bool overMakeArea = HasTag(hits, "MakeSlot");
+    const CatSlot* reached = overMakeArea ? nullptr : NearestDropSlot(world.xy(), hits);
+    if (overMakeArea || (reached && !reached->isField))
         selectCat1->SetMakeSlot();
     else
         selectCat1->SetFieldSlot();
@@ -88,6 +106,11 @@ void Board::CatchInput() {
             auto* c = dynamic_cast<Cat*>(o);
             if (c && c != selectCat1 && !c->isLock) selectCat2 = c;  // the last one found wins
         }
+        // A lift on open ground, near a cat: a drop on that cat (a locked one is passed over, and the
+        // drop then meets its occupied slot).
+        if (CatSlot* near = NearestDropSlot(world.xy(), hits);
+            near && near->cat && near->cat != selectCat1 && !near->cat->isLock)
+            selectCat2 = near->cat;
         CatPointerUp();
     }
 }
@@ -117,8 +140,10 @@ void Board::CatPointerUp() {
     } else {
         eng::Vec3 world = scene.camera().ScreenToWorld(
             scene.input().GetTouchCount() > 0 ? scene.input().GetTouch(0).position : eng::Vec2{});
-        CatSlot* targetSlot = nullptr;
-        for (eng::Object* o : scene.physics().OverlapPointAll(world.xy())) {
+        const auto hits = scene.physics().OverlapPointAll(world.xy());
+        CatSlot* targetSlot = NearestDropSlot(world.xy(), hits);  // only when the lift met nothing
+        if (targetSlot && lessons_->TutorialRefusesFieldDrop(selectCat1, targetSlot)) targetSlot = nullptr;
+        for (eng::Object* o : hits) {
             if (o->tag == "CatSlot") {
                 auto* slot = static_cast<CatSlot*>(o);
                 if (lessons_->TutorialRefusesFieldDrop(selectCat1, slot))
@@ -154,6 +179,47 @@ void Board::CatPointerUp() {
             s->cat->ApplyTint(eng::Color::White());
             s->OnReturnToSlot();
         }
+}
+
+float Board::TouchReach() const {
+    const eng::Scene& scene = gm_.GetScene();
+    const float ppu = scene.camera().PixelsPerUnit();
+    if (scene.MinTouchSize() <= 0 || ppu <= 0) return 0;
+    return scene.MinTouchSize() * 0.5f / ppu;
+}
+
+Cat* Board::NearestPickableCat(eng::Vec2 world) const {
+    const float reach = TouchReach();
+    if (reach <= 0) return nullptr;
+    Cat* best = nullptr;
+    float bestDist = reach;
+    for (CatSlot* slot : allSlots) {
+        Cat* cat = slot->cat;
+        if (!cat || !cat->IsActiveInHierarchy() || cat->isUnion || cat->isLock) continue;
+        const float d = eng::Vec2::Distance(cat->GetPosition().xy(), world);
+        if (!Nearer(d, bestDist, best != nullptr) || !lessons_->TutorialAllowsPick(cat)) continue;
+        best = cat;
+        bestDist = d;
+    }
+    return best;
+}
+
+CatSlot* Board::NearestDropSlot(eng::Vec2 world, const std::vector<eng::Object*>& hits) const {
+    const float reach = TouchReach();
+    if (reach <= 0) return nullptr;
+    for (const eng::Object* o : hits)
+        if (o->tag == "CatSlot" || o->tag == "Recycle" || (o->tag == "Cat" && o != selectCat1))
+            return nullptr;
+    CatSlot* best = nullptr;
+    float bestDist = reach;
+    for (CatSlot* slot : allSlots) {
+        if (!slot->IsActiveInHierarchy()) continue;
+        const float d = eng::Vec2::Distance(slot->GetPosition().xy(), world);
+        if (!Nearer(d, bestDist, best != nullptr)) continue;
+        best = slot;
+        bestDist = d;
+    }
+    return best;
 }
 
 void Board::StartUnion(Cat* cat1, Cat* cat2) {

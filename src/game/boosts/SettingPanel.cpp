@@ -47,7 +47,7 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
     // four rows of controls stand a fingertip apart on a phone (44 CSS px where the window is 390 tall).
     constexpr float kRowStep = 124;
     constexpr float kBgmY = 196, kSfxY = kBgmY - kRowStep, kMergeY = kSfxY - kRowStep, kFastY = kMergeY - kRowStep;
-    constexpr float kRebirthY = -252, kLanguageY = -338;
+    constexpr float kRebirthY = kRebirthRowY, kLanguageY = -338;
     row("BgmText", kBgmY, p->bgmText);
     row("SfxText", kSfxY, p->sfxText);
     row("MergeText", kMergeY, p->mergeText);
@@ -82,6 +82,13 @@ SettingPanel* SettingPanel::Make(eng::Scene& scene, eng::Object* parent) {
     p->rebirthCntText =
         ui::MakeLabel(scene, p, "RebirthCntText", "", 38, ui::kInk, eng::TextStyle::Plain, {600, 60});
     p->rebirthCntText->owner->localPosition = {0, kRebirthY, 0};
+
+    // While a chosen language's glyphs are on their way, a line in the row above the button says so,
+    // in the language still shown.
+    p->languageLoadingText =
+        ui::MakeLabel(scene, p, "LanguageLoadingText", "", 28, ui::kInk, eng::TextStyle::Plain, {760, 36});
+    p->languageLoadingText->owner->localPosition = {0, kRebirthY, 0};
+    p->languageLoadingText->owner->SetActive(false);
 
     auto lang = ui::MakeButton(
         scene, p, "LanguageSelectButton", {380, 90}, eng::Color::FromBytes(0xff, 0xc8, 0x3d), "ui/button",
@@ -132,6 +139,8 @@ void SettingPanel::OnEnable() {
     timeOffSubscription_ = BoostBtn::OnBoostTimeOff.Subscribe([this] { SetBoostButtonFalse(); });
     rebirthCntText->owner->SetActive(gm->myInfo.rebirthCnt > 0);
     LanguageSelectButton->AddListener([this] { OnClickLanguageSelectButton(); });
+    // A chosen language that lands while the panel is open: its texts with its fonts, in the same frame.
+    textFontSubscription_ = TextManager::UpdateTextFont.Subscribe([this] { SetText(); });
     ui::ShowSliderValue(bgmParts, gm->myInfo.bgmVolume);
     ui::ShowSliderValue(sfxParts, gm->myInfo.sfxVolume);
     SetText();
@@ -145,6 +154,8 @@ void SettingPanel::OnDisable() {
     BoostBtn::OnBoostTimeOff.Unsubscribe(timeOffSubscription_);
     timeOffSubscription_ = 0;
     LanguageSelectButton->RemoveAllListeners();
+    TextManager::UpdateTextFont.Unsubscribe(textFontSubscription_);
+    textFontSubscription_ = 0;
     if (LanguagePanel->activeSelf()) LanguagePanel->SetActive(false);
     if (auto* gm = GameManager::Instance) {
         gm->board().AutoMergeAll();  // a pending merge, when auto merge was turned back on
@@ -161,7 +172,26 @@ void SettingPanel::SetText() {
     sfxText->SetText(Other(28));
     mergeText->SetText(Other(5));
     fastText->SetText(Other(39));
+    // The loading line shares the row of the rebirth count when that shows too.
+    const bool loading = TextManager::Instance && TextManager::Instance->LanguagePending();
+    const bool rebirths = gm && gm->myInfo.rebirthCnt > 0;
+    languageLoadingText->owner->SetActive(loading);
+    if (loading) languageLoadingText->SetText(Other(TextManager::kLanguageLoadingRow));
+    const bool shared = loading && rebirths;
+    languageLoadingText->owner->localPosition.y = shared ? kRebirthRowY - 20 : kRebirthRowY;
+    rebirthCntText->owner->localPosition.y = shared ? kRebirthRowY + 18 : kRebirthRowY;
+    rebirthCntText->SetFontSize(shared ? 32 : 38);
+    shownLanguage_ = TextManager::currentLanguage;
+    shownChoice_ = TextManager::Instance ? TextManager::Instance->ChosenLanguage() : shownLanguage_;
     UpdateLanguageButtonLabel();
+}
+
+void SettingPanel::Update() {
+    Panel::Update();
+    if (!IsArmed()) return;
+    // A choice whose glyphs could not come (or that was made again) while the panel is open.
+    auto* tm = TextManager::Instance;
+    if (tm && (tm->ChosenLanguage() != shownChoice_ || TextManager::currentLanguage != shownLanguage_)) SetText();
 }
 
 void SettingPanel::MergeOnOffBtnClick() {
@@ -208,7 +238,7 @@ void SettingPanel::SFXVolumeChange() {
 
 void SettingPanel::OnClickLanguageSelectButton() {
     PlayButton();
-    // The list's opening lights the current language's entry.
+    // The list's opening lights the chosen language's entry.
     LanguagePanel->SetActive(true);
 }
 
@@ -224,5 +254,6 @@ void SettingPanel::OnClickLanguageButton(int language) {
 }
 
 void SettingPanel::UpdateLanguageButtonLabel() {
-    LanguageSelectButtonLabel->SetText(TextManager::LanguageLabel(TextManager::currentLanguage));
+    const int chosen = TextManager::Instance ? TextManager::Instance->ChosenLanguage() : TextManager::currentLanguage;
+    LanguageSelectButtonLabel->SetText(TextManager::LanguageLabel(chosen));
 }

@@ -34,6 +34,8 @@ class SettingPanel : public Panel {
     eng::Object* automergeKnob = nullptr;
     eng::Object* fastKnob = nullptr;
     eng::Label* rebirthCntText = nullptr;
+    // "Loading the language…" while the chosen language's glyphs are on their way.
+    eng::Label* languageLoadingText = nullptr;
     eng::Label* mergeText = nullptr;
     eng::Label* bgmText = nullptr;
     eng::Label* sfxText = nullptr;
@@ -66,8 +68,13 @@ class SettingPanel : public Panel {
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
   private:
+    static constexpr float kRebirthRowY = -252;  // the row between the switches and the language button
     void ShowSwitch(eng::Image* sw, bool on);
     int timeOffSubscription_ = 0;  // SetBoostButtonFalse on BoostBtn::OnBoostTimeOff while shown
+    int textFontSubscription_ = 0;  // SetText on TextManager::UpdateTextFont while shown
+    // The languages SetText showed (the one drawn, the one chosen), to follow a change while open.
+    int shownLanguage_ = -1, shownChoice_ = -1;
 };

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "game/core/LateGlyphs.h"
+
 namespace eng {
 class Scene;
 }  // namespace eng
@@ -43,6 +45,9 @@ struct GameServices {
   // Running in a browser tab, where a player has no app store: the sibling games are offered by their
   // web pages (scene setting promo.WebURL), and a sibling without one is not offered at all.
   bool inBrowser = false;
+  // Where some languages' fonts come after the start (the browser tab): whether a family can be drawn
+  // now and the request to bring a chosen language's. Empty: all are there.
+  LateGlyphs lateGlyphs;
   // Told whether each save the app's lifecycle waits for (pause, focus loss, quit) reached the disk;
   // the program ends with an error when the last one did not.
   std::function<void(bool saved)> lifecycleSaved;

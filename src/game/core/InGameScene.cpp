@@ -59,7 +59,7 @@ GameManager* SceneGameManager(eng::Scene& scene) {
 std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) {
     return {
         {"managers",
-         [](eng::Scene& scene) {
+         [services](eng::Scene& scene) {
              eng::Layers::Define(8, "Cat");
              eng::Layers::Define(9, "CatSlot");
              auto& ctx = scene.ctx();
@@ -67,7 +67,8 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              if (ctx.platform) scene.camera().safeArea = ctx.platform->GetSafeArea();
              // Before anything lays out interface pieces: the canvas that is at least 1920 x 1080 both ways.
              ui::UseLayoutCanvas(scene);
-             TextManagerObject::Make(scene, ctx.platform ? ctx.platform->PreferredLocales() : std::vector<std::string>{});
+             TextManagerObject::Make(scene, ctx.platform ? ctx.platform->PreferredLocales() : std::vector<std::string>{},
+                                     services.lateGlyphs);
              scene.Create<AudioManager>("AudioManager");
              auto* pools = scene.Create<ObjectPoolManager>("ObjectPoolManager");
              FloatingTexts::Register(scene, *pools);
@@ -113,10 +114,11 @@ std::vector<eng::App::SceneStep> InGameSceneSteps(const GameServices& services) 
              gm->gifts().reconnectionPanel = ReconnectionPanel::Make(scene, scene.CanvasRoot(), gm->rewards());
              // The boosts: a timer on each main-screen boost button, and the panel they open.
              gm->boosts().boostPanel = BoostPanel::Make(scene, scene.CanvasRoot());
+             MainScreen* ms = gm->panelStack().mainScreen;
              for (int i = 0; i < 4; ++i) {
-                 auto* timer = BoostBtn::Make(
-                     scene, gm->panelStack().mainScreen->boostBtns[static_cast<size_t>(i)]->owner, i);
+                 auto* timer = BoostBtn::Make(scene, ms->boostBtns[static_cast<size_t>(i)]->owner, i);
                  gm->boosts().boostPanel->timerTexts[static_cast<size_t>(i)] = timer->timerText;
+                 ms->AddBoostTimer(i, timer->fillImage, timer->timerText);
              }
              gm->gifts().uFO = UFO::Make(scene, scene.CanvasRoot());
              gm->gifts().adGiftPanel = ADGiftPanel::Make(scene, scene.CanvasRoot());

@@ -98,6 +98,12 @@ const LanguageFont* FontSettingsData::Record(int language) const {
     return nullptr;
 }
 
+std::string FontSettingsData::FamilyOf(int language) const {
+    const LanguageFont* record = Record(language);
+    const FontSet* set = record ? Set(record->TargetFont) : nullptr;
+    return set ? set->FontAsset : std::string();
+}
+
 const FontSet* FontSettingsData::Set(FontType font) const {
     for (const auto& s : FontSetData)
         if (s.Font == font) return &s;

@@ -48,6 +48,9 @@ class FontSettingsData {
 
     // Whether both languages map to the same family (false when either has no record).
     bool IsSameFont(int language, int other) const;
+    // The font asset of a language's family ("JP"), as labels name it; "" when the language has no
+    // record or its family no set.
+    std::string FamilyOf(int language) const;
     // The font and preset for `targetLanguage` at the position `searchMaterial` has among the presets
     // of `searchLanguage`'s family. Without such a preset logs the error "못찾 " + its name and
     // gives nothing; a target language without a family, or a family without that position, also

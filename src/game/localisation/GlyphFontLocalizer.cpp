@@ -33,7 +33,9 @@ void GlyphFontLocalizer::UpdateFont() {
 
 void GlyphFontLocalizer::OnEnable() {
     if (!subscription_) subscription_ = TextManager::UpdateTextFont.Subscribe([this] { UpdateFont(); });
-    if (init) UpdateFont();
+    // Also a label made hidden and first shown during a frame, which is drawn in that frame before
+    // it first runs: otherwise it would show the language's text in the family it was made in.
+    if (init || Glyph()) UpdateFont();
 }
 
 void GlyphFontLocalizer::Start() {

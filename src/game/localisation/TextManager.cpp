@@ -41,9 +41,42 @@ void TextManager::Create(const std::vector<std::string>& deviceLocales) {
 }
 
 void TextManager::LoadText(int language) {
-    currentLanguage = language;
     prefs_.SetInt(kPrefKey, language);
     prefs_.Save();
+    if (!GlyphsReady(language)) {
+        pending_ = language;
+        if (!shown_) Show(static_cast<int>(Language::English));  // this table's first load
+        if (late_.fetch) late_.fetch(language, currentLanguage);
+        return;
+    }
+    pending_ = kNone;
+    Show(language);
+}
+
+void TextManager::GlyphsArrived() {
+    if (pending_ == kNone || !GlyphsReady(pending_)) return;
+    const int language = pending_;
+    pending_ = kNone;
+    Show(language);
+}
+
+void TextManager::GlyphsFailed(int language) {
+    if (pending_ == kNone || pending_ != language) return;
+    pending_ = kNone;
+    prefs_.SetInt(kPrefKey, currentLanguage);
+    prefs_.Save();
+}
+
+bool TextManager::GlyphsReady(int language) const {
+    if (!late_.familyReady) return true;
+    const std::string family = Settings.FamilyOf(language);
+    // A language without a family of its own is drawn in the labels' fonts as they are.
+    return family.empty() || late_.familyReady(family);
+}
+
+void TextManager::Show(int language) {
+    shown_ = true;
+    currentLanguage = language;
     dic.clear();
     reported_.clear();
     loadedPath_.clear();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/LateGlyphs.h"
 #include "game/localisation/FontSettingsData.h"
 
 namespace eng {
@@ -81,10 +82,26 @@ class TextManager {
     // device's preferred locales decides), reads the font table and loads that language.
     void Create(const std::vector<std::string>& deviceLocales);
 
+    // Where some languages' glyphs come after the start (a browser tab): how to ask about them (set
+    // before Create). Empty: every family is there.
+    void SetLateGlyphs(LateGlyphs late) { late_ = std::move(late); }
+
     // Loads a language: stores it under "language" at once, reads its resource and raises
     // UpdateTextFont. A language without a resource loads the English texts (logged as a content error)
-    // while staying the chosen language.
+    // while staying the chosen language. A language whose family cannot be drawn yet is only chosen
+    // (stored, and its glyphs asked for): the texts shown stay those of the language before (English
+    // when there was none yet) until its glyphs are there (GlyphsArrived), so no label goes blank.
     void LoadText(int language);
+    // The language the player chose last: the one shown, or the one whose glyphs are on their way.
+    int ChosenLanguage() const { return pending_ != kNone ? pending_ : currentLanguage; }
+    bool LanguagePending() const { return pending_ != kNone; }
+    // More glyphs have arrived: a chosen language whose family can be drawn now is loaded.
+    void GlyphsArrived();
+    // The glyphs of `language` could not be brought: when it is the one waited for, the choice goes
+    // back to the language shown (stored again), which stays.
+    void GlyphsFailed(int language);
+    // The "other" row of the settings' line shown while a chosen language's glyphs are on their way.
+    static constexpr int kLanguageLoadingRow = 51;
 
     std::string GetCat(int id) const { return Get(TextType::cat, id); }
     std::string GetUpgrade(int id) const { return Get(TextType::upgrade, id); }
@@ -130,11 +147,19 @@ class TextManager {
                            std::map<std::string, std::vector<std::string>>& dic);
 
   private:
+    static constexpr int kNone = static_cast<int>(Language::None);
     bool ReadTable(const std::string& path, bool reportMissing);
+    // Whether the labels of `language` can be drawn now (its family is there).
+    bool GlyphsReady(int language) const;
+    // Makes `language` the one shown: reads its table and raises UpdateTextFont.
+    void Show(int language);
 
     const eng::Resources& resources_;
     eng::Prefs& prefs_;
     std::map<std::string, std::vector<std::string>> dic;
     std::string loadedPath_;
     mutable std::set<std::pair<int, int>> reported_;  // misses already logged since the last load
+    LateGlyphs late_;
+    int pending_ = kNone;  // chosen, its glyphs on their way
+    bool shown_ = false;   // a language's texts have been loaded into this table
 };

@@ -16,7 +16,9 @@ class TextManagerObject : public eng::Object {
   public:
     std::unique_ptr<TextManager> manager;
 
-    // A text table on `scene`, created (it becomes TextManager::Instance) with the device's languages.
-    static TextManagerObject* Make(eng::Scene& scene, const std::vector<std::string>& deviceLocales);
+    // A text table on `scene`, created (it becomes TextManager::Instance) with the device's languages;
+    // `late` where some families' glyphs come after the start.
+    static TextManagerObject* Make(eng::Scene& scene, const std::vector<std::string>& deviceLocales,
+                                   LateGlyphs late = {});
     void OnDestroy() override { manager.reset(); }
 };

@@ -78,7 +78,10 @@ void FittedAnchor::Fit() {
     // NaN that differs only refits).
     FitKey now = KeyNow();
     static_assert(sizeof(FitKey) == 21 * 4, "the key has no padding to compare");
-    if (lastFitKept_ && std::memcmp(&now, &lastFit_, sizeof now) == 0) return;
+    if (lastFitKept_ && std::memcmp(&now, &lastFit_, sizeof now) == 0) {
+        KeepFullSize();  // the children are not in the key: their scales are set as every fit sets them
+        return;
+    }
     const auto& cam = GetScene().camera();
     const eng::Vec2 cs = GetScene().CanvasSize();
     const bool top = uiAnchor.y > 0.5f;
@@ -102,8 +105,14 @@ void FittedAnchor::Fit() {
     const float inset = uiAnchor.x < 0.5f ? appliedInset : uiAnchor.x > 0.5f ? -appliedInset : 0.0f;
     localPosition = {offset.x * (keepsSpacing ? 1 : scale) + inset, offset.y * scale, localPosition.z};
     localScale = {scale, scale, 1};
+    KeepFullSize();
     lastFit_ = KeyNow();
     lastFitKept_ = !asksRoom && !wide;
+}
+
+void FittedAnchor::KeepFullSize() {
+    const float grow = scale > 0.01f ? 1 / scale : 100.0f;
+    for (eng::Object* child : fullSize) child->localScale = {grow, grow, 1};
 }
 
 void BoardAnchor::Place() {
@@ -117,10 +126,10 @@ void BoardAnchor::Place() {
         SetPosition({canvas.x + offset.x, canvas.y + offset.y, GetPosition().z});
 }
 
-float RoomRightOfHomes(eng::Scene& scene) {
+float RoomRightOf(eng::Scene& scene, float worldX) {
     const auto& cam = scene.camera();
-    const float home = cam.ScreenToCanvas(cam.WorldToScreen({kHomesRight, 0, 0})).x;
-    return SafeCanvasRect(scene).max.x - home;
+    const float x = cam.ScreenToCanvas(cam.WorldToScreen({worldX, 0, 0})).x;
+    return SafeCanvasRect(scene).max.x - x;
 }
 
 eng::Rect SafeCanvasRect(eng::Scene& scene) {

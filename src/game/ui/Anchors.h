@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -50,8 +51,13 @@ inline constexpr float kHomesBottom = -3.8f - 0.85f;
 // Every road ends at x 10.4, where the cats' house stands: right of the house the bottom edge has a
 // corner to itself once the screen is wider than the board (about 21:9 and wider).
 inline constexpr float kHomesRight = 10.4f + 0.85f;
-// World units a piece keeps clear of a road's edge.
+// World units a piece keeps clear of a road's edge, and a caption (so that it never seems to run into
+// the road).
 inline constexpr float kRoadClearance = 0.1f;
+inline constexpr float kCaptionClearance = 0.25f;
+// Right of x 9.0, from the top bar down to y -1.6, no map has a road or a field slot: the boosts' column
+// and its captions stand there.
+inline constexpr float kColumnRoomLeft = 9.0f;
 
 // A piece hanging from the top or the bottom edge (or a corner there) that keeps clear of the roads: it
 // reaches `reach` canvas units from that edge towards the board at full size, and where the strip
@@ -87,6 +93,9 @@ class FittedAnchor : public UISafeArea {
     // How far the piece reaches sideways from its anchor point at full size in the arrangement in use,
     // for a neighbour that keeps beside it (0: not said).
     float sideReach = 0;
+    // Children that keep their full size however far the piece shrinks (captions that must stay
+    // readable); their places still move with the piece.
+    std::vector<eng::Object*> fullSize;
     // The reach of the arrangement in use, at full size.
     float ActiveReach() const { return wide ? wideReach : compact ? compactReach : reach; }
     void Start() override;
@@ -103,6 +112,7 @@ class FittedAnchor : public UISafeArea {
         unsigned flags;
     };
     FitKey KeyNow() const;
+    void KeepFullSize();  // the children of `fullSize` at the size that undoes the piece's scale
     FitKey lastFit_{};
     bool lastFitKept_ = false;  // whether lastFit_ stands for a fit that depends on nothing else
 };
@@ -120,8 +130,10 @@ class BoardAnchor : public eng::Object {
     void Place();
 };
 
+// The canvas units between the world x `worldX` and the right edge of the safe area.
+float RoomRightOf(eng::Scene& scene, float worldX);
 // The canvas units between the cats' house's right edge and the right edge of the safe area.
-float RoomRightOfHomes(eng::Scene& scene);
+inline float RoomRightOfHomes(eng::Scene& scene) { return RoomRightOf(scene, kHomesRight); }
 
 // The canvas rectangle (origin at the centre, y up) the screen shows, less the unsafe margins.
 eng::Rect SafeCanvasRect(eng::Scene& scene);

@@ -17,7 +17,9 @@ constexpr int kLanguageCnt = 10;  // English .. Spanish
 
 void LanguageButton::UpdateButton() {
     if (!Image || !Label) return;
-    const bool active = TargetLanguage == TextManager::currentLanguage;
+    // The chosen language, also while its glyphs are still on their way.
+    const int chosen = TextManager::Instance ? TextManager::Instance->ChosenLanguage() : TextManager::currentLanguage;
+    const bool active = TargetLanguage == chosen;
     ui::SetPicture(Image->owner->GetScene(), *Image, active ? "ui/tab_active" : "ui/tab",
                    active ? kActiveEntry : kInactiveEntry, eng::Shape::RoundedRect);
     Label->color = active ? kActiveText : ui::kInk;

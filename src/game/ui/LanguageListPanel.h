@@ -22,7 +22,8 @@ class LanguageButton {
     eng::Image* Image = nullptr;
     eng::Label* Label = nullptr;
 
-    // The current language's entry shows the active picture and text colour, the others the inactive.
+    // The chosen language's entry (the one shown, or the one on its way) shows the active picture and
+    // text colour, the others the inactive.
     void UpdateButton();
     void OnClick();
 };

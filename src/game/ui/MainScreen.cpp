@@ -36,7 +36,7 @@ constexpr float kBottomRowY = 93;
 constexpr float kBottomRowReach = kBottomRowY + 52 + 1;
 // Where the bottom strip is short (2:1 and wider), the captions move up over the buttons' lower rim
 // and the row down to the edge, so the buttons (tapped often) shrink less.
-constexpr float kCaptionY = -70, kCompactCaptionY = -50;
+constexpr float kCaptionY = -70, kCompactCaptionY = -42;
 constexpr float kCompactRowY = 73;
 constexpr float kCompactRowReach = kCompactRowY + 52 + 1;
 // Where the screen is so wide that the bottom corner right of the cats' house holds a button with its
@@ -44,9 +44,38 @@ constexpr float kCompactRowReach = kCompactRowY + 52 + 1;
 // order, and the boosts' column moves in beside it, over the field right of the roads.
 constexpr float kColumnX = -94, kColumnBottomY = kBottomRowY, kColumnStep = 150;
 constexpr float kColumnRoom = 176;  // the room the column needs right of the house
-constexpr float kBoostX = -92, kWideBoostX = kColumnX - 176;
+constexpr float kBoostX = -92, kWideBoostX = kColumnX - 156;
 // Far enough apart that each boost takes a fingertip's touch on a phone (44 CSS px at 390 tall).
 constexpr float kBoostStep = 124;
+constexpr float kBoostSize = 92;
+// Under its button a boost's caption is small, so that the longest ("Angriffstempo x2") keeps clear of a
+// road climbing beside the column (up to about 2.15:1, where the room right of x 9.0 allows no more).
+constexpr float kBoostCaptionY = -56, kBoostCaptionFont = 19;
+constexpr eng::Vec2 kBoostCaptionBox{190, 30};
+// From about 2.15:1 on (a phone held sideways: 844 x 390 CSS px and wider) the room the maps keep free
+// right of x 9.0 is wide enough for the captions beside the buttons, at the bottom captions' size, on
+// two lines where needed: the buttons a little smaller and close to the edge, each caption
+// right-aligned in a box as wide as the room (at least the longest word of any language,
+// "Angriffstempo", and no wider than any caption needs on one line).
+constexpr float kCaptionFont = 26;
+constexpr float kSideBoostSize = 76, kSideBoostRim = 8, kSideCaptionGap = 5;
+constexpr float kSideBoostX = -(kSideBoostRim + kSideBoostSize / 2);
+constexpr float kSideCaptionMin = 190, kSideCaptionMax = 240, kSideCaptionHeight = 80;
+// A caption's outline may stand outside its box, and a phone's whole pixels draw a line up to half a
+// pixel wider: the box keeps that far inside the room. (The least box has room for "Angriffstempo"
+// with the font rounded up to a whole pixel, 3 % at most.)
+constexpr float kSideCaptionSlack = 7;
+// Beside the bottom buttons' column (21:9 and wider) the captions stay under the buttons, but at the
+// bottom captions' size: the column stands far enough from the edge that they keep clear of the
+// bottom buttons and their captions, and near enough that they keep in the maps' room.
+constexpr float kWideBoostSize = 80, kWideCaptionY = -60;
+constexpr eng::Vec2 kWideCaptionBox{230, 36};
+// A running boost's time left ("00:44:58", wider than a button) stands over its button's lower part;
+// where the captions stand beside the buttons, the button is too near the edge for it, so it stands
+// under the caption, right-aligned like it, and the caption moves up to make room.
+constexpr float kTimerY = -26, kWideTimerY = -20;  // the smaller button: clear of the caption under it
+constexpr eng::Vec2 kTimerBox{150, 36};
+constexpr float kSideTimerY = -36, kSideCaptionLift = 18;
 
 // A currency pill: dark bar, round icon, white number.
 eng::Label* Counter(eng::Scene& scene, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, float width,
@@ -82,14 +111,17 @@ eng::Button* MenuButton(eng::Scene& scene, const std::string& name, eng::Vec2 an
     btn->AddListener([handler] {
         if (auto* gm = GM()) (gm->*handler)();
     });
-    caption = ui::MakeLabel(scene, root, name + "Text", "", 26, eng::Color::White(), eng::TextStyle::Outline,
-                            {160, 36});
+    caption = ui::MakeLabel(scene, root, name + "Text", "", kCaptionFont, eng::Color::White(),
+                            eng::TextStyle::Outline, {160, 36});
     caption->outlineColor = ui::kInk;
     caption->owner->localPosition = {0, kCaptionY, 0};
     if (auto* fitted = dynamic_cast<ui::FittedAnchor*>(root)) {
         fitted->compactReach = kCompactRowReach;
         fitted->keepsSpacing = true;
         eng::Object* text = caption->owner;
+        // The row keeps its spacing, so the captions keep apart at their full size while the buttons
+        // shrink: they stay as readable as at 16:9.
+        fitted->fullSize.push_back(text);
         fitted->arrange = [fitted, text, pos](bool compact) {
             text->localPosition.y = compact ? kCompactCaptionY : kCaptionY;
             fitted->offset = {pos.x, compact ? kCompactRowY : pos.y};
@@ -141,7 +173,7 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
     for (int i = 0; i < 4; ++i) {
         auto* root = ui::AnchorToScreen(scene, "BoostBtn" + std::to_string(i), TopRight, {kBoostX, -215.0f - i * kBoostStep});
         auto* img = root->Add<eng::Image>();
-        img->size = {92, 92};
+        img->size = {kBoostSize, kBoostSize};
         img->cornerRadius = 0.3f;
         ui::SetPicture(scene, *img, "ui/boost/" + std::to_string(i), kBoostColors[i],
                        eng::Shape::RoundedRect);
@@ -151,12 +183,10 @@ MainScreen* MainScreen::Make(eng::Scene& scene) {
         });
         ms->boostBtns[static_cast<size_t>(i)] = btn;
         ms->boostRoots_[static_cast<size_t>(i)] = root;
-        // Small enough that the longest caption ("Angriffstempo x2") keeps clear of a road climbing
-        // beside the column.
-        auto* t = ui::MakeLabel(scene, root, "BoostText", "", 19, eng::Color::White(),
-                                eng::TextStyle::Outline, {190, 30});
+        auto* t = ui::MakeLabel(scene, root, "BoostText", "", kBoostCaptionFont, eng::Color::White(),
+                                eng::TextStyle::Outline, kBoostCaptionBox);
         t->outlineColor = ui::kInk;
-        t->owner->localPosition = {0, -56, 0};
+        t->owner->localPosition = {0, kBoostCaptionY, 0};
         ms->boostTexts[static_cast<size_t>(i)] = t;
     }
 
@@ -196,11 +226,8 @@ void MainScreen::SetTexts() {
 }
 
 void MainScreen::LateUpdate() {
-    // The boosts' column stands beside the bottom buttons' column where those stand at the right edge.
     if (bottomRow_) bottomRow_->Fit();
-    const float boostX = bottomRow_ && bottomRow_->wide ? kWideBoostX : kBoostX;
-    for (UISafeArea* root : boostRoots_)
-        if (root) root->localPosition.x = boostX - root->appliedInset;
+    ArrangeBoosts();
 
     // The background covers the camera's whole view at any aspect, keeping its own proportions.
     const auto& cam = GetScene().camera();
@@ -209,6 +236,71 @@ void MainScreen::LateUpdate() {
     float w = std::max({viewW, viewH * kBackgroundAspect, 24.0f});
     background->size = {w, w / kBackgroundAspect};
     background->owner->SetPosition({cam.position.x, cam.position.y, 0});
+}
+
+void MainScreen::ArrangeBoosts() {
+    // The boosts' column stands beside the bottom buttons' column where those stand at the right edge;
+    // else at the right edge, with the captions beside the buttons where the room left of it allows.
+    const bool wide = bottomRow_ && bottomRow_->wide;
+    // The room left of the column changes only with the screen and the view: worked out again only then.
+    const auto& cam = GetScene().camera();
+    const BoostsView view{cam.screenWidth, cam.screenHeight, cam.orthographicSize, cam.position.x,
+                          cam.canvasSize.x, cam.safeArea.right};
+    if (!boostsArranged_ || !(view == boostsView_)) {
+        boostsView_ = view;
+        boostsRoom_ = ui::RoomRightOf(GetScene(), ui::kColumnRoomLeft + ui::kCaptionClearance);
+    }
+    const float box = std::min(boostsRoom_ + kSideBoostX - kSideBoostSize / 2 - kSideCaptionGap - kSideCaptionSlack,
+                               kSideCaptionMax);
+    boostCaptionsBeside = !wide && box >= kSideCaptionMin;
+    const float x = wide ? kWideBoostX : boostCaptionsBeside ? kSideBoostX : kBoostX;
+    for (size_t i = 0; i < boostRoots_.size(); ++i) {
+        if (boostRoots_[i]) boostRoots_[i]->localPosition.x = x - boostRoots_[i]->appliedInset;
+        // Beside the button the caption makes room for the time left while the boost runs.
+        const bool timing = boostTimers_[i] && boostTimers_[i]->owner->activeSelf();
+        if (boostCaptionsBeside && boostTexts[i])
+            boostTexts[i]->owner->localPosition.y = timing ? kSideCaptionLift : 0;
+    }
+    // The rest changes only with the screen's shape.
+    if (boostsArranged_ && wide == boostsWide_ && box == boostsBox_) return;
+    boostsArranged_ = true;
+    boostsWide_ = wide;
+    boostsBox_ = box;
+    const float size = boostCaptionsBeside ? kSideBoostSize : wide ? kWideBoostSize : kBoostSize;
+    for (size_t i = 0; i < boostRoots_.size(); ++i) {
+        eng::Label* text = boostTexts[i];
+        if (!boostRoots_[i] || !text) continue;
+        if (auto* img = boostRoots_[i]->Get<eng::Image>()) img->size = {size, size};
+        if (boostFills_[i]) boostFills_[i]->size = {size, size};
+        if (eng::Label* timer = boostTimers_[i]) {
+            timer->size = boostCaptionsBeside ? eng::Vec2{box, kTimerBox.y} : kTimerBox;
+            timer->alignment = boostCaptionsBeside ? eng::TextAlign::Right : eng::TextAlign::Center;
+            timer->owner->localPosition = boostCaptionsBeside
+                                              ? eng::Vec3{-(size / 2 + kSideCaptionGap + box / 2), kSideTimerY, 0}
+                                              : eng::Vec3{0, wide ? kWideTimerY : kTimerY, 0};
+        }
+        if (boostCaptionsBeside) {
+            text->SetFontSize(kCaptionFont);
+            text->size = {box, kSideCaptionHeight};
+            text->wrap = true;
+            text->alignment = eng::TextAlign::Right;
+            text->owner->localPosition.x = -(size / 2 + kSideCaptionGap + box / 2);
+        } else {
+            text->SetFontSize(wide ? kCaptionFont : kBoostCaptionFont);
+            text->size = wide ? kWideCaptionBox : kBoostCaptionBox;
+            text->wrap = false;
+            text->alignment = eng::TextAlign::Center;
+            text->owner->localPosition = {0, wide ? kWideCaptionY : kBoostCaptionY, 0};
+        }
+    }
+}
+
+void MainScreen::AddBoostTimer(int id, eng::Image* fill, eng::Label* timer) {
+    if (id < 0 || id >= static_cast<int>(boostRoots_.size())) return;
+    boostFills_[static_cast<size_t>(id)] = fill;
+    boostTimers_[static_cast<size_t>(id)] = timer;
+    boostsArranged_ = false;  // laid out with the button from the next frame on
+    ArrangeBoosts();
 }
 
 void MainScreen::OnEnable() {

@@ -12,10 +12,19 @@ namespace eng {
 HeadlessPlatform::HeadlessPlatform(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
-  logSink_ = Log::AddSink([this](LogLevel level, const std::string& line) { logLines_.push_back({level, line, frame_}); });
+  logSink_ = Log::AddSink([this](LogLevel level, const std::string& line) {
+    if (keepRecords_) logLines_.push_back({level, line, frame_});
+  });
 }
 
 HeadlessPlatform::~HeadlessPlatform() { Log::RemoveSink(logSink_); }
+
+void HeadlessPlatform::SetKeepRecords(bool keep) {
+  keepRecords_ = keep;
+  if (keep) return;
+  sounds_.clear();
+  logLines_.clear();
+}
 
 void HeadlessPlatform::PollEvents(Input& input, AppEvents& events) {
   ++frame_;
@@ -56,7 +65,7 @@ bool HeadlessPlatform::OpenURL(const std::string& url) {
 bool HeadlessPlatform::HasClip(const std::string& name) const { return !limitClips_ || clipNames_.count(name) > 0; }
 
 void HeadlessPlatform::PlayClip(const std::string& name, float volume) {
-  if (!HasClip(name)) return;
+  if (!HasClip(name) || !keepRecords_) return;
   sounds_.push_back({name, std::clamp(volume, 0.0f, 1.0f), frame_});
 }
 

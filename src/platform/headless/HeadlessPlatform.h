@@ -65,6 +65,9 @@ class HeadlessPlatform : public Platform, public AudioOut {
   void SetLocales(std::vector<std::string> locales) { locales_ = std::move(locales); }
   void SetClipNames(std::set<std::string> names) { clipNames_ = std::move(names); limitClips_ = true; }
   void SetKeepDrawList(bool keep) { keepDrawList_ = keep; if (!keep) lastDraw_.clear(); }
+  // Off, no sounds or log lines are recorded (a long run without a test reading them, such as the
+  // shipped program's headless mode or a benchmark, would otherwise grow them without end).
+  void SetKeepRecords(bool keep);
   // Real seconds per frame (1/60 by default).
   void SetFrameDelta(double seconds) { frameDelta_ = seconds; }
   int TargetFrameRate() const { return targetFrameRate_; }
@@ -121,6 +124,7 @@ class HeadlessPlatform : public Platform, public AudioOut {
   std::vector<DrawItem> lastDraw_;
   bool keepDrawList_ = false;
   int logSink_ = -1;
+  bool keepRecords_ = true;
 };
 
 }  // namespace eng

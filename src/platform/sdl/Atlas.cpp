@@ -21,6 +21,7 @@
 #endif
 
 #include "engine/JsonText.h"
+#include "platform/sdl/SoftCanvas.h"
 
 namespace sdl {
 
@@ -248,7 +249,7 @@ void Atlas::Clear() {
     shared_->Stop();
     shared_ = std::make_unique<Shared>();
     for (PageUse& p : pages_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.texture) Destroy(p.texture);
     pages_.clear();
     regions_.clear();
     frame_ = 0;
@@ -343,6 +344,11 @@ void Atlas::Report(int page) {
     if (log_) log_(line + " (its pictures are drawn as plain shapes)");
 }
 
+void Atlas::Destroy(SDL_Texture* texture) {
+    if (soft_) soft_->Forget(texture);
+    SDL_DestroyTexture(texture);
+}
+
 void Atlas::Upload(int page) {
     Shared& sh = *shared_;
     PageUse& use = pages_[static_cast<std::size_t>(page)];
@@ -356,6 +362,7 @@ void Atlas::Upload(int page) {
         sh.heldBytes -= static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h) * 4u;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (t && soft_) soft_->Keep(t, s);
     SDL_FreeSurface(s);
     {
         std::lock_guard lk(sh.mu);
@@ -475,7 +482,7 @@ void Atlas::EndFrame() {
         PageUse& use = pages_[i];
         if (!use.free || !use.texture || frame_ - use.lastDrawn <= static_cast<std::uint64_t>(kFreeAfterFrames))
             continue;
-        SDL_DestroyTexture(use.texture);
+        Destroy(use.texture);
         use.texture = nullptr;
         std::lock_guard lk(sh.mu);
         sh.pages[i].state = PageState::Idle;  // decoded again if drawn again

@@ -13,6 +13,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace sdl {
+class SoftCanvas;
+}
+
+namespace sdl {
 
 struct AtlasRegion {
     SDL_Texture* texture = nullptr;
@@ -70,8 +74,12 @@ class Atlas {
     // Returns false when any problem was found.
     bool Open(const std::vector<std::filesystem::path>& roots, std::vector<std::string>* problems,
               bool worker = kThreads);
-    // The renderer the pages become textures of (on the calling thread, which draws).
-    void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // The renderer the pages become textures of (on the calling thread, which draws); `soft` keeps
+    // their pixels for the software renderer's drawing.
+    void SetRenderer(SDL_Renderer* renderer, SoftCanvas* soft = nullptr) {
+        renderer_ = renderer;
+        soft_ = soft;
+    }
     // Open, then SetRenderer.
     bool Load(SDL_Renderer* renderer, const std::vector<std::filesystem::path>& roots,
               std::vector<std::string>* problems, bool worker = kThreads);
@@ -116,11 +124,13 @@ class Atlas {
     bool MakeReady(int page);
     void Upload(int page);
     void Report(int page);
+    void Destroy(SDL_Texture* texture);
     // False while late files are expected and the page's file is not there yet.
     bool FilePresent(int page);
 
     LogFn log_;
     SDL_Renderer* renderer_ = nullptr;
+    SoftCanvas* soft_ = nullptr;
     std::unique_ptr<Shared> shared_;  // the pages' states, shared with the worker
     struct PageUse {
         SDL_Texture* texture = nullptr;

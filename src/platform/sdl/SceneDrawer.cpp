@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "platform/sdl/Atlas.h"
 #include "platform/sdl/ShapeTextures.h"
+#include "platform/sdl/SoftCanvas.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace sdl {
@@ -67,9 +68,14 @@ float CornerRadiusOf(const eng::DrawItem& item) {
     return std::clamp(item.cornerRadius, 0.0f, 0.5f) * shorter;
 }
 
-SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Atlas& atlas, ShapeTextures& shapes,
-                         TextRenderer& text)
-    : renderer_(renderer), atlas_(atlas), shapes_(shapes), text_(text), batch_(std::make_unique<Batch>()) {}
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Atlas& atlas, ShapeTextures& shapes, TextRenderer& text,
+                         SoftCanvas* soft)
+    : renderer_(renderer),
+      atlas_(atlas),
+      shapes_(shapes),
+      text_(text),
+      soft_(soft),
+      batch_(std::make_unique<Batch>()) {}
 
 SceneDrawer::~SceneDrawer() = default;
 
@@ -152,7 +158,11 @@ void SceneDrawer::DrawItems(const eng::Scene& scene, const std::vector<eng::Draw
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const bool banded = view && (view->x != 0 || view->y != 0 || view->w != outW || view->h != outH);
-    if (banded) {
+    band_ = banded ? *view : eng::ViewRect{0, 0, outW, outH};
+    if (soft_) {
+        soft_->Begin(outW, outH);
+        soft_->Fill(SDL_Rect{band_.x, band_.y, band_.w, band_.h}, kClearColor.r, kClearColor.g, kClearColor.b);
+    } else if (banded) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_Rect band{view->x, view->y, view->w, view->h};
@@ -173,6 +183,7 @@ void SceneDrawer::DrawItems(const eng::Scene& scene, const std::vector<eng::Draw
         if (!g.triangles.empty()) Push(g.texture, item, g.triangles, item.color);
     }
     Flush();
+    if (soft_) soft_->End();  // black bars round the band: Begin's frame is black
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -263,16 +274,19 @@ void SceneDrawer::Push(SDL_Texture* texture, const eng::DrawItem& item, const st
 void SceneDrawer::Flush() {
     Batch& b = *batch_;
     if (b.vertices.empty()) return;
-    if (b.clipped) {
-        SDL_Rect r{static_cast<int>(std::floor(b.clip.min.x)), static_cast<int>(std::floor(b.clip.min.y)),
-                   static_cast<int>(std::ceil(b.clip.max.x - std::floor(b.clip.min.x))),
-                   static_cast<int>(std::ceil(b.clip.max.y - std::floor(b.clip.min.y)))};
-        SDL_RenderSetClipRect(renderer_, &r);
+    SDL_Rect r{};
+    if (b.clipped)
+        r = SDL_Rect{static_cast<int>(std::floor(b.clip.min.x)), static_cast<int>(std::floor(b.clip.min.y)),
+                     static_cast<int>(std::ceil(b.clip.max.x - std::floor(b.clip.min.x))),
+                     static_cast<int>(std::ceil(b.clip.max.y - std::floor(b.clip.min.y)))};
+    if (soft_) {
+        soft_->Draw(b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                    SDL_Rect{band_.x, band_.y, band_.w, band_.h}, b.clipped ? &r : nullptr);
     } else {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, b.clipped ? &r : nullptr);
+        SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), nullptr,
+                           0);
     }
-    SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), nullptr,
-                       0);
     ++drawCalls_;
     b.vertices.clear();
 }

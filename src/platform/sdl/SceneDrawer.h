@@ -21,6 +21,7 @@ namespace sdl {
 
 class Atlas;
 class ShapeTextures;
+class SoftCanvas;
 class TextRenderer;
 
 // What the drawer needs from a draw item once it is reduced to triangles; also what tests check.
@@ -31,7 +32,9 @@ struct ItemGeometry {
 
 class SceneDrawer {
   public:
-    SceneDrawer(SDL_Renderer* renderer, Atlas& atlas, ShapeTextures& shapes, TextRenderer& text);
+    // With `soft` (under SDL's software renderer) the frame is drawn by it instead of by SDL.
+    SceneDrawer(SDL_Renderer* renderer, Atlas& atlas, ShapeTextures& shapes, TextRenderer& text,
+                SoftCanvas* soft = nullptr);
     ~SceneDrawer();
 
     // Clears the frame to the background colour and draws every item of the scene's draw list over
@@ -59,6 +62,8 @@ class SceneDrawer {
     std::vector<const std::string*> pictures_;  // the frame's picture names, for Atlas::Prepare  // looking a picture up loads its page when needed
     ShapeTextures& shapes_;
     TextRenderer& text_;
+    SoftCanvas* soft_;
+    eng::ViewRect band_{};  // where the game is drawn in the output, for the soft drawing
     // The batch being filled: consecutive items with the same texture and clip go in one call.
     std::unique_ptr<Batch> batch_;
     int drawCalls_ = 0;

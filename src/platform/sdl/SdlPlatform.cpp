@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/ShapeTextures.h"
+#include "platform/sdl/SoftCanvas.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace sdl {
@@ -25,6 +26,8 @@ struct SdlPlatform::Impl {
     bool imgInit = false;
     // Declared in creation order: textures go before the renderer that made them.
     SdlVideo video;
+    // Under SDL's software renderer: the drawing of frames, and the textures' pixels it uses.
+    std::unique_ptr<SoftCanvas> soft;
     std::unique_ptr<Atlas> atlas;
     std::unique_ptr<ShapeTextures> shapes;
     std::unique_ptr<TextRenderer> text;
@@ -119,10 +122,11 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlOptions& options, std::s
     m.RefreshSize();
 
     SDL_Renderer* r = m.video.Renderer();
-    m.atlas->SetRenderer(r);
-    m.shapes = std::make_unique<ShapeTextures>(r);
-    m.text = std::make_unique<TextRenderer>(r, options.assetRoots, LogError);
-    m.drawer = std::make_unique<SceneDrawer>(r, *m.atlas, *m.shapes, *m.text);
+    if (SoftCanvas::Needed(r)) m.soft = std::make_unique<SoftCanvas>(r);
+    m.atlas->SetRenderer(r, m.soft.get());
+    m.shapes = std::make_unique<ShapeTextures>(r, m.soft.get());
+    m.text = std::make_unique<TextRenderer>(r, options.assetRoots, LogError, m.soft.get());
+    m.drawer = std::make_unique<SceneDrawer>(r, *m.atlas, *m.shapes, *m.text, m.soft.get());
     m.audio = std::make_unique<SdlAudio>(options.assetRoots, LogError);
     return p;
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/SoftCanvas.h"
+
 namespace sdl {
 
 namespace {
@@ -42,10 +44,11 @@ void DrawDisc(std::vector<Uint32>& px, int pitch, int x0, int n) {
 }
 
 // A linear-filtered, blended texture holding `px` (w × h ARGB), or nullptr.
-SDL_Texture* Upload(SDL_Renderer* renderer, const std::vector<Uint32>& px, int w, int h) {
+SDL_Texture* Upload(SDL_Renderer* renderer, SoftCanvas* soft, const std::vector<Uint32>& px, int w, int h) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    if (soft) soft->Keep(t, px.data(), w, h, w);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
@@ -59,7 +62,7 @@ int ShapeTextures::BucketFor(float diameterPx, int largest) {
     return size;
 }
 
-ShapeTextures::ShapeTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+ShapeTextures::ShapeTextures(SDL_Renderer* renderer, SoftCanvas* soft) : renderer_(renderer), soft_(soft) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     int maxW = info.max_texture_width > 0 ? info.max_texture_width : 4096;
@@ -81,7 +84,7 @@ ShapeTextures::ShapeTextures(SDL_Renderer* renderer) : renderer_(renderer) {
     std::vector<Uint32> px(static_cast<std::size_t>(pageW_) * pageH_, 0x00FFFFFFu);
     std::size_t i = 0;
     for (int n = onPage; n >= 16; n /= 2, ++i) DrawDisc(px, pageW_, at[i], n);
-    page_ = Upload(renderer, px, pageW_, pageH_);
+    page_ = Upload(renderer, soft_, px, pageW_, pageH_);
     i = 0;
     for (auto& s : slots_) {
         if (s.size > onPage) continue;
@@ -95,8 +98,13 @@ ShapeTextures::ShapeTextures(SDL_Renderer* renderer) : renderer_(renderer) {
 
 ShapeTextures::~ShapeTextures() {
     for (const auto& s : slots_)
-        if (s.texture && s.texture != page_) SDL_DestroyTexture(s.texture);
-    if (page_) SDL_DestroyTexture(page_);
+        if (s.texture && s.texture != page_) Destroy(s.texture);
+    if (page_) Destroy(page_);
+}
+
+void ShapeTextures::Destroy(SDL_Texture* texture) {
+    if (soft_) soft_->Forget(texture);
+    SDL_DestroyTexture(texture);
 }
 
 const ShapeTextures::Slot* ShapeTextures::Made(int size) {
@@ -107,7 +115,7 @@ const ShapeTextures::Slot* ShapeTextures::Made(int size) {
             const int side = s.size + kGap;
             std::vector<Uint32> px(static_cast<std::size_t>(side) * side, 0x00FFFFFFu);
             DrawDisc(px, side, 0, s.size);
-            s.texture = Upload(renderer_, px, side, side);
+            s.texture = Upload(renderer_, soft_, px, side, side);
             const float end = static_cast<float>(s.size) / side;
             s.uv = UvRect{0.0f, 0.0f, end, end};
         }

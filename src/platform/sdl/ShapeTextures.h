@@ -12,6 +12,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace sdl {
+class SoftCanvas;
+}
+
+namespace sdl {
 
 struct ShapeRegion {
     SDL_Texture* texture = nullptr;
@@ -23,7 +27,8 @@ class ShapeTextures {
     // The largest disc that shares the page with the small ones.
     static constexpr int kLargestOnPage = 256;
 
-    explicit ShapeTextures(SDL_Renderer* renderer);
+    // `soft`: keeps the discs' pixels for the software renderer's drawing.
+    explicit ShapeTextures(SDL_Renderer* renderer, SoftCanvas* soft = nullptr);
     ~ShapeTextures();
     ShapeTextures(const ShapeTextures&) = delete;
     ShapeTextures& operator=(const ShapeTextures&) = delete;
@@ -48,8 +53,10 @@ class ShapeTextures {
         bool tried = false;  // a large disc's texture was attempted (made or refused)
     };
     const Slot* Made(int size);
+    void Destroy(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
+    SoftCanvas* soft_;
     SDL_Texture* page_ = nullptr;
     int pageW_ = 0, pageH_ = 0;
     std::vector<Slot> slots_;  // largest first

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/SoftCanvas.h"
+
 namespace sdl {
 
 namespace {
@@ -21,7 +23,12 @@ UvRect UvOf(const TextPiece& p, int pageHeight) {
 TextAtlas::~TextAtlas() {
     EndFrame();
     for (auto& p : pages_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.texture) Destroy(p.texture);
+}
+
+void TextAtlas::Destroy(SDL_Texture* texture) const {
+    if (soft_) soft_->Forget(texture);
+    SDL_DestroyTexture(texture);
 }
 
 SDL_Texture* TextAtlas::NewTexture(int height) const {
@@ -32,6 +39,7 @@ SDL_Texture* TextAtlas::NewTexture(int height) const {
                                        target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, kPageSize,
                                        target ? height : kPageSize);
     if (!t) return nullptr;
+    if (soft_) soft_->KeepBlank(t, kPageSize, target ? height : kPageSize);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
@@ -54,9 +62,10 @@ bool TextAtlas::Grow(Page& page, int height) {
         SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
     }
     if (!copied) {
-        SDL_DestroyTexture(t);
+        Destroy(t);
         return false;
     }
+    if (soft_) soft_->CopyRows(page.texture, t, page.height);
     // Draw calls the frame has already queued may name the old texture: it goes at EndFrame.
     outgrown_.push_back(page.texture);
     page.texture = t;
@@ -69,7 +78,7 @@ bool TextAtlas::Grow(Page& page, int height) {
 }
 
 void TextAtlas::EndFrame() {
-    for (SDL_Texture* t : outgrown_) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : outgrown_) Destroy(t);
     outgrown_.clear();
 }
 
@@ -119,6 +128,7 @@ bool TextAtlas::Place(SDL_Surface* surface, TextPiece* out) {
     Page& p = pages_[static_cast<std::size_t>(page)];
     SDL_Rect r{x, y, w, h};
     SDL_UpdateTexture(p.texture, &r, pixels.data(), w * 4);
+    if (soft_) soft_->Update(p.texture, r, pixels.data(), w);
     ++p.live;
     p.pieces.push_back(out);
     out->texture = p.texture;

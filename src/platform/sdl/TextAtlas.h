@@ -22,6 +22,8 @@ struct TextPiece {
     int page = -1;     // atlas page, or -1 for a texture of its own
 };
 
+class SoftCanvas;
+
 class TextAtlas {
   public:
     static constexpr int kPageSize = 1024;
@@ -29,7 +31,8 @@ class TextAtlas {
     static constexpr int kPad = 2;  // transparent border, so filtering never picks up a neighbour
     static constexpr int kFirstHeight = kPageSize / 4;  // a new page's height; it doubles up to kPageSize
 
-    explicit TextAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `soft`: keeps the pages' pixels for the software renderer's drawing.
+    explicit TextAtlas(SDL_Renderer* renderer, SoftCanvas* soft = nullptr) : renderer_(renderer), soft_(soft) {}
     ~TextAtlas();
     TextAtlas(const TextAtlas&) = delete;
     TextAtlas& operator=(const TextAtlas&) = delete;
@@ -65,7 +68,10 @@ class TextAtlas {
     // Moves the page onto a texture at least `height` high (doubling), its pictures copied along.
     bool Grow(Page& page, int height);
 
+    void Destroy(SDL_Texture* texture) const;
+
     SDL_Renderer* renderer_;
+    SoftCanvas* soft_;
     std::vector<Page> pages_;
     std::vector<SDL_Texture*> outgrown_;  // freed at EndFrame
 };

@@ -63,8 +63,10 @@ TextImage::~TextImage() {
     for (TextPiece* p : {&fill, &outline}) {
         if (p->page >= 0 && atlas)
             atlas->Release(p);
-        else if (p->page < 0 && p->texture)
+        else if (p->page < 0 && p->texture) {
+            if (soft) soft->Forget(p->texture);
             SDL_DestroyTexture(p->texture);
+        }
     }
 }
 
@@ -79,11 +81,12 @@ int TextImage::Height() const {
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> roots,
-                           ErrorSink onError)
+                           ErrorSink onError, SoftCanvas* soft)
     : renderer_(renderer),
+      soft_(soft),
       roots_(std::move(roots)),
       onError_(std::move(onError)),
-      atlas_(std::make_unique<TextAtlas>(renderer)) {
+      atlas_(std::make_unique<TextAtlas>(renderer, soft)) {
     if (TTF_WasInit() || TTF_Init() == 0)
         ttfInit_ = true;
     else if (onError_)
@@ -257,11 +260,13 @@ std::shared_ptr<TextImage> TextRenderer::Rasterise(const TextRequest& req) {
     const SDL_Color white{255, 255, 255, 255};
     auto image = std::make_shared<TextImage>();
     image->atlas = atlas_.get();
+    image->soft = soft_;
     // Onto an atlas page when it fits there, else a texture of its own.
     auto place = [&](SDL_Surface* s, TextPiece* piece) {
         if (!s) return false;
         if (!atlas_->Place(s, piece)) {
             piece->texture = SDL_CreateTextureFromSurface(renderer_, s);
+            if (piece->texture && soft_) soft_->Keep(piece->texture, s);
             piece->w = s->w;
             piece->h = s->h;
             piece->page = -1;

@@ -41,6 +41,7 @@ struct TextImage {
     int shadowPx = 0;             // Shadow preset: offset of the dark copy, right and down
     std::uint64_t lastFrame = 0;  // the last frame a label drew it, for eviction
     TextAtlas* atlas = nullptr;   // gets the pieces on its pages back
+    SoftCanvas* soft = nullptr;   // forgets the pixels of a texture of its own
     // Full extent including outline or shadow, what the label's alignment places.
     int Width() const;
     int Height() const;
@@ -75,7 +76,9 @@ class TextRenderer {
     // every hit) is kept only this long, for a label that comes back to the same text.
     static constexpr std::uint64_t kOrphanFrames = 60;
 
-    TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> roots, ErrorSink onError);
+    // `soft`: keeps the label images' pixels for the software renderer's drawing.
+    TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> roots, ErrorSink onError,
+                 SoftCanvas* soft = nullptr);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -131,6 +134,7 @@ class TextRenderer {
     static std::string KeyOf(const TextRequest& req);
 
     SDL_Renderer* renderer_;
+    SoftCanvas* soft_;
     std::vector<std::filesystem::path> roots_;
     ErrorSink onError_;
     bool ttfInit_ = false;

@@ -293,10 +293,19 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var unpacked = {};
   var take = function (name) {
     return function (buffer) {
+      if (unpacked[name]) return;  // the same download, asked for twice (behind the title and by a choice)
       unpack(buffer);
       unpacked[name] = true;
       if (Module.purrForgetPack) Module.purrForgetPack(name);
     };
+  };
+  // The program is told after each pack written, and when the last is in.
+  var arrived = function (last) {
+    try {
+      Module._purr_assets_arrived(last ? 1 : 0);
+    } catch (e) {
+      warn('the program could not take the downloaded assets', e);
+    }
   };
 
   // Before the game starts: the player's language's own files (its font, its logo), so the title
@@ -315,13 +324,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.purrFetchLater = function (then) {
     var names = (Module.purrPackNames || []).filter(function (n) { return !unpacked[n]; });
     names.sort(function (a, b) { return (b === 'art') - (a === 'art'); });
-    var arrived = function (last) {
-      try {
-        Module._purr_assets_arrived(last ? 1 : 0);
-      } catch (e) {
-        warn('the program could not take the downloaded assets', e);
-      }
-    };
     var next = function (i, tries) {
       if (i >= names.length) {
         arrived(true);
@@ -329,6 +331,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         if (then) then();
         return;
       }
+      if (unpacked[names[i]]) return next(i + 1, 0);  // a language's, brought on its choice meanwhile
       Module.purrFetchPack(names[i]).then(take(names[i])).then(function () {
         arrived(false);
         next(i + 1, 0);
@@ -339,6 +342,31 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       });
     };
     next(0, 0);
+  };
+
+  // The player chose a language whose font has not come yet: the game goes on in the language it
+  // shows (`shown`) and switches once told the pack is in, so its pack comes now, beside the others
+  // behind the title. A download that fails is told, in the language shown, with a retry; the
+  // game stays in that language.
+  Module.purrWantLanguage = function (language, shown) {
+    var code = window.purrLanguageCode ? purrLanguageCode(language) : null;
+    var own = code && Module.purrFetchPack ? Module.purrFetchPack(code) : null;
+    var failed = function (e) {
+      warn('the chosen language could not be downloaded (' + code + ')', e);
+      try {
+        Module._purr_language_failed(language);
+      } catch (err) {
+        warn('the program could not take the failed download', err);
+      }
+      tell('languageFailed', {language: window.purrLanguageCode ? purrLanguageCode(shown) : null,
+        retry: function () { Module._purr_choose_language(language); }});
+    };
+    if (code && unpacked[code]) return Promise.resolve().then(function () { arrived(false); });
+    if (!own) return Promise.resolve().then(function () { failed('no such pack'); });
+    return own.then(take(code)).then(function () {
+      untell('languageFailed');
+      arrived(false);
+    }, failed);
   };
 
   var done = function () {

@@ -16,6 +16,7 @@
       full: 'The browser’s storage for this site is full or not answering: progress from now on may not be kept. Free some space and reload the page.',
       writeFailed: 'Your progress could not be saved to the browser’s storage: progress from now on may not be kept.',
       damaged: 'Your saved game was damaged and could not be read, so a new game has started. The damaged save has been set aside: you can download it.',
+      languageFailed: 'The language you chose could not be downloaded, so the game stays in this one. Check the connection and try again.',
     },
     ko: {
       turn: '휴대폰을 가로로 돌려 주세요. 이 게임은 가로 화면에 맞게 만들어졌습니다.', playAnyway: '이대로 플레이',
@@ -28,6 +29,7 @@
       full: '이 사이트의 브라우저 저장소가 가득 찼거나 응답하지 않습니다. 지금부터의 진행 상황이 저장되지 않을 수 있습니다. 공간을 확보한 뒤 페이지를 새로 고치세요.',
       writeFailed: '진행 상황을 브라우저 저장소에 저장하지 못했습니다. 지금부터의 진행 상황이 저장되지 않을 수 있습니다.',
       damaged: '저장된 게임이 손상되어 읽을 수 없었기 때문에 새 게임이 시작되었습니다. 손상된 저장 파일은 따로 보관되어 있으며 내려받을 수 있습니다.',
+      languageFailed: '선택한 언어를 내려받지 못해 게임은 지금 언어로 유지됩니다. 연결을 확인하고 다시 시도하세요.',
     },
     ja: {
       turn: 'スマートフォンを横向きにしてください。このゲームは横画面で遊ぶように作られています。', playAnyway: 'このまま遊ぶ',
@@ -40,6 +42,7 @@
       full: 'このサイトのブラウザストレージがいっぱいか、応答しません。これからの進行状況は保存されない可能性があります。空き容量を作ってからページを再読み込みしてください。',
       writeFailed: '進行状況をブラウザのストレージに保存できませんでした。これからの進行状況は保存されない可能性があります。',
       damaged: 'セーブデータが破損していて読み込めなかったため、新しいゲームを開始しました。破損したセーブは別に保管してあり、ダウンロードできます。',
+      languageFailed: '選んだ言語をダウンロードできなかったため、ゲームは今の言語のままです。接続を確認して、もう一度お試しください。',
     },
     'zh-Hans': {
       turn: '请将手机横过来：本游戏为横屏游玩而设计。', playAnyway: '就这样玩',
@@ -52,6 +55,7 @@
       full: '本网站的浏览器存储已满或没有响应：此后的进度可能不会保留。请释放一些空间后重新加载页面。',
       writeFailed: '无法将您的进度保存到浏览器存储：此后的进度可能不会保留。',
       damaged: '您的存档已损坏，无法读取，因此已开始新游戏。损坏的存档已另行保存，您可以下载它。',
+      languageFailed: '无法下载所选语言，游戏将保持当前语言。请检查网络连接后重试。',
     },
     'zh-Hant': {
       turn: '請將手機轉為橫向：本遊戲為橫向遊玩而設計。', playAnyway: '就這樣玩',
@@ -64,6 +68,7 @@
       full: '本網站的瀏覽器儲存空間已滿或沒有回應：此後的進度可能不會保留。請釋放一些空間後重新載入頁面。',
       writeFailed: '無法將您的進度儲存到瀏覽器儲存空間：此後的進度可能不會保留。',
       damaged: '您的存檔已損壞，無法讀取，因此已開始新遊戲。損壞的存檔已另行保存，您可以下載它。',
+      languageFailed: '無法下載所選語言，遊戲將維持目前的語言。請檢查網路連線後重試。',
     },
     fr: {
       turn: 'Tournez votre téléphone à l’horizontale : le jeu est fait pour être joué ainsi.', playAnyway: 'Jouer comme ça',
@@ -76,6 +81,7 @@
       full: 'Le stockage du navigateur pour ce site est plein ou ne répond pas : la progression à partir de maintenant risque de ne pas être conservée. Libérez de l’espace et rechargez la page.',
       writeFailed: 'Votre progression n’a pas pu être enregistrée dans le stockage du navigateur : la progression à partir de maintenant risque de ne pas être conservée.',
       damaged: 'Votre sauvegarde était endommagée et illisible, une nouvelle partie a donc commencé. La sauvegarde endommagée a été mise de côté : vous pouvez la télécharger.',
+      languageFailed: 'La langue choisie n’a pas pu être téléchargée : le jeu reste dans celle-ci. Vérifiez la connexion et réessayez.',
     },
     de: {
       turn: 'Dreh dein Handy quer: Das Spiel ist für das Querformat gemacht.', playAnyway: 'So spielen',
@@ -88,6 +94,7 @@
       full: 'Der Browserspeicher dieser Seite ist voll oder antwortet nicht: Fortschritt ab jetzt wird womöglich nicht behalten. Schaffe etwas Platz und lade die Seite neu.',
       writeFailed: 'Dein Fortschritt konnte nicht im Speicher des Browsers gesichert werden: Fortschritt ab jetzt wird womöglich nicht behalten.',
       damaged: 'Dein Spielstand war beschädigt und nicht lesbar, daher hat ein neues Spiel begonnen. Der beschädigte Spielstand wurde beiseitegelegt: Du kannst ihn herunterladen.',
+      languageFailed: 'Die gewählte Sprache konnte nicht heruntergeladen werden, das Spiel bleibt in dieser Sprache. Prüfe die Verbindung und versuche es erneut.',
     },
     pt: {
       turn: 'Gire o celular na horizontal: o jogo foi feito para ser jogado assim.', playAnyway: 'Jogar assim',
@@ -100,6 +107,7 @@
       full: 'O armazenamento do navegador para este site está cheio ou não responde: o progresso a partir de agora pode não ser mantido. Libere espaço e recarregue a página.',
       writeFailed: 'Não foi possível salvar seu progresso no armazenamento do navegador: o progresso a partir de agora pode não ser mantido.',
       damaged: 'Seu jogo salvo estava danificado e não pôde ser lido, então um novo jogo começou. O save danificado foi guardado à parte: você pode baixá-lo.',
+      languageFailed: 'Não foi possível baixar o idioma escolhido, então o jogo continua neste. Verifique a conexão e tente novamente.',
     },
     ru: {
       turn: 'Поверните телефон горизонтально: игра сделана для такого положения.', playAnyway: 'Играть так',
@@ -112,6 +120,7 @@
       full: 'Хранилище браузера для этого сайта заполнено или не отвечает: дальнейший прогресс может не сохраниться. Освободите место и перезагрузите страницу.',
       writeFailed: 'Не удалось сохранить прогресс в хранилище браузера: дальнейший прогресс может не сохраниться.',
       damaged: 'Сохранение было повреждено и не читается, поэтому началась новая игра. Повреждённое сохранение отложено: его можно скачать.',
+      languageFailed: 'Не удалось загрузить выбранный язык, поэтому игра остаётся на этом. Проверьте подключение и попробуйте снова.',
     },
     es: {
       turn: 'Gira el teléfono en horizontal: el juego está hecho para jugarse así.', playAnyway: 'Jugar así',
@@ -124,6 +133,7 @@
       full: 'El almacenamiento del navegador para este sitio está lleno o no responde: el progreso a partir de ahora puede no conservarse. Libera espacio y recarga la página.',
       writeFailed: 'No se pudo guardar tu progreso en el almacenamiento del navegador: el progreso a partir de ahora puede no conservarse.',
       damaged: 'Tu partida guardada estaba dañada y no se pudo leer, así que ha empezado una partida nueva. La partida dañada se ha apartado: puedes descargarla.',
+      languageFailed: 'No se pudo descargar el idioma elegido, así que el juego sigue en este. Comprueba la conexión y vuelve a intentarlo.',
     },
   };
 
@@ -139,6 +149,10 @@
     return 'en';
   }
 
+  // The code of one of the game's language numbers; null for any other value.
+  window.purrLanguageCode = function (language) {
+    return typeof language === 'number' && CODES[language] ? CODES[language] : null;
+  };
   // The code of the player's language: the game's stored choice (a number), else the browser's.
   window.purrLanguage = function (stored) {
     return typeof stored === 'number' && CODES[stored] ? CODES[stored] : fromBrowser();

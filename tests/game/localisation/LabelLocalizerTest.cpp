@@ -82,6 +82,15 @@ TEST(LabelLocalizerTest, HiddenLabelCatchesUpWhenShownAgain) {
     l.holder->SetActive(true);
     h.RunFrames(1);
     EXPECT_EQ(late->GetFontFamily(), "SC");
+
+    // One made hidden and first shown in the middle of a frame (the stage's big announcement) has the
+    // family at once, as it is drawn in that frame before it first runs.
+    auto* announcement = ui::MakeLabel(h.scene(), l.holder, "Announcement", "第22关", 110, ui::kInk, eng::TextStyle::Outline);
+    announcement->owner->SetActive(false);
+    h.RunFrames(1);
+    announcement->owner->SetActive(true);
+    EXPECT_EQ(announcement->GetFontFamily(), "SC");
+    EXPECT_EQ(announcement->GetStyle(), eng::TextStyle::Outline);
 }
 
 TEST(LabelLocalizerTest, APresetTheTableDoesNotKnowIsLoggedAndTheLabelKeepsItsFont) {

@@ -2,6 +2,13 @@
 // the rebirth count, the language list, and the save on close.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Prefs.h"
+
 #include "engine/Visuals.h"
 #include "game/audio/AudioManager.h"
 #include "game/ui/LanguageListPanel.h"
@@ -113,6 +120,161 @@ TEST(SettingPanelTest, ChoosingALanguageLoadsItRelabelsAndClosesTheList) {
     EXPECT_EQ(p->LanguagePanel->titleText->GetText(), "언어");
     // The main screen follows the language at once.
     EXPECT_EQ(h.gm().panelStack().mainScreen->settingText->GetText(), TextManager::Instance->GetOther(29));
+}
+
+// A host whose Japanese and Chinese fonts come after the start, as a browser tab's do: the default
+// family is there, the others once `arrive` has them, and every request for one is kept.
+struct LateFonts {
+    std::set<std::string> there{"CookieRun"};
+    std::vector<std::pair<int, int>> asked;  // (language, the language shown meanwhile)
+    HarnessOptions Options(HarnessOptions o = WithRecord(SettledRecord())) {
+        o.services.lateGlyphs.familyReady = [this](const std::string& family) { return there.count(family) > 0; };
+        o.services.lateGlyphs.fetch = [this](int language, int shown) { asked.emplace_back(language, shown); };
+        return o;
+    }
+};
+
+constexpr int kEnglish = static_cast<int>(Language::English), kJapanese = static_cast<int>(Language::Japanese),
+              kSimplified = static_cast<int>(Language::ChineseSimplified);
+
+int StoredLanguage(Harness& h) {
+    return h.app().ctx().prefs.GetInt(TextManager::kPrefKey, -9);
+}
+
+// The list's lit entries.
+std::vector<int> LitEntries(const SettingPanel* p) {
+    std::vector<int> lit;
+    for (const auto& b : p->LanguagePanel->LanguageButtons)
+        if (b.Image->picture == "ui/tab_active") lit.push_back(b.TargetLanguage);
+    return lit;
+}
+
+TEST(SettingPanelTest, ALanguageWhoseFontIsOnItsWayIsChosenAtOnceAndShownWhenItComes) {
+    LateFonts fonts;
+    Harness h(fonts.Options());
+    auto* p = h.gm().panelStack().settingPanel;
+    auto* tm = TextManager::Instance;
+    const std::string englishMusic = tm->GetOther(27);
+    int loads = 0;
+    const int subscription = TextManager::UpdateTextFont.Subscribe([&] { ++loads; });
+    h.Tap(h.gm().panelStack().mainScreen->settingBtn);
+    h.RunSeconds(0.4);
+    EXPECT_FALSE(p->languageLoadingText->owner->activeSelf());
+    h.Tap(p->LanguageSelectButton);
+    h.RunSeconds(0.4);
+    h.Tap(p->LanguagePanel->LanguageButtons[kJapanese].Button);
+    h.RunSeconds(0.5);
+
+    // Taken and stored at once, asked for, but not drawn: the texts and fonts stay English's.
+    EXPECT_FALSE(p->LanguagePanel->activeSelf());
+    EXPECT_EQ(StoredLanguage(h), kJapanese);
+    EXPECT_EQ(fonts.asked, (std::vector<std::pair<int, int>>{{kJapanese, kEnglish}}));
+    EXPECT_EQ(TextManager::currentLanguage, kEnglish);
+    EXPECT_EQ(tm->ChosenLanguage(), kJapanese);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(p->bgmText->GetText(), englishMusic);
+    EXPECT_EQ(p->bgmText->GetFontFamily(), "CookieRun");
+    EXPECT_EQ(p->LanguageSelectButtonLabel->GetText(), "日本語");
+    ASSERT_TRUE(p->languageLoadingText->owner->activeSelf());
+    EXPECT_EQ(p->languageLoadingText->GetText(), "Loading the language…");
+    h.Tap(p->LanguageSelectButton);
+    h.RunSeconds(0.4);
+    EXPECT_EQ(LitEntries(p), std::vector<int>{kJapanese});
+    EXPECT_EQ(p->LanguagePanel->titleText->GetText(), "Language");
+
+    // Something else arrives first: nothing changes.
+    tm->GlyphsArrived();
+    EXPECT_EQ(TextManager::currentLanguage, kEnglish);
+    // The font comes while the panel is open: texts and fonts switch in the same frame.
+    fonts.there.insert("JP");
+    tm->GlyphsArrived();
+    EXPECT_EQ(TextManager::currentLanguage, kJapanese);
+    EXPECT_FALSE(tm->LanguagePending());
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(p->bgmText->GetText(), tm->GetOther(27));
+    EXPECT_NE(p->bgmText->GetText(), englishMusic);
+    EXPECT_FALSE(p->languageLoadingText->owner->activeSelf());
+    h.RunFrames(2);
+    EXPECT_EQ(p->bgmText->GetFontFamily(), "JP");
+    EXPECT_EQ(fonts.asked.size(), 1u);
+    TextManager::UpdateTextFont.Unsubscribe(subscription);
+}
+
+TEST(SettingPanelTest, AChosenLanguageWhoseFontCannotComeLeavesTheOneShownChosen) {
+    LateFonts fonts;
+    MyInfo info = SettledRecord();
+    info.rebirthCnt = 1;  // the loading line shares its row with the rebirth count
+    Harness h(fonts.Options(WithRecord(info)));
+    auto* p = h.gm().panelStack().settingPanel;
+    auto* tm = TextManager::Instance;
+    p->SetActive(true);
+    h.RunSeconds(0.4);
+    p->OnClickLanguageButton(kSimplified);
+    h.RunSeconds(0.5);
+    ASSERT_TRUE(p->languageLoadingText->owner->activeSelf());
+    EXPECT_TRUE(p->rebirthCntText->owner->activeSelf());
+    EXPECT_NE(p->languageLoadingText->owner->localPosition.y, p->rebirthCntText->owner->localPosition.y);
+
+    tm->GlyphsFailed(kJapanese);  // not the one waited for
+    EXPECT_EQ(tm->ChosenLanguage(), kSimplified);
+    tm->GlyphsFailed(kSimplified);
+    EXPECT_EQ(tm->ChosenLanguage(), kEnglish);
+    EXPECT_EQ(StoredLanguage(h), kEnglish);
+    h.RunFrames(1);  // the open panel follows
+    EXPECT_FALSE(p->languageLoadingText->owner->activeSelf());
+    EXPECT_EQ(p->LanguageSelectButtonLabel->GetText(), "English");
+    // A font that comes afterwards switches nothing: the choice was dropped.
+    fonts.there.insert("SC");
+    tm->GlyphsArrived();
+    EXPECT_EQ(TextManager::currentLanguage, kEnglish);
+}
+
+TEST(SettingPanelTest, AnotherChoiceWhileAFontIsOnItsWayReplacesIt) {
+    LateFonts fonts;
+    Harness h(fonts.Options());
+    auto* p = h.gm().panelStack().settingPanel;
+    auto* tm = TextManager::Instance;
+    p->SetActive(true);
+    h.RunSeconds(0.4);
+    p->OnClickLanguageButton(kJapanese);
+    p->OnClickLanguageButton(kSimplified);  // also on its way: it is the one waited for now
+    EXPECT_EQ(tm->ChosenLanguage(), kSimplified);
+    EXPECT_EQ(StoredLanguage(h), kSimplified);
+    fonts.there.insert("JP");
+    tm->GlyphsArrived();
+    EXPECT_EQ(TextManager::currentLanguage, kEnglish) << "the Japanese font came, but Japanese is no longer chosen";
+    p->OnClickLanguageButton(static_cast<int>(Language::French));  // drawn in the default family: at once
+    EXPECT_EQ(TextManager::currentLanguage, static_cast<int>(Language::French));
+    EXPECT_FALSE(tm->LanguagePending());
+    fonts.there.insert("SC");
+    tm->GlyphsArrived();
+    EXPECT_EQ(TextManager::currentLanguage, static_cast<int>(Language::French));
+    EXPECT_EQ(fonts.asked, (std::vector<std::pair<int, int>>{{kJapanese, kEnglish}, {kSimplified, kEnglish}}));
+}
+
+TEST(SettingPanelTest, AStoredLanguageWhoseFontIsNotThereStartsInEnglishUntilItComes) {
+    LateFonts fonts;
+    HarnessOptions o = WithRecord(SettledRecord());
+    o.locales = {"fr_FR"};
+    auto record = o.prepare;
+    o.prepare = [record](const std::filesystem::path& dir) {
+        record(dir);
+        eng::Prefs prefs;
+        prefs.Open(dir / "prefs.json");
+        prefs.SetInt(TextManager::kPrefKey, kJapanese);
+        prefs.Save();
+    };
+    TextManager::currentLanguage = kJapanese;  // as another scene's table left it
+    Harness h(fonts.Options(o));
+    auto* tm = TextManager::Instance;
+    EXPECT_EQ(TextManager::currentLanguage, kEnglish);
+    EXPECT_EQ(tm->ChosenLanguage(), kJapanese);
+    EXPECT_EQ(h.gm().panelStack().mainScreen->settingText->GetText(), "Settings");
+    EXPECT_EQ(fonts.asked, (std::vector<std::pair<int, int>>{{kJapanese, kEnglish}}));
+    fonts.there.insert("JP");
+    tm->GlyphsArrived();
+    EXPECT_EQ(TextManager::currentLanguage, kJapanese);
+    EXPECT_EQ(h.gm().panelStack().mainScreen->settingText->GetText(), tm->GetOther(29));
 }
 
 TEST(SettingPanelTest, DeveloperButtonShowsOnlyWhereTheDeveloperToolsExist) {

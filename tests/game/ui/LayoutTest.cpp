@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -20,6 +21,9 @@
 #include "game/combat/CatSlot.h"
 #include "game/board/Board.h"
 #include "game/board/SummonButton.h"
+#include "game/boosts/BoostBtn.h"
+#include "game/boosts/BoostPanel.h"
+#include "game/boosts/Boosts.h"
 #include "game/combat/EndPos.h"
 #include "game/core/GameManager.h"
 #include "game/core/InGameScene.h"
@@ -318,9 +322,196 @@ TEST_P(LayoutSizeTest, TheStripsPiecesKeepTheirFullSize) {
     }
 }
 
-// A window that changes shape while playing: at 2:1 the bottom row takes its tighter arrangement and
-// shrinks and the stage row spreads out at full size, at 21:9 the bottom buttons stand right of the
-// cats' house at full size, and back at 16:9 all are exactly as they were.
+// On a phone held sideways (844 x 390 CSS px, at one and at three pixels a CSS px, and 910 x 390 at
+// 21:9; the canvas is 1080 units tall, so 2.77 units a CSS pixel) every caption and counter of the main screen is drawn at least 9 CSS px tall
+// in every language. The size measured is the font's drawn size: the label's font size times every
+// scale it is drawn with (a row that shrinks, a caption that keeps its size), over the canvas units a
+// CSS pixel covers. The boosts' captions stand left of their buttons at 844 x 390 (and 843 x 390, the
+// narrowest shape that has them there), level with them, clear of them and on at most two lines, and
+// under them beside the bottom buttons' column at 21:9.
+struct Phone {
+    int w, h;  // CSS px
+    int pixelRatio;
+    bool boostCaptionsBeside;
+};
+
+void PrintTo(const Phone& p, std::ostream* os) {
+    *os << p.w << "x" << p.h << " at " << p.pixelRatio << " pixels a CSS px";
+}
+
+class PhoneCaptionTest : public ::testing::TestWithParam<std::tuple<Phone, int>> {
+  protected:
+    // The phone's main screen in the language.
+    void SetUp() override {
+        std::tie(phone, language) = GetParam();
+        purr::HarnessOptions o;
+        o.screenWidth = phone.w * phone.pixelRatio;
+        o.screenHeight = phone.h * phone.pixelRatio;
+        h = std::make_unique<purr::Harness>(o);
+        h->RunFrames(3);
+        TextManager::Instance->LoadText(language);
+        h->RunFrames(2);
+        in = std::string(" in ") + TextManager::LanguageName(language);
+        ASSERT_TRUE(measure.Ready()) << "no text renderer to measure captions with";
+    }
+    // The font's drawn size of a label in CSS px: its font size times the scales it is drawn with.
+    float DrawnCss(const eng::Label& label) const {
+        const eng::Rect em = ui::CanvasRect(*label.owner, {1, label.GetFontSize()});
+        return (em.max.y - em.min.y) * static_cast<float>(phone.h) / h->scene().CanvasSize().y;
+    }
+
+    // The canvas width of the widest word of a label's text drawn on one line, as the label would.
+    float WidestWordDrawn(const eng::Label& label) {
+        auto* probe = h->scene().Create<eng::Object>("WordProbe", label.owner->GetParent());
+        probe->localPosition = label.owner->localPosition;
+        auto* word = probe->Add<eng::Label>();
+        word->SetFontFamily(label.GetFontFamily());
+        word->SetFontSize(label.GetFontSize());
+        word->SetStyle(label.GetStyle());
+        float widest = 0;
+        const std::string& text = label.GetText();
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = std::min(text.find(' ', start), text.size());
+            word->SetText(text.substr(start, end - start));
+            if (auto drawn = measure.Drawn(*word, h->scene().camera())) widest = std::max(widest, drawn->max.x - drawn->min.x);
+            start = end + 1;
+        }
+        probe->SetActive(false);
+        return widest;
+    }
+
+    static constexpr float kFloorCss = 9;
+    Phone phone{};
+    int language = 0;
+    std::unique_ptr<purr::Harness> h;
+    std::string in;
+    TextMeasure measure;
+};
+
+TEST_P(PhoneCaptionTest, EveryCaptionAndCounterIsDrawnAtLeastNineCssPxTall) {
+    GameManager& gm = h->gm();
+    MainScreen& ms = *gm.panelStack().mainScreen;
+    const auto& cam = h->scene().camera();
+
+    struct Text {
+        std::string what;
+        const eng::Label* label;
+        bool caption;  // always has words to show
+    };
+    std::vector<Text> texts = {{"settings caption", ms.settingText, true},
+                               {"collection caption", ms.catText, true},
+                               {"shop caption", ms.shopText, true},
+                               {"chapters caption", ms.chapterText, true},
+                               {"backgrounds caption", ms.bgText, true},
+                               {"cash counter", ms.cashText, false},
+                               {"star counter", ms.starText, false},
+                               {"diamond counter", ms.diamondText, false},
+                               {"reward gauge", gm.stages().stageView->rewardText, false},
+                               {"summon price", gm.board().summonButton->priceText, false},
+                               {"summon grade", gm.board().summonButton->gradeText, false}};
+    for (int i = 0; i < 4; ++i) texts.push_back({"boost caption " + std::to_string(i), ms.boostTexts[i], true});
+    for (size_t i = 0; i < gm.stages().stageDescs.size(); ++i)
+        texts.push_back({"stage number " + std::to_string(i), gm.stages().stageDescs[i]->text, false});
+    for (const Text& t : texts) {
+        ASSERT_NE(t.label, nullptr) << t.what;
+        EXPECT_GE(DrawnCss(*t.label), kFloorCss) << t.what << in;
+        if (t.caption) {
+            EXPECT_TRUE(measure.Drawn(*t.label, cam).has_value()) << t.what << " shows nothing" << in;
+        }
+    }
+
+    EXPECT_EQ(ms.boostCaptionsBeside, phone.boostCaptionsBeside);
+    for (int i = 0; i < 4; ++i) {
+        const eng::Rect button = Of(ms.boostBtns[i]->owner);
+        const auto drawn = measure.Drawn(*ms.boostTexts[i], cam);
+        if (!drawn) continue;  // reported above
+        const std::string caption = "boost caption " + std::to_string(i);
+        if (phone.boostCaptionsBeside) {
+            EXPECT_GT(button.min.x - drawn->max.x, 2.0f) << caption << " runs onto its button" << in;
+            // Inside the room every map leaves right of the roads, whatever the map.
+            EXPECT_GE(cam.ScreenToWorld(cam.CanvasToScreen(drawn->min)).x, ui::kColumnRoomLeft + ui::kCaptionClearance)
+                << caption << " leaves the column's room" << in;
+            EXPECT_LT(drawn->max.y - drawn->min.y, 3 * ms.boostTexts[i]->GetFontSize())
+                << caption << " takes more than two lines" << in;
+            // No word is broken: the widest line is at least as wide as the widest word drawn alone.
+            const float widestWord = WidestWordDrawn(*ms.boostTexts[i]);
+            EXPECT_GE(drawn->max.x - drawn->min.x, widestWord - 0.5f) << caption << " breaks a word" << in;
+            const float middle = (drawn->min.y + drawn->max.y) / 2;
+            EXPECT_GT(middle, button.min.y) << caption << " is not level with its button" << in;
+            EXPECT_LT(middle, button.max.y) << caption << " is not level with its button" << in;
+        } else {
+            EXPECT_GT(button.min.y - drawn->max.y, 0.0f) << caption << " runs onto its button" << in;
+            EXPECT_NEAR((drawn->min.x + drawn->max.x) / 2, (button.min.x + button.max.x) / 2, 2.0f)
+                << caption << " is not under its button" << in;
+        }
+    }
+}
+
+// While the boosts run, each one's time left is as large as the captions, on the screen, and clear of
+// every boost caption, every other time and every other boost button (beside the buttons, of its own
+// too: it stands under its caption there).
+TEST_P(PhoneCaptionTest, ARunningBoostsTimeLeftIsAsLargeAndClearOfTheCaptions) {
+    GameManager& gm = h->gm();
+    gm.myInfo.boostTimes = {2700, 1800, 905, 3600};
+    for (int i = 0; i < 4; ++i) BoostPanel::OnGetBooster.Raise(i);
+    h->RunFrames(2);
+    MainScreen& ms = *gm.panelStack().mainScreen;
+    const auto& cam = h->scene().camera();
+    const eng::Rect safe = ui::SafeCanvasRect(h->scene());
+
+    std::optional<eng::Rect> timers[4], captions[4];
+    eng::Rect buttons[4];
+    for (int i = 0; i < 4; ++i) {
+        const eng::Label* timer = gm.boosts().boostPanel->timerTexts[static_cast<size_t>(i)];
+        ASSERT_NE(timer, nullptr);
+        ASSERT_TRUE(timer->owner->IsActiveInHierarchy()) << "boost " << i << " shows no time left";
+        EXPECT_GE(DrawnCss(*timer), kFloorCss) << "boost " << i << "'s time left" << in;
+        // The share of time left fills the button itself, whatever its size.
+        const auto* display = dynamic_cast<const BoostBtn*>(timer->owner->GetParent());
+        ASSERT_NE(display, nullptr);
+        const eng::Rect fill = Of(display->fillImage->owner), button = Of(ms.boostBtns[i]->owner);
+        EXPECT_NEAR(fill.max.x - fill.min.x, button.max.x - button.min.x, 0.01f) << "boost " << i << "'s fill";
+        EXPECT_NEAR(fill.min.x, button.min.x, 0.01f) << "boost " << i << "'s fill";
+        timers[i] = measure.Drawn(*timer, cam);
+        captions[i] = measure.Drawn(*ms.boostTexts[i], cam);
+        buttons[i] = Of(ms.boostBtns[i]->owner);
+        ASSERT_TRUE(timers[i] && captions[i]) << "boost " << i << in;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const eng::Rect& t = *timers[i];
+        const std::string what = "boost " + std::to_string(i) + "'s time left";
+        EXPECT_TRUE(t.min.x >= safe.min.x && t.max.x <= safe.max.x && t.min.y >= safe.min.y && t.max.y <= safe.max.y)
+            << what << " leaves the screen" << in;
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_FALSE(Overlap(t, *captions[j])) << what << " meets boost " << j << "'s caption" << in;
+            if (j != i) {
+                EXPECT_FALSE(Overlap(t, *timers[j])) << what << " meets boost " << j << "'s" << in;
+            }
+            if (j != i || phone.boostCaptionsBeside) {
+                EXPECT_FALSE(Overlap(t, buttons[j])) << what << " meets boost button " << j << in;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PhoneCaptionTest,
+                         ::testing::Combine(::testing::Values(Phone{844, 390, 1, true}, Phone{844, 390, 2, true},
+                                                              Phone{844, 390, 3, true},
+                                                              Phone{910, 390, 1, false},
+                                                              // the narrowest with the captions beside
+                                                              Phone{843, 390, 1, true}),
+                                            ::testing::ValuesIn(kLanguages)),
+                         [](const auto& info) {
+                             const Phone& p = std::get<0>(info.param);
+                             return "w" + std::to_string(p.w) + "x" + std::to_string(p.h) + "_dpr" +
+                                    std::to_string(p.pixelRatio) + "_" +
+                                    TextManager::LanguageName(std::get<1>(info.param));
+                         });
+
+// A window that changes shape while playing: at 2.2:1 the bottom row takes its tighter arrangement and
+// shrinks (its captions keep their size), the stage row spreads out at full size and the boosts'
+// captions stand beside their buttons; at 21:9 the bottom buttons stand right of the cats' house at
+// full size and the boosts' captions under them; back at 16:9 all are exactly as they were.
 TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
     purr::HarnessOptions o;
     o.screenWidth = 1280;
@@ -336,6 +527,8 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
     const eng::Object* gaugeTextObj = h.gm().stages().stageView->rewardText->owner;
     const eng::Rect shopAt = Of(shop), captionAt = Of(ms.shopText->owner), rowAt = Of(row->GetChildren().at(0));
     const eng::Rect numberAt = Of(numberObj), boostAt = Of(ms.boostBtns[0]->owner), gaugeTextAt = Of(gaugeTextObj);
+    const eng::Rect boostCaptionAt = Of(ms.boostTexts[1]->owner);
+    EXPECT_FALSE(ms.boostCaptionsBeside);
     EXPECT_FALSE(shop->compact);
     EXPECT_FALSE(row->compact);
     EXPECT_FLOAT_EQ(shop->scale, 1);
@@ -356,6 +549,11 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
         // Each stage number beside its icon, right of it.
         const eng::Rect icon = Of(row->GetChildren().at(0)), number = Of(h.gm().stages().stageDescs[0]->text->owner);
         EXPECT_GT(number.min.x, icon.max.x - 0.01f);
+        // The captions keep their full size while the buttons shrink.
+        EXPECT_NEAR(Of(ms.shopText->owner).max.x - Of(ms.shopText->owner).min.x, 160, 0.01f);
+        // The boosts' captions left of their buttons.
+        EXPECT_TRUE(ms.boostCaptionsBeside);
+        EXPECT_LT(Of(ms.boostTexts[1]->owner).max.x, Of(ms.boostBtns[1]->owner).min.x);
     }
 
     h.platform().SetScreenSize(2520, 1080);
@@ -368,8 +566,11 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
         EXPECT_NEAR(cat.min.x, bg.min.x, 0.01f);
         EXPECT_GT(cat.min.y, Of(shop).max.y);
         EXPECT_LT(boost.max.x, cat.min.x);
-        // The caption under the button again.
+        // The caption under the button again, and the boosts' captions under theirs.
         EXPECT_LT(Of(ms.shopText->owner).max.y, Of(shop).min.y + 0.01f);
+        EXPECT_FALSE(ms.boostCaptionsBeside);
+        const eng::Rect boostCaption = Of(ms.boostTexts[1]->owner);
+        EXPECT_LT((boostCaption.min.y + boostCaption.max.y) / 2, Of(ms.boostBtns[1]->owner).min.y);
     }
 
     h.platform().SetScreenSize(1280, 720);
@@ -381,7 +582,8 @@ TEST(LayoutResize, TheStripsPiecesFollowTheWindowBackAndForth) {
     for (auto [before, after] :
          {std::pair{shopAt, Of(shop)}, std::pair{captionAt, Of(ms.shopText->owner)},
           std::pair{rowAt, Of(row->GetChildren().at(0))}, std::pair{numberAt, Of(numberObj)},
-          std::pair{boostAt, Of(ms.boostBtns[0]->owner)}, std::pair{gaugeTextAt, Of(gaugeTextObj)}}) {
+          std::pair{boostAt, Of(ms.boostBtns[0]->owner)}, std::pair{gaugeTextAt, Of(gaugeTextObj)},
+          std::pair{boostCaptionAt, Of(ms.boostTexts[1]->owner)}}) {
         EXPECT_NEAR(after.min.x, before.min.x, 0.01f);
         EXPECT_NEAR(after.min.y, before.min.y, 0.01f);
         EXPECT_NEAR(after.max.x, before.max.x, 0.01f);
@@ -394,7 +596,7 @@ eng::ViewRect Portrait = eng::Letterbox(720, 1280, 4.0f / 3.0f);
 INSTANTIATE_TEST_SUITE_P(
     WindowShapes, LayoutTest,
     ::testing::Values(Shape{800, 600}, Shape{1024, 768}, Shape{1280, 800}, Shape{1280, 720}, Shape{1920, 1080},
-                      Shape{2340, 1080}, Shape{2400, 1080}, Shape{2520, 1080}, Shape{3440, 1440},
+                      Shape{2340, 1080}, Shape{843, 390}, Shape{844, 390}, Shape{2400, 1080}, Shape{2520, 1080}, Shape{3440, 1440},
                       Shape{Portrait.w, Portrait.h},
                       // phones with a notch at either side
                       Shape{2400, 1080, {110, 110, 0, 0}}, Shape{2740, 1080, {110, 110, 0, 0}}),

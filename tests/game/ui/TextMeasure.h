@@ -47,6 +47,10 @@ class TextMeasure {
         req.style = label.GetStyle() == eng::TextStyle::Outline  ? sdl::TextStyle::Outline
                     : label.GetStyle() == eng::TextStyle::Shadow ? sdl::TextStyle::Shadow
                                                                  : sdl::TextStyle::Plain;
+        // Lines of a wrapped text are aligned inside the picture, as the drawer asks for them.
+        req.align = label.alignment == eng::TextAlign::Left    ? sdl::TextAlign::Left
+                    : label.alignment == eng::TextAlign::Right ? sdl::TextAlign::Right
+                                                               : sdl::TextAlign::Center;
         req.px = static_cast<int>(std::lround(label.GetFontSize() * texPx));
         req.wrapPx = label.wrap ? static_cast<int>(std::lround(label.size.x * texPx)) : 0;
         auto image = text_->Get(&label, ++version_, req);

@@ -3,7 +3,8 @@
 // pixels each way, measured by where the game's own hit test sends touches. Where a neighbouring
 // control stands closer than the floor, the touch is shared with it at the middle, so the panels set
 // their controls at least the floor apart: a shared side still leaves each button the whole floor.
-// (The cats on the board are not interface buttons: the board takes their touches itself.)
+// (The cats and slots on the board are not interface buttons: the board takes their touches itself,
+// reaching the nearest cat or slot within half the floor; tests/game/board/TouchReachTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
