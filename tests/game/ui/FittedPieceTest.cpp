@@ -122,24 +122,26 @@ TEST(FittedPiece, TheWideColumnFollowsTheRoomBesideTheBoard) {
 
 namespace {
 
-// A caption that keeps its full size on a shrunk piece is held at that size at every fit, also when
-// nothing else about the piece changed.
-TEST(FittedPiece, AFullSizeChildIsHeldAtItsSizeOnEveryFrame) {
-    purr::HarnessOptions o;
-    o.screenWidth = 2160;
-    o.screenHeight = 1080;
-    purr::Harness h(o);
-    h.RunFrames(3);
-    auto* shop = dynamic_cast<ui::FittedAnchor*>(h.scene().CanvasRoot()->Find("ShopBtn"));
-    ASSERT_NE(shop, nullptr);
-    ASSERT_FALSE(shop->fullSize.empty());
-    ASSERT_LT(shop->scale, 1);
-    eng::Object* caption = shop->fullSize.front();
-    EXPECT_FLOAT_EQ(caption->localScale.x * shop->scale, 1);
-    caption->localScale = {3, 3, 1};
-    h.RunFrames(1);
-    EXPECT_FLOAT_EQ(caption->localScale.x * shop->scale, 1);
-    EXPECT_FLOAT_EQ(caption->localScale.y * shop->scale, 1);
+// A caption that keeps its full size on its piece, shrunk or not, is held at that size at every
+// frame, also when nothing else about the piece changed.
+TEST(FittedPiece, AFullSizeChildIsHeldAtItsSizeOnEveryFrameTable) {
+    for (auto [w, hgt] : {std::pair{1280, 720}, std::pair{2160, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        purr::HarnessOptions o;
+        o.screenWidth = w;
+        o.screenHeight = hgt;
+        purr::Harness h(o);
+        h.RunFrames(3);
+        auto* shop = dynamic_cast<ui::FittedAnchor*>(h.scene().CanvasRoot()->Find("ShopBtn"));
+        ASSERT_NE(shop, nullptr);
+        ASSERT_FALSE(shop->fullSize.empty());
+        eng::Object* caption = shop->fullSize.front();
+        EXPECT_FLOAT_EQ(caption->localScale.x * shop->scale, 1);
+        caption->localScale = {3, 3, 1};
+        h.RunFrames(1);
+        EXPECT_FLOAT_EQ(caption->localScale.x * shop->scale, 1);
+        EXPECT_FLOAT_EQ(caption->localScale.y * shop->scale, 1);
+    }
 }
 
 }  // namespace
