@@ -50,7 +50,9 @@ struct Stats {
 
 class AutoPlayer {
   public:
-    explicit AutoPlayer(purr::Harness& harness) : h_(harness) {}
+    // It counts the waves by their sounds (and keeps the sounds and the log short itself), so the
+    // harness keeps them whatever it was made with: without them no wave would ever end for it.
+    explicit AutoPlayer(purr::Harness& harness) : h_(harness) { h_.platform().SetKeepRecords(true); }
 
     // Game seconds between two decisions (a player's pace).
     double thinkInterval = 0.25;
