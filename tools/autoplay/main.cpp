@@ -101,7 +101,6 @@ std::string LineUp(const MyInfo& info) {
 void PlaySeed(const Options& o, uint32_t seed, std::FILE* out, std::FILE* csv) {
     purr::HarnessOptions options;
     options.seed = seed;
-    options.keepRecords = false;  // nothing reads the sounds or log lines of a long play
     purr::Harness harness(options);
     harness.RunFrames(1);
     harness.app().ctx().clock.fastForward = o.speed;

@@ -117,7 +117,13 @@ eng::Prefs& GameManager::prefs() { return GetScene().prefs(); }
 
 eng::AudioOut* GameManager::audio() { return GetScene().ctx().audio; }
 
-std::filesystem::path GameManager::SaveFilePath() const { return path / SaveFile::kFileName; }
+const std::filesystem::path& GameManager::SaveFilePath() const {
+  if (saveFile_.empty() || saveFileFolder_.native() != path.native()) {
+    saveFileFolder_ = path;
+    saveFile_ = path / SaveFile::kFileName;
+  }
+  return saveFile_;
+}
 
 void GameManager::LoadSceneSettings() {
   std::vector<ContentError> errors;

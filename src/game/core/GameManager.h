@@ -68,7 +68,8 @@ class GameManager : public eng::Object, public SceneValues {
   bool WaitForSave();
   // Reads the save into myInfo, or runs the first-run path.
   void Load();
-  std::filesystem::path SaveFilePath() const;
+  // path / "myinfo.txt", made again only when `path` changed (every save asks for it).
+  const std::filesystem::path& SaveFilePath() const;
 
   // --- scene settings (the values: SceneValues, read once at start-up from Scene/InGame.json) ---
   // Reads the scene settings; a missing or bad file or key is a content error and keeps the neutral value.
@@ -130,6 +131,7 @@ class GameManager : public eng::Object, public SceneValues {
   const GameServices& services() const { return services_; }
 
  private:
+  mutable std::filesystem::path saveFileFolder_, saveFile_;  // SaveFilePath()'s answer and the folder it is for
   void FirstRun();
   void ApplyStartLanguage();
   void ApplyVolumes();

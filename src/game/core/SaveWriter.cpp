@@ -33,8 +33,9 @@ void SaveWriter::Submit(const MyInfo& record, const std::filesystem::path& file)
         Finished(ok, std::move(failure), {record, file});
     } else {
         std::unique_lock lock(mutex_);
-        // A record for another file must not replace one still waiting for its own.
-        if (pending_ && pending_->second != file) idle_.wait(lock, [&] { return !pending_; });
+        // A record for another file must not replace one still waiting for its own. (Files are told
+        // apart by their strings: one folder always gives the same one, and no path is parsed.)
+        if (pending_ && pending_->second.native() != file.native()) idle_.wait(lock, [&] { return !pending_; });
         if (AlreadyOnDisk(record, file)) {
             ++unchanged_;
             lock.unlock();
@@ -81,7 +82,7 @@ uint64_t SaveWriter::Unchanged() const {
 }
 
 bool SaveWriter::AlreadyOnDisk(const MyInfo& record, const std::filesystem::path& file) const {
-    return !pending_ && !writing_ && onDisk_ && onDisk_->second == file && onDisk_->first == record;
+    return !pending_ && !writing_ && onDisk_ && onDisk_->second.native() == file.native() && onDisk_->first == record;
 }
 
 void SaveWriter::Run() {
