@@ -67,6 +67,34 @@ TEST_F(Fonts, SubsetFontFirstFullCollectionForWhatItLacks) {
     EXPECT_TRUE(errors.empty());
 }
 
+// Where the system has no full collection (a browser tab, a desktop without the CJK fonts), a text
+// the family's own font lacks is drawn from another of the game's fonts that has all its glyphs,
+// quietly; only a text none of them has is reported, once per family.
+TEST_F(Fonts, WithoutASystemCollectionATextTheFamilyLacksComesFromAnotherOwnFont) {
+    auto subset = [&](const char* family, int face, const char* glyphs) {
+        const fs::path out = dir / "fonts" / (std::string(family) + ".otf");
+        const std::string cmd = std::string("/usr/bin/python3 -m fontTools.subset ") + TextRenderer::kSystemFont +
+                                " --font-number=" + std::to_string(face) + " --text=" + glyphs +
+                                " --output-file=" + out.string() + " >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0 && fs::exists(out) ? out : fs::path();
+    };
+    const fs::path latin = subset("CookieRun", 1, "Stage0123456789");
+    const fs::path chinese = subset("SC", 2, "关卡0123456789");
+    if (latin.empty() || chinese.empty()) GTEST_SKIP() << "fontTools or the CJK collection is not installed";
+
+    std::vector<std::string> errors;
+    TextRenderer text(renderer, {dir}, [&](const std::string& e) { errors.push_back(e); });
+    text.SetSystemFonts({(dir / "no-such-collection.ttc").string()});
+    EXPECT_EQ(text.FontSourceFor("CookieRun", "Stage 12"), latin.string() + "#0");
+    EXPECT_EQ(text.FontSourceFor("CookieRun", "关卡 12"), chinese.string() + "#0");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // Hangul is in none of them: drawn in the family's own font (as boxes), and said once.
+    EXPECT_EQ(text.FontSourceFor("CookieRun", "스테이지"), latin.string() + "#0");
+    EXPECT_EQ(text.FontSourceFor("CookieRun", "스테이지 2"), latin.string() + "#0");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("No font for family \"CookieRun\""), std::string::npos) << errors[0];
+}
+
 TEST_F(Fonts, AnUnknownFamilyIsDrawnInTheDefaultOneAndReportedOnce) {
     std::vector<std::string> errors;
     TextRenderer text(renderer, {}, [&](const std::string& e) { errors.push_back(e); });

@@ -108,7 +108,16 @@ void TextRenderer::Clear() {
     images_.clear();
 }
 
-TextRenderer::Face* TextRenderer::FaceFor(const std::string& familyIn, bool systemOnly) {
+bool TextRenderer::HasOwnFont(const std::string& family) const {
+    for (const auto& root : roots_)
+        for (const char* ext : {".ttf", ".otf"}) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(root / "fonts" / (family + ext), ec)) return true;
+        }
+    return false;
+}
+
+TextRenderer::Face* TextRenderer::FaceFor(const std::string& familyIn, bool systemOnly, bool report) {
     std::string family = familyIn;
     if (FamilyFaceIndex(family) < 0) {
         if (warnedFamilies_.insert(family).second && onError_)
@@ -138,10 +147,9 @@ TextRenderer::Face* TextRenderer::FaceFor(const std::string& familyIn, bool syst
         face.waiting = true;
         return nullptr;
     }
-    candidates.push_back({kSystemFont, FamilyFaceIndex(family)});
-    candidates.push_back({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", FamilyFaceIndex(family)});
+    for (const std::string& file : systemFonts_) candidates.push_back({file, FamilyFaceIndex(family)});
 
-    std::string lastError;
+    std::string lastError = "no font file";
     for (const auto& c : candidates) {
         const bool subset = c.index < 0;  // the build's cut-down font, a face of its own
         const int index = subset ? 0 : c.index;
@@ -157,7 +165,8 @@ TextRenderer::Face* TextRenderer::FaceFor(const std::string& familyIn, bool syst
         lastError = TTF_GetError();
         if (fill) TTF_CloseFont(fill);
     }
-    if (onError_) onError_("No font for family \"" + family + "\": " + lastError);
+    face.error = "No font for family \"" + family + "\": " + lastError;
+    if (report && onError_) onError_(face.error);
     return nullptr;
 }
 
@@ -236,8 +245,17 @@ TextRenderer::Face* TextRenderer::FaceForText(const std::string& family, const s
     Face* face = FaceFor(family);
     // The build's fonts hold only the glyphs of the text tables; a text with others (a name, a
     // number format the tables never use) is drawn from the full collection instead of as boxes.
-    if (face && face->subset && !FontCovers(face->fill, text))
-        if (Face* full = FaceFor(family, /*systemOnly=*/true)) face = full;
+    if (!face || !face->subset || FontCovers(face->fill, text)) return face;
+    if (Face* full = FaceFor(family, /*systemOnly=*/true, /*report=*/false)) return full;
+    // No collection on this system (the browser has none): another of the game's own fonts that
+    // has every glyph of it, such as a language's text met for a frame in the family of the last.
+    for (const char* other : {"CookieRun", "JP", "SC", "TC"}) {
+        if (family == other || !HasOwnFont(other)) continue;
+        Face* f = FaceFor(other);
+        if (f && f->subset && FontCovers(f->fill, text)) return f;
+    }
+    const Face& system = faces_[family + "\x1fsystem"];
+    if (!system.error.empty() && reportedUncovered_.insert(family).second && onError_) onError_(system.error);
     return face;
 }
 

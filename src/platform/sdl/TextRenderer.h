@@ -100,6 +100,9 @@ class TextRenderer {
     // families looked for again. Once no more files are expected, a missing font is reported.
     void SetLateFiles(bool expected);
     void FilesArrived();
+    // The full font collections tried after a family's own font, in order (the system's CJK
+    // collections by default; a check may name others, or none).
+    void SetSystemFonts(std::vector<std::string> files) { systemFonts_ = std::move(files); }
 
     std::uint64_t RasterCount() const { return rasterCount_; }
     std::size_t CachedImages() const { return images_.size(); }
@@ -118,6 +121,7 @@ class TextRenderer {
         std::string source;
         bool tried = false;
         bool waiting = false;  // its font file had not arrived yet when it was looked for
+        std::string error;     // why no font could be opened, when none could
     };
     struct Owner {
         std::uint64_t version = 0;
@@ -127,7 +131,10 @@ class TextRenderer {
     };
 
     // The face of a family: the build's subset font when there is one, unless `systemOnly`.
-    Face* FaceFor(const std::string& family, bool systemOnly = false);
+    // `report`: a family with no font is reported (once) as an error.
+    Face* FaceFor(const std::string& family, bool systemOnly = false, bool report = true);
+    // Whether the asset build's own font of `family` is in the asset folders.
+    bool HasOwnFont(const std::string& family) const;
     // The face that has every glyph of `text`: the family's own, else its full system face.
     Face* FaceForText(const std::string& family, const std::string& text);
     std::shared_ptr<TextImage> Rasterise(const TextRequest& req);
@@ -141,6 +148,8 @@ class TextRenderer {
     std::unordered_map<std::string, Face> faces_;
     std::unique_ptr<TextAtlas> atlas_;  // before the images, which hand their pieces back to it
     std::unordered_set<std::string> warnedFamilies_;
+    std::unordered_set<std::string> reportedUncovered_;
+    std::vector<std::string> systemFonts_{kSystemFont, "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};  // families told to have a text no font could draw
     std::unordered_map<std::string, std::shared_ptr<TextImage>> images_;
     std::unordered_map<const void*, Owner> owners_;
     std::uint64_t frame_ = 1;
