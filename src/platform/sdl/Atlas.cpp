@@ -249,7 +249,7 @@ void Atlas::Clear() {
     shared_->Stop();
     shared_ = std::make_unique<Shared>();
     for (PageUse& p : pages_)
-        if (p.texture) Destroy(p.texture);
+        if (p.texture) DestroyTexture(soft_, p.texture);
     pages_.clear();
     regions_.clear();
     frame_ = 0;
@@ -342,11 +342,6 @@ void Atlas::Report(int page) {
         line = p.path.string() + ": " + p.error;
     }
     if (log_) log_(line + " (its pictures are drawn as plain shapes)");
-}
-
-void Atlas::Destroy(SDL_Texture* texture) {
-    if (soft_) soft_->Forget(texture);
-    SDL_DestroyTexture(texture);
 }
 
 void Atlas::Upload(int page) {
@@ -482,7 +477,7 @@ void Atlas::EndFrame() {
         PageUse& use = pages_[i];
         if (!use.free || !use.texture || frame_ - use.lastDrawn <= static_cast<std::uint64_t>(kFreeAfterFrames))
             continue;
-        Destroy(use.texture);
+        DestroyTexture(soft_, use.texture);
         use.texture = nullptr;
         std::lock_guard lk(sh.mu);
         sh.pages[i].state = PageState::Idle;  // decoded again if drawn again

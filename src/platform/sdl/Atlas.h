@@ -124,7 +124,6 @@ class Atlas {
     bool MakeReady(int page);
     void Upload(int page);
     void Report(int page);
-    void Destroy(SDL_Texture* texture);
     // False while late files are expected and the page's file is not there yet.
     bool FilePresent(int page);
 

@@ -98,13 +98,8 @@ ShapeTextures::ShapeTextures(SDL_Renderer* renderer, SoftCanvas* soft) : rendere
 
 ShapeTextures::~ShapeTextures() {
     for (const auto& s : slots_)
-        if (s.texture && s.texture != page_) Destroy(s.texture);
-    if (page_) Destroy(page_);
-}
-
-void ShapeTextures::Destroy(SDL_Texture* texture) {
-    if (soft_) soft_->Forget(texture);
-    SDL_DestroyTexture(texture);
+        if (s.texture && s.texture != page_) DestroyTexture(soft_, s.texture);
+    if (page_) DestroyTexture(soft_, page_);
 }
 
 const ShapeTextures::Slot* ShapeTextures::Made(int size) {

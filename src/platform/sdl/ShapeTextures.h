@@ -53,7 +53,6 @@ class ShapeTextures {
         bool tried = false;  // a large disc's texture was attempted (made or refused)
     };
     const Slot* Made(int size);
-    void Destroy(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     SoftCanvas* soft_;

@@ -353,4 +353,9 @@ void SoftCanvas::End() {
     SDL_RenderCopy(renderer_, output_, nullptr, nullptr);
 }
 
+void DestroyTexture(SoftCanvas* soft, SDL_Texture* texture) {
+    if (soft) soft->Forget(texture);
+    SDL_DestroyTexture(texture);
+}
+
 }  // namespace sdl

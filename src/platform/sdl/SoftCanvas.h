@@ -101,4 +101,7 @@ class SoftCanvas {
     int outputW_ = 0, outputH_ = 0;
 };
 
+// Destroys a texture, and the software drawing's copy of its pixels first when there is one (`soft`).
+void DestroyTexture(SoftCanvas* soft, SDL_Texture* texture);
+
 }  // namespace sdl

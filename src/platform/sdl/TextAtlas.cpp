@@ -23,12 +23,7 @@ UvRect UvOf(const TextPiece& p, int pageHeight) {
 TextAtlas::~TextAtlas() {
     EndFrame();
     for (auto& p : pages_)
-        if (p.texture) Destroy(p.texture);
-}
-
-void TextAtlas::Destroy(SDL_Texture* texture) const {
-    if (soft_) soft_->Forget(texture);
-    SDL_DestroyTexture(texture);
+        if (p.texture) DestroyTexture(soft_, p.texture);
 }
 
 SDL_Texture* TextAtlas::NewTexture(int height) const {
@@ -62,7 +57,7 @@ bool TextAtlas::Grow(Page& page, int height) {
         SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
     }
     if (!copied) {
-        Destroy(t);
+        DestroyTexture(soft_, t);
         return false;
     }
     if (soft_) soft_->CopyRows(page.texture, t, page.height);
@@ -78,7 +73,7 @@ bool TextAtlas::Grow(Page& page, int height) {
 }
 
 void TextAtlas::EndFrame() {
-    for (SDL_Texture* t : outgrown_) Destroy(t);
+    for (SDL_Texture* t : outgrown_) DestroyTexture(soft_, t);
     outgrown_.clear();
 }
 

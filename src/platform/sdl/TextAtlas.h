@@ -68,7 +68,6 @@ class TextAtlas {
     // Moves the page onto a texture at least `height` high (doubling), its pictures copied along.
     bool Grow(Page& page, int height);
 
-    void Destroy(SDL_Texture* texture) const;
 
     SDL_Renderer* renderer_;
     SoftCanvas* soft_;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/SoftCanvas.h"
+
 namespace sdl {
 
 namespace {
@@ -63,10 +65,8 @@ TextImage::~TextImage() {
     for (TextPiece* p : {&fill, &outline}) {
         if (p->page >= 0 && atlas)
             atlas->Release(p);
-        else if (p->page < 0 && p->texture) {
-            if (soft) soft->Forget(p->texture);
-            SDL_DestroyTexture(p->texture);
-        }
+        else if (p->page < 0 && p->texture)
+            DestroyTexture(soft, p->texture);
     }
 }
 
